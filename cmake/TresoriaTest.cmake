@@ -1,0 +1,13 @@
+# tresoria_add_test(<name> SOURCES a.cpp ... LIBS lib ...)
+# One Qt Test executable registered with CTest. Tests run headless and never
+# depend on the machine's locale: each sets the locales it needs itself.
+function(tresoria_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+    TIMEOUT 300)
+endfunction()

@@ -1,0 +1,76 @@
+#include "interaction.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QQueue>
+
+namespace {
+struct Etat {
+    QQueue<QString> reponses;
+    QStringList questions;
+    Interaction::LecteurSon *lecteur = nullptr;
+    std::function<void()> bip;
+};
+Etat &etat()
+{
+    static Etat e;
+    return e;
+}
+}
+
+namespace Interaction {
+
+void pousseReponse(const QString &reponse) { etat().reponses.enqueue(reponse); }
+bool reponseEnAttente() { return !etat().reponses.isEmpty(); }
+QString prendReponse() { return etat().reponses.isEmpty() ? QString() : etat().reponses.dequeue(); }
+void videReponses()
+{
+    etat().reponses.clear();
+    etat().questions.clear();
+}
+QStringList questionsPosees() { return etat().questions; }
+
+QString montreFeuille(QDialog *feuille, const QString &question,
+                      const std::function<QString()> &lireReponse)
+{
+    if (reponseEnAttente()) {
+        etat().questions << question;
+        return prendReponse();
+    }
+    feuille->setWindowModality(Qt::WindowModal);
+    feuille->exec();
+    return lireReponse ? lireReponse() : QString();
+}
+
+QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre)
+{
+    if (reponseEnAttente()) {
+        etat().questions << titre;
+        return prendReponse();
+    }
+    return QFileDialog::getOpenFileName(parent, titre, QString(), filtre);
+}
+
+QString fichierAEnregistrer(QWidget *parent, const QString &titre,
+                            const QString &nomPropose, const QString &filtre)
+{
+    if (reponseEnAttente()) {
+        etat().questions << titre;
+        return prendReponse();
+    }
+    return QFileDialog::getSaveFileName(parent, titre, nomPropose, filtre);
+}
+
+void installeLecteurSon(LecteurSon *lecteur) { etat().lecteur = lecteur; }
+LecteurSon *lecteurSon() { return etat().lecteur; }
+
+void bip()
+{
+    if (etat().bip)
+        etat().bip();
+    else
+        QApplication::beep();
+}
+void installeBip(std::function<void()> f) { etat().bip = std::move(f); }
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+// Everything the program asks of a person or of the machine outside goes
+// through here, so that tests can steer it: the answers of sheets and file
+// dialogs, the sound player and the system beep.
+namespace Interaction {
+
+// --- Scripted answers -------------------------------------------------------
+// While answers are queued, every sheet, question and file dialog takes the
+// next one instead of waiting for a person (a file dialog takes a path, ""
+// meaning cancelled; a sheet takes its button's answer text, e.g. "Save").
+void pousseReponse(const QString &reponse);
+bool reponseEnAttente();
+QString prendReponse();
+void videReponses();
+// Every question asked while answers were scripted, in order (for tests).
+QStringList questionsPosees();
+
+// Shows a window-modal sheet and returns what the caller's dialog reports
+// through `lireReponse` once it is closed; with a scripted answer the sheet is
+// never shown. `question` names the sheet for questionsPosees().
+QString montreFeuille(QDialog *feuille, const QString &question,
+                      const std::function<QString()> &lireReponse);
+
+// File dialogs. Return "" when cancelled.
+QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre);
+QString fichierAEnregistrer(QWidget *parent, const QString &titre,
+                            const QString &nomPropose, const QString &filtre);
+
+// --- Sounds -----------------------------------------------------------------
+class LecteurSon {
+public:
+    virtual ~LecteurSon() = default;
+    // Plays an mp3 file by its absolute path without waiting for its end.
+    virtual void joue(const QString &chemin) = 0;
+};
+// Installs a player (the program's own, or a test's recorder). Not owned.
+void installeLecteurSon(LecteurSon *lecteur);
+LecteurSon *lecteurSon();
+
+// --- System beep --------------------------------------------------------------
+void bip();
+void installeBip(std::function<void()> f); // empty function: the real beep
+}
