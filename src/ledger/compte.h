@@ -1,0 +1,141 @@
+#pragma once
+// The state of one account (one document), without any window.
+//
+// How the rest of the program uses it:
+//  - The account window owns one Compte and shows `ListOperation` in a
+//    QTableView as it is (no proxy: row order is the data; hide column 8).
+//    It mirrors the model's selection (ModeleOperations::setSelection /
+//    selectionModifiee) and routes header clicks to the model's sort(),
+//    which runs ListOperation_HeaderPressed here.
+//  - Entry forms build an oLigne and call EcritOperation (new operation) or
+//    RemplaceOperation(id, ...) with the id of the edited row taken when the
+//    form was loaded (ListOperation.idLigne(row)), then CalcSolde and
+//    CalcSoldeBanque.
+//  - Storage fills the rows cell by cell (or ajouteLignes), the two
+//    automatic-operation lists, the document properties below, the balance
+//    fields and the stored window bounds, and reads them all back to save.
+//  - Things that need a window are signals or hooks: sounds (sonDemande),
+//    the delete confirmation (questionSuppression), the entry window
+//    (modificationDemandee), the tick button's caption
+//    (captionPointageModifiee), the list's scroll position (scrollPosition,
+//    nbLignesVisibles).
+// Amounts in the cells are display-form texts; balances are summed in
+// whole cents.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "modeles.h"
+#include "oligne.h"
+
+class Compte : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString FieldSoldeInit READ FieldSoldeInit WRITE setFieldSoldeInit NOTIFY FieldSoldeInitChanged)
+    Q_PROPERTY(QString FieldSoldeBanque READ FieldSoldeBanque WRITE setFieldSoldeBanque NOTIFY FieldSoldeBanqueChanged)
+public:
+    explicit Compte(QObject *parent = nullptr);
+    ~Compte() override;
+
+    // --- lists --------------------------------------------------------------
+    ModeleOperations ListOperation;   // 9 columns, column 8 NumOrdre (hidden)
+    ModeleOpAuto FieldOpAutoMois;     // monthly automatic operations, 8 columns
+    ModeleOpAuto FieldOpAutoAnnee;    // yearly automatic operations, 9 columns
+
+    // --- balance fields -----------------------------------------------------
+    QString FieldSoldeInit() const { return soldeInit_; }   // amount text (local form)
+    void setFieldSoldeInit(const QString &texte);
+    QString FieldSoldeBanque() const { return soldeBanque_; } // display form
+    void setFieldSoldeBanque(const QString &texte);
+
+    // --- document properties (initial values of a new window) --------------
+    QString myFile;                 // the account's file path; "" while untitled
+    bool bmodif = false;
+    QString gLastSearch;
+    qint32 indexRecherche = 0;
+    qint32 TriListOperation = 0;    // 1 ascending date, -1 descending, 0 other column
+    qint32 gDateAuto = 0;
+    QString numerocheque;
+    QString moissaisie;
+    QString joursaisie;
+    QString anneesaisie;
+    qint32 NbBudget = 0;
+    QStringList ListeBudget{QString(), QString(), QString(), QString(), QString(), QString()};
+    QStringList LbIndex;
+    qint32 SaisieLeft = 100;
+    qint32 SaisieTop = 100;
+    qint32 SaisieAutoMensLeft = 50;
+    qint32 SaisieAutoMensTop = 50;
+    qint32 TicksFieldInit = 0;
+    bool bModifSoldeInit = false;
+
+    // What the account file keeps of its window, so that storage can read
+    // and write it without one (the window copies them in and out).
+    qint32 fenetreLeft = 10;
+    qint32 fenetreTop = 50;
+    qint32 fenetreWidth = 747;
+    qint32 fenetreHeight = 308;
+    QString largeursColonnes = QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0");
+
+    // The list's scroll position (index of the first visible row) and how
+    // many rows it shows; the window keeps both up to date.
+    qint32 scrollPosition() const { return scrollPosition_; }
+    void setScrollPosition(qint32 row);
+    qint32 nbLignesVisibles = 308 / 16;
+
+    // --- insertion in date order ---------------------------------------------
+    // Returns the index of the new row.
+    int EcritOperation(oLigne &ligne);
+    // Replaces the operation known by `id` (ListOperation.idLigne). When that
+    // operation no longer exists nothing is written and the result is false.
+    bool RemplaceOperation(quint64 id, oLigne &ligne);
+    qint32 CalIndex(const QString &jour, const QString &mois, const QString &annee);
+    qint32 CalIndexUp(const QString &jour, const QString &mois, const QString &annee) const;
+    qint32 CalindexDown(const QString &jour, const QString &mois, const QString &annee) const;
+    void Classement(qint32 pos, const oLigne &ligne);
+
+    // --- sorts and balances ------------------------------------------------------
+    void TriParDateUp();
+    void TriParDateDown();
+    void CalcSolde();
+    void CalcSoldeBanque();
+    void SoldeBlanc();
+    // The list's header handler and row comparison. result is 1 when row1
+    // goes after row2 in ascending order, else -1; returns false for the
+    // text columns, which the list orders by text.
+    bool ListOperation_HeaderPressed(int column);
+    bool ListOperation_CompareRows(int row1, int row2, int column, int &result) const;
+    qint64 soldeInitCentimes() const;
+
+    // --- ticking, editing, deleting --------------------------------------------
+    void PointageOperations();
+    void ModifOperation();
+    void SupOperations();
+    // Answers the delete question with the sheet's button ("Delete" or
+    // "Cancel"). Unset, the deletion goes ahead without asking.
+    std::function<QString()> questionSuppression;
+
+    // --- libellé index, search, period bounds -------------------------------------
+    void InitlbIndex();
+    qint32 Chercher(const QString &texte) const;
+    qint32 CalIndexDebut(const QString &jour, const QString &mois, const QString &annee);
+    qint32 CalIndexFin(const QString &jour, const QString &mois, const QString &annee);
+
+signals:
+    void FieldSoldeInitChanged(const QString &texte);
+    void FieldSoldeBanqueChanged(const QString &texte);
+    // Play the event sound of this gSons slot (the window calls JoueSon).
+    void sonDemande(int slot);
+    // ModifOperation: load this row (-1: a blank form) in the entry window.
+    void modificationDemandee(int row);
+    // The tick button's new caption after PointageOperations.
+    void captionPointageModifiee(const QString &caption);
+    void scrollPositionChanged(qint32 row);
+
+private:
+    QString soldeInit_;
+    QString soldeBanque_;
+    qint32 scrollPosition_ = 0;
+};
