@@ -1,10 +1,12 @@
 #include "opsauto.h"
 
+#include "compte.h"
+#include "horloge.h"
+#include "routines.h"
+#include "routines_textes.h"
+
 #include <QStringList>
 #include <cmath>
-
-// Provisional bodies: the row helpers and the due rule are complete; the
-// writing into the account comes with the account state class.
 
 namespace OpsAuto {
 
@@ -28,7 +30,9 @@ QStringList PiecesCodesMois(const QString &codesMois)
 
 QString MasqueMois(const QString &codesMois)
 {
-    const QString lettres = QStringLiteral("JFMAMJJASOND");
+    QString lettres = routines::kLettresMois();
+    if (lettres.size() < 12)
+        lettres = QStringLiteral("JFMAMJJASOND");
     bool choisi[13] = {};
     for (const QString &p : PiecesCodesMois(codesMois)) {
         bool ok = false;
@@ -78,9 +82,26 @@ int DateAutoCorrigee(int gDateAuto, const QDate &aujourdhui)
     return AnneeMois(aujourdhui) - 1;
 }
 
-Echeance VerifieOpAutos(Compte &, const std::function<void()> &)
+Echeance VerifieOpAutos(Compte &compte, const std::function<void()> &demande)
 {
-    return Echeance::Rien;
+    if (compte.FieldOpAutoMois.nbLignes() == 0 && compte.FieldOpAutoAnnee.nbLignes() == 0)
+        return Echeance::Rien;
+    const QDate aujourdhui = Horloge::aujourdhui();
+    compte.gDateAuto = DateAutoCorrigee(compte.gDateAuto, aujourdhui);
+    const Echeance echeance = EcheancePour(compte.gDateAuto, aujourdhui);
+    switch (echeance) {
+    case Echeance::Question:
+        if (demande)
+            demande();
+        break;
+    case Echeance::UnMois:
+        AjouteOpAuto(compte);
+        compte.CalcSolde();
+        break;
+    case Echeance::Rien:
+        break;
+    }
+    return echeance;
 }
 
 void installeSonBlow(std::function<void()> joueur) { sonBlow() = std::move(joueur); }
@@ -93,6 +114,81 @@ void joueSonBlow()
 
 } // namespace OpsAuto
 
-void EcritOpAutoMois(Compte &, const QString &, const QString &) {}
-void EcritOpAutoAnnee(Compte &, const QString &, const QString &) {}
-void AjouteOpAuto(Compte &) {}
+namespace {
+int entier(const QString &s) { return int(Val(s.trimmed())); }
+}
+
+void EcritOpAutoMois(Compte &compte, const QString &mois, const QString &annee)
+{
+    const ModeleOpAuto &liste = compte.FieldOpAutoMois;
+    const int longueur = NbJoursMois(entier(mois), entier(annee));
+    oLigne r;
+    for (int i = 0; i < liste.nbLignes(); ++i) {
+        r.pointage.clear();
+        r.jour = liste.cellule(i, LigneOpAutoMois::Jour).left(2);
+        if (longueur < entier(r.jour))
+            r.jour = QString::number(longueur);
+        r.mois = mois;
+        r.annee = annee;
+        r.nature = liste.cellule(i, LigneOpAutoMois::Nature);
+        r.description = liste.cellule(i, LigneOpAutoMois::Libelle);
+        r.code = liste.cellule(i, LigneOpAutoMois::Categorie);
+        r.debit = liste.cellule(i, LigneOpAutoMois::Debit);
+        r.credit = liste.cellule(i, LigneOpAutoMois::Credit);
+        r.solde.clear();
+        compte.EcritOperation(r);
+    }
+}
+
+void EcritOpAutoAnnee(Compte &compte, const QString &mois, const QString &annee)
+{
+    const ModeleOpAuto &liste = compte.FieldOpAutoAnnee;
+    const int leMois = entier(mois);
+    oLigne r;
+    for (int i = 0; i < liste.nbLignes(); ++i) {
+        const QString jour = liste.cellule(i, LigneOpAutoAnnee::JourMasque).left(2);
+        const QString codes = liste.cellule(i, LigneOpAutoAnnee::CodesMois);
+        const bool bip = liste.cellule(i, LigneOpAutoAnnee::Marque) == OpsAuto::MarqueBip();
+        for (int p = 0; p < codes.size(); p += 2) {
+            const QString code = codes.mid(p, 2);
+            if (entier(code) != leMois)
+                continue;
+            r.pointage.clear();
+            r.annee = annee;
+            r.mois = code;
+            r.nature = liste.cellule(i, LigneOpAutoAnnee::Nature);
+            r.description = liste.cellule(i, LigneOpAutoAnnee::Libelle);
+            r.code = liste.cellule(i, LigneOpAutoAnnee::Categorie);
+            r.debit = liste.cellule(i, LigneOpAutoAnnee::Debit);
+            r.credit = liste.cellule(i, LigneOpAutoAnnee::Credit);
+            r.solde.clear();
+            if (bip)
+                OpsAuto::joueSonBlow();
+            // The day is taken afresh for every month, so that a day lowered
+            // for a short month is not carried into a longer one.
+            r.jour = jour;
+            const int longueur = NbJoursMois(entier(code), entier(annee));
+            if (longueur < entier(r.jour))
+                r.jour = QString::number(longueur);
+            compte.EcritOperation(r);
+        }
+    }
+    compte.CalcSolde();
+}
+
+void AjouteOpAuto(Compte &compte)
+{
+    const QDate aujourdhui = Horloge::aujourdhui();
+    const int cible = OpsAuto::AnneeMois(aujourdhui);
+    compte.gDateAuto = OpsAuto::DateAutoCorrigee(compte.gDateAuto, aujourdhui);
+    while (compte.gDateAuto < cible) {
+        ++compte.gDateAuto;
+        const QString t = QString::number(compte.gDateAuto);
+        const QString m = t.right(2);
+        const QString y = t.left(4);
+        if (m >= QLatin1String("01") && m <= QLatin1String("12")) {
+            EcritOpAutoAnnee(compte, m, y);
+            EcritOpAutoMois(compte, m, y);
+        }
+    }
+}
