@@ -1,0 +1,56 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The account file, as a plain value: everything one account file holds,
+// in the form the account keeps it (cells in display form, the initial
+// balance in local form...). Reading turns the bytes of any generation into
+// this; writing turns this into the bytes of the current generation. Neither
+// touches an account or a global, so both can be tested and fuzzed alone.
+struct EtatCompte
+{
+    // Generation marks of the layout (minus 100 times the version).
+    static constexpr int Generation = -350;
+
+    int version = Generation;      // first line as read (>= 0: oldest form)
+    int triListOperation = 0;      // 1, -1 or 0
+    bool aLargeurs = false;        // a widths line was read (from 1.80 on)
+    QString largeurs;              // column-widths text of the operation list
+    QList<QStringList> operations; // 9 cells each
+    QString soldeInit;             // local form
+    QString soldeBanque;           // display form
+    QString joursaisie, moissaisie, anneesaisie;
+    QString numerocheque;          // seven digits
+    QList<QStringList> autoMois;   // 8 cells each (the 8th never stored)
+    QList<QStringList> autoAnnee;  // 9 cells each
+    QStringList periodeStat = QStringList(6, QString()); // the six PeriodeStat texts
+    int left = 0, top = 0, width = 0, height = 0;
+    int saisieLeft = 0, saisieTop = 0, saisieAutoMensLeft = 0, saisieAutoMensTop = 0;
+    int saisieAutoAnneeLeft = 0, saisieAutoAnneeTop = 0;
+    int gDateAuto = 0;
+    bool aBudget = false;          // a budget section was read (from 2.90 on)
+    QStringList listeBudget;       // NbBudget lines
+
+    bool formeAncienne() const { return version >= 0; }
+    // Files before 2.80 hold category codes instead of category names.
+    bool codesCategories() const { return version > -280; }
+};
+
+namespace FichierCompte {
+// Reads the bytes of an account file of any generation. Never fails: a
+// damaged or cut file gives what could be read and empty or 0 values for
+// the rest, as the layout says of missing lines.
+EtatCompte lis(const QByteArray &octets);
+
+// Writes an account in the current generation, UTF-8, LF line ends. The
+// cells are written as held, amounts through their storage form.
+QByteArray ecris(const EtatCompte &etat);
+
+// The widths line of the file rebuilt for the operation list: eight fields
+// with the libellé column sharing what is left and a hidden ninth column.
+QString reconstruitLargeurs(const QString &ligne);
+// Seven digits from the numeric value of a text ("123456" -> "0123456").
+QString numeroSeptChiffres(const QString &texte);
+}

@@ -1,0 +1,102 @@
+#include "lignes.h"
+
+#include <QStringDecoder>
+#include <limits>
+
+LecteurLignes::LecteurLignes(const QByteArray &donnees, Codage codage)
+    : m_donnees(donnees), m_codage(codage)
+{
+}
+
+QByteArray LecteurLignes::ligneBrute()
+{
+    const qsizetype taille = m_donnees.size();
+    if (m_pos >= taille)
+        return {};
+    const char *d = m_donnees.constData();
+    qsizetype i = m_pos;
+    while (i < taille && d[i] != '\n' && d[i] != '\r')
+        ++i;
+    QByteArray resultat(d + m_pos, i - m_pos);
+    if (i < taille) {
+        if (d[i] == '\r' && i + 1 < taille && d[i + 1] == '\n')
+            i += 2;
+        else
+            ++i;
+    }
+    m_pos = i;
+    ++m_lignes;
+    return resultat;
+}
+
+QString LecteurLignes::decode(const QByteArray &octets, Codage codage)
+{
+    if (codage == Codage::MacRoman) {
+        QStringDecoder dec("macintosh");
+        if (dec.isValid())
+            return dec.decode(octets);
+        return QString::fromLatin1(octets);
+    }
+    // A text that is not valid UTF-8 was written by an older system in its
+    // own character set: read it as such rather than lose its accents.
+    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = dec.decode(octets);
+    if (!dec.hasError())
+        return texte;
+    return decode(octets, Codage::MacRoman);
+}
+
+QString LecteurLignes::ligne()
+{
+    return decode(ligneBrute(), m_codage);
+}
+
+int LecteurLignes::entier()
+{
+    const QByteArray brute = ligneBrute();
+    return entierDe(QString::fromLatin1(brute));
+}
+
+qint64 LecteurLignes::entier64De(QStringView texte)
+{
+    qsizetype i = 0;
+    const qsizetype n = texte.size();
+    while (i < n && (texte[i] == u' ' || texte[i] == u'\t' || texte[i] == QChar(0xA0)))
+        ++i;
+    bool negatif = false;
+    if (i < n && (texte[i] == u'-' || texte[i] == u'+')) {
+        negatif = texte[i] == u'-';
+        ++i;
+    }
+    qint64 valeur = 0;
+    constexpr qint64 plafond = qint64(1) << 53;
+    while (i < n && texte[i] >= u'0' && texte[i] <= u'9') {
+        if (valeur < plafond)
+            valeur = valeur * 10 + (texte[i].unicode() - u'0');
+        ++i;
+    }
+    return negatif ? -valeur : valeur;
+}
+
+int LecteurLignes::entierDe(QStringView texte)
+{
+    const qint64 v = entier64De(texte);
+    if (v > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return int(v);
+}
+
+QString sansFinDeLigne(QString texte)
+{
+    texte.replace(u'\r', u' ');
+    texte.replace(u'\n', u' ');
+    return texte;
+}
+
+QString sansSeparateur(QString texte)
+{
+    texte.replace(u'\t', u' ');
+    return sansFinDeLigne(std::move(texte));
+}

@@ -1,0 +1,43 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Line-by-line reading of the program's text files (accounts, settings).
+// Files come from every system the program ever ran on, so a line may end
+// with LF, CR or CRLF. The reader never fails: past the end of the data
+// every line reads as empty, and it never allocates from a value it reads.
+class LecteurLignes
+{
+public:
+    enum class Codage { Utf8, MacRoman };
+
+    explicit LecteurLignes(const QByteArray &donnees, Codage codage = Codage::Utf8);
+
+    bool fin() const { return m_pos >= m_donnees.size(); }
+    void setCodage(Codage codage) { m_codage = codage; }
+    Codage codage() const { return m_codage; }
+
+    QByteArray ligneBrute();  // next line as bytes, without its line end
+    QString ligne();          // next line decoded
+    int entier();             // next line's leading whole number (0 when none)
+    qsizetype lignesLues() const { return m_lignes; }
+
+    static QString decode(const QByteArray &octets, Codage codage);
+    // Leading whole number of a text, as the files write counts, positions
+    // and flags: optional blanks and sign, then digits; anything after is
+    // ignored ("1.00" is 1). Saturates instead of overflowing.
+    static int entierDe(QStringView texte);
+    static qint64 entier64De(QStringView texte);
+
+private:
+    QByteArray m_donnees;
+    qsizetype m_pos = 0;
+    qsizetype m_lignes = 0;
+    Codage m_codage;
+};
+
+// A text about to be written as one line, or as one TAB-ended field of a
+// record line, must not carry what would split it when read back.
+QString sansFinDeLigne(QString texte);       // CR, LF -> space (TAB kept)
+QString sansSeparateur(QString texte);       // TAB, CR, LF -> space

@@ -1,0 +1,395 @@
+#include "stockage.h"
+
+#include "compte.h"
+#include "horloge.h"
+#include "lignes.h"
+#include "reglages.h"
+#include "routines.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+namespace Stockage {
+
+namespace {
+
+constexpr int kBarreTitre = 23; // title bar height the clamps allow for
+
+void bornesFenetre(const EtatCompte &e, Compte &c, const QRect &zone)
+{
+    int left = e.left, top = e.top, width = e.width, height = e.height;
+    if (!zone.isNull()) {
+        const int al = zone.x(), at = zone.y(), aw = zone.width(), ah = zone.height();
+        if (left < al)
+            left = al;
+        if (width > aw)
+            width = aw;
+        if (qint64(left) + width > qint64(al) + aw)
+            left = al + aw - width;
+        if (top < at + kBarreTitre)
+            top = at + kBarreTitre;
+        if (height > ah - kBarreTitre)
+            height = ah - kBarreTitre;
+        if (qint64(top) + height > qint64(at) + ah + kBarreTitre)
+            top = at + ah - height + kBarreTitre;
+    }
+    c.fenetreLeft = left;
+    c.fenetreTop = top;
+    c.fenetreWidth = width;
+    c.fenetreHeight = height;
+}
+
+// The entry forms' limits use the area's width and height alone.
+int bordGauche(int v, const QRect &zone)
+{
+    if (zone.isNull())
+        return v;
+    if (v < zone.x())
+        v = zone.x();
+    if (v > zone.width() - 50)
+        v = zone.width() - 50;
+    return v;
+}
+
+int bordHaut(int v, const QRect &zone)
+{
+    if (zone.isNull())
+        return v;
+    if (v < zone.y() + kBarreTitre)
+        v = zone.y() + kBarreTitre;
+    if (v > zone.height() - 50)
+        v = zone.height() - 50;
+    return v;
+}
+
+bool estPointe(const QString &marque)
+{
+    return marque.compare(u"x", Qt::CaseInsensitive) == 0;
+}
+
+// Row (1-based) the list is placed on when an account opens.
+int lignePosition(Compte &c)
+{
+    const ModeleOperations &liste = c.ListOperation;
+    const int n = liste.nbLignes();
+    const QDate aujourdhui = Horloge::aujourdhui();
+    switch (gPositionListe) {
+    case 100: { // the first operation not ticked
+        if (c.TriListOperation >= 0) {
+            int i = 1;
+            while (i < n && estPointe(liste.cellule(i - 1, 0)))
+                ++i;
+            return i;
+        }
+        int i = n;
+        while (i > 1 && estPointe(liste.cellule(i - 1, 0)))
+            --i;
+        return i;
+    }
+    case 1000: // today's place in the list
+        return c.CalIndex(QString::number(aujourdhui.day()), QString::number(aujourdhui.month()),
+                          QString::number(aujourdhui.year()));
+    default:
+        return gPositionListe;
+    }
+}
+
+void remplitListeAuto(ModeleOpAuto &liste, const QList<QStringList> &lignes)
+{
+    for (const QStringList &cellules : lignes) {
+        const int row = liste.ajouteLigne(QStringLiteral(" "));
+        liste.setLigne(row, cellules);
+    }
+}
+
+void convertitListe(ModeleOpAuto &liste)
+{
+    for (int r = 0; r < liste.nbLignes(); ++r) {
+        const QString code = liste.cellule(r, 4);
+        const QString categorie = categoriePourCode(code);
+        if (categorie != code)
+            liste.setCellule(r, 4, categorie);
+    }
+}
+
+QString messageLecture(const QString &chemin, const QString &detail)
+{
+    return QStringLiteral("Le fichier « %1 » n'a pu être lu (%2).")
+        .arg(QFileInfo(chemin).fileName(), detail);
+}
+
+} // namespace
+
+// --- Reading -------------------------------------------------------------------
+
+void chargeEtat(const EtatCompte &e, Compte &c, const OptionsLecture &options)
+{
+    const QDate aujourdhui = Horloge::aujourdhui();
+
+    c.TriListOperation = e.triListOperation;
+    if (e.aLargeurs)
+        c.largeursColonnes = e.largeurs;
+    c.ListOperation.ajouteLignes(e.operations);
+    c.setFieldSoldeInit(e.soldeInit);
+    c.setFieldSoldeBanque(e.soldeBanque);
+    c.joursaisie = e.joursaisie;
+    c.moissaisie = e.moissaisie;
+    c.anneesaisie = e.anneesaisie;
+    c.numerocheque = e.numerocheque;
+    remplitListeAuto(c.FieldOpAutoMois, e.autoMois);
+    remplitListeAuto(c.FieldOpAutoAnnee, e.autoAnnee);
+
+    gStatJourDebut = e.periodeStat.value(0);
+    gStatMoisDebut = e.periodeStat.value(1);
+    gStatAnneeDebut = e.periodeStat.value(2);
+    gStatJourFin = e.periodeStat.value(3);
+    gStatMoisFin = e.periodeStat.value(4);
+    gStatAnneeFin = e.periodeStat.value(5);
+
+    const QRect &zone = options.zoneDisponible;
+    bornesFenetre(e, c, zone);
+    c.SaisieLeft = bordGauche(e.saisieLeft, zone);
+    c.SaisieTop = bordHaut(e.saisieTop, zone);
+    c.SaisieAutoMensLeft = bordGauche(e.saisieAutoMensLeft, zone);
+    c.SaisieAutoMensTop = bordHaut(e.saisieAutoMensTop, zone);
+    gSaisieAutoAnneeLeft = bordGauche(e.saisieAutoAnneeLeft, zone);
+    gSaisieAutoAnneeTop = bordHaut(e.saisieAutoAnneeTop, zone);
+    c.gDateAuto = e.gDateAuto;
+
+    if (gProposeDateJour) {
+        c.joursaisie = QString::number(aujourdhui.day());
+        c.moissaisie = QString::number(aujourdhui.month());
+        c.anneesaisie = QString::number(aujourdhui.year());
+    }
+
+    // Only the sign of the stored direction counts; the sort recomputes the
+    // running balances, the bank balance keeps what the file said.
+    if (c.TriListOperation < 0)
+        c.TriParDateDown();
+    else
+        c.TriParDateUp();
+    c.bmodif = false;
+
+    if (c.ListOperation.nbLignes() > 0) {
+        const int r = lignePosition(c);
+        if (options.positionneListe) {
+            options.positionneListe(r);
+        } else {
+            const double s = double(r) - double(c.nbLignesVisibles) / 2.0;
+            c.setScrollPosition(s < 0 ? 0 : int(std::min(s, 2147483647.0)));
+        }
+    }
+
+    // Whatever the number of operations: a new account's automatic
+    // operations must come due like any other's.
+    OpsAuto::VerifieOpAutos(c, options.demandeOpAutos);
+
+    // Old category codes are converted whatever the number of operations,
+    // otherwise they would stay in the file for good.
+    if (e.codesCategories())
+        UtiliserLibelleCategories(c);
+
+    if (e.aBudget) {
+        c.NbBudget = int(e.listeBudget.size());
+        c.ListeBudget = e.listeBudget;
+        c.ListeBudget.append(QString()); // upper bound NbBudget
+    }
+    c.InitlbIndex();
+}
+
+ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options)
+{
+    const EtatCompte etat = FichierCompte::lis(octets);
+    ResultatLecture r;
+    r.version = etat.version;
+    chargeEtat(etat, compte, options);
+    r.echeance = OpsAuto::EcheancePour(compte.gDateAuto, Horloge::aujourdhui());
+    return r;
+}
+
+ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLecture &options)
+{
+    ResultatLecture r;
+    QFile fichier(chemin);
+    if (!fichier.exists()) {
+        r.erreur = Erreur::Introuvable;
+        r.message = messageLecture(chemin, QStringLiteral("fichier introuvable"));
+        return r;
+    }
+    if (!fichier.open(QIODevice::ReadOnly)) {
+        r.erreur = Erreur::Illisible;
+        r.message = messageLecture(chemin, fichier.errorString());
+        return r;
+    }
+    const QByteArray octets = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError) {
+        r.erreur = Erreur::Illisible;
+        r.message = messageLecture(chemin, fichier.errorString());
+        return r;
+    }
+    return chargeCompte(octets, compte, options);
+}
+
+// --- Category codes ------------------------------------------------------------
+
+QString categoriePourCode(const QString &code)
+{
+    const QString cle = code.left(2);
+    const int n = std::min<qsizetype>(std::max(0, gNbCategories), gCategories.size());
+    for (int j = 0; j < n; ++j) {
+        const QString &categorie = gCategories.at(j);
+        if (categorie.left(2).compare(cle, Qt::CaseInsensitive) == 0)
+            return categorie;
+    }
+    return code;
+}
+
+QString largeursCategorie72(const QString &largeurs)
+{
+    const QStringList champs = largeurs.split(u',');
+    QString texte;
+    for (int k = 1; k <= 8; ++k) {
+        texte += k == 5 ? QStringLiteral("72") : champs.value(k - 1);
+        texte += u',';
+    }
+    return texte;
+}
+
+void UtiliserLibelleCategories(Compte &c)
+{
+    const bool modifie = c.bmodif;
+    ModeleOperations &liste = c.ListOperation;
+    for (int r = 0; r < liste.nbLignes(); ++r) {
+        const QString code = liste.cellule(r, 4);
+        const QString categorie = categoriePourCode(code);
+        if (categorie != code)
+            liste.setCellule(r, 4, categorie);
+    }
+    c.largeursColonnes = largeursCategorie72(c.largeursColonnes);
+    convertitListe(c.FieldOpAutoMois);
+    convertitListe(c.FieldOpAutoAnnee);
+    c.bmodif = modifie;
+}
+
+// --- Writing -------------------------------------------------------------------
+
+EtatCompte etatDe(const Compte &c)
+{
+    return etatDe(c, 1, c.ListOperation.nbLignes());
+}
+
+EtatCompte etatDe(const Compte &c, int premiere, int derniere)
+{
+    const ModeleOperations &liste = c.ListOperation;
+    const int total = liste.nbLignes();
+    EtatCompte e;
+    e.triListOperation = c.TriListOperation;
+    e.largeurs = c.largeursColonnes;
+
+    QList<int> rows; // 0-based rows to write, in list order
+    if (derniere >= 1) {
+        const int debut = std::max(premiere, 1);
+        const int fin = std::min(derniere, total);
+        for (int r = debut; r <= fin; ++r)
+            rows.append(r - 1);
+    } else {
+        const qint64 voulu = -qint64(derniere);
+        for (int r : liste.lignesSelectionnees()) {
+            if (rows.size() >= voulu)
+                break;
+            rows.append(r);
+        }
+    }
+    for (int r : rows)
+        e.operations.append(liste.ligne(r));
+
+    const bool toutLaListe = derniere >= 1 && rows.size() == total;
+    if (toutLaListe || rows.isEmpty()) {
+        e.soldeInit = c.FieldSoldeInit();
+    } else {
+        // The balance before the oldest exported operation, whatever the
+        // direction the list is sorted in.
+        int ancienne = rows.first();
+        for (int r : rows) {
+            if (liste.cleDate(r) < liste.cleDate(ancienne)
+                || (liste.cleDate(r) == liste.cleDate(ancienne)
+                    && liste.numOrdre(r) < liste.numOrdre(ancienne)))
+                ancienne = r;
+        }
+        const qint64 avant = CDblMontantCentimes(liste.cellule(ancienne, 7))
+                             + liste.debitCentimes(ancienne) - liste.creditCentimes(ancienne);
+        e.soldeInit = FormatLocalCentimes(avant);
+    }
+    // The bank balance only goes with a range that ends at the last row.
+    const bool jusquauBout = derniere >= 1 && std::min(derniere, total) == total;
+    e.soldeBanque = jusquauBout ? c.FieldSoldeBanque() : QString();
+
+    e.joursaisie = c.joursaisie;
+    e.moissaisie = c.moissaisie;
+    e.anneesaisie = c.anneesaisie;
+    e.numerocheque = c.numerocheque;
+    for (int r = 0; r < c.FieldOpAutoMois.nbLignes(); ++r)
+        e.autoMois.append(c.FieldOpAutoMois.ligne(r));
+    for (int r = 0; r < c.FieldOpAutoAnnee.nbLignes(); ++r)
+        e.autoAnnee.append(c.FieldOpAutoAnnee.ligne(r));
+    e.periodeStat = {gStatJourDebut, gStatMoisDebut, gStatAnneeDebut,
+                     gStatJourFin,   gStatMoisFin,   gStatAnneeFin};
+    e.left = c.fenetreLeft;
+    e.top = c.fenetreTop;
+    e.width = c.fenetreWidth;
+    e.height = c.fenetreHeight;
+    e.saisieLeft = c.SaisieLeft;
+    e.saisieTop = c.SaisieTop;
+    e.saisieAutoMensLeft = c.SaisieAutoMensLeft;
+    e.saisieAutoMensTop = c.SaisieAutoMensTop;
+    e.saisieAutoAnneeLeft = gSaisieAutoAnneeLeft;
+    e.saisieAutoAnneeTop = gSaisieAutoAnneeTop;
+    e.gDateAuto = c.gDateAuto;
+    const int nb = std::clamp<qsizetype>(c.NbBudget, 0, c.ListeBudget.size());
+    e.listeBudget = c.ListeBudget.mid(0, nb);
+    return e;
+}
+
+QByteArray SaveOperation(const Compte &compte, int premiere, int derniere)
+{
+    return FichierCompte::ecris(etatDe(compte, premiere, derniere));
+}
+
+ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets)
+{
+    ResultatEcriture r;
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly)) {
+        r.erreur = Erreur::Ecriture;
+        r.message = fichier.errorString();
+        return r;
+    }
+    if (fichier.write(octets) != octets.size()) {
+        r.erreur = Erreur::Ecriture;
+        r.message = fichier.errorString();
+        fichier.cancelWriting();
+        return r;
+    }
+    if (!fichier.commit()) {
+        r.erreur = Erreur::Ecriture;
+        r.message = fichier.errorString();
+    }
+    return r;
+}
+
+ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte)
+{
+    const ResultatEcriture r = ecritFichier(chemin, SaveOperation(compte, 1, compte.ListOperation.nbLignes()));
+    if (r.ok())
+        compte.bmodif = false;
+    return r;
+}
+
+ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int premiere, int derniere)
+{
+    return ecritFichier(chemin, SaveOperation(compte, premiere, derniere));
+}
+
+} // namespace Stockage

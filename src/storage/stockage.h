@@ -1,0 +1,103 @@
+#pragma once
+// Reading and saving accounts, for the account window and the shell.
+//
+//   Stockage::lisCompte(chemin, compte, options)   open an account file
+//   Stockage::enregistreCompte(chemin, compte)     save / save as / autosave
+//   Stockage::exporteCompte(chemin, compte, p, d)  export rows in account format
+//
+// The windows supply what needs a screen through OptionsLecture. Saving is
+// atomic: the file is written beside the account and renamed over it only
+// when every byte is written, so a failed save leaves the old file whole.
+
+#include <QByteArray>
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+#include "fichiercompte.h"
+#include "opsauto.h"
+
+class Compte;
+
+namespace Stockage {
+
+struct OptionsLecture
+{
+    // Available area of the first screen. Window and form positions read
+    // from the file are brought back inside it; a null rectangle (a tool
+    // with no screen) keeps them as stored.
+    QRect zoneDisponible;
+    // Two or more months of automatic operations are due: show the question
+    // sheet on the account window (it must not wait for the answer).
+    std::function<void()> demandeOpAutos;
+    // The list should show row r (1-based, by gPositionListe; may lie past
+    // the last row). Unset: the account's scroll position is set to
+    // r - nbLignesVisibles / 2 (at least 0).
+    std::function<void(int r)> positionneListe;
+};
+
+enum class Erreur {
+    Aucune,
+    Introuvable,   // no such file
+    Illisible,     // exists but cannot be opened or read
+    Ecriture       // could not be written (or renamed over the old file)
+};
+
+struct ResultatLecture
+{
+    Erreur erreur = Erreur::Aucune;
+    QString message;              // French, for the error sheet
+    int version = 0;              // first line of the file (generation)
+    OpsAuto::Echeance echeance = OpsAuto::Echeance::Rien;
+    bool ok() const { return erreur == Erreur::Aucune; }
+};
+
+struct ResultatEcriture
+{
+    Erreur erreur = Erreur::Aucune;
+    QString message;              // French detail; the caller shows Erreurs.erreur11
+    bool ok() const { return erreur == Erreur::Aucune; }
+};
+
+// Reads the account file into a fresh Compte along the whole reading path:
+// the rows, lists, balances and properties, the window bounds (clamped),
+// the date sort with its running balances, the list position, the due
+// automatic operations, the category codes of old files, the budget and the
+// libellé index. Neither myFile nor the title is set (the caller does it).
+// On an error the account is left untouched.
+ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLecture &options = {});
+// The same path from bytes already read (and from a parsed state).
+ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options = {});
+void chargeEtat(const EtatCompte &etat, Compte &compte, const OptionsLecture &options = {});
+
+// The account as its file holds it, for the rows of the range (PlageLignes,
+// 1-based): premiere..derniere when derniere >= 1, otherwise the -derniere
+// first selected rows of the list (premiere only names the first of them).
+EtatCompte etatDe(const Compte &compte, int premiere, int derniere);
+EtatCompte etatDe(const Compte &compte); // the whole account
+
+// The bytes of the account file for a range, in the current generation.
+QByteArray SaveOperation(const Compte &compte, int premiere, int derniere);
+
+// Saves the whole account into chemin (its own file: save, save as,
+// autosave). bmodif is cleared only when the file was really written.
+ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte);
+// Exports a range in account format. Leaves bmodif as it is.
+ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int premiere,
+                               int derniere);
+
+// Writes bytes to a file atomically (QSaveFile), checking every write.
+ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets);
+
+// Category codes of files older than 2.80 become the first category of
+// gCategories with the same two first letters (case ignored), in the
+// operation list and both automatic lists; the category column of the list
+// gets a fixed width of 72. Does not mark the account modified.
+void UtiliserLibelleCategories(Compte &compte);
+// The category that a code stands for, or the code itself when none matches.
+QString categoriePourCode(const QString &code);
+// Widths text with the category column fixed at 72 and no ninth field.
+QString largeursCategorie72(const QString &largeurs);
+
+} // namespace Stockage
