@@ -9,6 +9,7 @@ namespace {
 struct Etat {
     QQueue<QString> reponses;
     QStringList questions;
+    QStringList erreurs;
     Interaction::LecteurSon *lecteur = nullptr;
     std::function<void()> bip;
 };
@@ -28,6 +29,7 @@ void videReponses()
 {
     etat().reponses.clear();
     etat().questions.clear();
+    etat().erreurs.clear();
 }
 QStringList questionsPosees() { return etat().questions; }
 
@@ -61,6 +63,9 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
     }
     return QFileDialog::getSaveFileName(parent, titre, nomPropose, filtre);
 }
+
+void noteErreur(const QString &message) { etat().erreurs << message; }
+QStringList erreursAffichees() { return etat().erreurs; }
 
 void installeLecteurSon(LecteurSon *lecteur) { etat().lecteur = lecteur; }
 LecteurSon *lecteurSon() { return etat().lecteur; }

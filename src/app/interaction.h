@@ -33,6 +33,12 @@ QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &fil
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre);
 
+// --- Errors shown -------------------------------------------------------------
+// Every message given to AfficheErreur, in order (for tests); emptied by
+// videReponses().
+void noteErreur(const QString &message);
+QStringList erreursAffichees();
+
 // --- Sounds -----------------------------------------------------------------
 class LecteurSon {
 public:

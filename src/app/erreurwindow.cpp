@@ -1,0 +1,85 @@
+#include "erreurwindow.h"
+#include "interaction.h"
+#include "ressources.h"
+#include "routines_textes.h"
+#include "sons.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+QPointer<ErreurWindow> &partage()
+{
+    static QPointer<ErreurWindow> w;
+    return w;
+}
+}
+
+void AfficheErreur(const QString &message, QWidget *parent)
+{
+    JoueAlerte();
+    Interaction::noteErreur(message);
+    ErreurWindow::instance()->Initialisation(message);
+    ErreurWindow *w = ErreurWindow::instance();
+    QWidget *fenetre = parent ? parent->window() : nullptr;
+    if (w->parentWidget() != fenetre) {
+        const bool visible = w->isVisible();
+        if (visible)
+            w->hide();
+        w->setParent(fenetre, w->windowFlags());
+    }
+    w->setWindowModality(fenetre ? Qt::WindowModal : Qt::ApplicationModal);
+    if (fenetre) {
+        const QRect r = fenetre->frameGeometry();
+        w->move(r.x() + (r.width() - w->width()) / 2, r.y() + 30);
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+bool ErreurWindow::existe() { return !partage().isNull(); }
+
+ErreurWindow *ErreurWindow::instance()
+{
+    if (partage().isNull())
+        partage() = new ErreurWindow;
+    return partage();
+}
+
+ErreurWindow::ErreurWindow()
+    : QDialog(nullptr, Qt::Sheet | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("ErreurWindow"));
+    setWindowTitle(QString());
+    setFixedSize(502, 144);
+    setSizeGripEnabled(false);
+
+    m_ok = new QPushButton(routines::bOK(), this);
+    m_ok->setObjectName(QStringLiteral("PushButton1"));
+    m_ok->setGeometry(413, 109, 69, 20);
+    m_ok->setDefault(true);
+    m_ok->setAutoDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, &ErreurWindow::PushButton1_Action);
+
+    m_message = new QLabel(QStringLiteral("Erreur"), this);
+    m_message->setObjectName(QStringLiteral("STerreur"));
+    m_message->setGeometry(74, 34, 354, 68);
+    m_message->setAlignment(Qt::AlignCenter);
+    m_message->setWordWrap(true);
+    m_message->setTextInteractionFlags(Qt::NoTextInteraction);
+    m_message->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+
+    m_icone = new QLabel(this);
+    m_icone->setObjectName(QStringLiteral("Canvas1"));
+    m_icone->setGeometry(7, 12, 55, 53);
+    m_icone->setFocusPolicy(Qt::NoFocus);
+    m_icone->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_icone->setPixmap(Ressources::Piggy_small());
+
+    m_ok->setFocus();
+}
+
+void ErreurWindow::Initialisation(const QString &message) { m_message->setText(message); }
+
+void ErreurWindow::PushButton1_Action() { hide(); }

@@ -1,0 +1,179 @@
+#include "feuilles.h"
+#include "interaction.h"
+#include "mdialogs.h"
+#include "sons.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+const Qt::WindowFlags kDrapeaux = Qt::Sheet | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+
+QLabel *question(QWidget *parent, const QString &texte, const QRect &r)
+{
+    auto *l = new QLabel(texte, parent);
+    l->setObjectName(QStringLiteral("StaticText1"));
+    l->setGeometry(r);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    return l;
+}
+
+QLabel *iconeAttention(QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("Canvas1"));
+    l->setGeometry(13, 13, 46, 46);
+    l->setFocusPolicy(Qt::NoFocus);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setPixmap(parent->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    return l;
+}
+
+QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, const QRect &r)
+{
+    auto *b = new QPushButton(texte, parent);
+    b->setObjectName(QString::fromLatin1(nom));
+    b->setGeometry(r);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Puts the shared sheet over the parent's window, then asks.
+template <class F>
+QString pose(F *feuille, QWidget *parent, const QString &nomQuestion)
+{
+    QWidget *fenetre = parent ? parent->window() : nullptr;
+    if (feuille->parentWidget() != fenetre)
+        feuille->setParent(fenetre, kDrapeaux);
+    feuille->ButtonPressed.clear(); // never read a stale answer
+    QPointer<F> garde(feuille);
+    const QString r = Interaction::montreFeuille(feuille, nomQuestion, [garde]() -> QString {
+        if (!garde || garde->ButtonPressed.isEmpty())
+            return QStringLiteral("Cancel");
+        return garde->ButtonPressed;
+    });
+    const QString reponse = r.isEmpty() ? QStringLiteral("Cancel") : r;
+    if (garde) {
+        garde->ButtonPressed = reponse;
+        if (fenetre == nullptr)
+            garde->setWindowModality(Qt::ApplicationModal);
+    }
+    return reponse;
+}
+
+QPointer<SaveChanges> &partageSave()
+{
+    static QPointer<SaveChanges> p;
+    return p;
+}
+QPointer<Suppression> &partageSup()
+{
+    static QPointer<Suppression> p;
+    return p;
+}
+}
+
+// ---- SaveChanges -------------------------------------------------------------
+
+SaveChanges *SaveChanges::instance()
+{
+    if (partageSave().isNull()) {
+        partageSave() = new SaveChanges;
+        partageSave()->Event_Open();
+    }
+    return partageSave();
+}
+
+QString SaveChanges::demande(QWidget *parent)
+{
+    return pose(instance(), parent, QStringLiteral("SaveChanges"));
+}
+
+SaveChanges::SaveChanges()
+    : QDialog(nullptr, kDrapeaux)
+{
+    setObjectName(QStringLiteral("SaveChanges"));
+    setWindowTitle(QStringLiteral("Sans titre"));
+    setFixedSize(418, 142);
+    m_question = question(this, mDialogs::efEnregistrerModif(), QRect(70, 20, 303, 30));
+    m_save = bouton(this, "Save", mDialogs::bEnregistrer(), QRect(287, 80, 105, 20));
+    m_save->setDefault(true);
+    m_cancel = bouton(this, "Cancel", mDialogs::bAnnuler(), QRect(154, 80, 121, 20));
+    m_icone = iconeAttention(this);
+    m_noSave = bouton(this, "NoSave", mDialogs::bNePasEnregistrer(), QRect(13, 80, 135, 20));
+    connect(m_save, &QPushButton::clicked, this, &SaveChanges::Save_Action);
+    connect(m_cancel, &QPushButton::clicked, this, &SaveChanges::Cancel_Action);
+    connect(m_noSave, &QPushButton::clicked, this, &SaveChanges::NoSave_Action);
+}
+
+void SaveChanges::Save_Action()
+{
+    ButtonPressed = QStringLiteral("Save");
+    hide();
+}
+void SaveChanges::Cancel_Action()
+{
+    ButtonPressed = QStringLiteral("Cancel");
+    hide();
+}
+void SaveChanges::NoSave_Action()
+{
+    ButtonPressed = QStringLiteral("NoSave");
+    hide();
+}
+void SaveChanges::reject()
+{
+    ButtonPressed = QStringLiteral("Cancel");
+    QDialog::reject();
+}
+void SaveChanges::Event_Open() { JoueAlerte(); }
+
+// ---- Suppression -------------------------------------------------------------
+
+Suppression *Suppression::instance()
+{
+    if (partageSup().isNull())
+        partageSup() = new Suppression;
+    return partageSup();
+}
+
+QString Suppression::demande(QWidget *parent)
+{
+    return pose(instance(), parent, QStringLiteral("Suppression"));
+}
+
+Suppression::Suppression()
+    : QDialog(nullptr, kDrapeaux)
+{
+    setObjectName(QStringLiteral("Suppression"));
+    setWindowTitle(QStringLiteral("Sans titre"));
+    setFixedSize(349, 109);
+    m_icone = iconeAttention(this);
+    m_question = question(this, mDialogs::efVoulezVousSupprimer(), QRect(70, 20, 257, 30));
+    m_cancel = bouton(this, "Cancel", mDialogs::bAnnuler(), QRect(104, 74, 105, 20));
+    m_save = bouton(this, "Save", mDialogs::bSupprimerDg(), QRect(216, 74, 111, 20));
+    m_save->setDefault(true);
+    connect(m_cancel, &QPushButton::clicked, this, &Suppression::Cancel_Action);
+    connect(m_save, &QPushButton::clicked, this, &Suppression::Save_Action);
+}
+
+void Suppression::Cancel_Action()
+{
+    ButtonPressed = QStringLiteral("Cancel");
+    hide();
+}
+void Suppression::Save_Action()
+{
+    ButtonPressed = QStringLiteral("Delete");
+    hide();
+}
+void Suppression::reject()
+{
+    ButtonPressed = QStringLiteral("Cancel");
+    QDialog::reject();
+}

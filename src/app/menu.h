@@ -1,0 +1,119 @@
+#pragma once
+// The shared menu bar.
+//
+// One description of every item, keyed by item name. Each item is ONE QAction
+// shared by all the bars, so enabling it or changing its caption is seen in
+// every window. Each window shows its own QMenuBar built from it:
+//
+//   Menu::installe(this);                                 // in the window's constructor
+//   Menu::enregistre(this, "FileSave", [this] { Enregistre(); });
+//   Menu::enregistreActivation(this, [] { Menu::FileSave()->setEnabled(true); });
+//
+// The application registers with a null owner. A chosen item (menu or
+// shortcut) goes to the handler that the frontmost window registered under its
+// name, else to the application's, else nowhere. Enabling is brought up to date
+// before a menu opens, when the active window changes and before a shortcut is
+// matched: first the AutoEnable rule (AutoEnable items on, the others off),
+// then the application's step, then the frontmost window's. A window whose
+// state changes may call Menu::metAJour() itself. Registrations end when their
+// owner is destroyed. Tests: Menu::choisit("FileNew", window).
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+
+class Menu : public QObject
+{
+    Q_OBJECT
+public:
+    enum Genre {
+        Entree,     // top-level entry
+        Simple,     // plain item
+        Separateur, // "-"
+        Vide,       // placeholder: exists by name, never shown
+        APropos,    // about item (QAction::AboutRole)
+        Reglages,   // preferences item (QAction::PreferencesRole)
+        Quitter     // quit item (QAction::QuitRole)
+    };
+    struct Element {
+        const char *nom;
+        const char *entree;                     // top-level entry of an item; nullptr for an entry
+        Genre genre;
+        QString (*texte)(const QString &langue); // caption; nullptr: empty ("-" for a separator)
+        const char *raccourci;                  // "Cmd+N" or ""
+        bool autoEnable;
+    };
+    // Entries and items in order: each entry is followed by its items.
+    static const QList<Element> &description();
+
+    static Menu *instance();    // builds the shared actions on first use
+
+    // Shared action of an item or entry, by name; nullptr for an unknown name.
+    static QAction *item(const QString &nom);
+    // The description line of a name; nullptr for an unknown name.
+    static const Element *element(const QString &nom);
+    // Every item name, in order (entries excluded).
+    static QStringList nomsDesItems();
+    // "Cmd+N" -> Ctrl+N.
+    static QKeySequence raccourci(const char *texte);
+
+    // A new bar with the shared items. installe() gives it to the window:
+    // QMainWindow::setMenuBar, else the layout's menu bar, else a child at the top.
+    static QMenuBar *construitBarre(QWidget *parent = nullptr);
+    static QMenuBar *installe(QWidget *fenetre);
+
+    using Gestionnaire = std::function<void()>;
+    // proprietaire: the window (top-level widget) or nullptr for the application.
+    static void enregistre(QObject *proprietaire, const QString &nom, Gestionnaire g);
+    static void enregistreActivation(QObject *proprietaire, std::function<void()> etape);
+    static void retire(QObject *proprietaire);
+
+    // The window in front (QApplication::activeWindow()).
+    static QWidget *premierPlan();
+    // Brings every item's enabled state up to date for that window in front.
+    static void metAJour(QWidget *fenetre);
+    static void metAJour();
+    // Routes a choice as the menu would: brings enabling up to date, then runs
+    // the handler if the item is enabled. True when a handler ran.
+    static bool choisit(const QString &nom, QWidget *fenetre);
+    static bool choisit(const QString &nom);
+    // Whether a handler is registered for that name by that owner.
+    static bool aUnGestionnaire(QObject *proprietaire, const QString &nom);
+
+    // The ten item accessors.
+    static QAction *apropostresoria();
+    static QAction *OptPrefs();
+    static QAction *OpAutoAnnee();
+    static QAction *OpAutoMois();
+    static QAction *EditCopy();
+    static QAction *FileQuit();
+    static QAction *FilePrint();
+    static QAction *FileSave();
+    static QAction *FileOuvrir();
+    static QAction *FileNew();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    Menu();
+    void declenche(const QString &nom);
+    struct Inscrit {
+        QPointer<QObject> proprietaire;
+        bool application;
+        QHash<QString, Gestionnaire> gestionnaires;
+        std::function<void()> activation;
+    };
+    Inscrit *inscrit(QObject *proprietaire, bool creer);
+    QList<Inscrit *> m_inscrits;
+    QHash<QString, QAction *> m_actions;
+    bool m_miseAJourEnCours = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// Event sounds.
+//
+//   JoueSon(gSons.value(SonAlerte));   // plays "Basso", "basso"...; "---" is silent
+//   JoueAlerte();                      // the same for the alert slot of gSons
+//   JoueFichierSon(path);              // a sound file by path (start-up sound)
+//
+// Playing goes through Interaction::lecteurSon(): with none installed nothing
+// plays (tests install a recorder; the program installs LecteurMultimedia).
+#include "interaction.h"
+
+#include <QHash>
+#include <QString>
+
+class QMediaPlayer;
+class QAudioOutput;
+
+// Plays the event sound of that name (case ignored, no trimming); "---", the
+// empty text and any other name play nothing.
+void JoueSon(const QString &nom);
+// The alert sound chosen in the settings (slot 5 of gSons).
+void JoueAlerte();
+// Plays a sound file given by its absolute path when it opens as a sound;
+// otherwise nothing, silently.
+void JoueFichierSon(const QString &chemin);
+
+// The program's own player: QMediaPlayer + QAudioOutput, one player per file so
+// that two different sounds may overlap. Without an audio device, playing
+// fails quietly.
+class LecteurMultimedia : public Interaction::LecteurSon
+{
+public:
+    LecteurMultimedia();
+    ~LecteurMultimedia() override;
+    void joue(const QString &chemin) override;
+
+private:
+    struct Piste {
+        QMediaPlayer *lecteur;
+        QAudioOutput *sortie;
+    };
+    QHash<QString, Piste> m_pistes;
+};
