@@ -1,0 +1,238 @@
+#include "prefs.h"
+
+#include "lignes.h"
+#include "reglages.h"
+#include "routines.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace Prefs {
+
+namespace {
+
+// The file that existed at start-up but could not be read; never replaced.
+QString &fichierIlisible()
+{
+    static QString chemin;
+    return chemin;
+}
+
+quint32 couleur(LecteurLignes &in)
+{
+    const int r = std::clamp(in.entier(), 0, 255);
+    const int g = std::clamp(in.entier(), 0, 255);
+    const int b = std::clamp(in.entier(), 0, 255);
+    if (r == 0 && g == 0 && b == 0)
+        return kBlanc; // black rows would hide their text
+    return quint32(r) << 16 | quint32(g) << 8 | quint32(b);
+}
+
+// Reads up to `n` lines (fewer at the end of the data).
+QStringList lignes(LecteurLignes &in, qint64 n)
+{
+    QStringList liste;
+    for (qint64 i = 0; i < n && !in.fin(); ++i)
+        liste.append(in.ligne());
+    return liste;
+}
+
+} // namespace
+
+QString cheminProgramme()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kNomFichier));
+}
+
+QString cheminConfiguration()
+{
+    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return QDir(dossier).filePath(QStringLiteral("Tresoria/") + QString::fromLatin1(kNomFichier));
+}
+
+QString chemin()
+{
+    const QString a = cheminProgramme();
+    return QFileInfo::exists(a) ? a : cheminConfiguration();
+}
+
+void LecturePrefs(const QByteArray &octets, const QRect &zone)
+{
+    LecteurLignes in(octets);
+    const qint64 v = LecteurLignes::entier64De(QString::fromLatin1(in.ligneBrute()));
+    qint64 nbCategories = 0;
+    int generation = 0;
+    if (v < 0) {
+        generation = 300;
+        nbCategories = -v;
+    } else if (v <= 300) {
+        generation = 100;
+        nbCategories = v;
+        in.setCodage(LecteurLignes::Codage::MacRoman);
+    } else {
+        generation = int(std::min<qint64>(v, 1000000));
+        nbCategories = in.entier();
+    }
+
+    // Texts of one line each: a TAB would split them in the lists' files.
+    gCategories = lignes(in, nbCategories);
+    for (QString &c : gCategories)
+        c = sansSeparateur(c);
+    gNbCategories = int(gCategories.size());
+
+    gLibelles = lignes(in, in.entier());
+    if (generation < 310)
+        for (QString &l : gLibelles)
+            VirgulesEnTabs(l);
+    gNbLibelles = int(gLibelles.size());
+
+    const QStringList natures = lignes(in, in.entier());
+    const QString cheque = NatureParDefaut(0);
+    bool chequePresent = false;
+    gNatures.clear();
+    for (const QString &n : natures) {
+        if (n.compare(cheque, Qt::CaseInsensitive) == 0)
+            chequePresent = true;
+        gNatures.append(sansSeparateur(n));
+    }
+    gNbNatures = int(gNatures.size());
+    if (!chequePresent) {
+        gNatures.append(cheque);
+        ++gNbNatures;
+    } else {
+        gNatures.append(QString());
+    }
+
+    gCouleurCredit = couleur(in);
+    gCouleurDebit = couleur(in);
+    gPositionListe = in.entier();
+    gProposeDateJour = in.entier() > 0;
+    gSauvegardeAuto = in.entier() > 0;
+    if (generation >= 310)
+        for (int i = 0; i < 4; ++i)
+            in.ligneBrute();
+    gLignesHorizontales = in.entier() > 0;
+    gLignesVerticales = in.entier() > 0;
+    gNePasImprimerCouleurs = in.entier() > 0;
+    gCouleurPaires = couleur(in);
+    in.ligneBrute();
+
+    gSons = QStringList(7, QString());
+    for (int i = 0; i < 6; ++i) {
+        const QString son = sansSeparateur(in.ligne());
+        gSons[i] = son.isEmpty() ? QStringLiteral("---") : son;
+    }
+    gSons[6] = sansSeparateur(in.ligne());
+
+    if (const int t = in.entier())
+        gPrefsTop = t;
+    if (const int l = in.entier())
+        gPrefsLeft = l;
+    if (!zone.isNull()) {
+        if (gPrefsTop < zone.y())
+            gPrefsTop = zone.y();
+        if (gPrefsTop > zone.y() + zone.height() - 100)
+            gPrefsTop = zone.y() + zone.height() - 100;
+        if (gPrefsLeft < zone.x())
+            gPrefsLeft = zone.x();
+        if (gPrefsLeft > zone.x() + zone.width() - 50)
+            gPrefsLeft = zone.x() + zone.width() - 50;
+    }
+    if (const int w = in.entier())
+        gPrefsWidth = w;
+    if (const int h = in.entier())
+        gPrefsHeight = h;
+    gCouleurPointees = couleur(in);
+}
+
+Lecture ReadPrefs(const QRect &zone)
+{
+    const QString c = chemin();
+    fichierIlisible().clear();
+    QFile fichier(c);
+    if (!fichier.exists()) {
+        InstalleReglagesParDefaut();
+        return Lecture::ParDefaut;
+    }
+    if (fichier.open(QIODevice::ReadOnly)) {
+        const QByteArray octets = fichier.readAll();
+        if (fichier.error() == QFileDevice::NoError) {
+            LecturePrefs(octets, zone);
+            return Lecture::Lu;
+        }
+    }
+    // The file is there but unreadable: work with the defaults and never
+    // replace values that were never read.
+    fichierIlisible() = QFileInfo(c).absoluteFilePath();
+    InstalleReglagesParDefaut();
+    return Lecture::Illisible;
+}
+
+QByteArray ecrisPrefs()
+{
+    QString t;
+    auto ligne = [&t](const QString &s) {
+        t += s;
+        t += u'\n';
+    };
+    auto nombre = [&t](qint64 n) {
+        t += QString::number(n);
+        t += u'\n';
+    };
+    auto couleur = [&nombre](quint32 c) {
+        nombre((c >> 16) & 0xFF);
+        nombre((c >> 8) & 0xFF);
+        nombre(c & 0xFF);
+    };
+    auto liste = [&](const QStringList &l, qint32 nb, bool garderTab) {
+        const qsizetype n = std::clamp<qsizetype>(nb, 0, l.size());
+        nombre(n);
+        for (qsizetype i = 0; i < n; ++i)
+            ligne(garderTab ? sansFinDeLigne(l.at(i)) : sansSeparateur(l.at(i)));
+    };
+
+    nombre(kGeneration);
+    liste(gCategories, gNbCategories, false);
+    liste(gLibelles, gNbLibelles, true);
+    liste(gNatures, gNbNatures, false);
+    couleur(gCouleurCredit);
+    couleur(gCouleurDebit);
+    nombre(gPositionListe);
+    nombre(gProposeDateJour ? 1 : 0);
+    nombre(gSauvegardeAuto ? 1 : 0);
+    for (int i = 0; i < 4; ++i)
+        ligne(QStringLiteral("111"));
+    nombre(gLignesHorizontales ? 1 : 0);
+    nombre(gLignesVerticales ? 1 : 0);
+    nombre(gNePasImprimerCouleurs ? 1 : 0);
+    couleur(gCouleurPaires);
+    ligne(QStringLiteral("1"));
+    for (int i = 0; i < 7; ++i)
+        ligne(sansSeparateur(gSons.value(i)));
+    nombre(gPrefsTop);
+    nombre(gPrefsLeft);
+    nombre(gPrefsWidth);
+    nombre(gPrefsHeight);
+    couleur(gCouleurPointees);
+    return t.toUtf8();
+}
+
+Stockage::ResultatEcriture SavePrefs()
+{
+    const QString c = chemin();
+    if (!fichierIlisible().isEmpty() && QFileInfo(c).absoluteFilePath() == fichierIlisible()
+        && QFileInfo::exists(c)) {
+        Stockage::ResultatEcriture r;
+        r.erreur = Stockage::Erreur::Ecriture;
+        r.message = QStringLiteral("Le fichier de réglages illisible au démarrage est conservé tel quel.");
+        return r;
+    }
+    QDir().mkpath(QFileInfo(c).absolutePath());
+    return Stockage::ecritFichier(c, ecrisPrefs());
+}
+
+} // namespace Prefs

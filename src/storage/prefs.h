@@ -1,0 +1,47 @@
+#pragma once
+// The settings file "Tresoria prefs": read once at start-up (ReadPrefs, from
+// the application's opening) and written once at quit (SavePrefs, from its
+// closing). It lives beside the program when a file of that name is there,
+// otherwise in the user's configuration folder, where the first quit makes it.
+
+#include <QByteArray>
+#include <QRect>
+#include <QString>
+
+#include "stockage.h"
+
+namespace Prefs {
+
+inline const char *const kNomFichier = "Tresoria prefs";
+inline constexpr int kGeneration = 310;
+
+// Beside the program (its own folder, never the current directory).
+QString cheminProgramme();
+// In the user's configuration folder ($XDG_CONFIG_HOME/Tresoria/).
+QString cheminConfiguration();
+// Where reading and writing go: beside the program when a file is there.
+QString chemin();
+
+enum class Lecture {
+    Lu,          // read from the file
+    ParDefaut,   // no file: the first-run defaults were installed
+    Illisible    // a file exists but could not be read: defaults for this
+                 // run, and the file will not be replaced at quit
+};
+
+// Reads the settings file into the settings values, or installs the
+// first-run defaults. zoneDisponible is the main screen's available area,
+// which the preferences window's saved frame is brought back into (a null
+// rectangle keeps it as stored).
+Lecture ReadPrefs(const QRect &zoneDisponible = {});
+// Reads the lines of a settings file of any generation into the settings
+// values. Never fails; missing lines read as empty text or 0.
+void LecturePrefs(const QByteArray &octets, const QRect &zoneDisponible = {});
+
+// The settings values as a file of the current generation (UTF-8, LF).
+QByteArray ecrisPrefs();
+// Writes the settings file atomically. Refuses (and writes nothing) when
+// the file found at start-up could not be read.
+Stockage::ResultatEcriture SavePrefs();
+
+} // namespace Prefs
