@@ -1,31 +1,467 @@
 #include "compte.h"
 
+#include <QCollator>
+#include <QLocale>
+#include <QSet>
+#include <QStringMatcher>
+
+#include <algorithm>
+#include <cmath>
+
+#include "mfenetre1.h"
+#include "routines.h"
+
+namespace {
+using Col = ModeleOperations::Colonne;
+
+qint32 cleDe(const QString &jour, const QString &mois, const QString &annee)
+{
+    const double v = Val(annee) * 10000.0 + Val(mois) * 100.0 + Val(jour);
+    if (!(v > -2147483648.0 && v < 2147483648.0))
+        return 0;
+    return qint32(v);
+}
+
+QString numeroSuivant(const QString &numOrdre)
+{
+    return QString::number(qint64(std::llround(Val(numOrdre) + 1.0)));
+}
+
+bool estCoche(const QString &m)
+{
+    return m.size() == 1 && (m.at(0) == QLatin1Char('x') || m.at(0) == QLatin1Char('X'));
+}
+} // namespace
+
 Compte::Compte(QObject *parent)
     : QObject(parent), ListOperation(this), FieldOpAutoMois(8), FieldOpAutoAnnee(9)
 {
 }
+
 Compte::~Compte() = default;
-void Compte::setFieldSoldeInit(const QString &t) { soldeInit_ = t; emit FieldSoldeInitChanged(t); }
-void Compte::setFieldSoldeBanque(const QString &t) { soldeBanque_ = t; emit FieldSoldeBanqueChanged(t); }
-void Compte::setScrollPosition(qint32 r) { scrollPosition_ = r; emit scrollPositionChanged(r); }
-int Compte::EcritOperation(oLigne &) { return -1; }
-bool Compte::RemplaceOperation(quint64, oLigne &) { return false; }
-qint32 Compte::CalIndex(const QString &, const QString &, const QString &) { return 1; }
-qint32 Compte::CalIndexUp(const QString &, const QString &, const QString &) const { return 1; }
-qint32 Compte::CalindexDown(const QString &, const QString &, const QString &) const { return 1; }
-void Compte::Classement(qint32, const oLigne &) {}
-void Compte::TriParDateUp() {}
-void Compte::TriParDateDown() {}
-void Compte::CalcSolde() {}
-void Compte::CalcSoldeBanque() {}
-void Compte::SoldeBlanc() {}
-bool Compte::ListOperation_HeaderPressed(int) { return true; }
-bool Compte::ListOperation_CompareRows(int, int, int, int &) const { return false; }
-qint64 Compte::soldeInitCentimes() const { return 0; }
-void Compte::PointageOperations() {}
-void Compte::ModifOperation() {}
-void Compte::SupOperations() {}
-void Compte::InitlbIndex() {}
-qint32 Compte::Chercher(const QString &) const { return -1; }
-qint32 Compte::CalIndexDebut(const QString &, const QString &, const QString &) { return 1; }
-qint32 Compte::CalIndexFin(const QString &, const QString &, const QString &) { return 1; }
+
+void Compte::setFieldSoldeInit(const QString &texte)
+{
+    const QString t = NettoieTexte(texte);
+    if (t == soldeInit_)
+        return;
+    soldeInit_ = t;
+    emit FieldSoldeInitChanged(t);
+}
+
+void Compte::setFieldSoldeBanque(const QString &texte)
+{
+    const QString t = NettoieTexte(texte);
+    if (t == soldeBanque_)
+        return;
+    soldeBanque_ = t;
+    emit FieldSoldeBanqueChanged(t);
+}
+
+void Compte::setScrollPosition(qint32 row)
+{
+    if (row < 0)
+        row = 0;
+    if (row == scrollPosition_)
+        return;
+    scrollPosition_ = row;
+    emit scrollPositionChanged(row);
+}
+
+qint64 Compte::soldeInitCentimes() const
+{
+    return CDblMontantCentimes(soldeInit_);
+}
+
+// --- insertion in date order -------------------------------------------------
+
+int Compte::EcritOperation(oLigne &ligne)
+{
+    return ecritAvecId(ligne, 0);
+}
+
+int Compte::ecritAvecId(oLigne &ligne, quint64 id)
+{
+    bmodif = true;
+    ligne.jour = CompleteZeros(ligne.jour, 2);
+    ligne.mois = CompleteZeros(ligne.mois, 2);
+    ligne.annee = CompleteZeros(ligne.annee, 4);
+    qint32 pos = CalIndex(ligne.jour, ligne.mois, ligne.annee);
+    if (pos < 1)
+        pos = 1;
+    classementAvecId(pos, ligne, id);
+    const int r = std::min(pos, qint32(ListOperation.nbLignes())) - 1;
+
+    // Bring the new row into view, about in the middle of the list.
+    const qint32 s = scrollPosition_;
+    const qint32 v = std::max(nbLignesVisibles, 1);
+    if (r < s || r > s + v)
+        setScrollPosition(std::max(0, r - v / 2));
+    return r;
+}
+
+bool Compte::RemplaceOperation(quint64 id, oLigne &ligne)
+{
+    const int row = ListOperation.ligneDeId(id);
+    if (row < 0)
+        return false;
+    ListOperation.supprimeLigne(row);
+    // The new version is the same operation: it keeps its identity, so a
+    // form that stays open on it can replace it again.
+    ecritAvecId(ligne, id);
+    bmodif = true;
+    return true;
+}
+
+qint32 Compte::CalIndex(const QString &jour, const QString &mois, const QString &annee)
+{
+    if (ListOperation.nbLignes() == 0)
+        return 1;
+    if (TriListOperation >= 0) {
+        if (TriListOperation != 1)
+            TriParDateUp();
+        return CalIndexUp(jour, mois, annee);
+    }
+    if (TriListOperation != -1)
+        TriParDateDown();
+    return CalindexDown(jour, mois, annee);
+}
+
+qint32 Compte::CalIndexUp(const QString &jour, const QString &mois, const QString &annee) const
+{
+    const qint32 k = cleDe(jour, mois, annee);
+    const qint32 n = ListOperation.nbLignes();
+    qint32 lo = 1, hi = n, mid = 1;
+    while (lo <= hi) {
+        mid = (lo + hi) / 2;
+        const qint32 p = ListOperation.cleDate(mid - 1);
+        if (p == k) {
+            // Past the last operation of that date.
+            while (mid + 1 <= n && ListOperation.cleDate(mid) == k)
+                ++mid;
+            return mid + 1;
+        }
+        if (k > p)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+qint32 Compte::CalindexDown(const QString &jour, const QString &mois, const QString &annee) const
+{
+    const qint32 k = cleDe(jour, mois, annee);
+    const qint32 n = ListOperation.nbLignes();
+    qint32 lo = 1, hi = n, mid = 1;
+    while (lo <= hi) {
+        mid = (lo + hi) / 2;
+        const qint32 p = ListOperation.cleDate(mid - 1);
+        if (p == k) {
+            // On top of the operations of that date.
+            while (mid > 1 && ListOperation.cleDate(mid - 2) == k)
+                --mid;
+            return mid;
+        }
+        if (p > k)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return lo;
+}
+
+void Compte::Classement(qint32 pos, const oLigne &ligne)
+{
+    classementAvecId(pos, ligne, 0);
+}
+
+void Compte::classementAvecId(qint32 pos, const oLigne &ligne, quint64 id)
+{
+    ModeleOperations &L = ListOperation;
+    L.assureMarques();
+    const int n = L.nbLignes();
+    if (pos < 1)
+        pos = 1;
+    const int idx = pos >= n + 1 ? n : pos - 1;
+
+    ModeleOperations::Ligne l;
+    l.id = id;
+    l.c[Col::ColPointage] = NettoieTexte(ligne.pointage);
+    l.c[Col::ColDate] = NettoieTexte(ligne.jour + QLatin1Char('/') + ligne.mois + QLatin1Char('/') + ligne.annee);
+    l.c[Col::ColNature] = NettoieTexte(ligne.nature);
+    l.c[Col::ColDescription] = NettoieTexte(ligne.description);
+    l.c[Col::ColCategorie] = NettoieTexte(ligne.code);
+    l.c[Col::ColDebit] = NettoieTexte(ligne.debit);
+    l.c[Col::ColCredit] = NettoieTexte(ligne.credit);
+    l.c[Col::ColSolde] = NettoieTexte(ligne.solde);
+    for (int col = 0; col < ModeleOperations::kNbColonnes; ++col)
+        L.recalculeCache(l, col);
+    const QString date = l.c[Col::ColDate];
+
+    // NumOrdre: one more than the latest operation of the same date beside it.
+    if (TriListOperation == 1) {
+        if (idx == 0 || L.cellule(idx - 1, Col::ColDate) != date)
+            l.c[Col::ColNumOrdre] = QStringLiteral("1");
+        else
+            l.c[Col::ColNumOrdre] = numeroSuivant(L.cellule(idx - 1, Col::ColNumOrdre));
+    } else if (TriListOperation == -1) {
+        if (idx == n || L.cellule(idx, Col::ColDate) != date)
+            l.c[Col::ColNumOrdre] = QStringLiteral("1");
+        else
+            l.c[Col::ColNumOrdre] = numeroSuivant(L.cellule(idx, Col::ColNumOrdre));
+    }
+    L.recalculeCache(l, Col::ColNumOrdre);
+    const int r = L.insereLigneComplete(idx, std::move(l));
+
+    // Keep the numbers growing along the date when the new row broke into
+    // the middle of its date's rows.
+    const int total = L.nbLignes();
+    if (TriListOperation == 1) {
+        for (int i = r + 1; i < total && L.cellule(i, Col::ColDate) == L.cellule(i - 1, Col::ColDate); ++i)
+            L.ecritTexte(i, Col::ColNumOrdre, numeroSuivant(L.cellule(i - 1, Col::ColNumOrdre)));
+    } else if (TriListOperation == -1) {
+        for (int i = r; i > 0 && L.cellule(i - 1, Col::ColDate) == L.cellule(i, Col::ColDate); --i)
+            L.ecritTexte(i - 1, Col::ColNumOrdre, numeroSuivant(L.cellule(i, Col::ColNumOrdre)));
+    }
+}
+
+// --- sorts and balances ------------------------------------------------------
+
+void Compte::TriParDateUp()
+{
+    ListOperation.setDirectionTri(Col::ColDate, 1);
+    ListOperation_HeaderPressed(Col::ColDate);
+    TriListOperation = 1;
+}
+
+void Compte::TriParDateDown()
+{
+    ListOperation.setDirectionTri(Col::ColDate, -1);
+    ListOperation_HeaderPressed(Col::ColDate);
+    TriListOperation = -1;
+}
+
+bool Compte::ListOperation_HeaderPressed(int column)
+{
+    if (column == Col::ColDate)
+        TriListOperation = ListOperation.directionTri(Col::ColDate) == 1 ? 1 : -1;
+    else
+        TriListOperation = 0;
+    ListOperation.trie(column, ListOperation.directionTri(column));
+    if (TriListOperation == 1 || TriListOperation == -1)
+        CalcSolde();
+    return true;
+}
+
+bool Compte::ListOperation_CompareRows(int row1, int row2, int column, int &result) const
+{
+    const ModeleOperations &L = ListOperation;
+    switch (column) {
+    case Col::ColDate: {
+        const qint32 k1 = L.cleDate(row1), k2 = L.cleDate(row2);
+        bool apres;
+        if (k1 != k2)
+            apres = k1 > k2;
+        else
+            apres = L.numOrdre(row1) > L.numOrdre(row2);
+        result = apres ? 1 : -1;
+        return true;
+    }
+    case Col::ColDebit:
+    case Col::ColCredit:
+    case Col::ColSolde: {
+        const qint64 a = CDblMontantCentimes(L.cellule(row1, column));
+        const qint64 b = CDblMontantCentimes(L.cellule(row2, column));
+        result = a > b ? 1 : -1;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void Compte::CalcSolde()
+{
+    const qint64 b = soldeInitCentimes();
+    if (ListOperation.nbLignes() == 0)
+        return;
+    if (TriListOperation == 1)
+        ListOperation.ecritSoldes(b, true);
+    else if (TriListOperation == -1)
+        ListOperation.ecritSoldes(b, false);
+}
+
+void Compte::CalcSoldeBanque()
+{
+    qint64 b = soldeInitCentimes();
+    const int n = ListOperation.nbLignes();
+    if (n == 0) {
+        // Nothing ticked is left: the bank holds the initial balance.
+        setFieldSoldeBanque(FormatMontantCentimes(b));
+        return;
+    }
+    if (TriListOperation < 0) {
+        if (TriListOperation != -1)
+            TriParDateDown();
+    } else if (TriListOperation != 1) {
+        TriParDateUp();
+    }
+    ListOperation.assureMarques();
+    for (int i = 0; i < n; ++i) {
+        const ModeleOperations::Ligne &l = ListOperation.lignes_.at(i);
+        if (estCoche(l.c[Col::ColPointage]))
+            b = (b - l.debit) + l.credit;
+    }
+    setFieldSoldeBanque(FormatMontantCentimes(b));
+}
+
+void Compte::SoldeBlanc()
+{
+    ListOperation.videSoldes();
+}
+
+// --- ticking, editing, deleting ----------------------------------------------
+
+void Compte::PointageOperations()
+{
+    const int premier = ListOperation.indexSelectionne();
+    if (premier < 0)
+        return;
+    const bool decoche = estCoche(ListOperation.cellule(premier, Col::ColPointage));
+    const QString marque = decoche ? QStringLiteral(" ") : QStringLiteral("x");
+    int restant = ListOperation.nbSelectionnees();
+    for (int i = premier, n = ListOperation.nbLignes(); i < n && restant > 0; ++i) {
+        if (!ListOperation.estSelectionnee(i))
+            continue;
+        ListOperation.ecritTexte(i, Col::ColPointage, marque);
+        --restant;
+    }
+    emit sonDemande(4);
+    emit captionPointageModifiee(decoche ? mFenetre1::bPointage() : mFenetre1::bDePointage());
+    CalcSoldeBanque();
+    bmodif = true;
+}
+
+void Compte::ModifOperation()
+{
+    emit sonDemande(2);
+    emit modificationDemandee(ListOperation.indexSelectionne());
+    bmodif = true;
+}
+
+void Compte::SupOperations()
+{
+    if (ListOperation.indexSelectionne() < 0)
+        return;
+    emit sonDemande(5);
+    const QString reponse = questionSuppression ? questionSuppression() : QStringLiteral("Delete");
+    if (reponse != QLatin1String("Delete"))
+        return;
+    emit sonDemande(3);
+    ListOperation.supprimeSelection();
+    bmodif = true;
+    CalcSolde();
+    CalcSoldeBanque();
+}
+
+// --- libellé index, search, period bounds -----------------------------------------
+
+void Compte::InitlbIndex()
+{
+    // Distinct texts first: an account repeats its libellés a lot.
+    QSet<QString> vus;
+    QStringList distincts;
+    for (int i = 0, n = ListOperation.nbLignes(); i < n; ++i) {
+        const QString &t = ListOperation.lignes_.at(i).c[Col::ColDescription];
+        if (!vus.contains(t)) {
+            vus.insert(t);
+            distincts.append(t);
+        }
+    }
+    QCollator coll{QLocale()};
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> cles;
+    cles.reserve(distincts.size());
+    for (const QString &t : distincts)
+        cles.push_back(coll.sortKey(t));
+    std::vector<int> ordre(distincts.size());
+    for (size_t i = 0; i < ordre.size(); ++i)
+        ordre[i] = int(i);
+    std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+        const int c = cles[a].compare(cles[b]);
+        if (c != 0)
+            return c < 0;
+        return distincts.at(a) < distincts.at(b);
+    });
+    QStringList index;
+    index.reserve(distincts.size());
+    int dernier = -1;
+    for (int i : ordre) {
+        // Texts that differ only in letter case are one libellé.
+        if (dernier >= 0 && cles[dernier].compare(cles[i]) == 0)
+            continue;
+        index.append(distincts.at(i));
+        dernier = i;
+    }
+    LbIndex = index;
+}
+
+qint32 Compte::Chercher(const QString &texte) const
+{
+    const int n = ListOperation.nbLignes();
+    if (n == 0 || texte.isEmpty())
+        return -1;
+    int s = indexRecherche;
+    // After a hit on the last row the next search starts again at the top.
+    if (s > n - 1 || s < 0)
+        s = 0;
+    const QStringMatcher cherche(texte, Qt::CaseInsensitive);
+    auto contient = [&](int row) {
+        const ModeleOperations::Ligne &l = ListOperation.lignes_.at(row);
+        for (int col = 0; col < Col::ColNumOrdre; ++col)
+            if (l.c[col].size() >= texte.size() && cherche.indexIn(l.c[col]) >= 0)
+                return true;
+        return false;
+    };
+    for (int i = s; i < n; ++i)
+        if (contient(i))
+            return i;
+    if (s > 0)
+        for (int i = 0; i <= s; ++i)
+            if (contient(i))
+                return i;
+    return -1;
+}
+
+qint32 Compte::CalIndexDebut(const QString &jour, const QString &mois, const QString &annee)
+{
+    const qint32 k = cleDe(jour, mois, annee);
+    qint32 i = CalIndex(jour, mois, annee);
+    const qint32 n = ListOperation.nbLignes();
+    // The walk comes before the clamps, so that every operation dated on the
+    // start date is inside the period.
+    if (TriListOperation == 1) {
+        while (i > 1 && i - 2 < n && ListOperation.cleDate(i - 2) >= k)
+            --i;
+    } else if (TriListOperation == -1) {
+        while (i < n && ListOperation.cleDate(i) >= k)
+            ++i;
+    }
+    if (i <= 1)
+        return 1;
+    if (i > n)
+        return n;
+    return i;
+}
+
+qint32 Compte::CalIndexFin(const QString &jour, const QString &mois, const QString &annee)
+{
+    const qint32 p = CalIndex(jour, mois, annee);
+    const qint32 n = ListOperation.nbLignes();
+    if (p <= 1)
+        return 1;
+    if (p < n)
+        return p;
+    return n;
+}

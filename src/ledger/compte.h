@@ -135,6 +135,9 @@ signals:
     void scrollPositionChanged(qint32 row);
 
 private:
+    int ecritAvecId(oLigne &ligne, quint64 id);
+    void classementAvecId(qint32 pos, const oLigne &ligne, quint64 id);
+
     QString soldeInit_;
     QString soldeBanque_;
     qint32 scrollPosition_ = 0;

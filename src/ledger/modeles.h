@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
 class Compte;
 
@@ -73,6 +74,7 @@ public:
     int indexSelectionne() const;                                   // ListIndex: lowest selected, -1
     int nbSelectionnees() const { return nbSelectionnees_; }        // SelCount
     QList<int> lignesSelectionnees() const;                         // ascending
+    int supprimeSelection();                                        // removes the selected rows; their count
 
     // Sort state of the list (the view's header mirrors it).
     int directionTri(int col) const;                                // 1 ascending, -1 descending
@@ -116,6 +118,9 @@ private:
     void recalculeCache(Ligne &l, int col) const;
     void assureMarques() const;
     Ligne nouvelleLigne(const QString &col0);
+    int insereLigneComplete(int index, Ligne &&l);
+    void ecritTexte(int row, int col, const QString &texte); // no cleaning, one dataChanged
+    void appliquePermutation(const std::vector<int> &ordre);
 
     Compte *compte_;
     mutable QList<Ligne> lignes_;
