@@ -29,8 +29,9 @@ QLabel *etiquette(QWidget *parent, const char *nom, const QString &texte, const 
     auto *l = new QLabel(texte, parent);
     l->setObjectName(QString::fromLatin1(nom));
     l->setGeometry(r);
+    // Sizes were designed for a 72 dpi screen: as many pixels as points.
     QFont f = l->font();
-    f.setPointSize(points);
+    f.setPixelSize(points);
     f.setBold(gras);
     l->setFont(f);
     l->setAlignment(alignement | Qt::AlignTop);

@@ -52,6 +52,10 @@ ErreurWindow::ErreurWindow()
 {
     setObjectName(QStringLiteral("ErreurWindow"));
     setWindowTitle(QString());
+    // The layout was drawn for a 12-pixel system font.
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
     setFixedSize(502, 144);
     setSizeGripEnabled(false);
 

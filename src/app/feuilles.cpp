@@ -99,6 +99,10 @@ SaveChanges::SaveChanges()
 {
     setObjectName(QStringLiteral("SaveChanges"));
     setWindowTitle(QStringLiteral("Sans titre"));
+    // The layout was drawn for a 12-pixel system font.
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
     setFixedSize(418, 142);
     m_question = question(this, mDialogs::efEnregistrerModif(), QRect(70, 20, 303, 30));
     m_save = bouton(this, "Save", mDialogs::bEnregistrer(), QRect(287, 80, 105, 20));
@@ -152,6 +156,10 @@ Suppression::Suppression()
 {
     setObjectName(QStringLiteral("Suppression"));
     setWindowTitle(QStringLiteral("Sans titre"));
+    // The layout was drawn for a 12-pixel system font.
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
     setFixedSize(349, 109);
     m_icone = iconeAttention(this);
     m_question = question(this, mDialogs::efVoulezVousSupprimer(), QRect(70, 20, 257, 30));

@@ -1,0 +1,418 @@
+#include "capplication.h"
+
+#include "apropos.h"
+#include "compte.h"
+#include "erreurwindow.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "interaction.h"
+#include "mdialogs.h"
+#include "menu.h"
+#include "mmenu.h"
+#include "prefs.h"
+#include "reglages.h"
+#include "ressources.h"
+#include "routines.h"
+#include "routines_textes.h"
+#include "sons.h"
+#include "textes.h"
+#include "typesfichiers.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Stands in for the desktop's global menu bar while no account is open.
+class FenetreMenu : public QMainWindow
+{
+public:
+    FenetreMenu()
+    {
+        setObjectName(QStringLiteral("FenetreMenu"));
+        setWindowTitle(QStringLiteral("Tresoria"));
+        setAttribute(Qt::WA_QuitOnClose, false);
+        Menu::installe(this);
+        auto *centre = new QWidget(this);
+        auto *ligne = new QHBoxLayout(centre);
+        auto *icone = new QLabel(centre);
+        icone->setObjectName(QStringLiteral("Canvas1"));
+        icone->setPixmap(Ressources::Piggy_small());
+        icone->setFixedSize(60, 60);
+        ligne->addWidget(icone, 0, Qt::AlignTop);
+        auto *texte = new QLabel(Textes::texte(
+            "Capplication.AideFenetreMenu",
+            "Aucun compte ouvert.\nChoisissez « Nouveau » ou « Ouvrir... » dans le menu Fichier."),
+                                 centre);
+        texte->setObjectName(QStringLiteral("StaticText1"));
+        texte->setWordWrap(true);
+        ligne->addWidget(texte, 1);
+        setCentralWidget(centre);
+        resize(440, 150);
+        if (QScreen *s = screen()) {
+            const QRect r = s->availableGeometry();
+            move(r.left() + 40, r.top() + 40);
+        }
+    }
+
+protected:
+    void closeEvent(QCloseEvent *e) override
+    {
+        // Closing the stand-in for the menu bar quits, as "Quitter" does.
+        if (App() && !App()->quitteEnCours()) {
+            e->ignore();
+            QTimer::singleShot(0, App(), [] { App()->Quitte(); });
+            return;
+        }
+        e->accept();
+    }
+};
+
+std::function<QWidget *()> &accesseurPreferences()
+{
+    static std::function<QWidget *()> f;
+    return f;
+}
+
+// Until the preferences window exists: an empty window at the stored frame.
+QWidget *preferencesProvisoire()
+{
+    static QPointer<QWidget> w;
+    if (w.isNull()) {
+        w = new QWidget(nullptr, Qt::Window);
+        w->setObjectName(QStringLiteral("Preferences"));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setAttribute(Qt::WA_QuitOnClose, false);
+        w->setWindowTitle(mDialogs::efPreferences());
+        w->setGeometry(gPrefsLeft, gPrefsTop, gPrefsWidth, gPrefsHeight);
+    }
+    return w;
+}
+
+QString nomCanonique(const QString &chemin)
+{
+    const QFileInfo f(chemin);
+    const QString c = f.canonicalFilePath();
+    return c.isEmpty() ? f.absoluteFilePath() : c;
+}
+}
+
+Capplication *App() { return qobject_cast<Capplication *>(QCoreApplication::instance()); }
+
+Capplication::Capplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("Tresoria"));
+    setOrganizationName(QStringLiteral("Tresoria"));
+    // The about window closes itself and the menu window quits on purpose:
+    // neither may end the program by being the last window closed.
+    setQuitOnLastWindowClosed(false);
+    if (!Interaction::lecteurSon()) {
+        m_lecteur = new LecteurMultimedia;
+        Interaction::installeLecteurSon(m_lecteur);
+    }
+    // The shared menu bar is built before any window opens.
+    Menu::instance();
+    // A quit that does not come through Quitte (the session ending) still
+    // writes the settings.
+    connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
+}
+
+Capplication::~Capplication()
+{
+    if (m_lecteur && Interaction::lecteurSon() == m_lecteur)
+        Interaction::installeLecteurSon(nullptr);
+    delete m_lecteur;
+}
+
+void Capplication::AddMenuHandlers()
+{
+    Menu::enregistre(nullptr, QStringLiteral("FileOuvrir"), [this] { _FileOuvrir_Action(); });
+    Menu::enregistre(nullptr, QStringLiteral("FileNew"), [this] { _FileNew_Action(); });
+    Menu::enregistre(nullptr, QStringLiteral("OptPrefs"), [this] { _OptPrefs_Action(); });
+    Menu::enregistre(nullptr, QStringLiteral("apropostresoria"), [this] { _apropostresoria_Action(); });
+    // No program code handles Quitter on the original desktop; here the
+    // application itself carries out the quit.
+    Menu::enregistre(nullptr, QStringLiteral("FileQuit"), [this] { Quitte(); });
+    Menu::enregistreActivation(nullptr, [this] { Event_EnableMenuItems(); });
+}
+
+QStringList Capplication::documentsDeLaLigneDeCommande(const QStringList &arguments)
+{
+    QStringList docs;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a.isEmpty() || a.startsWith(QLatin1Char('-')))
+            continue; // Qt's own options are taken out before; ignore the rest
+        docs << QFileInfo(a).absoluteFilePath();
+    }
+    return docs;
+}
+
+void Capplication::demarre(const QStringList &documents)
+{
+    AddMenuHandlers();
+    QTimer::singleShot(0, this, [this, documents] {
+        Event_Open();
+        verifieFenetreMenu();
+        // The default window, in front of the menu window.
+        apropos *a = apropos::instance();
+        a->show();
+        a->raise();
+        a->activateWindow();
+        for (const QString &d : documents)
+            Event_OpenDocument(d);
+    });
+}
+
+void Capplication::Event_Open()
+{
+    ReadPrefs();
+    JoueFichierSon(gSons.value(SonDemarrage));
+}
+
+void Capplication::ReadPrefs()
+{
+    QRect zone;
+    if (QScreen *s = primaryScreen())
+        zone = s->availableGeometry();
+    Prefs::ReadPrefs(zone);
+}
+
+void Capplication::SavePrefs() { Prefs::SavePrefs(); }
+
+void Capplication::Event_Close()
+{
+    if (m_fermeFaite)
+        return;
+    m_fermeFaite = true;
+    SavePrefs();
+}
+
+void Capplication::Event_EnableMenuItems()
+{
+    Menu::FileOuvrir()->setEnabled(true);
+    Menu::apropostresoria()->setEnabled(true);
+    Menu::FileNew()->setEnabled(true);
+    Menu::OptPrefs()->setEnabled(true);
+    Menu::FileQuit()->setEnabled(true);
+}
+
+bool Capplication::_FileOuvrir_Action()
+{
+    FichierOuvrir();
+    return false;
+}
+
+bool Capplication::_FileNew_Action()
+{
+    NewDoc();
+    return false;
+}
+
+bool Capplication::_OptPrefs_Action()
+{
+    EditPreferences();
+    return false;
+}
+
+bool Capplication::_apropostresoria_Action()
+{
+    apropos *a = apropos::instance();
+    a->show();
+    a->raise();
+    a->activateWindow();
+    return false;
+}
+
+void Capplication::FichierOuvrir()
+{
+    const QString chemin = Interaction::fichierAOuvrir(nullptr, mMenu::mOuvrir(),
+                                                       FileTypes::filtre(QString::fromLatin1(FileTypes::Document)));
+    if (chemin.isEmpty())
+        return;
+    Event_OpenDocument(chemin);
+}
+
+QList<Fenetre1 *> Capplication::fenetresCompte()
+{
+    QList<Fenetre1 *> l;
+    const QWidgetList tops = topLevelWidgets();
+    for (QWidget *w : tops)
+        if (auto *f = qobject_cast<Fenetre1 *>(w); f && f->isVisible())
+            l << f;
+    return l;
+}
+
+Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
+{
+    if (chemin.isEmpty())
+        return nullptr;
+    const QString nom = nomCanonique(chemin);
+    // One window per file: two windows saving one file would overwrite each other.
+    for (Fenetre1 *f : fenetresCompte()) {
+        if (!f->myFile.isEmpty() && nomCanonique(f->myFile) == nom) {
+            f->showNormal();
+            f->raise();
+            f->activateWindow();
+            return f;
+        }
+    }
+    const QFileInfo info(chemin);
+    QFile essai(chemin);
+    QWidget *devant = Menu::premierPlan();
+    if (!info.isFile() || !essai.open(QIODevice::ReadOnly)) {
+        AfficheErreur(Textes::texte("Capplication.FichierIllisible",
+                                    "Le fichier « %1 » n'a pu etre ouvert en lecture.")
+                          .arg(info.fileName()),
+                      devant ? devant : fenetreMenu());
+        return nullptr;
+    }
+    essai.close();
+
+    auto *w = new Fenetre1;
+    suitFenetre(w);
+    w->show();
+    if (!w->Lecture(nom)) {
+        w->hide();
+        w->deleteLater();
+        AfficheErreur(Textes::texte("Capplication.FichierIllisible",
+                                    "Le fichier « %1 » n'a pu etre ouvert en lecture.")
+                          .arg(info.fileName()),
+                      devant ? devant : fenetreMenu());
+        QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
+        return nullptr;
+    }
+    w->myFile = nom;
+    w->setWindowTitle(info.fileName());
+    verifieFenetreMenu();
+    return w;
+}
+
+void Capplication::ouvreDocuments(const QStringList &chemins)
+{
+    for (const QString &d : chemins)
+        Event_OpenDocument(d);
+    if (!chemins.isEmpty())
+        return;
+    const QList<Fenetre1 *> fenetres = fenetresCompte();
+    QWidget *devant = fenetres.isEmpty() ? static_cast<QWidget *>(fenetreMenu()) : fenetres.last();
+    devant->show();
+    devant->raise();
+    devant->activateWindow();
+}
+
+Fenetre1 *Capplication::NewDoc()
+{
+    const QDate aujourdhui = Horloge::aujourdhui();
+    auto *w = new Fenetre1;
+    suitFenetre(w);
+    w->NewDoc();
+    w->setWindowTitle(routines::SansTitre());
+    w->setGeometry(10, 50, w->width(), 300);
+    Compte *c = w->compte();
+    c->SaisieLeft = 650;
+    c->SaisieTop = 50;
+    c->SaisieAutoMensLeft = 650;
+    c->SaisieAutoMensTop = 50;
+    gSaisieAutoAnneeLeft = 650;
+    gSaisieAutoAnneeTop = 50;
+    c->setFieldSoldeInit(MontantLocal(QStringLiteral("123456.78")));
+    c->setFieldSoldeBanque(c->FieldSoldeInit());
+    const QString jour = QString::number(aujourdhui.day());
+    const QString mois = QString::number(aujourdhui.month());
+    const QString annee = QString::number(aujourdhui.year());
+    c->joursaisie = jour;
+    c->moissaisie = mois;
+    c->anneesaisie = annee;
+    c->numerocheque = QStringLiteral("123456");
+    gStatJourDebut = jour;
+    gStatMoisDebut = mois;
+    gStatAnneeDebut = annee;
+    gStatJourFin = jour;
+    gStatMoisFin = mois;
+    gStatAnneeFin = annee;
+    c->gDateAuto = aujourdhui.year() * 100 + aujourdhui.month() - 1;
+    c->TriListOperation = 1;
+    c->bmodif = false;
+    w->show();
+    w->raise();
+    w->activateWindow();
+    verifieFenetreMenu();
+    return w;
+}
+
+void Capplication::installeFenetrePreferences(std::function<QWidget *()> accesseur)
+{
+    accesseurPreferences() = std::move(accesseur);
+}
+
+void Capplication::EditPreferences()
+{
+    QWidget *w = accesseurPreferences() ? accesseurPreferences()() : preferencesProvisoire();
+    if (!w)
+        return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void Capplication::suitFenetre(Fenetre1 *w)
+{
+    connect(w, &Fenetre1::fermee, this, [this] {
+        QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
+    });
+    connect(w, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
+    });
+}
+
+QMainWindow *Capplication::fenetreMenu()
+{
+    if (m_fenetreMenu.isNull())
+        m_fenetreMenu = new FenetreMenu;
+    return m_fenetreMenu;
+}
+
+void Capplication::verifieFenetreMenu()
+{
+    if (m_quitEnCours)
+        return;
+    if (fenetresCompte().isEmpty()) {
+        if (!fenetreMenu()->isVisible())
+            fenetreMenu()->show();
+    } else if (!m_fenetreMenu.isNull() && m_fenetreMenu->isVisible()) {
+        m_fenetreMenu->hide();
+    }
+}
+
+bool Capplication::Quitte()
+{
+    if (m_quitEnCours)
+        return false;
+    m_quitEnCours = true;
+    const QList<Fenetre1 *> fenetres = fenetresCompte();
+    for (Fenetre1 *f : fenetres) {
+        QPointer<Fenetre1> garde(f);
+        if (!f->close() && garde && garde->isVisible()) {
+            // This window keeps its account open: the quit stops here.
+            m_quitEnCours = false;
+            verifieFenetreMenu();
+            return false;
+        }
+    }
+    Event_Close();
+    for (QWidget *w : topLevelWidgets())
+        w->close();
+    quit();
+    return true;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The application object: start-up and shut-down around the event loop, the
+// commands that need no account window (Nouveau, Ouvrir..., Preferences...,
+// the about item, Quitter) and the opening of accounts.
+//
+//   Capplication app(argc, argv);      // in main (or a test's main)
+//   app.demarre(files);                // queued: settings, sounds, windows, files
+//   return app.exec();
+//
+// Linux has no global menu bar: while no account window is open, a small
+// menu window (fenetreMenu()) carries the shared bar; closing it quits like
+// "Quitter". Files handed over on the command line or by a second launch are
+// open-document requests (Event_OpenDocument).
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class Fenetre1;
+class LecteurMultimedia;
+class QMainWindow;
+
+class Capplication : public QApplication
+{
+    Q_OBJECT
+public:
+    Capplication(int &argc, char **argv);
+    ~Capplication() override;
+
+    // Start-up after the object exists: menu handlers, then, from the event
+    // loop, Event_Open, the about window (default window), the menu window,
+    // and the files handed over.
+    void AddMenuHandlers();
+    void demarre(const QStringList &documents = {});
+    // The files named on the command line (absolute paths).
+    static QStringList documentsDeLaLigneDeCommande(const QStringList &arguments);
+
+    // ---- Application events ---------------------------------------------------
+    void Event_Open();
+    // Opens an account file in a new window; "" does nothing. A file already
+    // open brings its window to the front. A file that cannot be read shows
+    // the error display and leaves no window. Returns the window, or nullptr.
+    Fenetre1 *Event_OpenDocument(const QString &chemin);
+    // Files handed over by a later launch; none brings the program forward.
+    void ouvreDocuments(const QStringList &chemins);
+    void Event_NewDocument() {}
+    void Event_EnableMenuItems();
+    void Event_Close();
+
+    // ---- Menu handlers ------------------------------------------------------------
+    bool _FileOuvrir_Action();
+    bool _FileNew_Action();
+    bool _OptPrefs_Action();
+    bool _apropostresoria_Action();
+
+    void FichierOuvrir();
+    Fenetre1 *NewDoc();
+    void EditPreferences();
+    void ReadPrefs();
+    void SavePrefs();
+
+    // Closes every account window (each may ask and cancel), then Event_Close
+    // and the end of the event loop. False when a window cancelled the quit.
+    bool Quitte();
+    bool quitteEnCours() const { return m_quitEnCours; }
+
+    // The account windows open, in the order of the top-level widgets.
+    static QList<Fenetre1 *> fenetresCompte();
+    QMainWindow *fenetreMenu();
+    // Shows the menu window when no account window is open, hides it otherwise.
+    void verifieFenetreMenu();
+
+    // The preferences window comes with its own subsystem; until it is
+    // installed, a placeholder window stands in. The function returns the
+    // single instance (the open window, or a new one).
+    static void installeFenetrePreferences(std::function<QWidget *()> accesseur);
+
+private:
+    void suitFenetre(Fenetre1 *w);
+    QPointer<QMainWindow> m_fenetreMenu;
+    LecteurMultimedia *m_lecteur = nullptr;
+    bool m_quitEnCours = false;
+    bool m_fermeFaite = false;
+};
+
+// The running application object.
+Capplication *App();

@@ -1,0 +1,39 @@
+#pragma once
+// One process per user: a second launch hands its files to the running
+// program through a local socket and ends.
+//
+//   InstanceUnique inst;                        // the user's own server name
+//   if (inst.transmet(files)) return 0;         // another one runs: done
+//   inst.ecoute();                              // we are the one
+//   connect(&inst, &InstanceUnique::documentsRecus, ...);
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+class QLocalServer;
+class QLocalSocket;
+
+class InstanceUnique : public QObject
+{
+    Q_OBJECT
+public:
+    explicit InstanceUnique(const QString &nomServeur = nomParDefaut(), QObject *parent = nullptr);
+    ~InstanceUnique() override;
+
+    // A server name of this user's own.
+    static QString nomParDefaut();
+    // Hands the files to a running instance; false when none answers.
+    bool transmet(const QStringList &documents, int attenteMs = 1000);
+    // Serves later launches; false when the name cannot be taken.
+    bool ecoute();
+
+signals:
+    // A later launch's files (possibly none: it asks to be brought forward).
+    void documentsRecus(const QStringList &documents);
+
+private:
+    void recoit(QLocalSocket *s);
+    QString m_nom;
+    QLocalServer *m_serveur = nullptr;
+    QHash<QLocalSocket *, QByteArray> m_tampons;
+};

@@ -1,0 +1,21 @@
+#include "capplication.h"
+#include "instanceunique.h"
+#include "reglages.h"
+
+int main(int argc, char *argv[])
+{
+    // Program-wide values take their start-up state before anything reads them.
+    InitialiseReglages();
+    Capplication app(argc, argv);
+    const QStringList documents = Capplication::documentsDeLaLigneDeCommande(app.arguments());
+
+    // One process per user: a second launch hands its files over and ends.
+    InstanceUnique instance;
+    if (instance.transmet(documents))
+        return 0;
+    instance.ecoute();
+    QObject::connect(&instance, &InstanceUnique::documentsRecus, &app, &Capplication::ouvreDocuments);
+
+    app.demarre(documents);
+    return app.exec();
+}
