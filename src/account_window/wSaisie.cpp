@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QValidator>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -65,6 +66,21 @@ int indexSansCasse(const QComboBox *menu, const QString &texte)
             return i;
     return -1;
 }
+
+// At most n characters can be typed; what the program writes is not cut
+// (the year arrow from 9999 gives 10000). A validator, unlike a maximum
+// length, is not applied to the program's own setText.
+class LongueurSaisie : public QValidator {
+public:
+    LongueurSaisie(int n, QObject *parent) : QValidator(parent), m_n(n) {}
+    State validate(QString &texte, int &) const override
+    {
+        return texte.size() <= m_n ? Acceptable : Invalid;
+    }
+
+private:
+    int m_n;
+};
 
 int plusUn(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 int moinsUn(int v) { return v == std::numeric_limits<int>::min() ? v : v - 1; }
@@ -107,7 +123,7 @@ void wSaisie::_CreateControls0()
         f->setGeometry(x, y, w, h);
         f->setFont(police12(f));
         if (longueurMax > 0)
-            f->setMaxLength(longueurMax);
+            f->setValidator(new LongueurSaisie(longueurMax, f));
         f->setText(texte);
         f->setToolTip(aide);
         return f;
