@@ -1,0 +1,323 @@
+#include "apropos.h"
+#include "enregistreur.h"
+#include "erreurs.h"
+#include "erreurwindow.h"
+#include "feuilles.h"
+#include "interaction.h"
+#include "reglages.h"
+#include "ressources.h"
+#include "sons.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+class TestServices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void joueSon_data();
+    void joueSon();
+    void sonAbsentResteMuet();
+    void imageAbsenteRecherchee();
+    void piggyBlancTransparent();
+    void fichierSonDeDemarrage();
+
+    void afficheErreur();
+    void afficheErreurSilencieuse();
+
+    void saveChangesSonneALaConstruction();
+    void reponsesScriptees();
+    void reponseRemiseAZero();
+    void touches_data();
+    void touches();
+
+    void aproposSeFermeSeul();
+    void aproposSeFermeAuClic();
+    void aproposSansFond();
+
+private:
+    Enregistreur *m_sons = nullptr;
+};
+
+void TestServices::init()
+{
+    InitialiseReglages();
+    gSons = QStringList{"---", "---", "---", "---", "---", "Basso", ""};
+    Ressources::fixeDossier(QString());
+    Interaction::videReponses();
+    m_sons = new Enregistreur;
+}
+
+void TestServices::cleanup()
+{
+    delete m_sons;
+    m_sons = nullptr;
+    Interaction::videReponses();
+    Ressources::fixeDossier(QString());
+}
+
+void TestServices::joueSon_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QStringList>("attendu");
+    QTest::newRow("Basso") << "Basso" << QStringList{"Basso.mp3"};
+    QTest::newRow("lower case") << "basso" << QStringList{"Basso.mp3"};
+    QTest::newRow("capitals") << "SUBMARINE" << QStringList{"Submarine.mp3"};
+    QTest::newRow("Tink") << "Tink" << QStringList{"Tink.mp3"};
+    QTest::newRow("silence") << "---" << QStringList{};
+    QTest::newRow("blank in front") << " Basso" << QStringList{};
+    QTest::newRow("file name") << "Basso.mp3" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("unknown") << "Gong" << QStringList{};
+}
+
+void TestServices::joueSon()
+{
+    QFETCH(QString, nom);
+    QFETCH(QStringList, attendu);
+    JoueSon(nom);
+    QCOMPARE(m_sons->joues, attendu);
+}
+
+void TestServices::sonAbsentResteMuet()
+{
+    QTemporaryDir d;
+    Ressources::fixeDossier(d.path());
+    JoueSon("Blow");
+    QVERIFY(m_sons->joues.isEmpty());
+    // Put back while the program runs: still silent for the rest of the run.
+    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/../Resources/Blow.mp3",
+                        d.filePath("Blow.mp3")));
+    JoueSon("Blow");
+    QVERIFY(m_sons->joues.isEmpty());
+    // A file that is no mp3 does not open as a sound.
+    QFile f(d.filePath("Tink.mp3"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a sound at all");
+    f.close();
+    JoueSon("Tink");
+    QVERIFY(m_sons->joues.isEmpty());
+    // Every one of the fourteen is there in the program's own resources.
+    Ressources::fixeDossier(QString());
+    for (const QString &n : Ressources::nomsDesSons())
+        JoueSon(n);
+    QCOMPARE(m_sons->joues.size(), 14);
+}
+
+void TestServices::imageAbsenteRecherchee()
+{
+    QTemporaryDir d;
+    Ressources::fixeDossier(d.path());
+    QVERIFY(Ressources::Piggy_small().isNull());
+    QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/../Resources/Piggy_small.gif",
+                        d.filePath("Piggy_small.gif")));
+    QVERIFY(!Ressources::Piggy_small().isNull()); // looked for again at each use
+    QFile::remove(d.filePath("Piggy_small.gif"));
+    QVERIFY(!Ressources::Piggy_small().isNull()); // once loaded, kept
+
+    // Without the icon the error sheet still shows its message.
+    AfficheErreur(QStringLiteral("Sans icone"), nullptr);
+    QCOMPARE(ErreurWindow::instance()->STerreur()->text(), QStringLiteral("Sans icone"));
+    ErreurWindow::instance()->hide();
+}
+
+void TestServices::piggyBlancTransparent()
+{
+    const QImage piggy = Ressources::Piggy_small().toImage();
+    QVERIFY(!piggy.isNull());
+    QCOMPARE(piggy.pixelColor(0, 0).alpha(), 0); // white corner drawn as transparent
+    const QImage info = Ressources::TRS_Info2().toImage();
+    QCOMPARE(info.size(), QSize(400, 300));
+    QCOMPARE(info.pixelColor(399, 299).alpha(), 255);
+    QVERIFY(!Ressources::Papier_hell().isNull());
+    QVERIFY(!Ressources::poignee().isNull());
+}
+
+void TestServices::fichierSonDeDemarrage()
+{
+    JoueFichierSon(QCoreApplication::applicationDirPath() + "/../Resources/Hero.mp3");
+    JoueFichierSon(QString());
+    JoueFichierSon(QStringLiteral("---"));
+    JoueFichierSon(QStringLiteral("/no/such/file.mp3"));
+    QCOMPARE(m_sons->joues, QStringList{"Hero.mp3"});
+}
+
+void TestServices::afficheErreur()
+{
+    QWidget fenetre;
+    fenetre.resize(600, 400);
+    fenetre.show();
+    AfficheErreur(Erreurs::erreur02(), &fenetre);
+    QCOMPARE(m_sons->joues, QStringList{"Basso.mp3"});
+    ErreurWindow *w = ErreurWindow::instance();
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->parentWidget(), &fenetre);
+    QCOMPARE(w->windowModality(), Qt::WindowModal);
+    QCOMPARE(w->STerreur()->text(), QStringLiteral("Jour incorrect"));
+    QCOMPARE(w->PushButton1()->text(), QStringLiteral("OK"));
+    QVERIFY(w->PushButton1()->isDefault());
+
+    // A second error before OK: the alert sounds again, the one sheet shows
+    // the second message.
+    AfficheErreur(Erreurs::erreur13(), &fenetre);
+    QCOMPARE(m_sons->joues.size(), 2);
+    QCOMPARE(ErreurWindow::instance(), w);
+    QCOMPARE(w->STerreur()->text(), Erreurs::erreur13());
+    QCOMPARE(Interaction::erreursAffichees(), QStringList({Erreurs::erreur02(), Erreurs::erreur13()}));
+
+    // Return presses OK, which hides the sheet without closing it.
+    QTest::keyClick(w, Qt::Key_Return);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ErreurWindow::instance(), w);
+    QCOMPARE(w->STerreur()->text(), Erreurs::erreur13()); // kept until the next error
+}
+
+void TestServices::afficheErreurSilencieuse()
+{
+    gSons[SonAlerte] = QStringLiteral("---");
+    AfficheErreur(Erreurs::erreur06(), nullptr);
+    QVERIFY(m_sons->joues.isEmpty());
+    QVERIFY(ErreurWindow::instance()->isVisible());
+    ErreurWindow::instance()->PushButton1()->click();
+    QVERIFY(!ErreurWindow::instance()->isVisible());
+}
+
+void TestServices::saveChangesSonneALaConstruction()
+{
+    // Built on first use: its opening step plays the alert once.
+    QVERIFY(m_sons->joues.isEmpty());
+    QWidget fenetre;
+    Interaction::pousseReponse("NoSave");
+    QCOMPARE(SaveChanges::demande(&fenetre), QStringLiteral("NoSave"));
+    QCOMPARE(m_sons->joues, QStringList{"Basso.mp3"});
+    Interaction::pousseReponse("Save");
+    QCOMPARE(SaveChanges::demande(&fenetre), QStringLiteral("Save"));
+    QCOMPARE(m_sons->joues.size(), 1); // not again
+    SaveChanges *s = SaveChanges::instance();
+    QCOMPARE(s->Save()->text(), QStringLiteral("Enregistrer"));
+    QCOMPARE(s->NoSave()->text(), QStringLiteral("Ne pas enregistrer"));
+    QCOMPARE(s->Cancel()->text(), QStringLiteral("Annuler"));
+    QCOMPARE(s->StaticText1()->text(), QStringLiteral("Enregistrer les modifications avant de fermer"));
+    // Left to right: "Ne pas enregistrer", "Annuler", "Enregistrer".
+    QVERIFY(s->NoSave()->x() < s->Cancel()->x() && s->Cancel()->x() < s->Save()->x());
+}
+
+void TestServices::reponsesScriptees()
+{
+    QWidget fenetre;
+    Interaction::pousseReponse("Delete");
+    Interaction::pousseReponse("Cancel");
+    QCOMPARE(Suppression::demande(&fenetre), QStringLiteral("Delete"));
+    QCOMPARE(Suppression::instance()->ButtonPressed, QStringLiteral("Delete"));
+    QCOMPARE(Suppression::demande(nullptr), QStringLiteral("Cancel"));
+    QCOMPARE(Interaction::questionsPosees(), QStringList({"Suppression", "Suppression"}));
+    Suppression *s = Suppression::instance();
+    QCOMPARE(s->Save()->text(), QStringLiteral("Supprimer"));
+    QCOMPARE(s->StaticText1()->text(), QStringLiteral("Voulez-vous supprimer une ou des operation(s)"));
+}
+
+void TestServices::reponseRemiseAZero()
+{
+    // A stale "Delete" must never answer a later question: a sheet closed
+    // without a button (here, hidden from outside) answers "Cancel".
+    QWidget fenetre;
+    fenetre.show();
+    Interaction::pousseReponse("Delete");
+    QCOMPARE(Suppression::demande(&fenetre), QStringLiteral("Delete"));
+    QTimer::singleShot(0, [] { Suppression::instance()->hide(); });
+    QCOMPARE(Suppression::demande(&fenetre), QStringLiteral("Cancel"));
+    QCOMPARE(Suppression::instance()->ButtonPressed, QStringLiteral("Cancel"));
+}
+
+void TestServices::touches_data()
+{
+    QTest::addColumn<bool>("enregistrer");
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("SaveChanges Return") << true << int(Qt::Key_Return) << "Save";
+    QTest::newRow("SaveChanges Escape") << true << int(Qt::Key_Escape) << "Cancel";
+    QTest::newRow("SaveChanges close") << true << 0 << "Cancel";
+    QTest::newRow("Suppression Return") << false << int(Qt::Key_Return) << "Delete";
+    QTest::newRow("Suppression Escape") << false << int(Qt::Key_Escape) << "Cancel";
+    QTest::newRow("Suppression close") << false << 0 << "Cancel";
+}
+
+void TestServices::touches()
+{
+    QFETCH(bool, enregistrer);
+    QFETCH(int, touche);
+    QFETCH(QString, attendu);
+    QWidget fenetre;
+    fenetre.resize(500, 300);
+    fenetre.show();
+    QDialog *d = enregistrer ? static_cast<QDialog *>(SaveChanges::instance())
+                             : static_cast<QDialog *>(Suppression::instance());
+    // The person at the keyboard, once the sheet is up.
+    QTimer::singleShot(50, d, [d, touche] {
+        QVERIFY(d->isVisible());
+        if (touche)
+            QTest::keyClick(d, Qt::Key(touche));
+        else
+            d->close();
+    });
+    const QString r = enregistrer ? SaveChanges::demande(&fenetre) : Suppression::demande(&fenetre);
+    QCOMPARE(r, attendu);
+    QVERIFY(!d->isVisible());
+}
+
+void TestServices::aproposSeFermeSeul()
+{
+    apropos::fixeDelai(150);
+    QPointer<apropos> a = apropos::instance();
+    a->show();
+    QCOMPARE(a->windowTitle(), QStringLiteral("Gestion"));
+    QCOMPARE(a->size(), QSize(400, 300));
+    QCOMPARE(a->StaticText2()->text(), QStringLiteral("Programme de gestion de compte bancaire."));
+    QCOMPARE(a->StaticText5()->text(), QStringLiteral("Auteur"));
+    QCOMPARE(a->StaticText1()->text(), QStringLiteral("v3.6.2"));
+    QVERIFY(a->StaticText3()->text().contains("C++") && a->StaticText3()->text().contains("Qt"));
+    QVERIFY(a->Timer1()->isSingleShot());
+    // Asked again while open: the same window, the timer not restarted.
+    QCOMPARE(apropos::instance(), a.data());
+    QTRY_VERIFY_WITH_TIMEOUT(a.isNull(), 3000);
+    QVERIFY(!apropos::existe());
+    apropos::fixeDelai(2000);
+    QPointer<apropos> b = apropos::instance();
+    QCOMPARE(b->Timer1()->interval(), 2000);
+    b->close();
+    QTRY_VERIFY(b.isNull());
+}
+
+void TestServices::aproposSeFermeAuClic()
+{
+    QPointer<apropos> a = apropos::instance();
+    a->show();
+    QVERIFY(QTest::qWaitForWindowExposed(a));
+    // On a label as on the background.
+    QTest::mouseClick(a, Qt::LeftButton, {}, a->StaticText6()->geometry().center());
+    QTRY_VERIFY(a.isNull());
+}
+
+void TestServices::aproposSansFond()
+{
+    QTemporaryDir d;
+    Ressources::fixeDossier(d.path());
+    QPointer<apropos> a = apropos::instance();
+    a->show();
+    QVERIFY(QTest::qWaitForWindowExposed(a));
+    QVERIFY(!a->grab().isNull()); // drawn with no backdrop, no crash
+    a->close();
+    QTRY_VERIFY(a.isNull());
+}
+
+QTEST_MAIN(TestServices)
+#include "test_services.moc"
