@@ -1,0 +1,66 @@
+// account-dump prints the state the program would open.
+#include <QLocale>
+#include <QProcess>
+#include <QtTest>
+
+#include "dump.h"
+
+class TstDump : public QObject
+{
+    Q_OBJECT
+private slots:
+    void etatImprime();
+    void dateDuJourFixee();
+    void erreurs();
+};
+
+void TstDump::etatImprime()
+{
+    QProcess p;
+    p.start(QStringLiteral(ACCOUNT_DUMP),
+            {"--today", "2024-02-20", "--locale", "fr_FR", QStringLiteral(FIXTURES "/gen350.tra")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QStringList lignes = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    QCOMPARE(lignes[0], QStringLiteral("Version\t-350"));
+    QVERIFY(lignes.contains(QStringLiteral("QuestionOpAutos\tFalse")));
+    QVERIFY(lignes.contains(QStringLiteral("TriListOperation\t-1")));
+    QVERIFY(lignes.contains(QStringLiteral("numerocheque\t0123457")));
+    const int ops = int(lignes.indexOf(QStringLiteral("ListOperation\t3")));
+    QVERIFY(ops > 0);
+    QCOMPARE(lignes[ops + 1].split(u'\t'),
+             (QStringList{"X", "10/02/2024", "Virement", "Salaire", "Operation Profes.", "",
+                          QStringLiteral("1\u202F500,00"), QStringLiteral("1\u202F987,50"), "1,00"}));
+    QVERIFY(lignes.contains(QStringLiteral("FieldOpAutoMois\t1")));
+    const int budget = int(lignes.indexOf(QStringLiteral("ListeBudget\t2")));
+    QVERIFY(budget > 0);
+    QCOMPARE(lignes[budget + 1], QStringLiteral("Voiture\t100\t1200"));
+}
+
+void TstDump::dateDuJourFixee()
+{
+    QString sortie, erreurs;
+    // Two months late: the question would be asked, nothing written.
+    QCOMPARE(accountDump({"--today", "2024-04-02", QStringLiteral(FIXTURES "/gen350.tra")}, sortie,
+                         erreurs), 0);
+    QVERIFY(sortie.contains(QStringLiteral("QuestionOpAutos\tTrue")));
+    QVERIFY(sortie.contains(QStringLiteral("ListOperation\t3\n")));
+    // One month late: written at once.
+    QCOMPARE(accountDump({"--today", "2024-03-02", QStringLiteral(FIXTURES "/gen350.tra")}, sortie,
+                         erreurs), 0);
+    QVERIFY(sortie.contains(QStringLiteral("ListOperation\t5\n")));
+    QVERIFY(sortie.contains(QStringLiteral("gDateAuto\t202403\n")));
+    QVERIFY(sortie.contains(QStringLiteral("bmodif\tTrue\n")));
+}
+
+void TstDump::erreurs()
+{
+    QString sortie, erreurs;
+    QCOMPARE(accountDump({}, sortie, erreurs), 2);
+    QCOMPARE(accountDump({"--today", "demain", "x.tra"}, sortie, erreurs), 2);
+    QCOMPARE(accountDump({"/nulle/part.tra"}, sortie, erreurs), 1);
+    QVERIFY(erreurs.contains(QStringLiteral("part.tra")));
+}
+
+QTEST_GUILESS_MAIN(TstDump)
+#include "tst_dump.moc"
