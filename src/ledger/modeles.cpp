@@ -453,11 +453,28 @@ void ModeleOperations::appliquePermutation(const std::vector<int> &ordre)
     // ordre[nouvelle] = ancienne
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistants = persistentIndexList();
-    QList<Ligne> triees;
-    triees.reserve(lignes_.size());
-    for (int ancienne : ordre)
-        triees.append(std::move(lignes_[ancienne]));
-    lignes_ = std::move(triees);
+    // In place, cycle by cycle: no second copy of a large list.
+    {
+        Ligne *d = lignes_.data();
+        const int n = int(ordre.size());
+        std::vector<char> place(n, 0);
+        for (int i = 0; i < n; ++i) {
+            if (place[i] || ordre[i] == i)
+                continue;
+            Ligne tmp = std::move(d[i]);
+            int j = i;
+            for (;;) {
+                place[j] = 1;
+                const int k = ordre[j];
+                if (k == i) {
+                    d[j] = std::move(tmp);
+                    break;
+                }
+                d[j] = std::move(d[k]);
+                j = k;
+            }
+        }
+    }
     if (!persistants.isEmpty()) {
         std::vector<int> nouvelleDe(ordre.size());
         for (size_t i = 0; i < ordre.size(); ++i)
@@ -483,19 +500,29 @@ void ModeleOperations::trie(int col, int direction)
     if (col >= ColDebit && col <= ColSolde)
         assureMarques();
 
-    std::vector<int> ordre(n);
-    for (int i = 0; i < n; ++i)
-        ordre[i] = i;
-
-    // A strict weak order on cached keys; the sort is stable, so rows that
-    // compare equal keep their order.
-    auto trieAvec = [&](auto plusPetit) {
-        const auto estAvant = [&](int a, int b) {
-            return direction < 0 ? plusPetit(b, a) : plusPetit(a, b);
+    // Keys are copied into one compact array before sorting: comparing
+    // through the rows themselves would touch memory all over the list.
+    // The comparison is a strict weak order and the sort is stable, so rows
+    // with equal keys keep their order.
+    std::vector<int> ordre;
+    auto trieCles = [&](auto cleDe) {
+        using Cle = decltype(cleDe(0));
+        struct Element {
+            Cle cle;
+            int index;
         };
-        if (std::is_sorted(ordre.begin(), ordre.end(), estAvant))
+        std::vector<Element> elements(n);
+        for (int i = 0; i < n; ++i)
+            elements[i] = {cleDe(i), i};
+        const auto estAvant = [direction](const Element &a, const Element &b) {
+            return direction < 0 ? b.cle < a.cle : a.cle < b.cle;
+        };
+        if (std::is_sorted(elements.begin(), elements.end(), estAvant))
             return false;
-        std::stable_sort(ordre.begin(), ordre.end(), estAvant);
+        std::stable_sort(elements.begin(), elements.end(), estAvant);
+        ordre.resize(n);
+        for (int i = 0; i < n; ++i)
+            ordre[i] = elements[i].index;
         return true;
     };
 
@@ -503,28 +530,23 @@ void ModeleOperations::trie(int col, int direction)
     bool change = false;
     switch (col) {
     case ColDate:
-        change = trieAvec([&](int a, int b) {
-            const Ligne &x = L.at(a), &y = L.at(b);
-            if (x.cle != y.cle)
-                return x.cle < y.cle;
-            return x.ordre < y.ordre;
-        });
+        change = trieCles([&](int i) { return std::pair<qint32, double>(L.at(i).cle, L.at(i).ordre); });
         break;
     case ColDebit:
-        change = trieAvec([&](int a, int b) { return L.at(a).debit < L.at(b).debit; });
+        change = trieCles([&](int i) { return L.at(i).debit; });
         break;
     case ColCredit:
-        change = trieAvec([&](int a, int b) { return L.at(a).credit < L.at(b).credit; });
+        change = trieCles([&](int i) { return L.at(i).credit; });
         break;
     case ColSolde:
-        change = trieAvec([&](int a, int b) { return L.at(a).solde < L.at(b).solde; });
+        change = trieCles([&](int i) { return L.at(i).solde; });
         break;
     default: {
         std::vector<const QString *> textes(n);
         for (int i = 0; i < n; ++i)
             textes[i] = &L.at(i).c[col];
         const std::vector<int> rangs = rangsTextes(textes);
-        change = trieAvec([&](int a, int b) { return rangs[a] < rangs[b]; });
+        change = trieCles([&](int i) { return rangs[i]; });
         break;
     }
     }
@@ -538,6 +560,8 @@ void ModeleOperations::ecritSoldes(qint64 depart, bool duHautVersLeBas)
     if (n == 0)
         return;
     assureMarques();
+    const QChar decimale = MarqueDecimale();
+    const QString groupe = MarqueGroupement();
     qint64 b = depart;
     int premier = -1, dernier = -1;
     for (int k = 0; k < n; ++k) {
@@ -546,7 +570,7 @@ void ModeleOperations::ecritSoldes(qint64 depart, bool duHautVersLeBas)
         b = (b - l.debit) + l.credit;
         if (l.soldeCanonique && l.solde == b)
             continue;
-        l.c[ColSolde] = FormatMontantCentimes(b);
+        l.c[ColSolde] = FormatMontantCentimesAvec(b, decimale, groupe);
         l.solde = b;
         l.soldeCanonique = true;
         if (premier < 0 || i < premier)

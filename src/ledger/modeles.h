@@ -102,8 +102,8 @@ public:
 signals:
     void selectionModifiee();
 
-private:
-    friend class Compte;
+public:
+    // One row as stored (not for use outside the ledger).
     struct Ligne {
         std::array<QString, kNbColonnes> c;
         quint64 id = 0;
@@ -115,6 +115,9 @@ private:
         bool soldeCanonique = false; // column 7 is exactly the display form of `solde`
         bool selectionnee = false;
     };
+
+private:
+    friend class Compte;
     void recalculeCache(Ligne &l, int col) const;
     void assureMarques() const;
     Ligne nouvelleLigne(const QString &col0);
@@ -130,6 +133,9 @@ private:
     std::array<int, kNbColonnes> directions_{};
     mutable QString marques_; // locale marks the cached amounts were read with
 };
+
+// Rows are moved as raw memory when the list grows or shifts.
+Q_DECLARE_TYPEINFO(ModeleOperations::Ligne, Q_RELOCATABLE_TYPE);
 
 // A list of automatic operations: rows of N text cells (8 for the monthly
 // list, 9 for the yearly one). Monthly row: 0 mark, 1 day "dd", 2 nature,

@@ -475,7 +475,36 @@ QString FormatMontantCentimes(qint64 c)
     if (c == 0)
         return QString();
     const QLocale loc;
-    return ecrit(depuisCentimes(c), 1, groupementCourant(loc), decimaleCourante(loc), true);
+    return FormatMontantCentimesAvec(c, decimaleCourante(loc), groupementCourant(loc));
+}
+
+QString FormatMontantCentimesAvec(qint64 c, QChar decimale, const QString &groupe)
+{
+    if (c == 0)
+        return QString();
+    // Written backwards into a buffer: this runs for every balance cell.
+    constexpr int taille = 96;
+    char16_t tampon[taille];
+    int pos = taille;
+    quint64 a = c < 0 ? quint64(0) - quint64(c) : quint64(c);
+    tampon[--pos] = char16_t(u'0' + a % 10);
+    a /= 10;
+    tampon[--pos] = char16_t(u'0' + a % 10);
+    a /= 10;
+    tampon[--pos] = decimale.unicode();
+    const int lg = int(groupe.size());
+    int chiffres = 0;
+    do {
+        if (chiffres > 0 && chiffres % 3 == 0 && pos > lg + 2)
+            for (int k = lg - 1; k >= 0; --k)
+                tampon[--pos] = groupe.at(k).unicode();
+        tampon[--pos] = char16_t(u'0' + a % 10);
+        a /= 10;
+        ++chiffres;
+    } while (a != 0 && pos > lg + 2);
+    if (c < 0)
+        tampon[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar *>(tampon + pos), taille - pos);
 }
 
 QString FormatStockageCentimes(qint64 c)

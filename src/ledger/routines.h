@@ -54,6 +54,9 @@ qint64 CentimesDeDouble(double x);
 qint64 CDblMontantCentimes(const QString &s);     // as CDblMontant, in cents
 qint64 ConvertitMontantCentimes(const QString &s);// as ConvertitMontant, in cents
 QString FormatMontantCentimes(qint64 c);          // display form, "" for 0
+// The display form with marks the caller has already taken from QLocale(),
+// for loops that write many amounts in one go.
+QString FormatMontantCentimesAvec(qint64 c, QChar decimale, const QString &groupe);
 QString FormatStockageCentimes(qint64 c);         // storage form
 QString FormatLocalCentimes(qint64 c);            // local form
 
