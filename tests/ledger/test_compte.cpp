@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
 #include "compte.h"
@@ -555,6 +556,40 @@ private slots:
         oLigne haut = operation("01/01/1990");
         c.EcritOperation(haut);
         QCOMPARE(c.scrollPosition(), 0);
+    }
+
+    void modelesCoherents()
+    {
+        // Views rely on exact model signals through every kind of change.
+        Compte c;
+        QAbstractItemModelTester t1(&c.ListOperation, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester t2(&c.FieldOpAutoAnnee, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QPersistentModelIndex p;
+        c.TriListOperation = 1;
+        for (int i = 0; i < 30; ++i) {
+            oLigne l = operation(QStringLiteral("%1/0%2/2024").arg(10 + i % 17).arg(1 + i % 9),
+                                 QString::number(i % 7), QString(), QString::number(i % 5));
+            c.EcritOperation(l);
+            if (i == 3)
+                p = c.ListOperation.index(c.ListOperation.nbLignes() - 1, 3);
+        }
+        const QString texte = p.data().toString();
+        c.CalcSolde();
+        c.TriParDateDown();
+        c.ListOperation_HeaderPressed(Col::ColDescription);
+        QCOMPARE(p.data().toString(), texte);
+        c.ListOperation.setSelection({0, 1, 2, 10, 29});
+        c.SupOperations();
+        QCOMPARE(c.ListOperation.nbLignes(), 25);
+        c.ListOperation.ajouteLignes({{"x", "01/01/2020"}, {"", "02/01/2020"}});
+        c.ListOperation.videListe();
+        c.FieldOpAutoAnnee.ajouteLigne(QStringLiteral("B"));
+        c.FieldOpAutoAnnee.setLigne(0, {"B", "05 JFMAMJJASOND", "Carte", "Loyer", "Maison", "500,00", "", " ", "0112"});
+        QCOMPARE(c.FieldOpAutoAnnee.cellule(0, 8), QStringLiteral("0112"));
+        c.FieldOpAutoAnnee.insereLigne(0);
+        c.FieldOpAutoAnnee.supprimeLigne(1);
+        QCOMPARE(c.FieldOpAutoAnnee.nbLignes(), 1);
+        c.FieldOpAutoAnnee.videListe();
     }
 
     void changementDeLocale()
