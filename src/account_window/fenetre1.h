@@ -22,6 +22,7 @@
 // the first selected row (-1 when none), SelCount() the number of selected rows.
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -47,14 +48,24 @@ public:
     // ---- The account ---------------------------------------------------------
     Compte *compte() const { return m_compte; }
 
+private:
+    Compte *m_compte;               // owned (child object); declared before the references below
+
+public:
     // ---- Window-side document state -------------------------------------------
-    QString myFile;                 // the account's file; empty while untitled
+    // The first five are the account's own values (compte()->...), named here as
+    // the window's properties for the callers that know them so.
+    QString &myFile;                // the account's file; empty while untitled
+    QString &gLastSearch;           // last text searched in this account
+    qint32 &indexRecherche;         // row where the next search starts
+    qint32 &TicksFieldInit;         // time (1/60 s) of the last click in FieldSoldeInit
+    bool &bModifSoldeInit;          // initial balance edited: the next key recomputes
     QPointer<wSaisie> myWsaisie;    // this account's entry window, null until first use
-    qint64 TicksFieldInit = 0;      // time (1/60 s) of the last click in FieldSoldeInit
-    bool bModifSoldeInit = false;   // initial balance edited: the next key recomputes
-    QString gLastSearch;            // last text searched in this account
-    int indexRecherche = 0;         // row where the next search starts
     QPrinter *PageSetup();          // the window's printer set-up (made on first use)
+
+    // Ticks (1/60 s) of the program's clock; tests may install their own.
+    static qint64 Ticks();
+    static void installeTicks(std::function<qint64()> horloge);
 
     // ---- Controls (objectName = the accessor's name) ---------------------------
     QTableView *ListOperation() const;
@@ -91,6 +102,7 @@ public:
     // Fills this fresh window from an account file; false (with the error shown
     // by the caller) when the file cannot be read.
     bool Lecture(const QString &chemin);
+    QString messageLecture;         // why the last Lecture failed (French)
     // Values of a new, untitled account.
     void NewDoc();
     // Each returns true only when the account was really written.
@@ -122,6 +134,7 @@ public:
         std::function<void(Fenetre1 *)> budget;               // WBudget on this window
         std::function<void(Fenetre1 *)> opAutoMois;           // WAutoMois on this window
         std::function<void(Fenetre1 *)> opAutoAnnee;          // WAutoAnnee on this window
+        std::function<void(Fenetre1 *)> questionOpAutos;      // EcritOpAutosDial on this window
     };
     static Services &services();
     void Print(int premiere, int derniere);
@@ -186,6 +199,48 @@ public:
 
     // ---- Menu-item accessors (found by name in this window's menu bar) -------------
     QAction *itemMenu(const QString &nom) const;
+    QAction *UntitledMenu0() const { return itemMenu(QStringLiteral("UntitledMenu0")); }
+    QAction *Options() const { return itemMenu(QStringLiteral("Options")); }
+    QAction *UntitledMenu2() const { return itemMenu(QStringLiteral("UntitledMenu2")); }
+    QAction *apropostresoria() const { return itemMenu(QStringLiteral("apropostresoria")); }
+    QAction *UntitledMenu5() const { return itemMenu(QStringLiteral("UntitledMenu5")); }
+    QAction *OptPrefs() const { return itemMenu(QStringLiteral("OptPrefs")); }
+    QAction *OpAutoAnnee() const { return itemMenu(QStringLiteral("OpAutoAnnee")); }
+    QAction *OpAutoMois() const { return itemMenu(QStringLiteral("OpAutoMois")); }
+    QAction *Calcul() const { return itemMenu(QStringLiteral("Calcul")); }
+    QAction *UntitledMenu6() const { return itemMenu(QStringLiteral("UntitledMenu6")); }
+    QAction *CalculStatistiques() const { return itemMenu(QStringLiteral("CalculStatistiques")); }
+    QAction *CalculBudget() const { return itemMenu(QStringLiteral("CalculBudget")); }
+    QAction *UntitledMenu1() const { return itemMenu(QStringLiteral("UntitledMenu1")); }
+    QAction *CalculSoldes() const { return itemMenu(QStringLiteral("CalculSoldes")); }
+    QAction *CalculSoldeBanque() const { return itemMenu(QStringLiteral("CalculSoldeBanque")); }
+    QAction *Edition() const { return itemMenu(QStringLiteral("Edition")); }
+    QAction *UntitledMenu7() const { return itemMenu(QStringLiteral("UntitledMenu7")); }
+    QAction *EditionChercherencore() const { return itemMenu(QStringLiteral("EditionChercherencore")); }
+    QAction *EditionChercher() const { return itemMenu(QStringLiteral("EditionChercher")); }
+    QAction *UntitledMenu3() const { return itemMenu(QStringLiteral("UntitledMenu3")); }
+    QAction *EditClear() const { return itemMenu(QStringLiteral("EditClear")); }
+    QAction *EditPaste() const { return itemMenu(QStringLiteral("EditPaste")); }
+    QAction *EditCopy() const { return itemMenu(QStringLiteral("EditCopy")); }
+    QAction *EditCut() const { return itemMenu(QStringLiteral("EditCut")); }
+    QAction *UntitledMenu4() const { return itemMenu(QStringLiteral("UntitledMenu4")); }
+    QAction *EditUndo() const { return itemMenu(QStringLiteral("EditUndo")); }
+    QAction *Fichier() const { return itemMenu(QStringLiteral("Fichier")); }
+    QAction *UntitledMenu8() const { return itemMenu(QStringLiteral("UntitledMenu8")); }
+    QAction *FileQuit() const { return itemMenu(QStringLiteral("FileQuit")); }
+    QAction *FilePrintSelect() const { return itemMenu(QStringLiteral("FilePrintSelect")); }
+    QAction *FilePrint() const { return itemMenu(QStringLiteral("FilePrint")); }
+    QAction *FilePrintSetup() const { return itemMenu(QStringLiteral("FilePrintSetup")); }
+    QAction *UntitledItem1() const { return itemMenu(QStringLiteral("UntitledItem1")); }
+    QAction *SaveAs() const { return itemMenu(QStringLiteral("SaveAs")); }
+    QAction *FileSave() const { return itemMenu(QStringLiteral("FileSave")); }
+    QAction *FileExporter() const { return itemMenu(QStringLiteral("FileExporter")); }
+    QAction *FileImport() const { return itemMenu(QStringLiteral("FileImport")); }
+    QAction *UntitledSeparator() const { return itemMenu(QStringLiteral("UntitledSeparator")); }
+    QAction *FileFermer() const { return itemMenu(QStringLiteral("FileFermer")); }
+    QAction *FileOuvrir() const { return itemMenu(QStringLiteral("FileOuvrir")); }
+    QAction *FileNew() const { return itemMenu(QStringLiteral("FileNew")); }
+    QAction *Tresoria() const { return itemMenu(QStringLiteral("Tresoria")); }
 
 signals:
     // Emitted when the window really closes (after the close question).
@@ -203,8 +258,26 @@ private:
     void CreateControls();
     void _CreateControls0();
     void synchroniseSoldes();
+    static QPixmap imagePiggy();
+    void selectionVueVersCompte();
+    void selectionCompteVersVue();
+    void appliqueLargeurs();
+    void largeurGlissee(int col, int taille);
+    void copieFenetreVersCompte();
+    void copieCompteVersFenetre();
+    void verrouilleSoldeInit();
+    bool valideSoldeInit();
+    void placeControles();
+    void positionneListe(int r);
+    int hauteurMenu() const;
 
-    Compte *m_compte = nullptr;
     QPrinter *m_pageSetup = nullptr;
-    bool m_fermetureAcceptee = false;
+    QPointer<QWidget> m_erreurAutosave;   // the autosave's error sheet while it is up
+    QString m_soldeInitAvant;             // initial balance before the current edit
+    bool m_lectureEnCours = false;
+    bool m_synchroSelection = false;
+    bool m_largeursEnCours = false;
+    bool m_timerArrete = false;
+    bool m_autosaveEnCours = false;
+    bool m_appQuitte = false;
 };

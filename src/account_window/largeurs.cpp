@@ -34,7 +34,10 @@ std::optional<QList<Largeur>> lit(const QString &texte)
     for (const QString &brut : t.split(QLatin1Char(','))) {
         const QString e = brut.trimmed();
         Largeur l;
-        if (e.endsWith(QLatin1Char('%'))) {
+        if (e.isEmpty()) {
+            l.genre = Largeur::Vide;
+            l.valeur = 1;
+        } else if (e.endsWith(QLatin1Char('%'))) {
             l.genre = Largeur::Pourcentage;
             const auto v = nombre(e.chopped(1).trimmed());
             if (!v)
@@ -71,6 +74,7 @@ QString ecrit(const QList<Largeur> &largeurs)
         case Largeur::Pixels: parts << texteNombre(l.valeur); break;
         case Largeur::Pourcentage: parts << texteNombre(l.valeur) + QLatin1Char('%'); break;
         case Largeur::Part: parts << texteNombre(l.valeur) + QLatin1Char('*'); break;
+        case Largeur::Vide: parts << QString(); break;
         }
     }
     return parts.join(QLatin1Char(','));
@@ -90,6 +94,7 @@ QList<int> calcule(const QList<Largeur> &largeurs, int nbColonnes, int largeurTo
             fixe += px[c];
             break;
         case Largeur::Part: parts[c] = l.valeur; totalParts += l.valeur; break;
+        case Largeur::Vide: parts[c] = 1; totalParts += 1; break;
         }
     }
     if (totalParts > 0) {

@@ -7,18 +7,20 @@
 // comma-separated entry per column, left to right:
 //   "10%"  a percentage of the list's width,
 //   "1*"   a share of what the other columns leave ("*" alone is "1*"),
-//   "120"  a number of pixels.
+//   "120"  a number of pixels,
+//   ""     nothing said (a field left empty, or after a final comma):
+//          the column shares what is left like "1*".
 // Example: "2%,10%,8%,1*,10%,10%,10%,10%,0".
 namespace LargeursColonnes {
 
 struct Largeur {
-    enum Genre { Pixels, Pourcentage, Part };
+    enum Genre { Pixels, Pourcentage, Part, Vide };
     Genre genre = Pixels;
     double valeur = 0;   // pixels, percent or share weight
     bool operator==(const Largeur &) const = default;
 };
 
-// nullopt when an entry is not one of the three forms (negative values too).
+// nullopt when an entry is not one of the four forms (negative values too).
 // An empty text gives an empty list.
 std::optional<QList<Largeur>> lit(const QString &texte);
 
@@ -27,7 +29,7 @@ QString ecrit(const QList<Largeur> &largeurs);
 
 // Pixel widths of `nbColonnes` columns across `largeurTotale` pixels. Percentages
 // are of the whole width; shares split what pixels and percentages leave
-// (never below 0). Columns without an entry count as "1*".
+// (never below 0). Empty entries and columns without an entry count as "1*".
 QList<int> calcule(const QList<Largeur> &largeurs, int nbColonnes, int largeurTotale);
 
 // The entry that keeps its form while showing `pixels` across `largeurTotale`

@@ -1,0 +1,949 @@
+// The account window driven headless: its layout, the list's header sorts,
+// colours and ticking, the buttons, the initial balance, the search, the
+// autosave, the close question and the menus.
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include "compte.h"
+#include "dialchercher.h"
+#include "erreurwindow.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "interaction.h"
+#include "menu.h"
+#include "oligne.h"
+#include "reglages.h"
+#include "ressources.h"
+#include "routines.h"
+#include "stockage.h"
+#include "wSaisie.h"
+
+namespace {
+
+class Enregistreur : public Interaction::LecteurSon {
+public:
+    void joue(const QString &chemin) override { joues << QFileInfo(chemin).completeBaseName(); }
+    QStringList joues;
+};
+
+oLigne operation(const QString &date, const QString &libelle, const QString &debit,
+                 const QString &credit = QString(), const QString &pointage = QStringLiteral(" "))
+{
+    oLigne l;
+    l.jour = date.left(2);
+    l.mois = date.mid(3, 2);
+    l.annee = date.right(4);
+    l.pointage = pointage;
+    l.nature = QStringLiteral("Carte");
+    l.description = libelle;
+    l.code = QStringLiteral("Divers");
+    l.debit = debit;
+    l.credit = credit;
+    return l;
+}
+
+// A double-click as the system delivers it: press, release, double-click, release.
+void doubleClicSouris(QWidget *w, QPoint pos = QPoint())
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, pos);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, pos);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, pos);
+}
+
+QRect rectLigne(QTableView *v, int row, int col = 3)
+{
+    return v->visualRect(v->model()->index(row, col));
+}
+
+} // namespace
+
+class TestFenetre1 : public QObject {
+    Q_OBJECT
+    Enregistreur sons;
+    int bips = 0;
+    QTemporaryDir dossier;
+    QTemporaryDir sonsFactices;
+    QPointer<Fenetre1> f;
+    qint64 ticks = 1000;
+
+    Compte *c() const { return f->compte(); }
+    QTableView *liste() const { return f->ListOperation(); }
+    QString cell(int r, int col) const { return c()->ListOperation.cellule(r, col); }
+
+    // Five operations: 1 debit, 2 credit, 3 debit ticked "X", 4 credit, 5 debit.
+    void remplit()
+    {
+        const QList<oLigne> ops = {
+            operation(QStringLiteral("03/01/2024"), QStringLiteral("Loyer"), QStringLiteral("650,00")),
+            operation(QStringLiteral("05/01/2024"), QStringLiteral("Salaire"), QString(), QStringLiteral("2 000,00")),
+            operation(QStringLiteral("10/01/2024"), QStringLiteral("Courses"), QStringLiteral("85,40"), QString(),
+                      QStringLiteral("X")),
+            operation(QStringLiteral("15/01/2024"), QStringLiteral("Remboursement"), QString(), QStringLiteral("30,00")),
+            operation(QStringLiteral("20/01/2024"), QStringLiteral("Essence"), QStringLiteral("60,00")),
+        };
+        for (oLigne o : ops)
+            c()->EcritOperation(o);
+        c()->CalcSolde();
+        c()->CalcSoldeBanque();
+        c()->bmodif = false;
+    }
+
+    void selectionne(const QList<int> &rows) { f->selectionneLignes(rows); }
+
+    QAction *actionContextuelle(QMenu &m, const QString &texte)
+    {
+        for (QAction *a : m.actions())
+            if (a->text() == texte)
+                return a;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        Horloge::fixe(QDate(2024, 3, 5));
+        Interaction::installeLecteurSon(&sons);
+        Interaction::installeBip([this] { ++bips; });
+        Fenetre1::installeTicks([this] { return ticks; });
+        QVERIFY(sonsFactices.isValid());
+        for (const QString &nom : Ressources::nomsDesSons()) {
+            QFile s(sonsFactices.filePath(nom + QStringLiteral(".mp3")));
+            QVERIFY(s.open(QIODevice::WriteOnly));
+            s.write("ID3");
+        }
+        Ressources::fixeDossier(sonsFactices.path());
+    }
+
+    void init()
+    {
+        InitialiseReglages();
+        InstalleReglagesParDefaut();
+        // One distinct sound per slot, so that each event can be told apart.
+        gSons = {QStringLiteral("Glass"), QStringLiteral("Pop"), QStringLiteral("Ping"),
+                 QStringLiteral("Tink"), QStringLiteral("Morse"), QStringLiteral("Basso"),
+                 QStringLiteral("---")};
+        Interaction::videReponses();
+        sons.joues.clear();
+        bips = 0;
+        ticks = 1000;
+        f = new Fenetre1;
+        f->NewDoc();
+        c()->setFieldSoldeInit(QStringLiteral("1000,00"));
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+    }
+
+    void cleanup()
+    {
+        Interaction::videReponses();
+        if (f) {
+            c()->bmodif = false;
+            delete f;
+        }
+        if (DialChercher *d = DialChercher::existant())
+            delete d;
+        if (ErreurWindow::existe())
+            ErreurWindow::instance()->hide();
+    }
+
+    // ---- Layout ------------------------------------------------------------------
+
+    void layout()
+    {
+        delete f;
+        f = new Fenetre1;   // as built, before a new account's values
+        f->show();
+        QCOMPARE(f->windowTitle(), QStringLiteral("Sans titre"));
+        QCOMPARE(f->centralWidget()->size(), QSize(747, 308));
+        const QList<QPair<QString, QRect>> places = {
+            {"ListOperation", {0, 93, 747, 202}},   {"StaticText1", {13, 13, 180, 16}},
+            {"Boutonsaisie", {4, 53, 96, 20}},      {"ButtonModif", {106, 53, 80, 20}},
+            {"StaticText2", {515, 56, 105, 16}},    {"ButtonSup", {192, 53, 83, 20}},
+            {"FieldSoldeBanque", {460, 10, 90, 22}}, {"StaticText3", {363, 13, 90, 16}},
+            {"ButtonPointage", {280, 53, 150, 20}}, {"ButtonChercher", {436, 53, 77, 20}},
+            {"BoutonPrint", {176, 14, 169, 20}},    {"Canvas1", {683, 7, 55, 45}},
+            {"FieldSoldeInit", {515, 72, 100, 20}},
+        };
+        for (const auto &[nom, rect] : places) {
+            auto *w = f->findChild<QWidget *>(nom);
+            QVERIFY2(w, qPrintable(nom));
+            QCOMPARE(w->geometry(), rect);
+        }
+        QCOMPARE(f->Boutonsaisie()->text(), QStringLiteral("Saisie"));
+        QCOMPARE(f->ButtonModif()->text(), QStringLiteral("Modif."));
+        QCOMPARE(f->StaticText2()->text(), QStringLiteral("Solde Init."));
+        QCOMPARE(f->StaticText3()->text(), QStringLiteral("Solde Banque"));
+        QCOMPARE(f->ButtonChercher()->toolTip(),
+                 QStringLiteral("Permet de realiser une recherche dans toutes les operations."));
+        QVERIFY(!f->ButtonModif()->isEnabled());
+        QVERIFY(!f->ButtonSup()->isEnabled());
+        QVERIFY(!f->ButtonPointage()->isEnabled());
+        QVERIFY(f->FieldSoldeInit()->isReadOnly());
+        QVERIFY(f->FieldSoldeBanque()->isReadOnly());
+        QCOMPARE(f->Timer1()->interval(), 30000);
+        QVERIFY(f->Timer1()->isActive());
+        QVERIFY(!f->Canvas1()->pixmap().isNull() || Ressources::Piggy_small().isNull());
+
+        // Eight headings shown; the ninth cell (NumOrdre) never.
+        QHeaderView *h = liste()->horizontalHeader();
+        const QStringList titres = {"P", "Date", "type", "Description", "Catégorie", "Débit", "Crédit", "Solde"};
+        for (int i = 0; i < 8; ++i)
+            QCOMPARE(liste()->model()->headerData(i, Qt::Horizontal).toString(), titres[i]);
+        QVERIFY(liste()->isColumnHidden(8));
+        QCOMPARE(liste()->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(liste()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(h->sectionsClickable());
+    }
+
+    void redimensionnement()
+    {
+        // The list follows all four edges, the piggy bank the right edge;
+        // nothing gets smaller than 625 x 300; the hidden lists stay hidden.
+        f->resize(1000, 500 + (f->height() - f->centralWidget()->height()));
+        QTRY_COMPARE(f->centralWidget()->size(), QSize(1000, 500));
+        QCOMPARE(liste()->geometry(), QRect(0, 93, 1000, 500 - 93 - 13));
+        QCOMPARE(f->Canvas1()->geometry(), QRect(1000 - 747 + 683, 7, 55, 45));
+        QCOMPARE(f->ButtonChercher()->geometry(), QRect(436, 53, 77, 20));
+        QVERIFY(!f->FieldOpAutoMois()->isVisible());
+        QVERIFY(!f->FieldOpAutoAnnee()->isVisible());
+        f->resize(100, 100);
+        QTRY_VERIFY(f->centralWidget()->width() >= 625);
+        QVERIFY(f->centralWidget()->height() >= 300);
+        // Widths follow the text: 10% of the list for the date column.
+        f->resize(1000, 500 + (f->height() - f->centralWidget()->height()));
+        QTRY_COMPARE(f->centralWidget()->width(), 1000);
+        const int large = liste()->viewport()->width();
+        QCOMPARE(liste()->columnWidth(1), qRound(large * 0.10));
+        int somme = 0;
+        for (int i = 0; i < 8; ++i)
+            somme += liste()->columnWidth(i);
+        QCOMPARE(somme, large);
+    }
+
+    void largeursColonnes()
+    {
+        QCOMPARE(f->ColumnWidths(), QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0"));
+        f->setColumnWidths(QStringLiteral("20,100,60,1*,90,90,90,90,0"));
+        QCOMPARE(liste()->columnWidth(1), 100);
+        QCOMPARE(f->ColumnWidths(), c()->largeursColonnes);
+        // A damaged text keeps the designed widths.
+        f->setColumnWidths(QStringLiteral("n'importe quoi"));
+        QCOMPARE(f->ColumnWidths(), QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0"));
+        // The user drags the date column: its entry stays a percentage.
+        const int large = liste()->viewport()->width();
+        liste()->horizontalHeader()->resizeSection(1, large / 5);
+        QCOMPARE(f->ColumnWidths().split(',').at(1), QStringLiteral("20%"));
+        // The zoom box brings the designed proportions back.
+        f->Event_Maximize();
+        QCOMPARE(f->ColumnWidths(), QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%"));
+        QVERIFY(liste()->isColumnHidden(8));
+    }
+
+    // ---- Header sorts ----------------------------------------------------------------
+
+    void triParEnTete()
+    {
+        remplit();
+        QCOMPARE(c()->TriListOperation, 1);
+        QHeaderView *h = liste()->horizontalHeader();
+        auto clique = [&](int col) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(col) + 5, h->height() / 2));
+        };
+        // Libellé: the order of the texts, sort state 0, balances as they were.
+        const QString soldeAvant = cell(4, 7);
+        clique(3);
+        QCOMPARE(c()->TriListOperation, 0);
+        QCOMPARE(cell(0, 3), QStringLiteral("Courses"));
+        QCOMPARE(cell(4, 3), QStringLiteral("Salaire"));
+        QStringList soldes;
+        for (int r = 0; r < 5; ++r)
+            soldes << cell(r, 7);
+        QVERIFY(soldes.contains(soldeAvant));
+        // Date: ascending, balances recomputed from the initial balance.
+        clique(1);
+        QCOMPARE(c()->TriListOperation, 1);
+        QCOMPARE(cell(0, 3), QStringLiteral("Loyer"));
+        QCOMPARE(cell(0, 7), QStringLiteral("350,00"));
+        QCOMPARE(h->sortIndicatorSection(), 1);
+        QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
+        // A second click on the date turns it round: descending, balances still right.
+        clique(1);
+        QCOMPARE(c()->TriListOperation, -1);
+        QCOMPARE(cell(0, 3), QStringLiteral("Essence"));
+        QCOMPARE(cell(4, 7), QStringLiteral("350,00"));
+        QCOMPARE(cell(0, 7), FormatMontantCentimes(100000 - 65000 + 200000 - 8540 + 3000 - 6000));
+        QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+
+    void triDebitMetLesVidesDevant()
+    {
+        remplit();
+        f->ListOperation_HeaderPressed(5);
+        QCOMPARE(c()->TriListOperation, 0);
+        QVERIFY(cell(0, 5).isEmpty());
+        QVERIFY(cell(1, 5).isEmpty());
+        QCOMPARE(cell(4, 5), QStringLiteral("650,00"));
+    }
+
+    // ---- Row colours -----------------------------------------------------------------
+
+    void couleursLignes_data()
+    {
+        QTest::addColumn<quint32>("debit");
+        QTest::addColumn<quint32>("credit");
+        QTest::addColumn<quint32>("paires");
+        QTest::addColumn<quint32>("pointees");
+        QTest::addColumn<QList<int>>("attendu"); // rows 0..4
+        QTest::newRow("white settings") << 0xFFFFFFu << 0xFFFFFFu << 0xFFFFFFu << 0xFFFFFFu
+                                        << QList<int>{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+        QTest::newRow("debit and credit") << 0xFFE0E0u << 0xE0FFE0u << 0xFFFFFFu << 0xFFFFFFu
+                                          << QList<int>{0xFFE0E0, 0xE0FFE0, 0xFFE0E0, 0xE0FFE0, 0xFFE0E0};
+        // Even rows (0, 2, 4) darker; the ticked row 2 darker again.
+        QTest::newRow("even and ticked") << 0xFFFFFFu << 0xFFFFFFu << 0xF0F0F0u << 0xE0E0FFu
+                                         << QList<int>{0xF0F0F0, 0xFFFFFF, 0xD1D1F0, 0xFFFFFF, 0xF0F0F0};
+        // Dark on dark: every channel stays within 0..255.
+        QTest::newRow("clamped") << 0x202020u << 0xFFFFFFu << 0x101010u << 0x000000u
+                                 << QList<int>{0x000000, 0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000};
+    }
+    void couleursLignes()
+    {
+        QFETCH(quint32, debit);
+        QFETCH(quint32, credit);
+        QFETCH(quint32, paires);
+        QFETCH(quint32, pointees);
+        QFETCH(QList<int>, attendu);
+        remplit();
+        gCouleurDebit = debit;
+        gCouleurCredit = credit;
+        gCouleurPaires = paires;
+        gCouleurPointees = pointees;
+        for (int r = 0; r < 5; ++r)
+            QCOMPARE(f->ListOperation_CellBackgroundPaint(r), attendu[r]);
+        QCOMPARE(f->ListOperation_CellBackgroundPaint(5), -1);
+    }
+
+    void lignesSelectionneesToutesVisibles()
+    {
+        // Every selected row is drawn as selected; the colours are for the others.
+        remplit();
+        gCouleurPaires = 0x808080;
+        selectionne({0, 2});
+        const QImage im = liste()->viewport()->grab().toImage();
+        const QColor selection = liste()->palette().color(QPalette::Active, QPalette::Highlight);
+        auto fond = [&](int r) { return im.pixelColor(rectLigne(liste(), r, 3).center() + QPoint(60, 0)); };
+        QCOMPARE(fond(0), selection);
+        QCOMPARE(fond(2), selection);
+        QCOMPARE(fond(4), QColor(0x808080));
+        QCOMPARE(fond(1), QColor(Qt::white));
+    }
+
+    void texteRougePourX()
+    {
+        remplit();
+        c()->ListOperation.setCellule(0, 0, QStringLiteral("x"));
+        QCOMPARE(f->ListOperation_CellTextPaint(0), 0xFF0000);
+        QCOMPARE(f->ListOperation_CellTextPaint(2), -1); // "X": ticked earlier
+        QCOMPARE(f->ListOperation_CellTextPaint(1), -1);
+    }
+
+    // ---- Ticking by double-click and the selection --------------------------------------
+
+    void doubleClicSansSelection()
+    {
+        remplit();
+        f->ListOperation_DoubleClick();
+        QVERIFY(sons.joues.isEmpty());
+        QVERIFY(!c()->bmodif);
+    }
+
+    void doubleClic()
+    {
+        remplit();
+        const QString banqueAvant = c()->FieldSoldeBanque();
+        doubleClicSouris(liste()->viewport(), rectLigne(liste(), 0).center());
+        QCOMPARE(f->ListIndex(), 0);
+        QCOMPARE(cell(0, 0), QStringLiteral("x"));
+        QCOMPARE(f->ButtonPointage()->text(), QStringLiteral("DePointage"));
+        QCOMPARE(sons.joues, QStringList{"Morse"});
+        QVERIFY(c()->bmodif);
+        QVERIFY(c()->FieldSoldeBanque() != banqueAvant);
+        QCOMPARE(f->FieldSoldeBanque()->text(), c()->FieldSoldeBanque());
+        // Again: unticked.
+        doubleClicSouris(liste()->viewport(), rectLigne(liste(), 0).center());
+        QCOMPARE(cell(0, 0), QStringLiteral(" "));
+        QCOMPARE(f->ButtonPointage()->text(), QStringLiteral("Pointage"));
+        QCOMPARE(c()->FieldSoldeBanque(), banqueAvant);
+    }
+
+    void doubleClicSurListeTrieeAilleurs()
+    {
+        remplit();
+        f->ListOperation_HeaderPressed(3);
+        QCOMPARE(c()->TriListOperation, 0);
+        f->setListIndex(0);
+        f->ListOperation_DoubleClick();
+        // The bank balance sorts the list by ascending date first.
+        QCOMPARE(c()->TriListOperation, 1);
+        QCOMPARE(cell(0, 3), QStringLiteral("Loyer"));
+    }
+
+    void changementDeSelection()
+    {
+        remplit();
+        QTest::mouseClick(liste()->viewport(), Qt::LeftButton, {}, rectLigne(liste(), 2).center());
+        QCOMPARE(f->ListIndex(), 2);
+        QVERIFY(f->ButtonModif()->isEnabled());
+        QVERIFY(f->ButtonSup()->isEnabled());
+        QVERIFY(f->ButtonPointage()->isEnabled());
+        QCOMPARE(f->ButtonPointage()->text(), QStringLiteral("DePointage")); // row 2 is "X"
+        QCOMPARE(f->BoutonPrint()->text(), QStringLiteral("Imprimer"));
+        QTest::mouseClick(liste()->viewport(), Qt::LeftButton, Qt::ControlModifier, rectLigne(liste(), 4).center());
+        QCOMPARE(f->SelCount(), 2);
+        QCOMPARE(f->BoutonPrint()->text(), QStringLiteral("Imprimer la selection"));
+        QCOMPARE(f->ButtonPointage()->text(), QStringLiteral("DePointage")); // the first selected row
+        selectionne({});
+        QVERIFY(!f->ButtonModif()->isEnabled());
+        QVERIFY(!f->ButtonSup()->isEnabled());
+        QVERIFY(!f->ButtonPointage()->isEnabled());
+        QCOMPARE(f->ButtonPointage()->text(), QStringLiteral("Pointage"));
+        QCOMPARE(f->BoutonPrint()->text(), QStringLiteral("Imprimer"));
+    }
+
+    void selectionSuitLesTris()
+    {
+        // The account's selection and the view's are one, through sorts too.
+        remplit();
+        selectionne({0});  // Loyer
+        f->ListOperation_HeaderPressed(3);
+        QCOMPARE(cell(f->ListIndex(), 3), QStringLiteral("Loyer"));
+        const QModelIndexList vue = liste()->selectionModel()->selectedRows();
+        QCOMPARE(vue.size(), 1);
+        QCOMPARE(vue.first().row(), f->ListIndex());
+    }
+
+    // ---- Buttons -----------------------------------------------------------------------
+
+    void boutonPointage()
+    {
+        remplit();
+        selectionne({1, 3});
+        QTest::mouseClick(f->ButtonPointage(), Qt::LeftButton);
+        QCOMPARE(cell(1, 0), QStringLiteral("x"));
+        QCOMPARE(cell(3, 0), QStringLiteral("x"));
+        QCOMPARE(f->ButtonPointage()->text(), QStringLiteral("DePointage"));
+        QVERIFY(sons.joues.contains("Morse"));
+        QVERIFY(c()->bmodif);
+    }
+
+    void boutonSupprimer_data()
+    {
+        QTest::addColumn<QString>("reponse");
+        QTest::addColumn<int>("reste");
+        QTest::newRow("Delete") << "Delete" << 3;
+        QTest::newRow("Cancel") << "Cancel" << 5;
+    }
+    void boutonSupprimer()
+    {
+        QFETCH(QString, reponse);
+        QFETCH(int, reste);
+        remplit();
+        selectionne({0, 4});
+        Interaction::pousseReponse(reponse);
+        QTest::mouseClick(f->ButtonSup(), Qt::LeftButton);
+        QCOMPARE(Interaction::questionsPosees(), QStringList{"Suppression"});
+        QCOMPARE(c()->ListOperation.nbLignes(), reste);
+        QCOMPARE(c()->bmodif, reste == 3);
+        if (reste == 3) {
+            QCOMPARE(sons.joues, (QStringList{"Basso", "Tink"}));
+            QCOMPARE(cell(0, 3), QStringLiteral("Salaire"));
+            QCOMPARE(cell(0, 7), FormatMontantCentimes(100000 + 200000));
+            QVERIFY(!f->ButtonSup()->isEnabled());
+        } else {
+            QCOMPARE(sons.joues, QStringList{"Basso"});
+        }
+    }
+
+    void boutonSaisieEtModif()
+    {
+        remplit();
+        QTest::mouseClick(f->Boutonsaisie(), Qt::LeftButton);
+        QVERIFY(f->myWsaisie);
+        QCOMPARE(f->myWsaisie->pCompte.data(), f.data());
+        QCOMPARE(f->myWsaisie->pNumOp, -1);
+        QCOMPARE(sons.joues, QStringList{"Pop"});
+        QVERIFY(!c()->bmodif);
+        wSaisie *premiere = f->myWsaisie;
+        QTest::mouseClick(f->Boutonsaisie(), Qt::LeftButton);
+        QCOMPARE(f->myWsaisie.data(), premiere);   // the same entry window
+
+        sons.joues.clear();
+        selectionne({1});
+        QTest::mouseClick(f->ButtonModif(), Qt::LeftButton);
+        QCOMPARE(f->myWsaisie.data(), premiere);
+        QCOMPARE(f->myWsaisie->pNumOp, 1);
+        QCOMPARE(sons.joues, QStringList{"Ping"});
+        QVERIFY(c()->bmodif);
+
+        // Once closed, the next "Saisie" makes a new one bound to the account.
+        f->myWsaisie->close();
+        QTRY_VERIFY(!f->myWsaisie || !f->myWsaisie->isVisible());
+        f->myWsaisie = nullptr;
+        QTest::mouseClick(f->Boutonsaisie(), Qt::LeftButton);
+        QVERIFY(f->myWsaisie);
+        QCOMPARE(f->myWsaisie->pCompte.data(), f.data());
+    }
+
+    void boutonImprimer()
+    {
+        QList<QPair<int, int>> plages;
+        Fenetre1::services().imprimer = [&](Fenetre1 *, int p, int d) { plages << qMakePair(p, d); };
+        remplit();
+        selectionne({2});
+        QTest::mouseClick(f->BoutonPrint(), Qt::LeftButton);
+        selectionne({1, 2, 4});
+        QTest::mouseClick(f->BoutonPrint(), Qt::LeftButton);
+        f->_FilePrint_Action();
+        f->_FilePrintSelect_Action();
+        Fenetre1::services().imprimer = nullptr;
+        QCOMPARE(plages, (QList<QPair<int, int>>{{1, 5}, {2, -3}, {1, 5}, {2, -3}}));
+    }
+
+    // ---- Initial balance -----------------------------------------------------------------
+
+    void soldeInitDeverrouillage()
+    {
+        QLineEdit *e = f->FieldSoldeInit();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QVERIFY(e->isReadOnly());
+        ticks += 21;
+        QTest::mouseClick(e, Qt::LeftButton);
+        QVERIFY(e->isReadOnly());
+        QCOMPARE(bips, 0);
+        ticks += 20;
+        QTest::mouseClick(e, Qt::LeftButton);
+        QVERIFY(!e->isReadOnly());
+        QCOMPARE(bips, 1);
+        QCOMPARE(e->palette().color(QPalette::Base), QColor(255, 0, 0));
+        // Leaving the field locks it again.
+        f->FieldSoldeInit_LostFocus();
+        QVERIFY(e->isReadOnly());
+        QCOMPARE(e->palette().color(QPalette::Base), QColor(Qt::white));
+    }
+
+    void soldeInitSaisi()
+    {
+        remplit();
+        QLineEdit *e = f->FieldSoldeInit();
+        e->setFocus();
+        doubleClicSouris(e);
+        QVERIFY(!e->isReadOnly());
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("1 500,5"));
+        QTest::keyClick(e, Qt::Key_Return);
+        QVERIFY(e->isReadOnly());
+        QCOMPARE(c()->FieldSoldeInit(), QStringLiteral("1500,50"));
+        QVERIFY(c()->bmodif);    // a changed initial balance is a change of the account
+        // Both balances follow it.
+        QCOMPARE(cell(0, 7), QStringLiteral("850,50"));
+        QVERIFY(!f->bModifSoldeInit);
+        QVERIFY(Interaction::erreursAffichees().isEmpty());
+    }
+
+    void soldeInitRefuse()
+    {
+        remplit();
+        QLineEdit *e = f->FieldSoldeInit();
+        doubleClicSouris(e);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("12a"));
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{"Valeur numerique incorrecte."});
+        QCOMPARE(e->text(), QStringLiteral("1000,00"));
+        QCOMPARE(c()->FieldSoldeInit(), QStringLiteral("1000,00"));
+        QVERIFY(!c()->bmodif);
+        QVERIFY(e->isReadOnly());
+    }
+
+    void soldeInitTouchesSuivantes()
+    {
+        // After an edit ended with Return, the window's next key recomputes.
+        remplit();
+        c()->setFieldSoldeInit(QStringLiteral("0,00"));
+        f->bModifSoldeInit = true;
+        f->Event_KeyDown(QStringLiteral("a"));
+        QCOMPARE(cell(0, 7), QStringLiteral("-650,00"));
+        QVERIFY(!f->bModifSoldeInit);
+    }
+
+    // ---- Contextual menu ---------------------------------------------------------------
+
+    void menuContextuel()
+    {
+        remplit();
+        QMenu m;
+        QVERIFY(f->Event_ConstructContextualMenu(&m, 0, 0));
+        QStringList textes;
+        for (QAction *a : m.actions())
+            textes << a->text();
+        QCOMPARE(textes, (QStringList{"Pointage", "Modifier", "Supprimer"}));
+
+        selectionne({0, 1});
+        QVERIFY(!f->Event_ContextualMenuAction(actionContextuelle(m, "Pointage")));
+        QCOMPARE(cell(0, 0), QStringLiteral("x"));
+        QCOMPARE(cell(1, 0), QStringLiteral("x"));
+
+        Interaction::pousseReponse("Delete");
+        f->Event_ContextualMenuAction(actionContextuelle(m, "Supprimer"));
+        QCOMPARE(c()->ListOperation.nbLignes(), 3);
+
+        // "Modifier" with no row selected: a blank form, still the sound and the flag.
+        selectionne({});
+        c()->bmodif = false;
+        sons.joues.clear();
+        f->Event_ContextualMenuAction(actionContextuelle(m, "Modifier"));
+        QVERIFY(f->myWsaisie);
+        QCOMPARE(f->myWsaisie->pNumOp, -1);
+        QCOMPARE(sons.joues, QStringList{"Ping"});
+        QVERIFY(c()->bmodif);
+    }
+
+    void sansSelectionRienNeSePasse()
+    {
+        // Pointage, Supprimer and Effacer with no row selected do nothing.
+        remplit();
+        QMenu m;
+        f->Event_ConstructContextualMenu(&m, 0, 0);
+        f->Event_ContextualMenuAction(actionContextuelle(m, "Pointage"));
+        f->Event_ContextualMenuAction(actionContextuelle(m, "Supprimer"));
+        f->_EditClear_Action();
+        QVERIFY(Interaction::questionsPosees().isEmpty());
+        QVERIFY(sons.joues.isEmpty());
+        QCOMPARE(c()->ListOperation.nbLignes(), 5);
+        QVERIFY(!c()->bmodif);
+    }
+
+    // ---- Search -----------------------------------------------------------------------
+
+    void recherche()
+    {
+        remplit();
+        selectionne({1});
+        f->doSearch();
+        DialChercher *d = DialChercher::existant();
+        QVERIFY(d);
+        QCOMPARE(d->pCompte.data(), f.data());
+        QCOMPARE(d->windowTitle(), QStringLiteral("Chercher"));
+        QCOMPARE(d->size(), QSize(300, 154));
+        QCOMPARE(d->StaticText2()->text(), QStringLiteral("Ctrl-G : pour continuer la recherche."));
+        QCOMPARE(f->indexRecherche, 1);
+        // "ai" is in "Salaire" (row 1, the selected one) and "Remboursement"? no: in
+        // "Salaire" only among the libellés; "0,00" is in several amounts.
+        d->FieldChercher()->setText(QStringLiteral("SALAIRE"));
+        QTest::keyClick(d->FieldChercher(), Qt::Key_Return);
+        QVERIFY(!d->isVisible());
+        QCOMPARE(f->gLastSearch, QStringLiteral("SALAIRE"));
+        QCOMPARE(f->ListIndex(), 1);
+        QCOMPARE(f->indexRecherche, 2);
+        // Found in one row only: "Chercher encore" comes back to it.
+        f->_EditionChercherencore_Action();
+        QCOMPARE(f->ListIndex(), 1);
+        QCOMPARE(bips, 0);
+
+        // Not found: a beep, the selection stays.
+        f->doSearch();
+        QCOMPARE(d->FieldChercher()->text(), QStringLiteral("SALAIRE"));
+        QCOMPARE(d->FieldChercher()->selectedText(), QStringLiteral("SALAIRE"));
+        d->FieldChercher()->setText(QStringLiteral("introuvable"));
+        d->PushButton1_Action();
+        QCOMPARE(bips, 1);
+        QCOMPARE(f->ListIndex(), 1);
+        f->_EditionChercherencore_Action();
+        QCOMPARE(bips, 2);
+
+        // An amount as shown, with the locale's marks; from the first row with none selected.
+        selectionne({});
+        f->doSearch();
+        d->FieldChercher()->setText(QStringLiteral("85,4"));
+        d->PushButton1_Action();
+        QCOMPARE(f->ListIndex(), 2);
+
+        // An empty text: nothing at all.
+        f->doSearch();
+        d->FieldChercher()->clear();
+        d->PushButton1_Action();
+        QCOMPARE(bips, 2);
+        QCOMPARE(f->ListIndex(), 2);
+        f->_EditionChercherencore_Action();
+        QCOMPARE(bips, 2);
+    }
+
+    void rechercheSurDeuxComptes()
+    {
+        remplit();
+        f->gLastSearch = QStringLiteral("Loyer");
+        Fenetre1 *autre = new Fenetre1;
+        autre->NewDoc();
+        autre->gLastSearch = QStringLiteral("autre");
+        autre->doSearch();
+        DialChercher *d = DialChercher::existant();
+        QCOMPARE(d->FieldChercher()->text(), QStringLiteral("autre"));
+        f->doSearch();
+        QCOMPARE(d->FieldChercher()->text(), QStringLiteral("Loyer"));
+        // Bound to a window that closes: OK only hides the dialog.
+        autre->doSearch();
+        autre->close();
+        QTRY_VERIFY(d->pCompte.isNull());
+        d->FieldChercher()->setText(QStringLiteral("Loyer"));
+        d->PushButton1_Action();
+        QVERIFY(!d->isVisible());
+        QCOMPARE(f->gLastSearch, QStringLiteral("Loyer"));
+        QCOMPARE(bips, 0);
+    }
+
+    // ---- Autosave ----------------------------------------------------------------------
+
+    void sauvegardeAuto()
+    {
+        remplit();
+        const QString chemin = dossier.filePath(QStringLiteral("auto.tra"));
+        QFile::remove(chemin);
+        f->myFile = chemin;
+        gSauvegardeAuto = true;
+        // Nothing changed: the file is not rewritten.
+        f->Timer1_Action();
+        QVERIFY(!QFile::exists(chemin));
+        // A change: written at the tick, and the flag cleared.
+        c()->bmodif = true;
+        f->setIntervalleSauvegarde(20);
+        QTRY_VERIFY(QFile::exists(chemin));
+        QTRY_VERIFY(!c()->bmodif);
+        // The file reads back as the account.
+        Compte relu;
+        QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+        QCOMPARE(relu.ListOperation.nbLignes(), 5);
+        // Autosave off: nothing written.
+        gSauvegardeAuto = false;
+        QFile::remove(chemin);
+        c()->bmodif = true;
+        f->Timer1_Action();
+        QVERIFY(!QFile::exists(chemin));
+        // An untitled account is never written by the timer.
+        gSauvegardeAuto = true;
+        f->myFile.clear();
+        f->Timer1_Action();
+        QVERIFY(Interaction::questionsPosees().isEmpty());
+        gSauvegardeAuto = false;
+    }
+
+    void sauvegardeAutoEchoue()
+    {
+        remplit();
+        f->myFile = dossier.filePath(QStringLiteral("absent/compte.tra"));
+        gSauvegardeAuto = true;
+        c()->bmodif = true;
+        f->Timer1_Action();
+        f->Timer1_Action();
+        f->Timer1_Action();
+        // Shown once while its sheet is up.
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{"L'enregistrement du fichier n'a pu se realiser."});
+        QVERIFY(c()->bmodif);
+        // Dismissed: the next failing tick tells again.
+        ErreurWindow::instance()->hide();
+        f->Timer1_Action();
+        QCOMPARE(Interaction::erreursAffichees().size(), 2);
+        gSauvegardeAuto = false;
+    }
+
+    // ---- Close question ------------------------------------------------------------------
+
+    void fermetureSansChangement()
+    {
+        remplit();
+        QTest::mouseClick(f->Boutonsaisie(), Qt::LeftButton);
+        QPointer<wSaisie> s = f->myWsaisie;
+        sons.joues.clear();
+        QVERIFY(f->close());
+        QVERIFY(Interaction::questionsPosees().isEmpty());
+        QVERIFY(sons.joues.isEmpty());
+        QTRY_VERIFY(!s || !s->isVisible());
+    }
+
+    void questionFermeture_data()
+    {
+        QTest::addColumn<QString>("reponse");
+        QTest::addColumn<bool>("avecFichier");
+        QTest::addColumn<QString>("dialogue"); // answer of the save-as dialog
+        QTest::addColumn<bool>("ferme");
+        QTest::addColumn<bool>("ecrit");
+        QTest::newRow("Cancel") << "Cancel" << true << "" << false << false;
+        QTest::newRow("NoSave") << "NoSave" << true << "" << true << false;
+        QTest::newRow("Save, file") << "Save" << true << "" << true << true;
+        QTest::newRow("Save, untitled, chosen") << "Save" << false << "nouveau.tra" << true << true;
+        // Not written: the window stays open with its changes.
+        QTest::newRow("Save, untitled, cancelled") << "Save" << false << "" << false << false;
+        QTest::newRow("Save, write fails") << "Save" << false << "absent/x.tra" << false << false;
+    }
+    void questionFermeture()
+    {
+        QFETCH(QString, reponse);
+        QFETCH(bool, avecFichier);
+        QFETCH(QString, dialogue);
+        QFETCH(bool, ferme);
+        QFETCH(bool, ecrit);
+        remplit();
+        const QString chemin = dossier.filePath(avecFichier ? QStringLiteral("ferme.tra") : dialogue);
+        QFile::remove(chemin);
+        if (avecFichier)
+            f->myFile = chemin;
+        QTest::mouseClick(f->Boutonsaisie(), Qt::LeftButton);
+        QPointer<wSaisie> s = f->myWsaisie;
+        c()->bmodif = true;
+        sons.joues.clear();
+        Interaction::pousseReponse(reponse);
+        if (!avecFichier && reponse == "Save")
+            Interaction::pousseReponse(dialogue.isEmpty() ? QString() : chemin);
+        QPointer<Fenetre1> garde = f;
+        const bool fermee = f->close();
+        QCOMPARE(fermee, ferme);
+        QCOMPARE(Interaction::questionsPosees().first(), QStringLiteral("SaveChanges"));
+        QCOMPARE(sons.joues.first(), QStringLiteral("Basso"));
+        QCOMPARE(!dialogue.isEmpty() && QFile::exists(chemin) || avecFichier && QFile::exists(chemin), ecrit);
+        // The entry window closed whatever the answer.
+        QVERIFY(!s || !s->isVisible());
+        if (!ferme) {
+            QVERIFY(garde);
+            QVERIFY(c()->bmodif);
+            if (reponse == "Save" && !dialogue.isEmpty())
+                QCOMPARE(Interaction::erreursAffichees().size(), 1);
+        } else {
+            QTRY_VERIFY(!garde);
+        }
+    }
+
+    // ---- Menus -------------------------------------------------------------------------
+
+    void activationMenus()
+    {
+        QCOMPARE(f->FileSave(), Menu::item("FileSave"));
+        remplit();
+        selectionne({});
+        f->Event_EnableMenuItems();
+        for (const char *nom : {"FileImport", "FileExporter", "FileSave", "FilePrint", "SaveAs",
+                                "CalculSoldeBanque", "CalculSoldes", "OpAutoMois", "OpAutoAnnee",
+                                "EditClear", "EditionChercher", "EditionChercherencore",
+                                "CalculStatistiques"})
+            QVERIFY2(Menu::item(nom)->isEnabled(), nom);
+        QVERIFY(!f->FilePrintSelect()->isEnabled());
+        QCOMPARE(f->FileExporter()->text(), QStringLiteral("Exporter..."));
+        selectionne({0, 1});
+        Menu::metAJour(f);
+        f->Event_EnableMenuItems();
+        QVERIFY(f->FilePrintSelect()->isEnabled());
+        QCOMPARE(f->FileExporter()->text(), QStringLiteral("Exporter la selection"));
+        // One row: no statistics.
+        Interaction::pousseReponse("Delete");
+        selectionne({0, 1, 2, 3});
+        f->SupOperations();
+        Menu::metAJour(f);
+        f->Event_EnableMenuItems();
+        QVERIFY(!f->CalculStatistiques()->isEnabled());
+    }
+
+    void gestionnairesDeMenu()
+    {
+        for (const char *nom : {"FileSave", "FileImport", "CalculSoldeBanque", "SaveAs", "CalculSoldes",
+                                "OpAutoMois", "OpAutoAnnee", "EditionChercherencore", "EditionChercher",
+                                "CalculStatistiques", "FileExporter", "FilePrint", "FilePrintSelect",
+                                "FileFermer", "FilePrintSetup", "CalculBudget", "EditClear"})
+            QVERIFY2(Menu::aUnGestionnaire(f, nom), nom);
+        // Opening either list of automatic operations marks the account modified.
+        f->_OpAutoMois_Action();
+        QVERIFY(c()->bmodif);
+        c()->bmodif = false;
+        f->_OpAutoAnnee_Action();
+        QVERIFY(c()->bmodif);
+        c()->bmodif = false;
+    }
+
+    void statistiquesTrientParDate()
+    {
+        int appels = 0;
+        Fenetre1::services().statistiques = [&](Fenetre1 *) { ++appels; };
+        remplit();
+        f->ListOperation_HeaderPressed(3);
+        f->_CalculStatistiques_Action();
+        QCOMPARE(c()->TriListOperation, 1);
+        QCOMPARE(cell(0, 3), QStringLiteral("Loyer"));
+        c()->TriParDateDown();
+        f->_CalculStatistiques_Action();
+        QCOMPARE(c()->TriListOperation, -1);
+        QCOMPARE(appels, 2);
+        Fenetre1::services().statistiques = nullptr;
+    }
+
+    void fermerParLeMenu()
+    {
+        c()->bmodif = true;
+        Interaction::pousseReponse("Cancel");
+        f->_FileFermer_Action();
+        QVERIFY(f);
+        QVERIFY(f->isVisible());
+        QCOMPARE(Interaction::questionsPosees(), QStringList{"SaveChanges"});
+    }
+
+    // ---- Files --------------------------------------------------------------------------
+
+    void nouveauCompte()
+    {
+        f->NewDoc();
+        QCOMPARE(c()->numerocheque, QStringLiteral("123456"));
+        QCOMPARE(c()->joursaisie, QStringLiteral("5"));
+        QCOMPARE(c()->moissaisie, QStringLiteral("3"));
+        QCOMPARE(c()->gDateAuto, 202402);
+        QCOMPARE(c()->TriListOperation, 1);
+        QCOMPARE(f->FieldSoldeInit()->text(), QStringLiteral("123456,78"));
+        QVERIFY(!c()->bmodif);
+        QVERIFY(f->myFile.isEmpty());
+    }
+
+    void enregistreEtRelit()
+    {
+        remplit();
+        f->setColumnWidths(QStringLiteral("2%,12%,8%,1*,10%,10%,10%,10%,0"));
+        Interaction::pousseReponse(dossier.filePath(QStringLiteral("rond.tra")));
+        c()->bmodif = true;
+        QVERIFY(f->Enregistre(false));   // untitled: through save-as
+        QCOMPARE(f->windowTitle(), QStringLiteral("rond.tra"));
+        QVERIFY(!c()->bmodif);
+
+        QPointer<Fenetre1> g = new Fenetre1;
+        QVERIFY(g->Lecture(f->myFile));
+        QCOMPARE(g->windowTitle(), QStringLiteral("rond.tra"));
+        QCOMPARE(g->compte()->ListOperation.nbLignes(), 5);
+        QCOMPARE(g->compte()->ListOperation.cellule(2, 0), QStringLiteral("X"));
+        QCOMPARE(g->FieldSoldeInit()->text(), QStringLiteral("1000,00"));
+        QCOMPARE(g->FieldSoldeBanque()->text(), c()->FieldSoldeBanque());
+        QCOMPARE(g->ColumnWidths().split(',').at(1), QStringLiteral("12%"));
+        QVERIFY(!g->compte()->bmodif);
+        delete g;
+
+        Fenetre1 h;
+        QVERIFY(!h.Lecture(dossier.filePath(QStringLiteral("inexistant.tra"))));
+        QVERIFY(!h.messageLecture.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFenetre1)
+#include "test_fenetre1.moc"
