@@ -1,6 +1,5 @@
 #include "lignes.h"
 
-#include <QStringDecoder>
 #include <limits>
 
 LecteurLignes::LecteurLignes(const QByteArray &donnees, Codage codage)
@@ -31,19 +30,26 @@ QByteArray LecteurLignes::ligneBrute()
 
 QString LecteurLignes::decode(const QByteArray &octets, Codage codage)
 {
-    if (codage == Codage::MacRoman) {
-        QStringDecoder dec("macintosh");
-        if (dec.isValid())
-            return dec.decode(octets);
-        return QString::fromLatin1(octets);
+    if (codage == Codage::Utf8) {
+        bool ascii = true;
+        for (char c : octets)
+            if (uchar(c) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii)
+            return QString::fromLatin1(octets);
+        m_utf8.resetState();
+        QString texte = m_utf8.decode(octets);
+        if (!m_utf8.hasError())
+            return texte;
     }
-    // A text that is not valid UTF-8 was written by an older system in its
-    // own character set: read it as such rather than lose its accents.
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = dec.decode(octets);
-    if (!dec.hasError())
-        return texte;
-    return decode(octets, Codage::MacRoman);
+    if (!m_mac.isValid())
+        m_mac = QStringDecoder("macintosh", QStringDecoder::Flag::Stateless);
+    if (!m_mac.isValid())
+        return QString::fromLatin1(octets);
+    m_mac.resetState();
+    return m_mac.decode(octets);
 }
 
 QString LecteurLignes::ligne()

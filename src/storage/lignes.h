@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringDecoder>
 
 // Line-by-line reading of the program's text files (accounts, settings).
 // Files come from every system the program ever ran on, so a line may end
@@ -23,7 +24,9 @@ public:
     int entier();             // next line's leading whole number (0 when none)
     qsizetype lignesLues() const { return m_lignes; }
 
-    static QString decode(const QByteArray &octets, Codage codage);
+    // Decodes one line; a line that is not valid UTF-8 was written by an
+    // older system in its own character set and is read as Mac OS Roman.
+    QString decode(const QByteArray &octets, Codage codage);
     // Leading whole number of a text, as the files write counts, positions
     // and flags: optional blanks and sign, then digits; anything after is
     // ignored ("1.00" is 1). Saturates instead of overflowing.
@@ -35,6 +38,8 @@ private:
     qsizetype m_pos = 0;
     qsizetype m_lignes = 0;
     Codage m_codage;
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QStringDecoder m_mac;
 };
 
 // A text about to be written as one line, or as one TAB-ended field of a

@@ -1,0 +1,43 @@
+// Any bytes given as an account file: the reader must neither crash nor
+// hang, and what it read must write and read back unchanged.
+#include <QDate>
+#include <QLocale>
+#include <cstdlib>
+
+#include "compte.h"
+#include "fichiercompte.h"
+#include "horloge.h"
+#include "reglages.h"
+#include "stockage.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Horloge::fixe(QDate(2024, 6, 15));
+    InitialiseReglages();
+    InstalleReglagesParDefaut();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray octets(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    // The file on its own: once written in the current generation, a second
+    // reading changes nothing.
+    const EtatCompte e = FichierCompte::lis(octets);
+    const QByteArray une = FichierCompte::ecris(e);
+    const QByteArray deux = FichierCompte::ecris(FichierCompte::lis(une));
+    if (FichierCompte::ecris(FichierCompte::lis(deux)) != deux)
+        std::abort();
+
+    // The whole opening path: sort, balances, due months, category codes.
+    Compte compte;
+    bool question = false;
+    Stockage::OptionsLecture options;
+    options.zoneDisponible = QRect(0, 25, 1280, 775);
+    options.demandeOpAutos = [&question] { question = true; };
+    Stockage::chargeCompte(octets, compte, options);
+    (void)Stockage::SaveOperation(compte, 1, compte.ListOperation.nbLignes());
+    return 0;
+}
