@@ -27,12 +27,39 @@ QString champ(const QStringList &champs, int n) // 1-based, empty past the end
 
 QString affiche(const QString &stocke) // display form of a stored amount
 {
+    if (stocke == QLatin1String("0.00")) // most cells: no debit or no credit
+        return QString();
     return FormatMontantCentimes(ConvertitMontantCentimes(stocke));
 }
 
 QString stockage(const QString &affiche) // storage form of a held cell
 {
+    if (affiche.isEmpty()) // zero shows as an empty cell
+        return QStringLiteral("0.00");
     return FormatStockageCentimes(CDblMontantCentimes(affiche));
+}
+
+bool chiffres(const QString &s, int debut, int n)
+{
+    for (int i = debut; i < debut + n; ++i)
+        if (s[i] < u'0' || s[i] > u'9')
+            return false;
+    return true;
+}
+
+// CorrigeDate, with the common case of a date already correct answered
+// without converting it: opening a large account spends most of its time here.
+QString dateCorrigee(const QString &d)
+{
+    if (d.size() == 10 && d[2] == u'/' && d[5] == u'/' && chiffres(d, 0, 2) && chiffres(d, 3, 2)
+        && chiffres(d, 6, 4)) {
+        const int jour = (d[0].unicode() - '0') * 10 + (d[1].unicode() - '0');
+        const int mois = (d[3].unicode() - '0') * 10 + (d[4].unicode() - '0');
+        const int annee = d.mid(6, 4).toInt();
+        if (jour <= NbJoursMois(mois, annee))
+            return d;
+    }
+    return CorrigeDate(d);
 }
 
 } // namespace
@@ -87,7 +114,7 @@ EtatCompte lis(const QByteArray &octets)
         QStringList c(9, QString());
         const QString mark = champ(f, 1);
         c[0] = mark.compare(u"x", Qt::CaseInsensitive) == 0 ? QStringLiteral("X") : mark;
-        c[1] = CorrigeDate(champ(f, 2));
+        c[1] = dateCorrigee(champ(f, 2));
         c[2] = champ(f, 3);
         c[3] = champ(f, 4);
         c[4] = champ(f, 5);
@@ -184,7 +211,7 @@ EtatCompte lis(const QByteArray &octets)
 QByteArray ecris(const EtatCompte &e)
 {
     QString t;
-    t.reserve(256 + e.operations.size() * 80);
+    t.reserve(1024 + e.operations.size() * 128);
     auto ligne = [&t](const QString &s) {
         t += sansFinDeLigne(s);
         t += u'\n';

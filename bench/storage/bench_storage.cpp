@@ -1,0 +1,119 @@
+// Reading and saving an account of 100,000 operations.
+#include <QDate>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "compte.h"
+#include "fichiercompte.h"
+#include "horloge.h"
+#include "reglages.h"
+#include "routines.h"
+#include "stockage.h"
+
+namespace {
+
+constexpr int kOperations = 100000;
+
+// A file of the current generation as the program writes it: about thirty
+// operations a month over some twenty-seven years, a few ticked.
+const QByteArray &fichier()
+{
+    static const QByteArray octets = [] {
+        EtatCompte e;
+        e.triListOperation = 1;
+        e.largeurs = QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0,");
+        QDate jour(1998, 1, 1);
+        int rang = 1;
+        for (int i = 0; i < kOperations; ++i) {
+            if (i % 3 == 0) {
+                jour = jour.addDays(1);
+                rang = 1;
+            }
+            const qint64 montant = 100 + (i * 7919) % 50000;
+            e.operations.append({i % 4 ? QStringLiteral(" ") : QStringLiteral("X"),
+                                 jour.toString(QStringLiteral("dd/MM/yyyy")),
+                                 i % 5 ? QStringLiteral("Carte") : QString::number(1000000 + i),
+                                 QStringLiteral("Libellé %1").arg(i % 700),
+                                 CategorieParDefaut(i % 11),
+                                 i % 6 ? FormatMontantCentimes(montant) : QString(),
+                                 i % 6 ? QString() : FormatMontantCentimes(montant * 3),
+                                 QString(), QString::number(rang++)});
+        }
+        e.soldeInit = QStringLiteral("1000,00");
+        e.joursaisie = "1";
+        e.moissaisie = "1";
+        e.anneesaisie = "2025";
+        e.numerocheque = "1100000";
+        e.gDateAuto = 202412;
+        e.width = 747;
+        e.height = 308;
+        return FichierCompte::ecris(e);
+    }();
+    return octets;
+}
+
+void prepare()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Horloge::fixe(QDate(2024, 12, 20));
+    InitialiseReglages();
+    InstalleReglagesParDefaut();
+}
+
+// The file's text into its values (no account).
+void BM_LitFichier(benchmark::State &state)
+{
+    prepare();
+    const QByteArray &octets = fichier();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FichierCompte::lis(octets));
+    state.SetBytesProcessed(state.iterations() * octets.size());
+}
+BENCHMARK(BM_LitFichier)->Unit(benchmark::kMillisecond);
+
+// Opening: the whole reading path into an account (sort, balances, index).
+void BM_OuvreCompte(benchmark::State &state)
+{
+    prepare();
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("grand.tra"));
+    Stockage::ecritFichier(chemin, fichier());
+    for (auto _ : state) {
+        Compte compte;
+        if (!Stockage::lisCompte(chemin, compte).ok())
+            state.SkipWithError("unreadable");
+        benchmark::DoNotOptimize(compte.ListOperation.nbLignes());
+    }
+}
+BENCHMARK(BM_OuvreCompte)->Unit(benchmark::kMillisecond);
+
+// Saving: the account to its file, atomically.
+void BM_EnregistreCompte(benchmark::State &state)
+{
+    prepare();
+    Compte compte;
+    Stockage::chargeCompte(fichier(), compte);
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("grand.tra"));
+    for (auto _ : state) {
+        if (!Stockage::enregistreCompte(chemin, compte).ok())
+            state.SkipWithError("not written");
+    }
+}
+BENCHMARK(BM_EnregistreCompte)->Unit(benchmark::kMillisecond);
+
+// The file's text alone from the account (no disk).
+void BM_EcritFichier(benchmark::State &state)
+{
+    prepare();
+    Compte compte;
+    Stockage::chargeCompte(fichier(), compte);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Stockage::SaveOperation(compte, 1, compte.ListOperation.nbLignes()));
+}
+BENCHMARK(BM_EcritFichier)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
