@@ -269,7 +269,10 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     }
     const QFileInfo info(chemin);
     QFile essai(chemin);
-    QWidget *devant = Menu::premierPlan();
+    // The error goes over the account window in front, else the menu window.
+    QWidget *devant = nullptr;
+    if (QWidget *a = Menu::premierPlan(); a && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu))
+        devant = a;
     if (!info.isFile() || !essai.open(QIODevice::ReadOnly)) {
         AfficheErreur(Textes::texte("Capplication.FichierIllisible",
                                     "Le fichier « %1 » n'a pu etre ouvert en lecture.")
@@ -318,8 +321,15 @@ Fenetre1 *Capplication::NewDoc()
     suitFenetre(w);
     w->NewDoc();
     w->setWindowTitle(routines::SansTitre());
-    w->setGeometry(10, 50, w->width(), 300);
+    // Heights are the content's: the menu bar, global elsewhere, comes on top.
+    const int barre = w->menuBar() && !w->menuBar()->isNativeMenuBar() ? w->menuBar()->sizeHint().height() : 0;
+    w->setGeometry(10, 50, w->width(), 300 + barre);
     Compte *c = w->compte();
+    if (!c) {
+        w->show();
+        verifieFenetreMenu();
+        return w;
+    }
     c->SaisieLeft = 650;
     c->SaisieTop = 50;
     c->SaisieAutoMensLeft = 650;

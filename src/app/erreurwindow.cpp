@@ -22,6 +22,10 @@ void AfficheErreur(const QString &message, QWidget *parent)
     ErreurWindow::instance()->Initialisation(message);
     ErreurWindow *w = ErreurWindow::instance();
     QWidget *fenetre = parent ? parent->window() : nullptr;
+    // Asked over the sheet itself (it was the window in front): the window
+    // under it is meant.
+    if (fenetre == w)
+        fenetre = w->parentWidget() ? w->parentWidget()->window() : nullptr;
     if (w->parentWidget() != fenetre) {
         const bool visible = w->isVisible();
         if (visible)

@@ -48,6 +48,8 @@ template <class F>
 QString pose(F *feuille, QWidget *parent, const QString &nomQuestion)
 {
     QWidget *fenetre = parent ? parent->window() : nullptr;
+    if (fenetre == feuille)
+        fenetre = feuille->parentWidget() ? feuille->parentWidget()->window() : nullptr;
     if (feuille->parentWidget() != fenetre)
         feuille->setParent(fenetre, kDrapeaux);
     feuille->ButtonPressed.clear(); // never read a stale answer

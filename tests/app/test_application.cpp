@@ -1,0 +1,322 @@
+#include "apropos.h"
+#include "capplication.h"
+#include "compte.h"
+#include "enregistreur.h"
+#include "erreurwindow.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "instanceunique.h"
+#include "interaction.h"
+#include "menu.h"
+#include "prefs.h"
+#include "reglages.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+// The program's whole start and end, driven headless with the application
+// object of the program itself.
+class TestApplication : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestApplication(const QString &config) : m_config(config) {}
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void demarrage();
+    void sonDeDemarrage();
+    void nouveau();
+    void itemsDeLApplicationToujoursActifs();
+    void ouvrirFichierIllisible();
+    void ouvrirAnnule();
+    void ligneDeCommande();
+    void instanceUnique();
+    void secondLancement();
+    void quitterAnnulePuisQuitter(); // last: the application ends
+
+private:
+    static void fermeComptes();
+    QString m_config;
+    Enregistreur *m_sons = nullptr;
+};
+
+void TestApplication::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    apropos::fixeDelai(100);
+    App()->demarre({});
+    QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+}
+
+void TestApplication::init()
+{
+    Interaction::videReponses();
+    m_sons = new Enregistreur;
+}
+
+void TestApplication::cleanup()
+{
+    delete m_sons;
+    m_sons = nullptr;
+    Interaction::videReponses();
+    Horloge::fixe(QDate());
+}
+
+void TestApplication::fermeComptes()
+{
+    for (Fenetre1 *f : Capplication::fenetresCompte()) {
+        f->compte()->bmodif = false;
+        f->close();
+    }
+    QTRY_VERIFY(Capplication::fenetresCompte().isEmpty());
+}
+
+void TestApplication::demarrage()
+{
+    // First run, no settings file: the first-run defaults are in place.
+    QCOMPARE(gNbCategories, 11);
+    QCOMPARE(gSons.value(SonAlerte), QStringLiteral("---"));
+    // The about window came up and closed itself; the menu window stays,
+    // and no account was opened.
+    QTRY_VERIFY(!apropos::existe());
+    QVERIFY(App()->fenetreMenu()->isVisible());
+    QVERIFY(Capplication::fenetresCompte().isEmpty());
+    QVERIFY(App()->fenetreMenu()->menuBar()->findChild<QMenu *>("Fichier"));
+    QVERIFY(!App()->quitteEnCours());
+    // The about item shows it again.
+    QVERIFY(Menu::choisit("apropostresoria", App()->fenetreMenu()));
+    QVERIFY(apropos::existe());
+    QTRY_VERIFY(!apropos::existe());
+}
+
+void TestApplication::sonDeDemarrage()
+{
+    // The start-up sound is a file path stored in the settings.
+    const QString hero = QCoreApplication::applicationDirPath() + "/../Resources/Hero.mp3";
+    const QStringList sons = gSons;
+    gSons[SonDemarrage] = hero;
+    QFile f(Prefs::cheminConfiguration());
+    QVERIFY(QDir().mkpath(QFileInfo(f).absolutePath()));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(Prefs::ecrisPrefs());
+    f.close();
+    gSons = sons;
+    App()->Event_Open();
+    QCOMPARE(gSons.value(SonDemarrage), hero);
+    QCOMPARE(m_sons->joues, QStringList{"Hero.mp3"});
+    QFile::remove(Prefs::cheminConfiguration());
+    gSons[SonDemarrage] = QStringLiteral("---");
+}
+
+void TestApplication::nouveau()
+{
+    Horloge::fixe(QDate(2027, 1, 5));
+    QVERIFY(Menu::choisit("FileNew", App()->fenetreMenu()));
+    QCOMPARE(Capplication::fenetresCompte().size(), 1);
+    Fenetre1 *w = Capplication::fenetresCompte().first();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Sans titre"));
+    QVERIFY(w->myFile.isEmpty());
+    QCOMPARE(w->geometry().x(), 10);
+    QCOMPARE(w->geometry().y(), 50);
+    QCOMPARE(w->centralWidget()->height(), 300);
+    QCOMPARE(w->width(), 747);
+    Compte *c = w->compte();
+    QCOMPARE(c->FieldSoldeInit(), QStringLiteral("123456,78"));
+    QCOMPARE(c->FieldSoldeBanque(), QStringLiteral("123456,78"));
+    QCOMPARE(c->numerocheque, QStringLiteral("123456"));
+    QCOMPARE(c->joursaisie, QStringLiteral("5"));
+    QCOMPARE(c->moissaisie, QStringLiteral("1"));
+    QCOMPARE(c->anneesaisie, QStringLiteral("2027"));
+    QCOMPARE(c->gDateAuto, 202700); // January: month 00 stands for last December
+    QCOMPARE(c->TriListOperation, 1);
+    QVERIFY(!c->bmodif);
+    QCOMPARE(c->SaisieLeft, 650);
+    QCOMPARE(c->SaisieAutoMensTop, 50);
+    QCOMPARE(gSaisieAutoAnneeLeft, 650);
+    QCOMPARE(gSaisieAutoAnneeTop, 50);
+    QCOMPARE(gStatJourDebut + "/" + gStatMoisDebut + "/" + gStatAnneeDebut, QStringLiteral("5/1/2027"));
+    QCOMPARE(gStatJourFin + "/" + gStatMoisFin + "/" + gStatAnneeFin, QStringLiteral("5/1/2027"));
+    QVERIFY(m_sons->joues.isEmpty());
+    // The account window carries the menu bar now: the menu window goes.
+    QTRY_VERIFY(!App()->fenetreMenu()->isVisible());
+
+    // Closing the last account window brings the menu window back.
+    fermeComptes();
+    QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+}
+
+void TestApplication::itemsDeLApplicationToujoursActifs()
+{
+    Fenetre1 *w = App()->NewDoc();
+    QMainWindow autre;
+    for (QWidget *devant : {static_cast<QWidget *>(w), static_cast<QWidget *>(&autre),
+                            static_cast<QWidget *>(App()->fenetreMenu()), static_cast<QWidget *>(nullptr)}) {
+        Menu::metAJour(devant);
+        for (QAction *a : {Menu::FileOuvrir(), Menu::FileNew(), Menu::OptPrefs(),
+                           Menu::apropostresoria(), Menu::FileQuit()})
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    }
+    // With no account in front, the account's own items are off.
+    Menu::metAJour(App()->fenetreMenu());
+    QVERIFY(!Menu::FileSave()->isEnabled());
+    QVERIFY(Menu::item("CalculBudget")->isEnabled()); // AutoEnable, handled by nobody
+    QVERIFY(!Menu::choisit("CalculBudget", App()->fenetreMenu()));
+
+    // Preferences: the window comes up (a stand-in until its own arrives).
+    QVERIFY(Menu::choisit("OptPrefs", App()->fenetreMenu()));
+    QWidget *prefs = nullptr;
+    for (QWidget *t : QApplication::topLevelWidgets())
+        if (t->objectName() == QLatin1String("Preferences") && t->isVisible())
+            prefs = t;
+    QVERIFY(prefs);
+    prefs->close();
+    fermeComptes();
+}
+
+void TestApplication::ouvrirFichierIllisible()
+{
+    QTemporaryDir d;
+    const QString absent = d.filePath("absent.tra");
+    Interaction::pousseReponse(absent);
+    QVERIFY(Menu::choisit("FileOuvrir", App()->fenetreMenu()));
+    QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
+    // A clear message, no empty window left behind, and the program goes on.
+    QCOMPARE(Interaction::erreursAffichees().size(), 1);
+    QVERIFY(Interaction::erreursAffichees().first().contains("absent.tra"));
+    QVERIFY(ErreurWindow::instance()->isVisible());
+    ErreurWindow::instance()->PushButton1()->click();
+    QTest::qWait(10);
+    QVERIFY(Capplication::fenetresCompte().isEmpty());
+    QVERIFY(App()->fenetreMenu()->isVisible());
+
+    // A folder is no account either.
+    QCOMPARE(App()->Event_OpenDocument(d.path()), nullptr);
+    QCOMPARE(Interaction::erreursAffichees().size(), 2);
+    ErreurWindow::instance()->hide();
+    QVERIFY(Capplication::fenetresCompte().isEmpty());
+}
+
+void TestApplication::ouvrirAnnule()
+{
+    Interaction::pousseReponse(QString());
+    QVERIFY(Menu::choisit("FileOuvrir", App()->fenetreMenu()));
+    QVERIFY(Capplication::fenetresCompte().isEmpty());
+    QVERIFY(Interaction::erreursAffichees().isEmpty());
+    QCOMPARE(App()->Event_OpenDocument(QString()), nullptr);
+}
+
+void TestApplication::ligneDeCommande()
+{
+    const QStringList docs = Capplication::documentsDeLaLigneDeCommande(
+        {"/usr/bin/tresoria", "compte.tra", "/tmp/b.tra", ""});
+    QCOMPARE(docs, QStringList({QDir::current().absoluteFilePath("compte.tra"), "/tmp/b.tra"}));
+}
+
+void TestApplication::instanceUnique()
+{
+    const QString nom = QStringLiteral("tresoria-test-%1").arg(QCoreApplication::applicationPid());
+    InstanceUnique seule(nom);
+    // Nobody runs yet: nothing is handed over.
+    QVERIFY(!seule.transmet({"/tmp/x.tra"}, 200));
+    QVERIFY(seule.ecoute());
+    QStringList recus;
+    int demandes = 0;
+    connect(&seule, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) {
+        recus << d;
+        ++demandes;
+    });
+    bool transmis = false;
+    std::thread second([&] {
+        InstanceUnique autre(nom);
+        transmis = autre.transmet({"/tmp/a b.tra", QString::fromUtf8("/tmp/\u00e9t\u00e9.tra")}, 3000);
+    });
+    QTRY_COMPARE(demandes, 1);
+    second.join();
+    QVERIFY(transmis);
+    QCOMPARE(recus, QStringList({"/tmp/a b.tra", QString::fromUtf8("/tmp/\u00e9t\u00e9.tra")}));
+    // A launch without files only asks to be brought forward.
+    std::thread troisieme([&] { InstanceUnique(nom).transmet({}, 3000); });
+    QTRY_COMPARE(demandes, 2);
+    troisieme.join();
+    QCOMPARE(recus.size(), 2);
+}
+
+void TestApplication::secondLancement()
+{
+    // The program itself, started twice by one user: the second hands over
+    // and ends at once, the first runs on.
+    QTemporaryDir maison;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", maison.path());
+    env.insert("XDG_CONFIG_HOME", maison.filePath("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    QProcess premier;
+    premier.setProcessEnvironment(env);
+    premier.start(QStringLiteral(TRESORIA_EXE), {});
+    QVERIFY(premier.waitForStarted());
+    QTest::qWait(700);
+    QCOMPARE(premier.state(), QProcess::Running);
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(TRESORIA_EXE), {maison.filePath("inconnu.tra")});
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(premier.state(), QProcess::Running); // an unreadable file is no crash
+    premier.kill();
+    premier.waitForFinished();
+}
+
+void TestApplication::quitterAnnulePuisQuitter()
+{
+    QVERIFY(!QFile::exists(Prefs::cheminConfiguration()));
+    Fenetre1 *w = App()->NewDoc();
+    w->compte()->bmodif = true;
+    // The person cancels in the save question: the quit stops, nothing written.
+    Interaction::pousseReponse("Cancel");
+    QVERIFY(Menu::choisit("FileQuit", w));
+    QCOMPARE(Interaction::questionsPosees(), QStringList{"SaveChanges"});
+    QVERIFY(!App()->quitteEnCours());
+    QCOMPARE(Capplication::fenetresCompte().size(), 1);
+    QVERIFY(!QFile::exists(Prefs::cheminConfiguration()));
+
+    // Not saving lets the window close; the settings are written on the way out.
+    gNbCategories = 3;
+    Interaction::pousseReponse("NoSave");
+    QVERIFY(App()->Quitte());
+    QVERIFY(App()->quitteEnCours());
+    QVERIFY(QFile::exists(Prefs::cheminConfiguration()));
+    QTRY_VERIFY(Capplication::fenetresCompte().isEmpty());
+    QVERIFY(!App()->fenetreMenu()->isVisible());
+    QFile f(Prefs::cheminConfiguration());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    gNbCategories = 0;
+    Prefs::LecturePrefs(f.readAll());
+    QCOMPARE(gNbCategories, 3);
+}
+
+int main(int argc, char **argv)
+{
+    // Settings go to a folder of the test's own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    InitialiseReglages();
+    Capplication app(argc, argv);
+    TestApplication t(config.path());
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_application.moc"
