@@ -68,6 +68,7 @@ private slots:
     void numeroCheque_data();
     void numeroCheque();
     void textesAvecSeparateurs();
+    void texteNonUtf8();
 };
 
 void TstFichierCompte::generation350()
@@ -460,6 +461,20 @@ void TstFichierCompte::textesAvecSeparateurs()
     QCOMPARE(relu.operations[0][5], QStringLiteral("1,00"));
     QCOMPARE(relu.joursaisie, QStringLiteral("1 2"));
     QCOMPARE(relu.listeBudget, L({"Maison\t5  6"}));
+}
+
+// A marked file whose texts were written in the old Mac character set keeps
+// its accents instead of losing them to replacement characters.
+void TstFichierCompte::texteNonUtf8()
+{
+    const EtatCompte e = FichierCompte::lis(
+        "-300\n\n1\n \t01/01/2020\tCarte\tD\x8Epanneur \xE9t\xE9\tMaison\t1.00\t0.00\t0.00\t1\t\n"
+        " \t02/01/2020\tCarte\tCaf\xC3\xA9\tMaison\t1.00\t0.00\t0.00\t1\t\n");
+    QCOMPARE(e.operations.size(), 1);
+    QCOMPARE(e.operations[0][3], QStringLiteral("Dépanneur été"));
+    const EtatCompte f = FichierCompte::lis(
+        "-300\n\n1\n \t02/01/2020\tCarte\tCaf\xC3\xA9\tMaison\t1.00\t0.00\t0.00\t1\t\n");
+    QCOMPARE(f.operations[0][3], QStringLiteral("Café"));
 }
 
 QTEST_GUILESS_MAIN(TstFichierCompte)
