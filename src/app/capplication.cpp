@@ -286,11 +286,13 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     suitFenetre(w);
     w->show();
     if (!w->Lecture(nom)) {
+        const QString pourquoi = w->messageLecture;
         w->hide();
         w->deleteLater();
-        AfficheErreur(Textes::texte("Capplication.FichierIllisible",
-                                    "Le fichier « %1 » n'a pu etre ouvert en lecture.")
-                          .arg(info.fileName()),
+        AfficheErreur(pourquoi.isEmpty() ? Textes::texte("Capplication.FichierIllisible",
+                                                         "Le fichier « %1 » n'a pu etre ouvert en lecture.")
+                                               .arg(info.fileName())
+                                         : pourquoi,
                       devant ? devant : fenetreMenu());
         QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
         return nullptr;

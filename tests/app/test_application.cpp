@@ -42,6 +42,7 @@ private slots:
     void itemsDeLApplicationToujoursActifs();
     void ouvrirFichierIllisible();
     void ouvrirAnnule();
+    void ouvrirDejaOuvert();
     void ligneDeCommande();
     void instanceUnique();
     void secondLancement();
@@ -218,6 +219,33 @@ void TestApplication::ouvrirAnnule()
     QCOMPARE(App()->Event_OpenDocument(QString()), nullptr);
 }
 
+void TestApplication::ouvrirDejaOuvert()
+{
+    // An account written by the program itself.
+    QTemporaryDir d;
+    const QString chemin = d.filePath("courant.tra");
+    Fenetre1 *neuf = App()->NewDoc();
+    Interaction::pousseReponse(chemin);
+    QVERIFY(neuf->EnregistreSous());
+    QVERIFY(QFile::exists(chemin));
+    fermeComptes();
+
+    Fenetre1 *w = App()->Event_OpenDocument(chemin);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("courant.tra"));
+    QCOMPARE(QFileInfo(w->myFile).canonicalFilePath(), QFileInfo(chemin).canonicalFilePath());
+    QCOMPARE(w->compte()->FieldSoldeInit(), QStringLiteral("123456,78"));
+    QTRY_VERIFY(!App()->fenetreMenu()->isVisible());
+    // Asked again, by the desktop or by the Open item, under another spelling
+    // of its path: the same window comes to the front, no second one.
+    QCOMPARE(App()->Event_OpenDocument(d.path() + "/./courant.tra"), w);
+    Interaction::pousseReponse(chemin);
+    QVERIFY(Menu::choisit("FileOuvrir", w));
+    QCOMPARE(Capplication::fenetresCompte().size(), 1);
+    fermeComptes();
+    QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+}
+
 void TestApplication::ligneDeCommande()
 {
     const QStringList docs = Capplication::documentsDeLaLigneDeCommande(
@@ -289,6 +317,15 @@ void TestApplication::quitterAnnulePuisQuitter()
     Interaction::pousseReponse("Cancel");
     QVERIFY(Menu::choisit("FileQuit", w));
     QCOMPARE(Interaction::questionsPosees(), QStringList{"SaveChanges"});
+    QVERIFY(!App()->quitteEnCours());
+    QCOMPARE(Capplication::fenetresCompte().size(), 1);
+    QVERIFY(!QFile::exists(Prefs::cheminConfiguration()));
+
+    // "Enregistrer", then the save-as dialog cancelled: nothing was written,
+    // so the window stays and the quit stops.
+    Interaction::pousseReponse("Save");
+    Interaction::pousseReponse(QString());
+    QVERIFY(!App()->Quitte());
     QVERIFY(!App()->quitteEnCours());
     QCOMPARE(Capplication::fenetresCompte().size(), 1);
     QVERIFY(!QFile::exists(Prefs::cheminConfiguration()));
