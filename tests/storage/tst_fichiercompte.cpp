@@ -468,7 +468,7 @@ void TstFichierCompte::textesAvecSeparateurs()
 void TstFichierCompte::texteNonUtf8()
 {
     const EtatCompte e = FichierCompte::lis(
-        "-300\n\n1\n \t01/01/2020\tCarte\tD\x8Epanneur \xE9t\xE9\tMaison\t1.00\t0.00\t0.00\t1\t\n"
+        "-300\n\n1\n \t01/01/2020\tCarte\tD\x8Epanneur \x8Et\x8E\tMaison\t1.00\t0.00\t0.00\t1\t\n"
         " \t02/01/2020\tCarte\tCaf\xC3\xA9\tMaison\t1.00\t0.00\t0.00\t1\t\n");
     QCOMPARE(e.operations.size(), 1);
     QCOMPARE(e.operations[0][3], QStringLiteral("Dépanneur été"));
