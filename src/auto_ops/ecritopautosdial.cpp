@@ -1,0 +1,124 @@
+#include "ecritopautosdial.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "compte.h"
+#include "fenetre1.h"
+#include "interaction.h"
+#include "mdialogs.h"
+#include "opsauto.h"
+#include "ressources.h"
+#include "routines_textes.h"
+
+namespace {
+QPointer<EcritOpAutosDial> &feuille()
+{
+    static QPointer<EcritOpAutosDial> f;
+    return f;
+}
+}
+
+EcritOpAutosDial *EcritOpAutosDial::instance()
+{
+    if (!feuille())
+        feuille() = new EcritOpAutosDial;
+    return feuille();
+}
+
+EcritOpAutosDial::EcritOpAutosDial()
+{
+    setObjectName(QStringLiteral("EcritOpAutosDial"));
+    setWindowFlags(Qt::Sheet | Qt::Dialog | Qt::FramelessWindowHint);
+    setFixedSize(484, 162);
+    m_canvas = new QLabel(this);
+    m_canvas->setObjectName(QStringLiteral("Canvas1"));
+    m_canvas->setGeometry(12, 17, 55, 53);
+    m_canvas->setAttribute(Qt::WA_TranslucentBackground);
+    m_canvas->setFocusPolicy(Qt::NoFocus);
+    m_canvas->setPixmap(Ressources::Piggy_small());
+    m_question = new QLabel(mDialogs::EcrireAutos(), this);
+    m_question->setObjectName(QStringLiteral("STerreur"));
+    m_question->setGeometry(79, 39, 354, 68);
+    m_question->setWordWrap(true);
+    m_question->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont p = m_question->font();
+    p.setPointSize(12);
+    m_question->setFont(p);
+    m_ok = new QPushButton(routines::bOK(), this);
+    m_ok->setObjectName(QStringLiteral("PushButton1"));
+    m_ok->setGeometry(395, 122, 69, 20);
+    m_ok->setDefault(true);
+    m_annuler = new QPushButton(mDialogs::bAnnuler(), this);
+    m_annuler->setObjectName(QStringLiteral("PushButton2"));
+    m_annuler->setGeometry(288, 122, 85, 20);
+    m_annuler->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        m_reponse = QStringLiteral("OK");
+        accept();
+    });
+    connect(m_annuler, &QPushButton::clicked, this, [this] {
+        m_reponse = QStringLiteral("Cancel");
+        reject();
+    });
+}
+
+void EcritOpAutosDial::Get(Fenetre1 *compte)
+{
+    pcompte = compte;
+    m_compte = compte ? compte->compte() : nullptr;
+    if (compte)
+        connect(compte, &Fenetre1::fermee, this, [this, compte] {
+            if (pcompte == compte) {
+                pcompte = nullptr;
+                m_compte = nullptr;
+            }
+        }, Qt::UniqueConnection);
+}
+
+void EcritOpAutosDial::GetCompte(Compte *compte)
+{
+    pcompte = nullptr;
+    m_compte = compte;
+}
+
+void EcritOpAutosDial::ShowWithin(QWidget *fenetre)
+{
+    // A question already waiting or up now concerns the account of the last Get.
+    if (m_posee)
+        return;
+    m_parent = fenetre;
+    m_posee = true;
+    QTimer::singleShot(0, this, [this] { pose(); });
+}
+
+void EcritOpAutosDial::pose()
+{
+    if (m_parent && !isVisible()) {
+        setParent(m_parent, windowFlags());
+    }
+    m_reponse = QStringLiteral("Cancel");
+    const QString reponse = Interaction::montreFeuille(this, QStringLiteral("EcritOpAutosDial"),
+                                                       [this] { return m_reponse; });
+    m_posee = false;
+    if (reponse.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0)
+        PushButton1_Action();
+    else
+        PushButton2_Action();
+}
+
+void EcritOpAutosDial::PushButton1_Action()
+{
+    hide();
+    Compte *c = m_compte.data();
+    if (!c)
+        return;
+    AjouteOpAuto(*c);
+    c->CalcSolde();
+}
+
+void EcritOpAutosDial::PushButton2_Action()
+{
+    hide();
+}

@@ -1,0 +1,55 @@
+#pragma once
+// EcritOpAutosDial: the sheet "Voulez-vous écrire les opérations
+// automatiques ?" shown on an account window when reading the account finds
+// two months or more of automatic operations due. OK writes them
+// (AjouteOpAuto, then CalcSolde); Annuler writes nothing, so the question
+// comes back at the next opening.
+//
+// One for the whole program. It does not hold up the reading: the question is
+// put once the reading has returned to the event loop. It holds its account
+// window through a QPointer and does nothing once that window has closed.
+// Tests answer it with Interaction::pousseReponse("OK") / ("Cancel"); the
+// question is recorded as "EcritOpAutosDial".
+#include <QDialog>
+#include <QPointer>
+
+#include "compte.h"
+
+class Compte;
+class Fenetre1;
+class QLabel;
+class QPushButton;
+
+class EcritOpAutosDial : public QDialog
+{
+    Q_OBJECT
+public:
+    static EcritOpAutosDial *instance();
+
+    QPointer<Fenetre1> pcompte;
+
+    QLabel *Canvas1() const { return m_canvas; }
+    QLabel *STerreur() const { return m_question; }
+    QPushButton *PushButton1() const { return m_ok; }
+    QPushButton *PushButton2() const { return m_annuler; }
+
+    void Get(Fenetre1 *compte);
+    // The same for an account without a window (tests, tools).
+    void GetCompte(Compte *compte);
+    // Puts the question on the window once control is back in the event loop.
+    void ShowWithin(QWidget *fenetre);
+    void PushButton1_Action();
+    void PushButton2_Action();
+
+private:
+    EcritOpAutosDial();
+    void pose();
+    QLabel *m_canvas;
+    QLabel *m_question;
+    QPushButton *m_ok;
+    QPushButton *m_annuler;
+    QPointer<Compte> m_compte;
+    QPointer<QWidget> m_parent;
+    QString m_reponse;
+    bool m_posee = false;   // a question is waiting to be put or is up
+};

@@ -1,0 +1,216 @@
+#include "fenetrelisteopauto.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+
+#include "compte.h"
+#include "fenetre1.h"
+#include "menu.h"
+#include "mfenetre1.h"
+#include "mmenu.h"
+
+FenetreListeOpAuto::FenetreListeOpAuto(int nbColonnes, const QString &entetes, const QString &largeurs)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowMaximizeButtonHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    auto *centre = new QWidget(this);
+    setCentralWidget(centre);
+
+    m_modele = new ModeleListeOpAuto(nbColonnes, this);
+    m_liste = new QTableView(centre);
+    m_liste->setObjectName(QStringLiteral("ListOperation"));
+    m_liste->setModel(m_modele);
+    OpsAutoOutils::prepareListe(m_liste, entetes, largeurs);
+
+    QFont police = font();
+    police.setPointSize(12);
+    m_saisie = new QPushButton(mFenetre1::bSaisie(), centre);
+    m_saisie->setObjectName(QStringLiteral("Boutonsaisie"));
+    m_saisie->setToolTip(mFenetre1::helpBSaisie());
+    m_modif = new QPushButton(mFenetre1::bModifNom(), centre);
+    m_modif->setObjectName(QStringLiteral("ButtonModif"));
+    m_modif->setToolTip(mFenetre1::helpbModif());
+    m_modif->setEnabled(false);
+    m_sup = new QPushButton(mFenetre1::bSupprimer(), centre);
+    m_sup->setObjectName(QStringLiteral("ButtonSup"));
+    m_sup->setToolTip(mFenetre1::helpbSupprimer());
+    m_sup->setEnabled(false);
+    for (QPushButton *b : {m_saisie, m_modif, m_sup}) {
+        b->setFont(police);
+        b->setAutoDefault(false);
+    }
+    // Keyboard order: the list first, then the three buttons.
+    setTabOrder(m_liste, m_saisie);
+    setTabOrder(m_saisie, m_modif);
+    setTabOrder(m_modif, m_sup);
+
+    connect(m_saisie, &QPushButton::clicked, this, [this] { Boutonsaisie_Action(); });
+    connect(m_modif, &QPushButton::clicked, this, [this] { ButtonModif_Action(); });
+    connect(m_sup, &QPushButton::clicked, this, [this] { ButtonSup_Action(); });
+    connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ListOperation_Change(); });
+    connect(m_modele, &ModeleListeOpAuto::ligneDeplacee, this,
+            [this](int, int vers) { ligneDeplacee(vers); });
+
+    Menu::installe(this);
+    AddMenuHandlers();
+}
+
+FenetreListeOpAuto::~FenetreListeOpAuto() = default;
+
+void FenetreListeOpAuto::placeControles(int xSaisie, int lSaisie, int xModif, int lModif, int xSup,
+                                        int lSup, int hauteurListe)
+{
+    m_saisie->setGeometry(xSaisie, 53, lSaisie, 20);
+    m_modif->setGeometry(xModif, 53, lModif, 20);
+    m_sup->setGeometry(xSup, 53, lSup, 20);
+    m_liste->setGeometry(-1, m_hautListe, 745, hauteurListe);
+}
+
+void FenetreListeOpAuto::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    // The list keeps its distance to all four edges (13 pixels below it).
+    if (QWidget *c = centralWidget())
+        m_liste->setGeometry(-1, m_hautListe, c->width() + 1, qMax(0, c->height() - m_hautListe - 13));
+}
+
+int FenetreListeOpAuto::ListIndex() const
+{
+    const QModelIndexList rows = m_liste->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void FenetreListeOpAuto::setListIndex(int row)
+{
+    if (row < 0 || row >= m_modele->nbLignes()) {
+        m_liste->clearSelection();
+        m_liste->selectionModel()->clearCurrentIndex();
+        return;
+    }
+    const QModelIndex i = m_modele->index(row, 0);
+    m_liste->selectionModel()->setCurrentIndex(
+        i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void FenetreListeOpAuto::ListOperation_Change()
+{
+    const bool choisie = ListIndex() >= 0;
+    m_modif->setEnabled(choisie);
+    m_sup->setEnabled(choisie);
+}
+
+void FenetreListeOpAuto::lie(Fenetre1 *fenetre, Compte *compte)
+{
+    if (m_fermeture)
+        disconnect(m_fermeture);
+    pWindow = fenetre;
+    m_compte = compte;
+    if (fenetre)
+        m_fermeture = connect(fenetre, &Fenetre1::fermee, this, [this] { compteFerme(); });
+    else if (compte)
+        m_fermeture = connect(compte, &QObject::destroyed, this, [this] { compteFerme(); });
+    ++m_generationCompte;
+    ++m_generationLignes;
+    emit cibleModifiee();
+}
+
+void FenetreListeOpAuto::compteFerme()
+{
+    // The account is gone: nothing may reach it any more.
+    pWindow = nullptr;
+    m_compte = nullptr;
+    ++m_generationCompte;
+    emit cibleModifiee();
+    close();
+}
+
+void FenetreListeOpAuto::marqueModifie()
+{
+    if (Compte *c = compte())
+        c->bmodif = true;
+}
+
+void FenetreListeOpAuto::renumerote()
+{
+    ++m_generationLignes;
+    emit cibleModifiee();
+}
+
+void FenetreListeOpAuto::DeplaceLigne(int de, int avant)
+{
+    m_modele->deplaceLigne(de, avant); // ligneDeplacee() follows through the model's signal
+}
+
+void FenetreListeOpAuto::ligneDeplacee(int vers)
+{
+    setListIndex(vers);
+    renumerote();
+    CopyOpAuto();
+    marqueModifie();
+}
+
+void FenetreListeOpAuto::AddMenuHandlers()
+{
+    Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
+    Menu::enregistre(this, QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
+    Menu::enregistreActivation(this, [this] { Event_EnableMenuItems(); });
+}
+
+void FenetreListeOpAuto::Event_Open()
+{
+    // Columns 5 and 6 are drawn aligned on their decimals by DelegueMontant.
+}
+
+bool FenetreListeOpAuto::Event_ConstructContextualMenu(QMenu *base)
+{
+    base->addAction(mMenu::mModifier());
+    base->addAction(mFenetre1::bSupprimer());
+    return true;
+}
+
+bool FenetreListeOpAuto::Event_ContextualMenuAction(QAction *item)
+{
+    if (!item)
+        return false;
+    const QString texte = item->text();
+    if (texte.compare(mMenu::mModifier(), Qt::CaseInsensitive) == 0)
+        ModifOperation();
+    else if (texte.compare(mFenetre1::bSupprimer(), Qt::CaseInsensitive) == 0)
+        SupOperations();
+    return false;
+}
+
+void FenetreListeOpAuto::contextMenuEvent(QContextMenuEvent *e)
+{
+    QMenu menu(this);
+    if (!Event_ConstructContextualMenu(&menu))
+        return;
+    QAction *choisi = menu.exec(e->globalPos());
+    Event_ContextualMenuAction(choisi);
+}
+
+bool FenetreListeOpAuto::_FileFermer_Action()
+{
+    close();
+    return false;
+}
+
+bool FenetreListeOpAuto::_FileSave_Action()
+{
+    if (pWindow && compte())
+        pWindow->Enregistre(false);
+    return false;
+}
+
+void FenetreListeOpAuto::closeEvent(QCloseEvent *e)
+{
+    Event_Close();
+    QMainWindow::closeEvent(e);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// What the monthly (WAutoMois) and yearly (WAutoAnnee) list windows share:
+// one window for the whole program, bound to one account at a time, with its
+// own copy of the account's hidden list, three buttons, a contextual menu and
+// the File menu's Save and Close.
+//
+// The window holds its account window through a QPointer and lets go of it
+// when that window closes: from then on it copies nothing back and saves
+// nothing, and it closes itself.
+#include <QMainWindow>
+#include <QPointer>
+
+#include "compte.h"
+#include "listeopauto.h"
+
+class Compte;
+class Fenetre1;
+class QAction;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+class FenetreListeOpAuto : public QMainWindow
+{
+    Q_OBJECT
+public:
+    ~FenetreListeOpAuto() override;
+
+    // The account window whose automatic operations are shown.
+    QPointer<Fenetre1> pWindow;
+    // The bound account; null before the first binding and once its window closed.
+    Compte *compte() const { return m_compte.data(); }
+
+    QTableView *ListOperation() const { return m_liste; }
+    QPushButton *Boutonsaisie() const { return m_saisie; }
+    QPushButton *ButtonModif() const { return m_modif; }
+    QPushButton *ButtonSup() const { return m_sup; }
+    ModeleListeOpAuto *lignes() const { return m_modele; }
+
+    // Selected row, -1 when none.
+    int ListIndex() const;
+    void setListIndex(int row);
+
+    // A form remembers these when it is loaded: when either has changed by
+    // its OK, the row number it holds may name another operation (or
+    // another account) and it writes nothing.
+    int generationCompte() const { return m_generationCompte; }
+    int generationLignes() const { return m_generationLignes; }
+
+    // Binds the window to an account without an account window (tests, tools).
+    virtual void lieCompte(Compte *compte) = 0;
+
+    virtual void Boutonsaisie_Action() = 0;
+    void ButtonModif_Action() { ModifOperation(); }
+    void ButtonSup_Action() { SupOperations(); }
+    void ListOperation_Change();
+    virtual void ModifOperation() = 0;
+    virtual void SupOperations() = 0;
+    virtual void CopyOpAuto() = 0;
+
+    void AddMenuHandlers();
+    virtual void Event_EnableMenuItems() = 0;
+    void Event_Open();
+    virtual void Event_Close() = 0;
+    bool Event_ConstructContextualMenu(QMenu *base);
+    bool Event_ContextualMenuAction(QAction *item);
+    bool _FileFermer_Action();
+    bool _FileSave_Action();
+
+    // A row dragged to another place: copied back into the account at once.
+    void DeplaceLigne(int de, int avant);
+
+signals:
+    // The account or the numbering of the rows changed (see generation*).
+    void cibleModifiee();
+
+protected:
+    FenetreListeOpAuto(int nbColonnes, const QString &entetes, const QString &largeurs);
+    void placeControles(int xSaisie, int lSaisie, int xModif, int lModif, int xSup, int lSup,
+                        int hauteurListe);
+
+    // Binding: remembers the account (and its window) and follows its closing.
+    void lie(Fenetre1 *fenetre, Compte *compte);
+    // Every change the user makes marks the account modified.
+    void marqueModifie();
+    void renumerote();
+    void ligneDeplacee(int vers);
+
+    void closeEvent(QCloseEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void compteFerme();
+
+    QPointer<Compte> m_compte;
+    QMetaObject::Connection m_fermeture;
+    ModeleListeOpAuto *m_modele;
+    QTableView *m_liste;
+    QPushButton *m_saisie;
+    QPushButton *m_modif;
+    QPushButton *m_sup;
+    int m_generationCompte = 0;
+    int m_generationLignes = 0;
+    int m_hautListe = 93;
+};

@@ -1,0 +1,273 @@
+#include "formeopauto.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "erreurwindow.h"
+#include "erreurs.h"
+#include "fenetrelisteopauto.h"
+#include "fleches.h"
+#include "reglages.h"
+#include "routines.h"
+#include "routines_textes.h"
+
+FormeOpAuto::FormeOpAuto()
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // A floating window: it stays in front of the document windows.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+    setFixedSize(415, 266);
+    setModal(false);
+}
+
+QLineEdit *FormeOpAuto::champ(const char *nom, int x, int y, int l, int h, const QString &aide)
+{
+    auto *f = new QLineEdit(this);
+    f->setObjectName(QLatin1String(nom));
+    f->setGeometry(x, y, l, h);
+    QFont p = f->font();
+    p.setPointSize(12);
+    f->setFont(p);
+    if (!aide.isEmpty())
+        f->setToolTip(aide);
+    return f;
+}
+
+QLabel *FormeOpAuto::etiquette(const char *nom, const QString &texte, int x, int y, int l, int h,
+                               Qt::Alignment alignement)
+{
+    auto *e = new QLabel(texte, this);
+    e->setObjectName(QLatin1String(nom));
+    e->setGeometry(x, y, l, h);
+    e->setAlignment(alignement | Qt::AlignVCenter);
+    QFont p = e->font();
+    p.setPointSize(12);
+    e->setFont(p);
+    return e;
+}
+
+QComboBox *FormeOpAuto::menu(const char *nom, int x, int y, int l, int h, const QString &aide)
+{
+    auto *m = new QComboBox(this);
+    m->setObjectName(QLatin1String(nom));
+    m->setGeometry(x, y, l, h);
+    QFont p = m->font();
+    p.setPointSize(12);
+    m->setFont(p);
+    m->setToolTip(aide);
+    return m;
+}
+
+QFrame *FormeOpAuto::ligne(const char *nom, int x1, int y, int x2)
+{
+    auto *f = new QFrame(this);
+    f->setObjectName(QLatin1String(nom));
+    f->setFrameShape(QFrame::HLine);
+    f->setFrameShadow(QFrame::Plain);
+    f->setLineWidth(1);
+    f->setStyleSheet(QStringLiteral("color: black"));
+    f->setGeometry(x1, y, qMax(1, x2 - x1), 1);
+    return f;
+}
+
+void FormeOpAuto::fleches(int x, int y)
+{
+    m_fleches = new UpDownArrows(this);
+    m_fleches->setObjectName(QStringLiteral("ArrowsJour"));
+    m_fleches->setGeometry(x, y, 13, 23);
+    m_fleches->setFocusPolicy(Qt::NoFocus);
+    connect(m_fleches, &UpDownArrows::Up, this, [this] { ArrowsJour_Up(); });
+    connect(m_fleches, &UpDownArrows::Down, this, [this] { ArrowsJour_Down(); });
+}
+
+void FormeOpAuto::boutonOK(int x, int y)
+{
+    m_ok = new QPushButton(routines::bOK(), this);
+    m_ok->setObjectName(QStringLiteral("PushButton1"));
+    m_ok->setGeometry(x, y, 71, 20);
+    QFont p = m_ok->font();
+    p.setPointSize(12);
+    m_ok->setFont(p);
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+}
+
+void FormeOpAuto::boutonAujourdhui(int x, int y)
+{
+    m_aujourdhui = new QPushButton(QString(), this);
+    m_aujourdhui->setObjectName(QStringLiteral("PushButton2"));
+    m_aujourdhui->setGeometry(x, y, 117, 20);
+    m_aujourdhui->setAutoDefault(false);
+    connect(m_aujourdhui, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+}
+
+void FormeOpAuto::remplitMenus()
+{
+    for (int i = 0; i < gNbCategories && i < gCategories.size(); ++i)
+        m_menuCategorie->addItem(gCategories.at(i));
+    for (int i = 0; i < gNbLibelles && i < gLibelles.size(); ++i)
+        m_menuLibelle->addItem(gLibelles.at(i).section(QLatin1Char('\t'), 0, 0));
+    for (int i = 0; i < gNbNatures && i < gNatures.size(); ++i)
+        m_menuType->addItem(gNatures.at(i));
+    m_menuCategorie->setCurrentIndex(-1);
+    m_menuLibelle->setCurrentIndex(-1);
+    m_menuType->setCurrentIndex(-1);
+}
+
+// The popups hold the settings lists as they were when the form was built,
+// so a text is looked for among the popup's own rows: a row found is always
+// a row the popup has.
+void FormeOpAuto::SelCategorie(const QString &s)
+{
+    m_menuCategorie->setCurrentIndex(OpsAutoOutils::ligneDuTexte(m_menuCategorie, s));
+}
+
+void FormeOpAuto::SelType(const QString &s)
+{
+    m_menuType->setCurrentIndex(OpsAutoOutils::ligneDuTexte(m_menuType, s));
+}
+
+void FormeOpAuto::SelNature(const QString &s)
+{
+    int i = OpsAutoOutils::ligneDuTexte(m_menuType, s);
+    // The fifth nature stands in for an unknown one, when there is a fifth.
+    if (i < 0 && m_menuType->count() > 4)
+        i = 4;
+    m_menuType->setCurrentIndex(i);
+}
+
+QString FormeOpAuto::natureChoisie() const
+{
+    const int i = m_menuType->currentIndex();
+    return i >= 0 && i < m_menuType->count() ? m_menuType->itemText(i) : QString();
+}
+
+void FormeOpAuto::MenuLibelle_Change()
+{
+    const int i = m_menuLibelle->currentIndex();
+    if (i < 0 || i >= m_menuLibelle->count())
+        return;
+    const QString libelle = m_menuLibelle->itemText(i);
+    const int n = qMin<int>(gNbLibelles, gLibelles.size());
+    // The template at the popup's row, as long as the settings still hold it
+    // there; otherwise the first template of that libellé, if any is left.
+    int t = -1;
+    if (i < n && gLibelles.at(i).section(QLatin1Char('\t'), 0, 0) == libelle)
+        t = i;
+    for (int k = 0; t < 0 && k < n; ++k)
+        if (gLibelles.at(k).section(QLatin1Char('\t'), 0, 0) == libelle)
+            t = k;
+    if (t < 0)
+        return;
+    const QStringList champs = gLibelles.at(t).split(QLatin1Char('\t'));
+    m_libelle->setText(champs.value(0));
+    m_libelle->setCursorPosition(0);
+    SelCategorie(champs.value(1));
+    SelType(champs.value(2));
+    QString d = AfficheMontantStocke(champs.value(3));
+    if (CDblMontantCentimes(d) == 0)
+        d.clear();
+    QString c = AfficheMontantStocke(champs.value(4));
+    if (CDblMontantCentimes(c) == 0)
+        c.clear();
+    if (m_debit->text().isEmpty())
+        m_debit->setText(d);
+    if (m_credit->text().isEmpty())
+        m_credit->setText(c);
+}
+
+namespace {
+int jourDuChamp(const QLineEdit *f) { return int(Val(f->text().trimmed())); }
+}
+
+void FormeOpAuto::JourUp()
+{
+    const int d = jourDuChamp(m_jour);
+    m_jour->setText(QString::number(d < 31 ? d + 1 : 1));
+    m_jour->setCursorPosition(qMin(2, m_jour->text().size()));
+    m_jour->update();
+}
+
+void FormeOpAuto::JourDown()
+{
+    const int d = jourDuChamp(m_jour);
+    m_jour->setText(QString::number(d > 1 ? d - 1 : 31));
+    m_jour->setCursorPosition(qMin(2, m_jour->text().size()));
+    m_jour->update();
+}
+
+bool FormeOpAuto::verifieJour(QString &jour)
+{
+    const double v = CDblMontant(m_jour->text());
+    if (v < 1 || v > 31) {
+        AfficheErreur(Erreurs::erreur02(), this);
+        return false;
+    }
+    m_jour->setText(CompleteZeros(m_jour->text(), 2));
+    jour = m_jour->text();
+    return true;
+}
+
+bool FormeOpAuto::verifieLibelleCategorieMontants(QString &description, QString &code,
+                                                  QString &debit, QString &credit)
+{
+    if (m_libelle->text().isEmpty()) {
+        AfficheErreur(Erreurs::erreur06(), this);
+        return false;
+    }
+    description = m_libelle->text();
+    const int cat = m_menuCategorie->currentIndex();
+    if (cat < 0 || cat >= m_menuCategorie->count()) {
+        AfficheErreur(Erreurs::erreur07(), this);
+        return false;
+    }
+    code = m_menuCategorie->itemText(cat);
+    if (m_debit->text().isEmpty() && m_credit->text().isEmpty()) {
+        AfficheErreur(Erreurs::erreur08(), this);
+        return false;
+    }
+    QString d = m_debit->text();
+    if (!VerifieMontant(d)) {
+        AfficheErreur(Erreurs::erreur10(), this);
+        return false;
+    }
+    debit = AfficheMontantSaisi(d);
+    QString c = m_credit->text();
+    if (!VerifieMontant(c)) {
+        AfficheErreur(Erreurs::erreur10(), this);
+        return false;
+    }
+    credit = AfficheMontantSaisi(c);
+    return true;
+}
+
+void FormeOpAuto::suitCible(FenetreListeOpAuto *liste, int index)
+{
+    if (m_suivi)
+        disconnect(m_suivi);
+    m_cible = liste;
+    pNumOp = index;
+    m_compte = liste ? liste->compte() : nullptr;
+    m_generationCompte = liste ? liste->generationCompte() : -1;
+    m_generationLignes = liste ? liste->generationLignes() : -1;
+    if (liste)
+        m_suivi = connect(liste, &FenetreListeOpAuto::cibleModifiee, this, [this] {
+            if (!cibleValide())
+                hide();
+        });
+}
+
+bool FormeOpAuto::cibleValide() const
+{
+    const FenetreListeOpAuto *l = m_cible.data();
+    if (!l || !m_compte || l->compte() != m_compte.data()
+        || l->generationCompte() != m_generationCompte)
+        return false;
+    if (pNumOp < 0)
+        return true;
+    return l->generationLignes() == m_generationLignes && pNumOp < l->lignes()->nbLignes();
+}

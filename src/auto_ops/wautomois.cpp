@@ -1,0 +1,225 @@
+#include "wautomois.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTableView>
+
+#include "compte.h"
+#include "fenetre1.h"
+#include "feuilles.h"
+#include "mdialogs.h"
+#include "menu.h"
+#include "msaisie.h"
+#include "oligne.h"
+#include "opsauto.h"
+#include "reglages.h"
+#include "routines.h"
+#include "saisieautomois.h"
+#include "sons.h"
+
+namespace {
+QPointer<WAutoMois> &ouverte()
+{
+    static QPointer<WAutoMois> w;
+    return w;
+}
+int entier(const QString &s) { return int(Val(s.trimmed())); }
+}
+
+WAutoMois *WAutoMois::instance()
+{
+    if (!ouverte())
+        ouverte() = new WAutoMois;
+    return ouverte();
+}
+
+WAutoMois *WAutoMois::existante() { return ouverte(); }
+
+WAutoMois::WAutoMois()
+    : FenetreListeOpAuto(LigneOpAutoMois::NbColonnes, mDialogs::efenteteOpAutoMois(),
+                         QStringLiteral("3%,10%,9%,1*,13%,10%,10%,0"))
+{
+    setObjectName(QStringLiteral("WAutoMois"));
+    setWindowTitle(mSaisie::TitreWAutoMois());
+    resize(745, 378);
+    setMinimumSize(494, 300);
+    setMaximumSize(32000, 32000);
+    placeControles(5, 107, 124, 71, 213, 97, 272);
+    Event_Open();
+}
+
+void WAutoMois::Get(Fenetre1 *w)
+{
+    lie(w, w ? w->compte() : nullptr);
+    charge();
+}
+
+void WAutoMois::lieCompte(Compte *c)
+{
+    lie(nullptr, c);
+    charge();
+}
+
+void WAutoMois::charge()
+{
+    ModeleListeOpAuto *liste = lignes();
+    liste->videListe();
+    const Compte *c = compte();
+    if (!c)
+        return;
+    const ModeleOpAuto &source = c->FieldOpAutoMois;
+    for (int i = 0; i < source.nbLignes(); ++i) {
+        const int r = liste->ajouteLigne(QStringLiteral(" "));
+        for (int col = 0; col <= LigneOpAutoMois::Credit; ++col)
+            liste->setCellule(r, col, source.cellule(i, col));
+    }
+    ListOperation_Change();
+}
+
+void WAutoMois::CopyOpAuto()
+{
+    Compte *c = compte();
+    if (!c)
+        return;
+    ModeleOpAuto &cible = c->FieldOpAutoMois;
+    const ModeleListeOpAuto *liste = lignes();
+    cible.videListe();
+    for (int i = 0; i < liste->nbLignes(); ++i) {
+        const int r = cible.ajouteLigne(QStringLiteral(" "));
+        for (int col = 0; col <= LigneOpAutoMois::Credit; ++col)
+            cible.setCellule(r, col, liste->cellule(i, col));
+    }
+}
+
+int WAutoMois::CalIndex(const QString &jour) const
+{
+    const ModeleListeOpAuto *liste = lignes();
+    const int n = liste->nbLignes();
+    if (n == 0)
+        return 1;
+    const int b = entier(jour);
+    int lo = 1, hi = n, c = 0, mid = 0;
+    while (!(b == c || hi < lo)) {
+        mid = (lo + hi) / 2;
+        c = entier(liste->cellule(mid - 1, LigneOpAutoMois::Jour));
+        if (b < c)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return qMax(1, b <= c ? mid : mid + 1);
+}
+
+void WAutoMois::Classement(int index, const oLigne &ligne)
+{
+    ModeleListeOpAuto *liste = lignes();
+    const int row = qBound(0, index - 1, liste->nbLignes());
+    if (row == liste->nbLignes())
+        liste->ajouteLigne(ligne.pointage);
+    else
+        liste->insereLigne(row, ligne.pointage);
+    liste->setCellule(row, LigneOpAutoMois::Marque, ligne.pointage);
+    liste->setCellule(row, LigneOpAutoMois::Jour, ligne.jour);
+    liste->setCellule(row, LigneOpAutoMois::Nature, ligne.nature);
+    liste->setCellule(row, LigneOpAutoMois::Libelle, ligne.description);
+    liste->setCellule(row, LigneOpAutoMois::Categorie, ligne.code);
+    liste->setCellule(row, LigneOpAutoMois::Debit, ligne.debit);
+    liste->setCellule(row, LigneOpAutoMois::Credit, ligne.credit);
+}
+
+void WAutoMois::EcritOperation(oLigne &ligne)
+{
+    ligne.jour = CompleteZeros(ligne.jour, 2);
+    Classement(CalIndex(ligne.jour), ligne);
+    renumerote();
+    CopyOpAuto();
+    marqueModifie();
+}
+
+void WAutoMois::RemplaceOperation(int row, oLigne &ligne)
+{
+    ModeleListeOpAuto *liste = lignes();
+    if (row < 0 || row >= liste->nbLignes())
+        return;
+    ligne.jour = CompleteZeros(ligne.jour, 2);
+    liste->setCellule(row, LigneOpAutoMois::Marque, ligne.pointage);
+    liste->setCellule(row, LigneOpAutoMois::Jour, ligne.jour);
+    liste->setCellule(row, LigneOpAutoMois::Nature, ligne.nature);
+    liste->setCellule(row, LigneOpAutoMois::Libelle, ligne.description);
+    liste->setCellule(row, LigneOpAutoMois::Categorie, ligne.code);
+    liste->setCellule(row, LigneOpAutoMois::Debit, ligne.debit);
+    liste->setCellule(row, LigneOpAutoMois::Credit, ligne.credit);
+    CopyOpAuto();
+    marqueModifie();
+}
+
+void WAutoMois::Boutonsaisie_Action()
+{
+    const Compte *c = compte();
+    if (!c)
+        return;
+    oLigne r;
+    r.pointage = QStringLiteral(" ");
+    r.jour = c->joursaisie;
+    r.mois = c->moissaisie;
+    r.annee = c->anneesaisie;
+    JoueSon(gSons.value(SonNouvelleSaisie));
+    SaisieAutoMois *form = SaisieAutoMois::instance();
+    form->show();
+    form->Get(this, -1, r);
+}
+
+void WAutoMois::ModifOperation()
+{
+    const int row = ListIndex();
+    if (row < 0 || !compte())
+        return;
+    const ModeleListeOpAuto *liste = lignes();
+    oLigne r;
+    r.pointage = liste->cellule(row, LigneOpAutoMois::Marque);
+    r.jour = liste->cellule(row, LigneOpAutoMois::Jour).left(2);
+    r.nature = liste->cellule(row, LigneOpAutoMois::Nature);
+    r.description = liste->cellule(row, LigneOpAutoMois::Libelle);
+    r.code = liste->cellule(row, LigneOpAutoMois::Categorie);
+    r.debit = liste->cellule(row, LigneOpAutoMois::Debit);
+    r.credit = liste->cellule(row, LigneOpAutoMois::Credit);
+    r.solde = liste->cellule(row, LigneOpAutoMois::Solde);
+    JoueSon(gSons.value(SonModification));
+    SaisieAutoMois *form = SaisieAutoMois::instance();
+    form->show();
+    form->Get(this, row, r);
+}
+
+void WAutoMois::SupOperations()
+{
+    const int row = ListIndex();
+    if (row < 0)
+        return;
+    JoueSon(gSons.value(SonAlerte));
+    // Asked for the whole application, not as a sheet of this window.
+    const QString reponse = Suppression::demande(nullptr);
+    if (reponse.compare(QStringLiteral("Delete"), Qt::CaseInsensitive) != 0)
+        return;
+    JoueSon(gSons.value(SonSuppression));
+    if (row < lignes()->nbLignes())
+        lignes()->supprimeLigne(row);
+    renumerote();
+    CopyOpAuto();
+    marqueModifie();
+    ListOperation_Change();
+}
+
+void WAutoMois::Event_EnableMenuItems()
+{
+    if (QAction *a = Menu::FileSave())
+        a->setEnabled(true);
+    if (QAction *a = Menu::OpAutoMois())
+        a->setEnabled(false);
+}
+
+void WAutoMois::Event_Close()
+{
+    CopyOpAuto();
+    if (SaisieAutoMois *form = SaisieAutoMois::existante())
+        form->hide();
+}
