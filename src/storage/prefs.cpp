@@ -45,6 +45,10 @@ QStringList lignes(LecteurLignes &in, qint64 n)
 
 QString cheminProgramme()
 {
+    // Without an application object there is no program folder to look in,
+    // and a bare name would resolve against the current directory.
+    if (!QCoreApplication::instance())
+        return QString();
     return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(kNomFichier));
 }
 
@@ -57,7 +61,7 @@ QString cheminConfiguration()
 QString chemin()
 {
     const QString a = cheminProgramme();
-    return QFileInfo::exists(a) ? a : cheminConfiguration();
+    return !a.isEmpty() && QFileInfo::exists(a) ? a : cheminConfiguration();
 }
 
 void LecturePrefs(const QByteArray &octets, const QRect &zone)

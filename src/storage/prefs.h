@@ -15,7 +15,8 @@ namespace Prefs {
 inline const char *const kNomFichier = "Tresoria prefs";
 inline constexpr int kGeneration = 310;
 
-// Beside the program (its own folder, never the current directory).
+// Beside the program (its own folder, never the current directory); empty
+// when there is no application object.
 QString cheminProgramme();
 // In the user's configuration folder ($XDG_CONFIG_HOME/Tresoria/).
 QString cheminConfiguration();
