@@ -18,12 +18,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QComboBox>
 #include <QCompleter>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStringListModel>
@@ -549,6 +551,9 @@ void wSaisie::Get(int index)
     if (index >= liste.nbLignes())
         index = -1;
     pNumOp = index < 0 ? -1 : index;
+    // The account may have rebuilt its libellé index since (an import...).
+    if (qobject_cast<QStringListModel *>(m_FieldLibelle->model())->stringList() != c->LbIndex)
+        rafraichitListeLibelles();
     if (pNumOp < 0) {
         pIdOp = 0;
         PointageSave.clear();
@@ -791,14 +796,16 @@ void wSaisie::ajouteAuLbIndex(const QString &libelle)
 {
     Compte *c = compte();
     QStringList &index = c->LbIndex;
-    for (const QString &l : std::as_const(index))
-        if (egauxSansCasse(l, libelle))
-            return;
-    // The index stays sorted: the new libellé goes where a sort would put it.
-    const auto pos = std::upper_bound(index.begin(), index.end(), libelle,
-                                      [](const QString &a, const QString &b) {
-                                          return LectureSaisie::compareLibelles(a, b) < 0;
+    // The index is sorted the account's way (the locale's order, letter case
+    // ignored), and texts equal in that order are one libellé.
+    QCollator ordre{QLocale()};
+    ordre.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto pos = std::lower_bound(index.begin(), index.end(), libelle,
+                                      [&ordre](const QString &a, const QString &b) {
+                                          return ordre.compare(a, b) < 0;
                                       });
+    if (pos != index.end() && ordre.compare(*pos, libelle) == 0)
+        return;
     const int rang = int(pos - index.begin());
     auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
     const bool enPhase = modele->rowCount() == index.size();

@@ -88,10 +88,3 @@ QString sansSeparateurs(QString texte)
 }
 }
 
-namespace LectureSaisie {
-int compareLibelles(const QString &a, const QString &b)
-{
-    const int r = QString::compare(a, b, Qt::CaseInsensitive);
-    return r != 0 ? r : QString::compare(a, b, Qt::CaseSensitive);
-}
-}

@@ -25,8 +25,3 @@ QString septChiffres(double v);
 QString sansSeparateurs(QString texte);
 }
 
-namespace LectureSaisie {
-// Order of the account's libellé index: letters compared without their case,
-// then, between texts equal but for it, with it (so the order is total).
-int compareLibelles(const QString &a, const QString &b);
-}

@@ -735,10 +735,14 @@ private slots:
         remplitValide();
         tapeLibelle(QStringLiteral("zinc")); // already there, whatever its case
         ok();
-        QCOMPARE(c()->LbIndex, (QStringList{"Abeille", "Zinc"}));
+        // In the locale's order, as the account sorts it.
+        remplitValide();
+        s->FieldLibelle()->setEditText(QStringLiteral("Éclair"));
+        ok();
+        QCOMPARE(c()->LbIndex, (QStringList{"Abeille", "Éclair", "Zinc"}));
         // Every element is offered, the smallest one included.
         auto *m = s->FieldLibelle()->model();
-        QCOMPARE(m->rowCount(), 2);
+        QCOMPARE(m->rowCount(), 3);
         QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("Abeille"));
         // The combo box completes from them.
         remplitValide();
@@ -751,6 +755,11 @@ private slots:
 
     void setOffreToutLIndex()
     {
+        // An index the account rebuilt meanwhile reaches the open window.
+        c()->LbIndex = {QStringLiteral("Nouveau")};
+        s->Get(-1);
+        QCOMPARE(s->FieldLibelle()->count(), 1);
+
         c()->LbIndex = {QStringLiteral("A"), QStringLiteral("B")};
         wSaisie autre(f);
         autre.Set(f);
