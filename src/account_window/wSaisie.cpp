@@ -84,6 +84,13 @@ private:
     int m_n;
 };
 
+// A date part that passed its check, with its leading zeros. A fraction
+// typed with the locale's decimal mark is dropped, whatever that mark.
+QString enChiffres(const QString &texte, int n)
+{
+    return CompleteZeros(QString::number(LectureSaisie::entier(texte)), n);
+}
+
 int plusUn(int v) { return v == std::numeric_limits<int>::max() ? v : v + 1; }
 int moinsUn(int v) { return v == std::numeric_limits<int>::min() ? v : v - 1; }
 
@@ -682,14 +689,14 @@ void wSaisie::BouttonOK_Action()
     const double mois = LectureSaisie::nombre(m_FieldMois->text());
     if (mois < 1 || mois > 12)
         return refuse(Erreurs::erreur03());
-    ecritChamp(m_FieldMois, CompleteZeros(m_FieldMois->text(), 2), 2);
+    ecritChamp(m_FieldMois, enChiffres(m_FieldMois->text(), 2), 2);
     ligne.mois = m_FieldMois->text();
     c->moissaisie = ligne.mois;
 
     const double annee = LectureSaisie::nombre(m_FieldAnnee->text());
     if (annee < 1900 || annee > 2100)
         return refuse(Erreurs::erreur04());
-    ecritChamp(m_FieldAnnee, CompleteZeros(m_FieldAnnee->text(), 4), 4);
+    ecritChamp(m_FieldAnnee, enChiffres(m_FieldAnnee->text(), 4), 4);
     ligne.annee = m_FieldAnnee->text();
     c->anneesaisie = ligne.annee;
 
@@ -698,7 +705,7 @@ void wSaisie::BouttonOK_Action()
     const double jour = LectureSaisie::nombre(m_FieldJour->text());
     if (jour < 1 || jour > NbreJoursDuMoisSaisie)
         return refuse(Erreurs::erreur02());
-    ecritChamp(m_FieldJour, CompleteZeros(m_FieldJour->text(), 2), 2);
+    ecritChamp(m_FieldJour, enChiffres(m_FieldJour->text(), 2), 2);
     ligne.jour = m_FieldJour->text();
     c->joursaisie = ligne.jour;
 

@@ -156,6 +156,7 @@ private slots:
 
     void init()
     {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         installeReglages();
         Interaction::videReponses();
         sons.joues.clear();
@@ -584,6 +585,19 @@ private slots:
         QVERIFY(s->FieldDebit()->text().isEmpty());
         QCOMPARE(c()->ListOperation.cellule(0, 5), QString());
         QCOMPARE(c()->ListOperation.cellule(0, 6), QStringLiteral("7,00"));
+    }
+
+    void localeAPoint()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        remplitValide();
+        s->FieldMois()->setText("3.5"); // a fraction is dropped
+        tape(s->FieldDebit(), QStringLiteral("1,234.5"));
+        ok();
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QVERIFY(Interaction::erreursAffichees().isEmpty());
+        QCOMPARE(c()->ListOperation.cellule(0, 1), QStringLiteral("05/03/2024"));
+        QCOMPARE(c()->ListOperation.cellule(0, 5), QStringLiteral("1,234.50"));
     }
 
     void debitNulEcritSansMontant()
