@@ -6,6 +6,10 @@
 #include "largeurs.h"
 #include "menu.h"
 #include "opsauto.h"
+#if __has_include("opsautofenetres.h")
+#include "opsautofenetres.h"
+#define TRESORIA_OPS_AUTO_FENETRES 1
+#endif
 #include "ressources.h"
 #include "reglages.h"
 #include "routines.h"
@@ -282,7 +286,9 @@ void Fenetre1::_CreateControls0()
     connect(&m_compte->ListOperation, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex &, int premier, int dernier) {
                 // A new operation is brought into view (not the rows of a reading).
-                if (premier == dernier && !m_lectureEnCours)
+                if (m_lectureEnCours)
+                    return;
+                if (premier == dernier)
                     ListOperation()->scrollTo(m_compte->ListOperation.index(premier, 1));
                 ListOperation_Change();
             });
@@ -557,6 +563,10 @@ bool Fenetre1::Lecture(const QString &chemin)
         show();
         if (services().questionOpAutos)
             services().questionOpAutos(this);
+#ifdef TRESORIA_OPS_AUTO_FENETRES
+        else
+            DemandeEcritureOpAutos(this);
+#endif
     };
     int ligneVoulue = -1;
     options.positionneListe = [&ligneVoulue](int r) { ligneVoulue = r; };
@@ -1110,6 +1120,10 @@ bool Fenetre1::_OpAutoMois_Action()
 {
     if (services().opAutoMois)
         services().opAutoMois(this);
+#ifdef TRESORIA_OPS_AUTO_FENETRES
+    else
+        OuvreWAutoMois(this);
+#endif
     m_compte->bmodif = true;
     return false;
 }
@@ -1118,6 +1132,10 @@ bool Fenetre1::_OpAutoAnnee_Action()
 {
     if (services().opAutoAnnee)
         services().opAutoAnnee(this);
+#ifdef TRESORIA_OPS_AUTO_FENETRES
+    else
+        OuvreWAutoAnnee(this);
+#endif
     m_compte->bmodif = true;
     return false;
 }

@@ -1,0 +1,207 @@
+// The account window on an account of 1,000 to 100,000 operations, driven
+// headless as a user drives it: opening it on the account file, a click on
+// the date heading, ticking a row by double-click and deleting one row through
+// the contextual menu. Each measure includes the repaint that follows.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenu>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "compte.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "interaction.h"
+#include "reglages.h"
+#include "stockage.h"
+
+namespace {
+
+QTemporaryDir *dossier = nullptr;
+
+// n operations over twenty years, one in three ticked, most of them debits.
+void remplit(Compte &c, int n)
+{
+    QList<QStringList> lignes;
+    lignes.reserve(n);
+    const QDate debut(2004, 1, 1);
+    for (int i = 0; i < n; ++i) {
+        const QDate d = debut.addDays(qint64(i) * 7300 / n);
+        const bool debit = i % 4 != 0;
+        const QString montant = QString::number(1 + i % 997) + QStringLiteral(",") + QString::number(10 + i % 90);
+        lignes << QStringList{i % 3 == 0 ? QStringLiteral("X") : QStringLiteral(" "),
+                              d.toString(QStringLiteral("dd/MM/yyyy")),
+                              i % 5 == 0 ? QString::number(1000000 + i) : QStringLiteral("Carte"),
+                              QStringLiteral("Libellé %1").arg(i % 10000),
+                              QStringLiteral("Divers"),
+                              debit ? montant : QString(),
+                              debit ? QString() : montant,
+                              QString(),
+                              QString::number(1 + i % 3)};
+    }
+    c.ListOperation.ajouteLignes(lignes);
+    c.setFieldSoldeInit(QStringLiteral("1000,00"));
+    c.TriListOperation = 1;
+    c.TriParDateUp();
+    c.CalcSolde();
+    c.CalcSoldeBanque();
+}
+
+QString fichierDe(int n)
+{
+    const QString chemin = dossier->filePath(QStringLiteral("compte%1.tra").arg(n));
+    if (!QFile::exists(chemin)) {
+        Compte c;
+        remplit(c, n);
+        Stockage::enregistreCompte(chemin, c);
+    }
+    return chemin;
+}
+
+// Fixed-size window, as an account opens.
+Fenetre1 *ouvre(int n)
+{
+    auto *f = new Fenetre1;
+    f->Lecture(fichierDe(n));
+    f->show();
+    QApplication::processEvents();
+    return f;
+}
+
+void ferme(Fenetre1 *f)
+{
+    f->compte()->bmodif = false;
+    delete f;
+}
+
+void BM_Ouverture(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    fichierDe(n);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        Fenetre1 *f = ouvre(n);
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        if (f->compte()->ListOperation.nbLignes() != n)
+            state.SkipWithError("the account was not read whole");
+        ferme(f);
+    }
+}
+
+// The window's own share of an opening: building it and showing the account
+// already read into it (the reading itself, storage's, is not timed here).
+void BM_OuvertureCompteLu(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        auto *f = new Fenetre1;
+        qint64 fenetre = t.nsecsElapsed();
+        remplit(*f->compte(), n);
+        t.restart();
+        f->show();
+        QApplication::processEvents();
+        fenetre += t.nsecsElapsed();
+        state.SetIterationTime(double(fenetre) / 1e9);
+        ferme(f);
+    }
+}
+
+void BM_ClicEnTeteDate(benchmark::State &state)
+{
+    Fenetre1 *f = ouvre(int(state.range(0)));
+    QHeaderView *h = f->ListOperation()->horizontalHeader();
+    const QPoint ou(h->sectionViewportPosition(1) + 5, h->height() / 2);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        // Each click turns the date order round and recomputes the balances.
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    ferme(f);
+}
+
+void BM_PointageDoubleClic(benchmark::State &state)
+{
+    Fenetre1 *f = ouvre(int(state.range(0)));
+    QTableView *v = f->ListOperation();
+    const int rangee = v->rowAt(v->viewport()->height() / 2);
+    const QPoint ou = v->visualRect(v->model()->index(rangee, 3)).center();
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, ou);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, ou);
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, ou);
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    ferme(f);
+}
+
+void BM_SuppressionMenuContextuel(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Fenetre1 *f = ouvre(n);
+    QTableView *v = f->ListOperation();
+    int supprimees = 0;
+    for (auto _ : state) {
+        const int rangee = v->rowAt(v->viewport()->height() / 2);
+        QElapsedTimer t;
+        t.start();
+        // A right-click selects the row, the menu is built, "Supprimer" chosen
+        // and confirmed.
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(rangee, 3)).center());
+        QMenu menu;
+        f->Event_ConstructContextualMenu(&menu, 0, 0);
+        Interaction::pousseReponse(QStringLiteral("Delete"));
+        f->Event_ContextualMenuAction(menu.actions().at(2));
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        ++supprimees;
+    }
+    if (f->compte()->ListOperation.nbLignes() != n - supprimees)
+        state.SkipWithError("a row was not deleted");
+    ferme(f);
+}
+
+} // namespace
+
+BENCHMARK(BM_Ouverture)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OuvertureCompteLu)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClicEnTeteDate)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_PointageDoubleClic)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SuppressionMenuContextuel)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Horloge::fixe(QDate(2024, 3, 5));
+    InitialiseReglages();
+    InstalleReglagesParDefaut();
+    Interaction::installeBip([] {});
+    QTemporaryDir d;
+    dossier = &d;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
