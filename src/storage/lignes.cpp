@@ -96,13 +96,16 @@ int LecteurLignes::entierDe(QStringView texte)
 
 QString sansFinDeLigne(QString texte)
 {
-    texte.replace(u'\r', u' ');
-    texte.replace(u'\n', u' ');
+    if (texte.contains(u'\r') || texte.contains(u'\n')) {
+        texte.replace(u'\r', u' ');
+        texte.replace(u'\n', u' ');
+    }
     return texte;
 }
 
 QString sansSeparateur(QString texte)
 {
-    texte.replace(u'\t', u' ');
+    if (texte.contains(u'\t'))
+        texte.replace(u'\t', u' ');
     return sansFinDeLigne(std::move(texte));
 }

@@ -302,8 +302,14 @@ EtatCompte etatDe(const Compte &c, int premiere, int derniere)
             rows.append(r);
         }
     }
-    for (int r : rows)
-        e.operations.append(liste.ligne(r));
+    e.operations.reserve(rows.size());
+    for (int r : rows) {
+        QStringList cellules;
+        cellules.reserve(ModeleOperations::kNbColonnes);
+        for (int col = 0; col < ModeleOperations::kNbColonnes; ++col)
+            cellules.append(liste.cellule(r, col));
+        e.operations.append(std::move(cellules));
+    }
 
     const bool toutLaListe = derniere >= 1 && rows.size() == total;
     if (toutLaListe || rows.isEmpty()) {
