@@ -292,6 +292,8 @@ void Fenetre1::_CreateControls0()
                     ListOperation()->scrollTo(m_compte->ListOperation.index(premier, 1));
                 ListOperation_Change();
             });
+    connect(&m_compte->ListOperation, &QAbstractItemModel::layoutChanged, this,
+            [this] { indicateurTri(); });
     connect(&m_compte->ListOperation, &QAbstractItemModel::rowsRemoved, this,
             [this] { ListOperation_Change(); });
     connect(&m_compte->ListOperation, &QAbstractItemModel::modelReset, this,
@@ -910,11 +912,19 @@ bool Fenetre1::ListOperation_CompareRows(int row1, int row2, int column, int &re
 bool Fenetre1::ListOperation_HeaderPressed(int column)
 {
     m_compte->ListOperation_HeaderPressed(column);
-    const auto &m = m_compte->ListOperation;
-    ListOperation()->horizontalHeader()->setSortIndicatorShown(true);
-    ListOperation()->horizontalHeader()->setSortIndicator(
-        column, m.directionTri(column) < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
+    indicateurTri();
     return true;
+}
+
+void Fenetre1::indicateurTri()
+{
+    // The heading shows the column the list was last sorted on, whoever sorted it.
+    const auto &m = m_compte->ListOperation;
+    const int col = m.colonneTriee();
+    QHeaderView *h = ListOperation()->horizontalHeader();
+    h->setSortIndicatorShown(col >= 0);
+    if (col >= 0)
+        h->setSortIndicator(col, m.directionTri(col) < 0 ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void Fenetre1::ListOperation_DoubleClick()

@@ -270,6 +270,7 @@ private:
     void placeControles();
     void positionneListe(int r);
     int hauteurMenu() const;
+    void indicateurTri();
 
     QPrinter *m_pageSetup = nullptr;
     QPointer<QWidget> m_erreurAutosave;   // the autosave's error sheet while it is up

@@ -586,6 +586,41 @@ private slots:
         QVERIFY(!f->bModifSoldeInit);
     }
 
+    // ---- Window events ------------------------------------------------------------------
+
+    void lignesDeGrille()
+    {
+        // Grid lines follow the settings at the next activation.
+        remplit();
+        // Non-white pixels along the bottom edge of a white row's libellé cell.
+        auto pointsBas = [&] {
+            const QImage im = liste()->viewport()->grab().toImage();
+            const QRect r = rectLigne(liste(), 1, 3);
+            int n = 0;
+            for (int x = r.left() + 2; x < r.right() - 2; ++x)
+                n += im.pixelColor(x, r.bottom()) != QColor(Qt::white);
+            return n;
+        };
+        QCOMPARE(pointsBas(), 0);
+        gLignesHorizontales = true;
+        QCOMPARE(pointsBas(), 0);
+        f->Event_Activate();
+        QVERIFY(pointsBas() > 10);
+        gLignesHorizontales = false;
+        f->Event_Activate();
+        QCOMPARE(pointsBas(), 0);
+    }
+
+    void reductionCacheLaSaisie()
+    {
+        QTest::mouseClick(f->Boutonsaisie(), Qt::LeftButton);
+        QVERIFY(f->myWsaisie && f->myWsaisie->isVisible());
+        f->setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(!f->myWsaisie->isVisible());
+        f->setWindowState(Qt::WindowNoState);
+        QVERIFY(!f->myWsaisie->isVisible());
+    }
+
     // ---- Contextual menu ---------------------------------------------------------------
 
     void menuContextuel()
