@@ -89,7 +89,8 @@ Menu::Menu()
             texte = QStringLiteral("-");
         else if (e.texte)
             texte = e.texte(QString());
-        auto *a = new QAction(texte, this);
+        // A separator keeps no text: the menu would print its "-" beside the line.
+        auto *a = new QAction(e.genre == Separateur ? QString() : texte, this);
         a->setObjectName(nom);
         if (e.genre == Separateur)
             a->setSeparator(true);

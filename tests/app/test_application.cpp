@@ -330,13 +330,17 @@ void TestApplication::quitterAnnulePuisQuitter()
     QCOMPARE(Capplication::fenetresCompte().size(), 1);
     QVERIFY(!QFile::exists(Prefs::cheminConfiguration()));
 
-    // Not saving lets the window close; the settings are written on the way out.
-    gNbCategories = 3;
+    // Not saving lets the window close.
     Interaction::pousseReponse("NoSave");
-    QVERIFY(App()->Quitte());
-    QVERIFY(App()->quitteEnCours());
-    QVERIFY(QFile::exists(Prefs::cheminConfiguration()));
+    QVERIFY(w->close());
     QTRY_VERIFY(Capplication::fenetresCompte().isEmpty());
+    QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+
+    // Closing the menu window quits like "Quitter"; the settings are written
+    // on the way out, the only time they are.
+    gNbCategories = 3;
+    App()->fenetreMenu()->close();
+    QTRY_VERIFY(App()->quitteEnCours());
     QVERIFY(!App()->fenetreMenu()->isVisible());
     QFile f(Prefs::cheminConfiguration());
     QVERIFY(f.open(QIODevice::ReadOnly));
