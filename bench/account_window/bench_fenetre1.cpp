@@ -95,6 +95,20 @@ void BM_Ouverture(benchmark::State &state)
     }
 }
 
+// For comparison: the reading alone, into an account with no window.
+void BM_LectureSansFenetre(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString chemin = fichierDe(n);
+    for (auto _ : state) {
+        Compte c;
+        QElapsedTimer t;
+        t.start();
+        Stockage::lisCompte(chemin, c);
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+}
+
 // The window's own share of an opening: building it and showing the account
 // already read into it (the reading itself, storage's, is not timed here).
 void BM_OuvertureCompteLu(benchmark::State &state)
@@ -178,6 +192,8 @@ void BM_SuppressionMenuContextuel(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Ouverture)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LectureSansFenetre)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OuvertureCompteLu)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
