@@ -2,6 +2,8 @@
 // colours and ticking, the buttons, the initial balance, the search, the
 // autosave, the close question and the menus.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -650,6 +652,31 @@ private slots:
         QVERIFY(f->myWsaisie);
         QCOMPARE(f->myWsaisie->pNumOp, -1);
         QCOMPARE(sons.joues, QStringList{"Ping"});
+        QVERIFY(c()->bmodif);
+    }
+
+    void clicDroitSurLaListe()
+    {
+        // A right-click on a row selects it and brings the window's menu up;
+        // "Pointage" chosen in it ticks that row.
+        remplit();
+        const QPoint ou = rectLigne(liste(), 3).center();
+        QTest::mousePress(liste()->viewport(), Qt::RightButton, {}, ou);
+        QTest::mouseRelease(liste()->viewport(), Qt::RightButton, {}, ou);
+        QCOMPARE(f->ListIndex(), 3);
+        QStringList vus;
+        QTimer::singleShot(0, this, [&] {
+            auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(m);
+            for (QAction *a : m->actions())
+                vus << a->text();
+            m->setActiveAction(m->actions().at(0));
+            QTest::keyClick(m, Qt::Key_Return);
+        });
+        QContextMenuEvent ev(QContextMenuEvent::Mouse, ou, liste()->viewport()->mapToGlobal(ou));
+        QApplication::sendEvent(liste()->viewport(), &ev);
+        QCOMPARE(vus, (QStringList{"Pointage", "Modifier", "Supprimer"}));
+        QCOMPARE(cell(3, 0), QStringLiteral("x"));
         QVERIFY(c()->bmodif);
     }
 
