@@ -44,7 +44,7 @@ EcritOpAutosDial::EcritOpAutosDial()
     m_question->setWordWrap(true);
     m_question->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont p = m_question->font();
-    p.setPointSize(12);
+    p.setPixelSize(12);
     m_question->setFont(p);
     m_ok = new QPushButton(routines::bOK(), this);
     m_ok->setObjectName(QStringLiteral("PushButton1"));

@@ -29,7 +29,7 @@ FenetreListeOpAuto::FenetreListeOpAuto(int nbColonnes, const QString &entetes, c
     OpsAutoOutils::prepareListe(m_liste, entetes, largeurs);
 
     QFont police = font();
-    police.setPointSize(12);
+    police.setPixelSize(12);
     m_saisie = new QPushButton(mFenetre1::bSaisie(), centre);
     m_saisie->setObjectName(QStringLiteral("Boutonsaisie"));
     m_saisie->setToolTip(mFenetre1::helpBSaisie());

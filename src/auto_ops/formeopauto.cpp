@@ -30,7 +30,7 @@ QLineEdit *FormeOpAuto::champ(const char *nom, int x, int y, int l, int h, const
     f->setObjectName(QLatin1String(nom));
     f->setGeometry(x, y, l, h);
     QFont p = f->font();
-    p.setPointSize(12);
+    p.setPixelSize(12);
     f->setFont(p);
     if (!aide.isEmpty())
         f->setToolTip(aide);
@@ -43,10 +43,13 @@ QLabel *FormeOpAuto::etiquette(const char *nom, const QString &texte, int x, int
     auto *e = new QLabel(texte, this);
     e->setObjectName(QLatin1String(nom));
     e->setGeometry(x, y, l, h);
-    e->setAlignment(alignement | Qt::AlignVCenter);
     QFont p = e->font();
-    p.setPointSize(12);
+    p.setPixelSize(12);
     e->setFont(p);
+    // A text wider than its box is clipped: its start is what stays readable.
+    if (QFontMetrics(p).horizontalAdvance(texte) > l)
+        alignement = Qt::AlignLeft;
+    e->setAlignment(alignement | Qt::AlignVCenter);
     return e;
 }
 
@@ -56,7 +59,7 @@ QComboBox *FormeOpAuto::menu(const char *nom, int x, int y, int l, int h, const 
     m->setObjectName(QLatin1String(nom));
     m->setGeometry(x, y, l, h);
     QFont p = m->font();
-    p.setPointSize(12);
+    p.setPixelSize(12);
     m->setFont(p);
     m->setToolTip(aide);
     return m;
@@ -90,7 +93,7 @@ void FormeOpAuto::boutonOK(int x, int y)
     m_ok->setObjectName(QStringLiteral("PushButton1"));
     m_ok->setGeometry(x, y, 71, 20);
     QFont p = m_ok->font();
-    p.setPointSize(12);
+    p.setPixelSize(12);
     m_ok->setFont(p);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { PushButton1_Action(); });

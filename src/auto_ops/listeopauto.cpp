@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLocale>
 #include <QMimeData>
 #include <QPainter>
 #include <QTableView>
@@ -125,7 +126,11 @@ void DelegueMontant::paint(QPainter *painter, const QStyleOptionViewItem &option
                            const QModelIndex &index) const
 {
     QStyleOptionViewItem o(option);
-    o.rect.adjust(0, 0, -20, 0);
+    // The decimal mark stands 20 pixels from the right edge; the decimals
+    // run into that margin.
+    const QString decimales = QString(QLocale().decimalPoint()) + QStringLiteral("00");
+    const int marge = qMax(0, 20 - option.fontMetrics.horizontalAdvance(decimales) - 2);
+    o.rect.adjust(0, 0, -marge, 0);
     o.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     // The background still covers the whole cell.
     if (option.state & QStyle::State_Selected)
@@ -154,7 +159,8 @@ void prepareListe(QTableView *vue, const QString &entetes, const QString &largeu
     vue->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     vue->horizontalHeader()->setHighlightSections(false);
     vue->horizontalHeader()->setSectionsClickable(false);
-    QFont police(QStringLiteral("Courier"), 12);
+    QFont police(QStringLiteral("Courier"));
+    police.setPixelSize(12);
     police.setStyleHint(QFont::TypeWriter);
     vue->setFont(police);
     vue->verticalHeader()->setDefaultSectionSize(QFontMetrics(police).height() + 4);

@@ -84,7 +84,7 @@ SaisieAutoAnnee::SaisieAutoAnnee()
     m_beep->setGeometry(29, 233, 279, 20);
     m_beep->setToolTip(mSaisie::HelpcbBeep());
     QFont p = m_beep->font();
-    p.setPointSize(12);
+    p.setPixelSize(12);
     m_beep->setFont(p);
     boutonAujourdhui(12, 67);
     m_aujourdhui->setText(mSaisie::Aujourdhui());
