@@ -83,7 +83,8 @@ void ferme(Fenetre1 *f)
 void BM_Ouverture(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    fichierDe(n);
+    // The program's first window pays for fonts and styles once; not timed.
+    ferme(ouvre(n));
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -100,6 +101,10 @@ void BM_LectureSansFenetre(benchmark::State &state)
 {
     const int n = int(state.range(0));
     const QString chemin = fichierDe(n);
+    {
+        Compte c;
+        Stockage::lisCompte(chemin, c);
+    }
     for (auto _ : state) {
         Compte c;
         QElapsedTimer t;
@@ -114,6 +119,7 @@ void BM_LectureSansFenetre(benchmark::State &state)
 void BM_OuvertureCompteLu(benchmark::State &state)
 {
     const int n = int(state.range(0));
+    ferme(new Fenetre1);
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -192,7 +198,7 @@ void BM_SuppressionMenuContextuel(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Ouverture)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
-    ->Unit(benchmark::kMillisecond)->Iterations(5);
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LectureSansFenetre)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OuvertureCompteLu)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
