@@ -181,7 +181,12 @@ int Fenetre1::hauteurMenu() const
     return menuBar() && !menuBar()->isNativeMenuBar() ? menuBar()->sizeHint().height() : 0;
 }
 
-Fenetre1::~Fenetre1() { delete m_pageSetup; }
+Fenetre1::~Fenetre1()
+{
+    // The entry window goes first, while the account it writes into is whole.
+    delete myWsaisie.data();
+    delete m_pageSetup;
+}
 
 void Fenetre1::Layout()
 {
