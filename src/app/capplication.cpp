@@ -171,6 +171,8 @@ void Capplication::demarre(const QStringList &documents)
         a->activateWindow();
         for (const QString &d : documents)
             Event_OpenDocument(d);
+        if (m_lecteur)
+            QTimer::singleShot(300, this, [this] { m_lecteur->prepare(); });
     });
 }
 

@@ -45,6 +45,13 @@ LecteurMultimedia::~LecteurMultimedia()
     }
 }
 
+void LecteurMultimedia::prepare()
+{
+    QMediaPlayer essai;
+    QAudioOutput sortie;
+    essai.setAudioOutput(&sortie);
+}
+
 void LecteurMultimedia::joue(const QString &chemin)
 {
     auto it = m_pistes.find(chemin);

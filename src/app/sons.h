@@ -33,6 +33,9 @@ public:
     LecteurMultimedia();
     ~LecteurMultimedia() override;
     void joue(const QString &chemin) override;
+    // Starts the media back end ahead of the first sound (it takes a moment
+    // the first time).
+    void prepare();
 
 private:
     struct Piste {

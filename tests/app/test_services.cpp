@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +31,7 @@ private slots:
     void imageAbsenteRecherchee();
     void piggyBlancTransparent();
     void fichierSonDeDemarrage();
+    void lecteurReel();
 
     void afficheErreur();
     void afficheErreurSilencieuse();
@@ -149,6 +151,21 @@ void TestServices::fichierSonDeDemarrage()
     JoueFichierSon(QStringLiteral("---"));
     JoueFichierSon(QStringLiteral("/no/such/file.mp3"));
     QCOMPARE(m_sons->joues, QStringList{"Hero.mp3"});
+}
+
+void TestServices::lecteurReel()
+{
+    // The program's own player, on a machine that may have no audio device:
+    // it neither blocks nor crashes, whatever the file.
+    LecteurMultimedia lecteur;
+    QElapsedTimer t;
+    t.start();
+    lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Pop.mp3");
+    lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Pop.mp3");
+    lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Glass.mp3");
+    lecteur.joue(QStringLiteral("/no/such/sound.mp3"));
+    QVERIFY(t.elapsed() < 2000);
+    QTest::qWait(300);
 }
 
 void TestServices::afficheErreur()
