@@ -99,8 +99,13 @@ void EcritOpAutosDial::pose()
         setParent(m_parent, windowFlags());
     }
     m_reponse = QStringLiteral("Cancel");
+    // The sheet belongs to its account window while it is up: if that window
+    // goes, the sheet goes with it and nothing more is done.
+    QPointer<EcritOpAutosDial> moi(this);
     const QString reponse = Interaction::montreFeuille(this, QStringLiteral("EcritOpAutosDial"),
                                                        [this] { return m_reponse; });
+    if (!moi)
+        return;
     m_posee = false;
     if (reponse.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0)
         PushButton1_Action();
