@@ -544,8 +544,9 @@ void Fenetre1::copieFenetreVersCompte()
     const QRect g = geometry();
     m_compte->fenetreLeft = g.left();
     m_compte->fenetreTop = g.top();
-    m_compte->fenetreWidth = centralWidget()->width();
-    m_compte->fenetreHeight = centralWidget()->height();
+    // The content's size, from the window's own (its layout may not have run yet).
+    m_compte->fenetreWidth = g.width();
+    m_compte->fenetreHeight = g.height() - hauteurMenu();
 }
 
 void Fenetre1::copieCompteVersFenetre()

@@ -998,8 +998,23 @@ private slots:
         QCOMPARE(g->FieldSoldeInit()->text(), QStringLiteral("1000,00"));
         QCOMPARE(g->FieldSoldeBanque()->text(), c()->FieldSoldeBanque());
         QCOMPARE(g->ColumnWidths().split(',').at(1), QStringLiteral("12%"));
+        // The window comes back at the size it was saved with (a new account's 747 x 300).
+        QCOMPARE(g->centralWidget()->width(), 747);
+        QCOMPARE(g->centralWidget()->height(), 300);
         QVERIFY(!g->compte()->bmodif);
         delete g;
+
+        // A window never shown saves its designed size too.
+        {
+            Fenetre1 k;
+            k.NewDoc();
+            const QString cheminK = dossier.filePath(QStringLiteral("cache.tra"));
+            QVERIFY(k.SaveOperation(cheminK, 1, 0));
+            Compte relu;
+            QVERIFY(Stockage::lisCompte(cheminK, relu).ok());
+            QCOMPARE(relu.fenetreWidth, 747);
+            QCOMPARE(relu.fenetreHeight, 300);
+        }
 
         Fenetre1 h;
         QVERIFY(!h.Lecture(dossier.filePath(QStringLiteral("inexistant.tra"))));
