@@ -246,7 +246,10 @@ void Fenetre1::_CreateControls0()
     liste->setObjectName(QStringLiteral("ListOperation"));
     liste->setModel(&m_compte->ListOperation);
     liste->setGeometry(0, 93, 747, 202);
-    liste->setFont(policeFixe(12));
+    // "Courrier" 12 on the desktop the window was drawn for; here 11 pixels of
+    // the fixed family keep a whole date inside the designed 10% date column,
+    // given the cell margins of Qt's styles.
+    liste->setFont(policeFixe(11));
     liste->setColumnHidden(8, true);
     liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
