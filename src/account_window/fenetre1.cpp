@@ -6,10 +6,7 @@
 #include "largeurs.h"
 #include "menu.h"
 #include "opsauto.h"
-#if __has_include("opsautofenetres.h")
 #include "opsautofenetres.h"
-#define TRESORIA_OPS_AUTO_FENETRES 1
-#endif
 #include "ressources.h"
 #include "reglages.h"
 #include "routines.h"
@@ -574,10 +571,8 @@ bool Fenetre1::Lecture(const QString &chemin)
         show();
         if (services().questionOpAutos)
             services().questionOpAutos(this);
-#ifdef TRESORIA_OPS_AUTO_FENETRES
         else
             DemandeEcritureOpAutos(this);
-#endif
     };
     int ligneVoulue = -1;
     options.positionneListe = [&ligneVoulue](int r) { ligneVoulue = r; };
@@ -1139,10 +1134,8 @@ bool Fenetre1::_OpAutoMois_Action()
 {
     if (services().opAutoMois)
         services().opAutoMois(this);
-#ifdef TRESORIA_OPS_AUTO_FENETRES
     else
         OuvreWAutoMois(this);
-#endif
     m_compte->bmodif = true;
     return false;
 }
@@ -1151,10 +1144,8 @@ bool Fenetre1::_OpAutoAnnee_Action()
 {
     if (services().opAutoAnnee)
         services().opAutoAnnee(this);
-#ifdef TRESORIA_OPS_AUTO_FENETRES
     else
         OuvreWAutoAnnee(this);
-#endif
     m_compte->bmodif = true;
     return false;
 }
