@@ -242,6 +242,10 @@ void TestApplication::ouvrirDejaOuvert()
     Interaction::pousseReponse(chemin);
     QVERIFY(Menu::choisit("FileOuvrir", w));
     QCOMPARE(Capplication::fenetresCompte().size(), 1);
+    // Handed over by a second launch: still the one window.
+    App()->ouvreDocuments({chemin});
+    App()->ouvreDocuments({});
+    QCOMPARE(Capplication::fenetresCompte().size(), 1);
     fermeComptes();
     QTRY_VERIFY(App()->fenetreMenu()->isVisible());
 }
