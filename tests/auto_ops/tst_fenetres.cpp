@@ -16,6 +16,7 @@
 #include "fleches.h"
 #include "horloge.h"
 #include "interaction.h"
+#include "menu.h"
 #include "mfenetre1.h"
 #include "mmenu.h"
 #include "oligne.h"
@@ -643,6 +644,54 @@ private slots:
         w->SupOperations();
         QCOMPARE(c.FieldOpAutoAnnee.nbLignes(), 0);
         QVERIFY(!w->ButtonSup()->isEnabled());
+    }
+
+    // --- Menus and positions -------------------------------------------------------------------
+    void menusEtPositions()
+    {
+        Compte c;
+        c.SaisieAutoMensLeft = 200;
+        c.SaisieAutoMensTop = 150;
+        QPointer<WAutoMois> w(WAutoMois::instance());
+        w->show();
+        w->lieCompte(&c);
+        Menu::metAJour(w);
+        QVERIFY(Menu::FileSave()->isEnabled());
+        QVERIFY(!Menu::OpAutoMois()->isEnabled());
+        QVERIFY(Menu::aUnGestionnaire(w, QStringLiteral("FileFermer")));
+        QVERIFY(Menu::aUnGestionnaire(w, QStringLiteral("FileSave")));
+        // The monthly form keeps its place with the account, without marking it modified.
+        w->Boutonsaisie_Action();
+        SaisieAutoMois *f = SaisieAutoMois::existante();
+        QCOMPARE(f->pos(), QPoint(200, 150));
+        f->move(260, 170);
+        QCOMPARE(c.SaisieAutoMensLeft, 260);
+        QCOMPARE(c.SaisieAutoMensTop, 170);
+        QVERIFY(!c.bmodif);
+        // The yearly form's place is the program's, taken when it is made.
+        delete SaisieAutoAnnee::existante();
+        gSaisieAutoAnneeLeft = 310;
+        gSaisieAutoAnneeTop = 90;
+        QPointer<WAutoAnnee> a(WAutoAnnee::instance());
+        a->show();
+        a->lieCompte(&c);
+        Menu::metAJour(a);
+        QVERIFY(!Menu::OpAutoAnnee()->isEnabled());
+        a->Boutonsaisie_Action();
+        SaisieAutoAnnee *fa = SaisieAutoAnnee::existante();
+        QCOMPARE(fa->pos(), QPoint(310, 90));
+        fa->move(330, 95);
+        QCOMPARE(gSaisieAutoAnneeLeft, 330);
+        fa->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!SaisieAutoAnnee::existante());
+        QCOMPARE(gSaisieAutoAnneeTop, 95);
+        // "Fermer" closes the window in front, which copies back and hides its form.
+        QVERIFY(f->isVisible());
+        w->_FileFermer_Action();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+        QVERIFY(!f->isVisible());
     }
 
     // --- The question sheet -----------------------------------------------------------------
