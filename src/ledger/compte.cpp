@@ -311,7 +311,7 @@ void Compte::CalcSoldeBanque()
     for (int i = 0; i < n; ++i) {
         const ModeleOperations::Ligne &l = ListOperation.lignes_.at(i);
         if (estCoche(l.c[Col::ColPointage]))
-            b = (b - l.debit) + l.credit;
+            b = SoldeApres(b, l.debit, l.credit);
     }
     setFieldSoldeBanque(FormatMontantCentimes(b));
 }

@@ -567,7 +567,7 @@ void ModeleOperations::ecritSoldes(qint64 depart, bool duHautVersLeBas)
     for (int k = 0; k < n; ++k) {
         const int i = duHautVersLeBas ? k : n - 1 - k;
         Ligne &l = lignes_[i];
-        b = (b - l.debit) + l.credit;
+        b = SoldeApres(b, l.debit, l.credit);
         if (l.soldeCanonique && l.solde == b)
             continue;
         l.c[ColSolde] = FormatMontantCentimesAvec(b, decimale, groupe);

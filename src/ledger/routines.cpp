@@ -460,6 +460,19 @@ qint64 CentimesDeDouble(double x)
     return centimesDe(depuisDouble(x));
 }
 
+qint64 SoldeApres(qint64 solde, qint64 debit, qint64 credit)
+{
+    constexpr qint64 haut = std::numeric_limits<qint64>::max();
+    constexpr qint64 bas = std::numeric_limits<qint64>::min();
+    qint64 r;
+    if (__builtin_sub_overflow(solde, debit, &r))
+        r = debit > 0 ? bas : haut;
+    qint64 f;
+    if (__builtin_add_overflow(r, credit, &f))
+        f = credit > 0 ? haut : bas;
+    return f;
+}
+
 qint64 CDblMontantCentimes(const QString &s)
 {
     return centimesDe(litLocal(s));

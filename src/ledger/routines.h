@@ -51,6 +51,10 @@ double PartieDecimale(double x);
 // --- amounts in whole cents (exact) -------------------------------------------
 // Rounds half away from zero to the cent.
 qint64 CentimesDeDouble(double x);
+// The balance after one operation. Sums stop at the ends of qint64 instead
+// of wrapping round, so absurd amounts in a damaged file never turn a huge
+// credit into a debit.
+qint64 SoldeApres(qint64 solde, qint64 debit, qint64 credit);
 qint64 CDblMontantCentimes(const QString &s);     // as CDblMontant, in cents
 qint64 ConvertitMontantCentimes(const QString &s);// as ConvertitMontant, in cents
 QString FormatMontantCentimes(qint64 c);          // display form, "" for 0

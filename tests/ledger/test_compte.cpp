@@ -236,6 +236,23 @@ private slots:
         QCOMPARE(c.FieldSoldeBanque(), QString());
     }
 
+    void soldesDemesuresSansDebordement()
+    {
+        // Amounts far beyond any account (a damaged file) must not wrap round.
+        Compte c;
+        c.TriListOperation = 1;
+        const QString enorme = QStringLiteral("900000000000000000,00");
+        oLigne a = operation("01/03/2024", QString(), enorme, QString(), "X");
+        oLigne b = operation("02/03/2024", QString(), enorme, QString(), "X");
+        c.EcritOperation(a);
+        c.EcritOperation(b);
+        c.CalcSolde();
+        c.CalcSoldeBanque();
+        QVERIFY(!c.ListOperation.cellule(1, Col::ColSolde).startsWith(u'-'));
+        QVERIFY(!c.FieldSoldeBanque().startsWith(u'-'));
+        QVERIFY(!c.FieldSoldeBanque().isEmpty());
+    }
+
     void soldeBanque()
     {
         Compte c;
