@@ -792,7 +792,11 @@ bool Fenetre1::Event_CancelClose(bool appQuitting)
     if (!m_compte->bmodif)
         return false;
     ServicesFenetre::joueSon(SonAlerte);
+    // While the question is up the autosave keeps still: "Ne pas enregistrer"
+    // must not find the changes already written by a tick.
+    m_questionFermeture = true;
     const QString r = ServicesFenetre::questionEnregistrer(this);
+    m_questionFermeture = false;
     if (r == QLatin1String("Save")) {
         // Only a written account lets the window close (and the quit go on).
         const bool ecrit = myFile.isEmpty() ? EnregistreSous() : Enregistre(false);
@@ -1024,7 +1028,7 @@ void Fenetre1::Timer1_Action()
 {
     // Only an account with a file and with changes is written: a file opened
     // by mistake is never rewritten unasked.
-    if (m_timerArrete || myFile.isEmpty() || !gSauvegardeAuto || !m_compte->bmodif)
+    if (m_timerArrete || m_questionFermeture || myFile.isEmpty() || !gSauvegardeAuto || !m_compte->bmodif)
         return;
     m_autosaveEnCours = true;
     Enregistre(true);

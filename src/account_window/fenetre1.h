@@ -281,4 +281,5 @@ private:
     bool m_timerArrete = false;
     bool m_autosaveEnCours = false;
     bool m_appQuitte = false;
+    bool m_questionFermeture = false;
 };

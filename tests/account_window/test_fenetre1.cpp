@@ -830,6 +830,30 @@ private slots:
 
     // ---- Close question ------------------------------------------------------------------
 
+    void pasDeSauvegardeAutoPendantLaQuestion()
+    {
+        // A tick while the close question is up writes nothing; "NoSave" then
+        // leaves the file as it was.
+        remplit();
+        const QString chemin = dossier.filePath(QStringLiteral("question.tra"));
+        QFile::remove(chemin);
+        f->myFile = chemin;
+        gSauvegardeAuto = true;
+        c()->bmodif = true;
+        bool tic = false;
+        QTimer::singleShot(0, this, [&] {
+            f->Timer1_Action();
+            tic = true;
+            if (QWidget *m = QApplication::activeModalWidget())
+                m->close();
+        });
+        // The real sheet, answered by the window manager's close: "Cancel".
+        QVERIFY(!f->close());
+        QVERIFY(tic);
+        QVERIFY(!QFile::exists(chemin));
+        gSauvegardeAuto = false;
+    }
+
     void fermetureSansChangement()
     {
         remplit();
