@@ -554,6 +554,8 @@ private slots:
         QCOMPARE(f->MenuType()->currentText(), QStringLiteral("Virt. Auto"));
         QCOMPARE(f->etiquetteMois(1)->text(), QStringLiteral("Janvier"));
         QCOMPARE(f->etiquetteMois(12)->text(), QStringLiteral("D"));
+        QCOMPARE(f->cb03(), f->findChild<QCheckBox *>(QStringLiteral("cb03")));
+        QCOMPARE(f->StaticText16(), f->etiquetteMois(12));
         // Ticking December after March gives 0312; the sound mark follows cbBeep.
         f->cb(12)->setChecked(true);
         f->cbBeep()->setChecked(true);
