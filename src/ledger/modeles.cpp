@@ -143,18 +143,28 @@ QString ModeleOperations::cellule(int row, int col) const
 
 void ModeleOperations::recalculeCache(Ligne &l, int col) const
 {
+    if (col >= ColDebit && col <= ColSolde)
+        recalculeMontant(l, col, MarqueDecimale(), MarqueGroupement());
+    else
+        recalculeMontant(l, col, QChar(), {});
+}
+
+// The amounts read with marks already taken from QLocale(), so that a batch
+// of rows asks the locale once.
+void ModeleOperations::recalculeMontant(Ligne &l, int col, QChar decimale, QStringView groupe) const
+{
     switch (col) {
     case ColDate:
         l.cle = DateVersEntier(l.c[ColDate]);
         break;
     case ColDebit:
-        l.debit = CDblMontantCentimes(l.c[ColDebit]);
+        l.debit = CDblMontantCentimesAvec(l.c[ColDebit], decimale, groupe);
         break;
     case ColCredit:
-        l.credit = CDblMontantCentimes(l.c[ColCredit]);
+        l.credit = CDblMontantCentimesAvec(l.c[ColCredit], decimale, groupe);
         break;
     case ColSolde:
-        l.solde = CDblMontantCentimes(l.c[ColSolde]);
+        l.solde = CDblMontantCentimesAvec(l.c[ColSolde], decimale, groupe);
         l.soldeCanonique = false;
         break;
     case ColNumOrdre:
@@ -173,10 +183,12 @@ void ModeleOperations::assureMarques() const
     // The cells were written under other marks: read the amounts again as
     // the account would read them now.
     marques_ = sig;
+    const QChar decimale = MarqueDecimale();
+    const QString groupe = MarqueGroupement();
     for (Ligne &l : lignes_) {
-        recalculeCache(l, ColDebit);
-        recalculeCache(l, ColCredit);
-        recalculeCache(l, ColSolde);
+        recalculeMontant(l, ColDebit, decimale, groupe);
+        recalculeMontant(l, ColCredit, decimale, groupe);
+        recalculeMontant(l, ColSolde, decimale, groupe);
     }
 }
 
@@ -243,14 +255,15 @@ void ModeleOperations::ajouteLignes(const QList<QStringList> &nouvelles)
     const int debut = int(lignes_.size());
     beginInsertRows(QModelIndex(), debut, debut + int(nouvelles.size()) - 1);
     lignes_.reserve(debut + nouvelles.size());
+    const QChar decimale = MarqueDecimale();
+    const QString groupe = MarqueGroupement();
     for (const QStringList &cellules : nouvelles) {
-        Ligne l;
+        Ligne &l = lignes_.emplace_back();
         l.id = prochainId_++;
         for (int col = 0; col < kNbColonnes && col < cellules.size(); ++col) {
             l.c[col] = NettoieTexte(cellules.at(col));
-            recalculeCache(l, col);
+            recalculeMontant(l, col, decimale, groupe);
         }
-        lignes_.append(std::move(l));
     }
     endInsertRows();
 }

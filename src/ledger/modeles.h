@@ -119,6 +119,7 @@ public:
 private:
     friend class Compte;
     void recalculeCache(Ligne &l, int col) const;
+    void recalculeMontant(Ligne &l, int col, QChar decimale, QStringView groupe) const;
     void assureMarques() const;
     Ligne nouvelleLigne(const QString &col0);
     int insereLigneComplete(int index, Ligne &&l);

@@ -132,22 +132,6 @@ qint64 centimesDe(const Nombre &brut)
     return n.negatif ? -c : c;
 }
 
-Nombre depuisCentimes(qint64 c)
-{
-    Nombre n;
-    quint64 a;
-    if (c < 0) {
-        n.negatif = true;
-        a = quint64(0) - quint64(c);
-    } else {
-        a = quint64(c);
-    }
-    n.entier = QByteArray::number(a / 100);
-    const int f = int(a % 100);
-    n.fraction = QByteArray(1, char('0' + f / 10)) + char('0' + f % 10);
-    return n;
-}
-
 // Writes an already rounded number: optional "-", the integer part with
 // `groupe` between groups of three (none when empty), `decimale` and the
 // fraction. A rounded zero carries no minus.
@@ -244,6 +228,112 @@ Nombre litToutesMarques(const QString &s)
     return n;
 }
 
+// Whole cents of a number given by its digits, exactly as centimesDe reads
+// it after rounding: only the integer part's significant digits and the
+// first three decimals count. Fed digit by digit, so that reading an amount
+// allocates nothing (opening an account reads hundreds of thousands).
+class Centimes
+{
+public:
+    void chiffreEntier(char16_t c)
+    {
+        if (significatifs == 0 && c == u'0')
+            return;
+        if (++significatifs <= 16)
+            entier = entier * 10 + (c - u'0');
+    }
+    void chiffreFraction(char16_t c)
+    {
+        if (decimales < 3)
+            fraction[decimales] = int(c - u'0');
+        ++decimales;
+    }
+    qint64 valeur(bool negatif) const
+    {
+        constexpr qint64 plafond = std::numeric_limits<qint64>::max();
+        if (significatifs > 16)
+            return negatif ? -plafond : plafond;
+        qint64 c = entier * 100 + fraction[0] * 10 + fraction[1];
+        if (decimales > 2 && fraction[2] >= 5) {
+            ++c;
+            // Rounding up 9999999999999999.995 makes seventeen digits.
+            if (c / 100 >= qint64(10000000000000000))
+                return negatif ? -plafond : plafond;
+        }
+        return negatif ? -c : c;
+    }
+
+private:
+    qint64 entier = 0;
+    int significatifs = 0;
+    int fraction[3] = {0, 0, 0};
+    int decimales = 0;
+};
+
+// centimesDe(litLocal(s)) with the marks given.
+qint64 centimesLocaux(QStringView s, QChar dec, QStringView grp)
+{
+    const bool groupeEspace = !grp.isEmpty() && estEspace(grp.at(0));
+    Centimes n;
+    bool negatif = false;
+    qsizetype i = 0;
+    const qsizetype fin = s.size();
+    while (i < fin && estEspace(s.at(i)))
+        ++i;
+    if (i < fin && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+'))) {
+        negatif = s.at(i) == QLatin1Char('-');
+        ++i;
+        while (i < fin && estEspace(s.at(i)))
+            ++i;
+    }
+    bool enFraction = false;
+    for (; i < fin; ++i) {
+        const QChar c = s.at(i);
+        if (estChiffreAscii(c)) {
+            if (enFraction)
+                n.chiffreFraction(c.unicode());
+            else
+                n.chiffreEntier(c.unicode());
+        } else if (c == dec && !enFraction) {
+            enFraction = true;
+        } else if (!enFraction && !grp.isEmpty()
+                   && (c == grp.at(0) || (groupeEspace && estEspace(c)))) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    return n.valeur(negatif);
+}
+
+// centimesDe(litToutesMarques(s)).
+qint64 centimesToutesMarques(QStringView s)
+{
+    qsizetype coupure = -1; // the rightmost "." or ","
+    for (qsizetype i = s.size() - 1; i >= 0; --i)
+        if (s.at(i) == QLatin1Char('.') || s.at(i) == QLatin1Char(',')) {
+            coupure = i;
+            break;
+        }
+    Centimes n;
+    bool negatif = false;
+    bool premier = true;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (estChiffreAscii(c)) {
+            premier = false;
+            if (coupure >= 0 && i > coupure)
+                n.chiffreFraction(c.unicode());
+            else
+                n.chiffreEntier(c.unicode());
+        } else if (premier && c == QLatin1Char('-')) {
+            negatif = true;
+            premier = false;
+        }
+    }
+    return n.valeur(negatif);
+}
+
 } // namespace
 
 QChar MarqueDecimale()
@@ -270,6 +360,20 @@ double Val(const QString &s)
     const int fin = s.size();
     while (i < fin && (s.at(i) == QLatin1Char(' ') || s.at(i) == QLatin1Char('\t')))
         ++i;
+    {
+        // A plain whole number, as NumOrdre and the parts of a date are,
+        // is read without building a text to convert.
+        int j = i;
+        const bool moins = j < fin && s.at(j) == QLatin1Char('-');
+        if (moins)
+            ++j;
+        const int debut = j;
+        qint64 v = 0;
+        while (j < fin && j - debut < 15 && estChiffreAscii(s.at(j)))
+            v = v * 10 + (s.at(j++).unicode() - u'0');
+        if (j > debut && (j == fin || (!estChiffreAscii(s.at(j)) && s.at(j) != QLatin1Char('.'))))
+            return moins ? -double(v) : double(v);
+    }
     QByteArray t;
     if (i < fin && (s.at(i) == QLatin1Char('-') || s.at(i) == QLatin1Char('+')))
         t += char(s.at(i++).unicode());
@@ -475,12 +579,25 @@ qint64 SoldeApres(qint64 solde, qint64 debit, qint64 credit)
 
 qint64 CDblMontantCentimes(const QString &s)
 {
-    return centimesDe(litLocal(s));
+    if (s.isEmpty())
+        return 0;
+    const QLocale loc;
+    return centimesLocaux(s, decimaleCourante(loc), groupementCourant(loc));
+}
+
+qint64 CDblMontantCentimesAvec(QStringView s, QChar decimale, QStringView groupe)
+{
+    return centimesLocaux(s, decimale, groupe);
 }
 
 qint64 ConvertitMontantCentimes(const QString &s)
 {
-    return centimesDe(litToutesMarques(s));
+    return centimesToutesMarques(s);
+}
+
+qint64 ConvertitMontantCentimes(QStringView s)
+{
+    return centimesToutesMarques(s);
 }
 
 QString FormatMontantCentimes(qint64 c)
@@ -520,18 +637,56 @@ QString FormatMontantCentimesAvec(qint64 c, QChar decimale, const QString &group
     return QString(reinterpret_cast<const QChar *>(tampon + pos), taille - pos);
 }
 
+namespace {
+// "-1234.50" with the decimal mark given: no grouping, no leading zeros.
+QString centimesSansGroupement(qint64 c, QChar decimale)
+{
+    char16_t tampon[32];
+    int pos = 32;
+    quint64 a = c < 0 ? quint64(0) - quint64(c) : quint64(c);
+    tampon[--pos] = char16_t(u'0' + a % 10);
+    a /= 10;
+    tampon[--pos] = char16_t(u'0' + a % 10);
+    a /= 10;
+    tampon[--pos] = decimale.unicode();
+    do {
+        tampon[--pos] = char16_t(u'0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (c < 0)
+        tampon[--pos] = u'-';
+    return QString(reinterpret_cast<const QChar *>(tampon + pos), 32 - pos);
+}
+} // namespace
+
 QString FormatStockageCentimes(qint64 c)
 {
-    return ecrit(depuisCentimes(c), 1, QString(), QLatin1Char('.'), true);
+    return centimesSansGroupement(c, QLatin1Char('.'));
 }
 
 QString FormatLocalCentimes(qint64 c)
 {
-    return ecrit(depuisCentimes(c), 1, QString(), MarqueDecimale(), true);
+    return centimesSansGroupement(c, MarqueDecimale());
 }
 
 qint32 DateVersEntier(const QString &d)
 {
+    if (d.size() == 10) {
+        // "dd/mm/yyyy" (whatever the separators) straight from its digits.
+        bool chiffres = true;
+        qint32 v[3] = {0, 0, 0};
+        const int debut[3] = {6, 3, 0}, longueur[3] = {4, 2, 2};
+        for (int k = 0; k < 3 && chiffres; ++k)
+            for (int i = debut[k]; i < debut[k] + longueur[k]; ++i) {
+                if (!estChiffreAscii(d.at(i))) {
+                    chiffres = false;
+                    break;
+                }
+                v[k] = v[k] * 10 + (d.at(i).unicode() - u'0');
+            }
+        if (chiffres)
+            return v[0] * 10000 + v[1] * 100 + v[2];
+    }
     const double v = Val(d.right(4)) * 10000.0 + Val(d.mid(3, 2)) * 100.0 + Val(d.left(2));
     if (!(v > -2147483648.0 && v < 2147483648.0))
         return 0;

@@ -56,7 +56,11 @@ qint64 CentimesDeDouble(double x);
 // credit into a debit.
 qint64 SoldeApres(qint64 solde, qint64 debit, qint64 credit);
 qint64 CDblMontantCentimes(const QString &s);     // as CDblMontant, in cents
+// The same with marks the caller has already taken from QLocale() (see
+// FormatMontantCentimesAvec).
+qint64 CDblMontantCentimesAvec(QStringView s, QChar decimale, QStringView groupe);
 qint64 ConvertitMontantCentimes(const QString &s);// as ConvertitMontant, in cents
+qint64 ConvertitMontantCentimes(QStringView s);
 QString FormatMontantCentimes(qint64 c);          // display form, "" for 0
 // The display form with marks the caller has already taken from QLocale(),
 // for loops that write many amounts in one go.
