@@ -1,7 +1,8 @@
-// Reading and saving an account of 100,000 operations.
+// Reading and saving accounts of 1,000, 10,000 and 100,000 operations.
 #include <QDate>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <map>
 #include <benchmark/benchmark.h>
 
 #include "compte.h"
@@ -13,13 +14,15 @@
 
 namespace {
 
-constexpr int kOperations = 100000;
-
 // A file of the current generation as the program writes it: about thirty
-// operations a month over some twenty-seven years, a few ticked.
-const QByteArray &fichier()
+// operations a month (100,000 make some twenty-seven years), a few ticked.
+const QByteArray &fichier(int kOperations)
 {
-    static const QByteArray octets = [] {
+    static std::map<int, QByteArray> faits;
+    auto deja = faits.find(kOperations);
+    if (deja != faits.end())
+        return deja->second;
+    const QByteArray octets = [kOperations] {
         EtatCompte e;
         e.triListOperation = 1;
         e.largeurs = QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0,");
@@ -50,7 +53,12 @@ const QByteArray &fichier()
         e.height = 308;
         return FichierCompte::ecris(e);
     }();
-    return octets;
+    return faits.emplace(kOperations, octets).first->second;
+}
+
+void tailles(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
 
 void prepare()
@@ -65,12 +73,12 @@ void prepare()
 void BM_LitFichier(benchmark::State &state)
 {
     prepare();
-    const QByteArray &octets = fichier();
+    const QByteArray &octets = fichier(int(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(FichierCompte::lis(octets));
     state.SetBytesProcessed(state.iterations() * octets.size());
 }
-BENCHMARK(BM_LitFichier)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LitFichier)->Apply(tailles);
 
 // Opening: the whole reading path into an account (sort, balances, index).
 void BM_OuvreCompte(benchmark::State &state)
@@ -78,7 +86,7 @@ void BM_OuvreCompte(benchmark::State &state)
     prepare();
     QTemporaryDir dir;
     const QString chemin = dir.filePath(QStringLiteral("grand.tra"));
-    Stockage::ecritFichier(chemin, fichier());
+    Stockage::ecritFichier(chemin, fichier(int(state.range(0))));
     for (auto _ : state) {
         Compte compte;
         if (!Stockage::lisCompte(chemin, compte).ok())
@@ -86,14 +94,14 @@ void BM_OuvreCompte(benchmark::State &state)
         benchmark::DoNotOptimize(compte.ListOperation.nbLignes());
     }
 }
-BENCHMARK(BM_OuvreCompte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OuvreCompte)->Apply(tailles);
 
 // Saving: the account to its file, atomically.
 void BM_EnregistreCompte(benchmark::State &state)
 {
     prepare();
     Compte compte;
-    Stockage::chargeCompte(fichier(), compte);
+    Stockage::chargeCompte(fichier(int(state.range(0))), compte);
     QTemporaryDir dir;
     const QString chemin = dir.filePath(QStringLiteral("grand.tra"));
     for (auto _ : state) {
@@ -101,18 +109,18 @@ void BM_EnregistreCompte(benchmark::State &state)
             state.SkipWithError("not written");
     }
 }
-BENCHMARK(BM_EnregistreCompte)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EnregistreCompte)->Apply(tailles);
 
 // The file's text alone from the account (no disk).
 void BM_EcritFichier(benchmark::State &state)
 {
     prepare();
     Compte compte;
-    Stockage::chargeCompte(fichier(), compte);
+    Stockage::chargeCompte(fichier(int(state.range(0))), compte);
     for (auto _ : state)
         benchmark::DoNotOptimize(Stockage::SaveOperation(compte, 1, compte.ListOperation.nbLignes()));
 }
-BENCHMARK(BM_EcritFichier)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EcritFichier)->Apply(tailles);
 
 } // namespace
 
