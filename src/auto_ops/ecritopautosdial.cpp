@@ -66,6 +66,10 @@ EcritOpAutosDial::EcritOpAutosDial()
 
 void EcritOpAutosDial::Get(Fenetre1 *compte)
 {
+    // One follow-up of the closing at a time (a lambda cannot be a unique
+    // connection): the window bound before lets go of the sheet.
+    if (pcompte)
+        disconnect(pcompte, &Fenetre1::fermee, this, nullptr);
     pcompte = compte;
     m_compte = compte ? compte->compte() : nullptr;
     if (compte)
@@ -74,7 +78,7 @@ void EcritOpAutosDial::Get(Fenetre1 *compte)
                 pcompte = nullptr;
                 m_compte = nullptr;
             }
-        }, Qt::UniqueConnection);
+        });
 }
 
 void EcritOpAutosDial::GetCompte(Compte *compte)
