@@ -116,26 +116,41 @@ void joueSonBlow()
 
 namespace {
 int entier(const QString &s) { return int(Val(s.trimmed())); }
+
+// Both row layouts keep the operation's texts in the same columns.
+static_assert(LigneOpAutoMois::Nature == LigneOpAutoAnnee::Nature
+              && LigneOpAutoMois::Libelle == LigneOpAutoAnnee::Libelle
+              && LigneOpAutoMois::Categorie == LigneOpAutoAnnee::Categorie
+              && LigneOpAutoMois::Debit == LigneOpAutoAnnee::Debit
+              && LigneOpAutoMois::Credit == LigneOpAutoAnnee::Credit);
+
+// The operation that row i of either list writes on that day of that month
+// (a day past the month's end is lowered to its last day), unticked.
+oLigne operationDuMois(const ModeleOpAuto &liste, int i, const QString &jour, const QString &mois,
+                       const QString &annee)
+{
+    oLigne r;
+    r.jour = jour;
+    const int longueur = NbJoursMois(entier(mois), entier(annee));
+    if (longueur < entier(r.jour))
+        r.jour = QString::number(longueur);
+    r.mois = mois;
+    r.annee = annee;
+    r.nature = liste.cellule(i, LigneOpAutoMois::Nature);
+    r.description = liste.cellule(i, LigneOpAutoMois::Libelle);
+    r.code = liste.cellule(i, LigneOpAutoMois::Categorie);
+    r.debit = liste.cellule(i, LigneOpAutoMois::Debit);
+    r.credit = liste.cellule(i, LigneOpAutoMois::Credit);
+    return r;
+}
 }
 
 void EcritOpAutoMois(Compte &compte, const QString &mois, const QString &annee)
 {
     const ModeleOpAuto &liste = compte.FieldOpAutoMois;
-    const int longueur = NbJoursMois(entier(mois), entier(annee));
-    oLigne r;
     for (int i = 0; i < liste.nbLignes(); ++i) {
-        r.pointage.clear();
-        r.jour = liste.cellule(i, LigneOpAutoMois::Jour).left(2);
-        if (longueur < entier(r.jour))
-            r.jour = QString::number(longueur);
-        r.mois = mois;
-        r.annee = annee;
-        r.nature = liste.cellule(i, LigneOpAutoMois::Nature);
-        r.description = liste.cellule(i, LigneOpAutoMois::Libelle);
-        r.code = liste.cellule(i, LigneOpAutoMois::Categorie);
-        r.debit = liste.cellule(i, LigneOpAutoMois::Debit);
-        r.credit = liste.cellule(i, LigneOpAutoMois::Credit);
-        r.solde.clear();
+        oLigne r = operationDuMois(liste, i, liste.cellule(i, LigneOpAutoMois::Jour).left(2), mois,
+                                   annee);
         compte.EcritOperation(r);
     }
 }
@@ -144,7 +159,6 @@ void EcritOpAutoAnnee(Compte &compte, const QString &mois, const QString &annee)
 {
     const ModeleOpAuto &liste = compte.FieldOpAutoAnnee;
     const int leMois = entier(mois);
-    oLigne r;
     for (int i = 0; i < liste.nbLignes(); ++i) {
         const QString jour = liste.cellule(i, LigneOpAutoAnnee::JourMasque).left(2);
         const QString codes = liste.cellule(i, LigneOpAutoAnnee::CodesMois);
@@ -153,23 +167,11 @@ void EcritOpAutoAnnee(Compte &compte, const QString &mois, const QString &annee)
             const QString code = codes.mid(p, 2);
             if (entier(code) != leMois)
                 continue;
-            r.pointage.clear();
-            r.annee = annee;
-            r.mois = code;
-            r.nature = liste.cellule(i, LigneOpAutoAnnee::Nature);
-            r.description = liste.cellule(i, LigneOpAutoAnnee::Libelle);
-            r.code = liste.cellule(i, LigneOpAutoAnnee::Categorie);
-            r.debit = liste.cellule(i, LigneOpAutoAnnee::Debit);
-            r.credit = liste.cellule(i, LigneOpAutoAnnee::Credit);
-            r.solde.clear();
-            if (bip)
-                OpsAuto::joueSonBlow();
             // The day is taken afresh for every month, so that a day lowered
             // for a short month is not carried into a longer one.
-            r.jour = jour;
-            const int longueur = NbJoursMois(entier(code), entier(annee));
-            if (longueur < entier(r.jour))
-                r.jour = QString::number(longueur);
+            oLigne r = operationDuMois(liste, i, jour, code, annee);
+            if (bip)
+                OpsAuto::joueSonBlow();
             compte.EcritOperation(r);
         }
     }
