@@ -10,9 +10,14 @@
 
 #include "compte.h"
 #include "fenetre1.h"
+#include "feuilles.h"
 #include "menu.h"
 #include "mfenetre1.h"
 #include "mmenu.h"
+#include "oligne.h"
+#include "opsauto.h"
+#include "reglages.h"
+#include "sons.h"
 
 FenetreListeOpAuto::FenetreListeOpAuto(int nbColonnes, const QString &entetes, const QString &largeurs)
 {
@@ -121,6 +126,18 @@ void FenetreListeOpAuto::lie(Fenetre1 *fenetre, Compte *compte)
     emit cibleModifiee();
 }
 
+void FenetreListeOpAuto::lieFenetre(Fenetre1 *fenetre)
+{
+    lie(fenetre, fenetre ? fenetre->compte() : nullptr);
+    charge();
+}
+
+void FenetreListeOpAuto::lieCompte(Compte *c)
+{
+    lie(nullptr, c);
+    charge();
+}
+
 void FenetreListeOpAuto::compteFerme()
 {
     // The account is gone: nothing may reach it any more.
@@ -141,6 +158,56 @@ void FenetreListeOpAuto::renumerote()
 {
     ++m_generationLignes;
     emit cibleModifiee();
+}
+
+// The two row layouts share their first eight columns.
+static_assert(LigneOpAutoMois::Marque == LigneOpAutoAnnee::Marque
+              && LigneOpAutoMois::Jour == LigneOpAutoAnnee::JourMasque
+              && LigneOpAutoMois::Nature == LigneOpAutoAnnee::Nature
+              && LigneOpAutoMois::Libelle == LigneOpAutoAnnee::Libelle
+              && LigneOpAutoMois::Categorie == LigneOpAutoAnnee::Categorie
+              && LigneOpAutoMois::Debit == LigneOpAutoAnnee::Debit
+              && LigneOpAutoMois::Credit == LigneOpAutoAnnee::Credit
+              && LigneOpAutoMois::Solde == LigneOpAutoAnnee::Libre);
+
+oLigne FenetreListeOpAuto::ligneDeLaListe(int row) const
+{
+    oLigne r;
+    r.pointage = m_modele->cellule(row, LigneOpAutoMois::Marque);
+    r.jour = m_modele->cellule(row, LigneOpAutoMois::Jour).left(2);
+    r.nature = m_modele->cellule(row, LigneOpAutoMois::Nature);
+    r.description = m_modele->cellule(row, LigneOpAutoMois::Libelle);
+    r.code = m_modele->cellule(row, LigneOpAutoMois::Categorie);
+    r.debit = m_modele->cellule(row, LigneOpAutoMois::Debit);
+    r.credit = m_modele->cellule(row, LigneOpAutoMois::Credit);
+    r.solde = m_modele->cellule(row, LigneOpAutoMois::Solde);
+    return r;
+}
+
+void FenetreListeOpAuto::supprimeChoisie(QWidget *parentQuestion)
+{
+    const int row = ListIndex();
+    if (row < 0)
+        return;
+    JoueSon(gSons.value(SonAlerte));
+    const QString reponse = Suppression::demande(parentQuestion);
+    if (reponse.compare(QStringLiteral("Delete"), Qt::CaseInsensitive) != 0)
+        return;
+    JoueSon(gSons.value(SonSuppression));
+    if (row < m_modele->nbLignes())
+        m_modele->supprimeLigne(row);
+    renumerote();
+    CopyOpAuto();
+    marqueModifie();
+    ListOperation_Change();
+}
+
+void FenetreListeOpAuto::activeMenus(QAction *itemDeCetteFenetre)
+{
+    if (QAction *a = Menu::FileSave())
+        a->setEnabled(true);
+    if (itemDeCetteFenetre)
+        itemDeCetteFenetre->setEnabled(false);
 }
 
 void FenetreListeOpAuto::DeplaceLigne(int de, int avant)

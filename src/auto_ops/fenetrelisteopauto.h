@@ -15,7 +15,9 @@
 
 class Compte;
 class Fenetre1;
+class oLigne;
 class QAction;
+class QWidget;
 class QMenu;
 class QPushButton;
 class QTableView;
@@ -48,7 +50,7 @@ public:
     int generationLignes() const { return m_generationLignes; }
 
     // Binds the window to an account without an account window (tests, tools).
-    virtual void lieCompte(Compte *compte) = 0;
+    void lieCompte(Compte *compte);
 
     virtual void Boutonsaisie_Action() = 0;
     void ButtonModif_Action() { ModifOperation(); }
@@ -81,6 +83,17 @@ protected:
 
     // Binding: remembers the account (and its window) and follows its closing.
     void lie(Fenetre1 *fenetre, Compte *compte);
+    // Binds to the account window's account and loads its rows.
+    void lieFenetre(Fenetre1 *fenetre);
+    // Fills the window's rows from the bound account's hidden list.
+    virtual void charge() = 0;
+    // The record a form is loaded with to change `row` (columns 0 to 7).
+    oLigne ligneDeLaListe(int row) const;
+    // Deletes the selected row once the user confirms; the question is shown
+    // for `parentQuestion` (null: for the whole application).
+    void supprimeChoisie(QWidget *parentQuestion);
+    // Save is always available; the menu item that opens this window is not.
+    void activeMenus(QAction *itemDeCetteFenetre);
     // Every change the user makes marks the account modified.
     void marqueModifie();
     void renumerote();

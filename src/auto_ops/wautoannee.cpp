@@ -5,7 +5,6 @@
 
 #include "compte.h"
 #include "fenetre1.h"
-#include "feuilles.h"
 #include "mdialogs.h"
 #include "menu.h"
 #include "msaisie.h"
@@ -45,18 +44,6 @@ WAutoAnnee::WAutoAnnee()
     setMaximumSize(32000, 32000);
     placeControles(7, 101, 120, 71, 209, 88, 236);
     Event_Open();
-}
-
-void WAutoAnnee::get(Fenetre1 *w)
-{
-    lie(w, w ? w->compte() : nullptr);
-    charge();
-}
-
-void WAutoAnnee::lieCompte(Compte *c)
-{
-    lie(nullptr, c);
-    charge();
 }
 
 void WAutoAnnee::charge()
@@ -187,17 +174,8 @@ void WAutoAnnee::ModifOperation()
     const int i = ListIndex();
     if (i < 0 || !compte())
         return;
-    const ModeleListeOpAuto *l = lignes();
-    oLigne r;
-    r.pointage = l->cellule(i, LigneOpAutoAnnee::Marque);
-    r.jour = l->cellule(i, LigneOpAutoAnnee::JourMasque).left(2);
-    r.mois = l->cellule(i, LigneOpAutoAnnee::CodesMois);
-    r.nature = l->cellule(i, LigneOpAutoAnnee::Nature);
-    r.description = l->cellule(i, LigneOpAutoAnnee::Libelle);
-    r.code = l->cellule(i, LigneOpAutoAnnee::Categorie);
-    r.debit = l->cellule(i, LigneOpAutoAnnee::Debit);
-    r.credit = l->cellule(i, LigneOpAutoAnnee::Credit);
-    r.solde = l->cellule(i, LigneOpAutoAnnee::Libre);
+    oLigne r = ligneDeLaListe(i);
+    r.mois = lignes()->cellule(i, LigneOpAutoAnnee::CodesMois);
     JoueSon(gSons.value(SonModification));
     SaisieAutoAnnee *form = SaisieAutoAnnee::instance();
     form->show();
@@ -206,28 +184,12 @@ void WAutoAnnee::ModifOperation()
 
 void WAutoAnnee::SupOperations()
 {
-    const int i = ListIndex();
-    if (i < 0)
-        return;
-    JoueSon(gSons.value(SonAlerte));
-    const QString reponse = Suppression::demande(this);
-    if (reponse.compare(QStringLiteral("Delete"), Qt::CaseInsensitive) != 0)
-        return;
-    JoueSon(gSons.value(SonSuppression));
-    if (i < lignes()->nbLignes())
-        lignes()->supprimeLigne(i);
-    renumerote();
-    CopyOpAuto();
-    marqueModifie();
-    ListOperation_Change();
+    supprimeChoisie(this);
 }
 
 void WAutoAnnee::Event_EnableMenuItems()
 {
-    if (QAction *a = Menu::FileSave())
-        a->setEnabled(true);
-    if (QAction *a = Menu::OpAutoAnnee())
-        a->setEnabled(false);
+    activeMenus(Menu::OpAutoAnnee());
 }
 
 void WAutoAnnee::Event_Close()

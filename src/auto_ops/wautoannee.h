@@ -17,8 +17,7 @@ public:
     static WAutoAnnee *instance();
     static WAutoAnnee *existante();
 
-    void get(Fenetre1 *w);
-    void lieCompte(Compte *compte) override;
+    void get(Fenetre1 *w) { lieFenetre(w); }
 
     // Adds a row at the place of its key (first month * 100 + day).
     void AjouteOperation(oLigne &ligne);
@@ -38,7 +37,7 @@ public:
 
 private:
     WAutoAnnee();
-    void charge();
+    void charge() override;
     int cle(int row) const;
     void ecritLigne(int row, const oLigne &ligne);
     bool m_chargement = false;

@@ -6,7 +6,6 @@
 
 #include "compte.h"
 #include "fenetre1.h"
-#include "feuilles.h"
 #include "mdialogs.h"
 #include "menu.h"
 #include "msaisie.h"
@@ -46,18 +45,6 @@ WAutoMois::WAutoMois()
     setMaximumSize(32000, 32000);
     placeControles(5, 107, 124, 71, 213, 97, 272);
     Event_Open();
-}
-
-void WAutoMois::Get(Fenetre1 *w)
-{
-    lie(w, w ? w->compte() : nullptr);
-    charge();
-}
-
-void WAutoMois::lieCompte(Compte *c)
-{
-    lie(nullptr, c);
-    charge();
 }
 
 void WAutoMois::charge()
@@ -118,6 +105,12 @@ void WAutoMois::Classement(int index, const oLigne &ligne)
         liste->ajouteLigne(ligne.pointage);
     else
         liste->insereLigne(row, ligne.pointage);
+    ecritLigne(row, ligne);
+}
+
+void WAutoMois::ecritLigne(int row, const oLigne &ligne)
+{
+    ModeleListeOpAuto *liste = lignes();
     liste->setCellule(row, LigneOpAutoMois::Marque, ligne.pointage);
     liste->setCellule(row, LigneOpAutoMois::Jour, ligne.jour);
     liste->setCellule(row, LigneOpAutoMois::Nature, ligne.nature);
@@ -142,13 +135,7 @@ void WAutoMois::RemplaceOperation(int row, oLigne &ligne)
     if (row < 0 || row >= liste->nbLignes())
         return;
     ligne.jour = CompleteZeros(ligne.jour, 2);
-    liste->setCellule(row, LigneOpAutoMois::Marque, ligne.pointage);
-    liste->setCellule(row, LigneOpAutoMois::Jour, ligne.jour);
-    liste->setCellule(row, LigneOpAutoMois::Nature, ligne.nature);
-    liste->setCellule(row, LigneOpAutoMois::Libelle, ligne.description);
-    liste->setCellule(row, LigneOpAutoMois::Categorie, ligne.code);
-    liste->setCellule(row, LigneOpAutoMois::Debit, ligne.debit);
-    liste->setCellule(row, LigneOpAutoMois::Credit, ligne.credit);
+    ecritLigne(row, ligne);
     CopyOpAuto();
     marqueModifie();
 }
@@ -174,16 +161,7 @@ void WAutoMois::ModifOperation()
     const int row = ListIndex();
     if (row < 0 || !compte())
         return;
-    const ModeleListeOpAuto *liste = lignes();
-    oLigne r;
-    r.pointage = liste->cellule(row, LigneOpAutoMois::Marque);
-    r.jour = liste->cellule(row, LigneOpAutoMois::Jour).left(2);
-    r.nature = liste->cellule(row, LigneOpAutoMois::Nature);
-    r.description = liste->cellule(row, LigneOpAutoMois::Libelle);
-    r.code = liste->cellule(row, LigneOpAutoMois::Categorie);
-    r.debit = liste->cellule(row, LigneOpAutoMois::Debit);
-    r.credit = liste->cellule(row, LigneOpAutoMois::Credit);
-    r.solde = liste->cellule(row, LigneOpAutoMois::Solde);
+    const oLigne r = ligneDeLaListe(row);
     JoueSon(gSons.value(SonModification));
     SaisieAutoMois *form = SaisieAutoMois::instance();
     form->show();
@@ -192,29 +170,13 @@ void WAutoMois::ModifOperation()
 
 void WAutoMois::SupOperations()
 {
-    const int row = ListIndex();
-    if (row < 0)
-        return;
-    JoueSon(gSons.value(SonAlerte));
     // Asked for the whole application, not as a sheet of this window.
-    const QString reponse = Suppression::demande(nullptr);
-    if (reponse.compare(QStringLiteral("Delete"), Qt::CaseInsensitive) != 0)
-        return;
-    JoueSon(gSons.value(SonSuppression));
-    if (row < lignes()->nbLignes())
-        lignes()->supprimeLigne(row);
-    renumerote();
-    CopyOpAuto();
-    marqueModifie();
-    ListOperation_Change();
+    supprimeChoisie(nullptr);
 }
 
 void WAutoMois::Event_EnableMenuItems()
 {
-    if (QAction *a = Menu::FileSave())
-        a->setEnabled(true);
-    if (QAction *a = Menu::OpAutoMois())
-        a->setEnabled(false);
+    activeMenus(Menu::OpAutoMois());
 }
 
 void WAutoMois::Event_Close()

@@ -18,8 +18,7 @@ public:
     static WAutoMois *instance();
     static WAutoMois *existante(); // null when not open
 
-    void Get(Fenetre1 *w);
-    void lieCompte(Compte *compte) override;
+    void Get(Fenetre1 *w) { lieFenetre(w); }
 
     // A new operation in day order (pads ligne.jour), then copied back.
     void EcritOperation(oLigne &ligne);
@@ -38,5 +37,6 @@ public:
 
 private:
     WAutoMois();
-    void charge();
+    void charge() override;
+    void ecritLigne(int row, const oLigne &ligne);
 };
