@@ -3,7 +3,11 @@
 #include "lignes.h"
 #include "routines.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cmath>
 #include <limits>
 
@@ -39,28 +43,98 @@ QString stockage(const QString &affiche) // storage form of a held cell
     return FormatStockageCentimes(CDblMontantCentimes(affiche));
 }
 
-bool chiffres(const QString &s, int debut, int n)
+// A date "dd/mm/yyyy" that CorrigeDate would give back unchanged.
+bool dateCorrecte(QStringView d)
 {
-    for (int i = debut; i < debut + n; ++i)
-        if (s[i] < u'0' || s[i] > u'9')
+    if (d.size() != 10 || d[2] != u'/' || d[5] != u'/')
+        return false;
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (d[i] < u'0' || d[i] > u'9')
             return false;
-    return true;
+    const auto n = [&d](int i) { return d[i].unicode() - u'0'; };
+    const int jour = n(0) * 10 + n(1);
+    const int mois = n(3) * 10 + n(4);
+    const int annee = n(6) * 1000 + n(7) * 100 + n(8) * 10 + n(9);
+    return jour <= NbJoursMois(mois, annee);
 }
 
-// CorrigeDate, with the common case of a date already correct answered
-// without converting it: opening a large account spends most of its time here.
-QString dateCorrigee(const QString &d)
+// The texts of a large account repeat a lot (tick marks, natures,
+// categories, libellés): equal cells share one text instead of each
+// holding a copy. Bounded, so that a file of distinct texts costs little.
+class Textes
 {
-    if (d.size() == 10 && d[2] == u'/' && d[5] == u'/' && chiffres(d, 0, 2) && chiffres(d, 3, 2)
-        && chiffres(d, 6, 4)) {
-        const int jour = (d[0].unicode() - '0') * 10 + (d[1].unicode() - '0');
-        const int mois = (d[3].unicode() - '0') * 10 + (d[4].unicode() - '0');
-        const int annee = d.mid(6, 4).toInt();
-        if (jour <= NbJoursMois(mois, annee))
-            return d;
+public:
+    QString texte(QStringView v)
+    {
+        if (v.isEmpty())
+            return QString();
+        if (v == u" ")
+            return QStringLiteral(" ");
+        const size_t masque = m_cases.size() - 1;
+        for (size_t i = qHash(v) & masque;; i = (i + 1) & masque) {
+            QString &c = m_cases[i];
+            if (c.isNull()) {
+                if (m_nombre >= kMax)
+                    return v.toString();
+                ++m_nombre;
+                c = v.toString();
+                return c;
+            }
+            if (c == v)
+                return c;
+        }
     }
-    return CorrigeDate(d);
-}
+
+private:
+    static constexpr int kMax = 8192;
+    std::vector<QString> m_cases = std::vector<QString>(2 * kMax);
+    int m_nombre = 0;
+};
+
+// Cells of an operation line as they are stored: amounts "1234.50" in the
+// storage form, read into the display form with the marks of the reading.
+class LecteurOperations
+{
+public:
+    LecteurOperations() : m_decimale(MarqueDecimale()), m_groupe(MarqueGroupement()) {}
+
+    QString montant(QStringView stocke)
+    {
+        return affiche(ConvertitMontantCentimes(stocke));
+    }
+    QString affiche(qint64 centimes)
+    {
+        // Ranks are small whole numbers: keep their display forms.
+        if (centimes > 0 && centimes % 100 == 0 && centimes / 100 <= kRangs) {
+            QString &r = m_rangs[centimes / 100 - 1];
+            if (r.isNull())
+                r = FormatMontantCentimesAvec(centimes, m_decimale, m_groupe);
+            return r;
+        }
+        return FormatMontantCentimesAvec(centimes, m_decimale, m_groupe);
+    }
+    // CorrigeDate, with the common case of a date already correct answered
+    // without converting it, and the date of the line before (the
+    // operations of one day follow each other) shared.
+    QString date(QStringView d)
+    {
+        if (!m_date.isNull() && d == m_date)
+            return m_date;
+        if (!dateCorrecte(d))
+            return CorrigeDate(d.toString());
+        m_date = d.toString();
+        return m_date;
+    }
+    QString texte(QStringView v) { return m_textes.texte(v); }
+
+private:
+    static constexpr int kRangs = 64;
+    QChar m_decimale;
+    QString m_groupe;
+    QString m_date;
+    std::array<QString, kRangs> m_rangs;
+    Textes m_textes;
+};
 
 } // namespace
 
@@ -109,30 +183,44 @@ EtatCompte lis(const QByteArray &octets)
     // Counts are never trusted: read until the count or the end of the data.
     int compteur = 0;
     QString dateAvant;
+    LecteurOperations lecteur;
     for (int i = 0; i < n && !in.fin(); ++i) {
-        const QStringList f = in.ligne().split(u'\t');
+        // The fields are read in place from the decoded line: a large
+        // account has hundreds of thousands of them.
+        const QString texteLigne = in.ligne();
+        std::array<QStringView, 9> f;
+        {
+            const QStringView reste(texteLigne);
+            qsizetype debut = 0;
+            for (int k = 0; k < 9; ++k) {
+                const qsizetype tab = reste.indexOf(u'\t', debut);
+                f[k] = reste.sliced(debut, (tab < 0 ? reste.size() : tab) - debut);
+                if (tab < 0)
+                    break;
+                debut = tab + 1;
+            }
+        }
         QStringList c(9, QString());
-        const QString mark = champ(f, 1);
-        c[0] = mark.compare(u"x", Qt::CaseInsensitive) == 0 ? QStringLiteral("X") : mark;
-        c[1] = dateCorrigee(champ(f, 2));
-        c[2] = champ(f, 3);
-        c[3] = champ(f, 4);
-        c[4] = champ(f, 5);
-        c[5] = affiche(champ(f, 6));
-        c[6] = affiche(champ(f, 7));
-        c[7] = affiche(champ(f, 8));
+        const QStringView mark = f[0];
+        c[0] = mark.compare(u"x", Qt::CaseInsensitive) == 0 ? QStringLiteral("X") : lecteur.texte(mark);
+        c[1] = lecteur.date(f[1]);
+        c[2] = lecteur.texte(f[2]);
+        c[3] = lecteur.texte(f[3]);
+        c[4] = lecteur.texte(f[4]);
+        for (int k = 5; k < 8; ++k)
+            c[k] = f[k] == u"0.00" ? QString() : lecteur.montant(f[k]);
         if (marque(v, kNumOrdre)) {
-            c[8] = affiche(champ(f, 9));
+            c[8] = f[8] == u"0.00" ? QString() : lecteur.montant(f[8]);
         } else {
             // Older files kept no rank: number the operations of each date
             // in the order of the file.
             if (i == 0 || c[1] != dateAvant)
                 compteur = 1;
-            c[8] = FormatMontantCentimes(qint64(compteur) * 100);
+            c[8] = lecteur.affiche(qint64(compteur) * 100);
             ++compteur;
             dateAvant = c[1];
         }
-        e.operations.append(c);
+        e.operations.append(std::move(c));
     }
 
     e.soldeInit = FormatLocalCentimes(ConvertitMontantCentimes(in.ligne()));

@@ -9,6 +9,11 @@ LecteurLignes::LecteurLignes(const QByteArray &donnees, Codage codage)
 
 QByteArray LecteurLignes::ligneBrute()
 {
+    return ligneVue().toByteArray();
+}
+
+QByteArrayView LecteurLignes::ligneVue()
+{
     const qsizetype taille = m_donnees.size();
     if (m_pos >= taille)
         return {};
@@ -16,7 +21,7 @@ QByteArray LecteurLignes::ligneBrute()
     qsizetype i = m_pos;
     while (i < taille && d[i] != '\n' && d[i] != '\r')
         ++i;
-    QByteArray resultat(d + m_pos, i - m_pos);
+    const QByteArrayView resultat(d + m_pos, i - m_pos);
     if (i < taille) {
         if (d[i] == '\r' && i + 1 < taille && d[i + 1] == '\n')
             i += 2;
@@ -28,7 +33,7 @@ QByteArray LecteurLignes::ligneBrute()
     return resultat;
 }
 
-QString LecteurLignes::decode(const QByteArray &octets, Codage codage)
+QString LecteurLignes::decode(QByteArrayView octets, Codage codage)
 {
     if (codage == Codage::Utf8) {
         bool ascii = true;
@@ -54,13 +59,12 @@ QString LecteurLignes::decode(const QByteArray &octets, Codage codage)
 
 QString LecteurLignes::ligne()
 {
-    return decode(ligneBrute(), m_codage);
+    return decode(ligneVue(), m_codage);
 }
 
 int LecteurLignes::entier()
 {
-    const QByteArray brute = ligneBrute();
-    return entierDe(QString::fromLatin1(brute));
+    return entierDe(QString::fromLatin1(ligneVue()));
 }
 
 qint64 LecteurLignes::entier64De(QStringView texte)

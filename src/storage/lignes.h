@@ -20,13 +20,14 @@ public:
     Codage codage() const { return m_codage; }
 
     QByteArray ligneBrute();  // next line as bytes, without its line end
+    QByteArrayView ligneVue(); // the same without a copy (valid while the reader lives)
     QString ligne();          // next line decoded
     int entier();             // next line's leading whole number (0 when none)
     qsizetype lignesLues() const { return m_lignes; }
 
     // Decodes one line; a line that is not valid UTF-8 was written by an
     // older system in its own character set and is read as Mac OS Roman.
-    QString decode(const QByteArray &octets, Codage codage);
+    QString decode(QByteArrayView octets, Codage codage);
     // Leading whole number of a text, as the files write counts, positions
     // and flags: optional blanks and sign, then digits; anything after is
     // ignored ("1.00" is 1). Saturates instead of overflowing.
