@@ -10,9 +10,11 @@
 #include "erreurs.h"
 #include "fenetrelisteopauto.h"
 #include "fleches.h"
+#include "oligne.h"
 #include "reglages.h"
 #include "routines.h"
 #include "routines_textes.h"
+#include "sons.h"
 
 FormeOpAuto::FormeOpAuto()
 {
@@ -246,6 +248,27 @@ bool FormeOpAuto::verifieLibelleCategorieMontants(QString &description, QString 
     }
     credit = AfficheMontantSaisi(c);
     return true;
+}
+
+void FormeOpAuto::afficheLigne(const oLigne &ligne)
+{
+    m_jour->setText(ligne.jour);
+    m_mois->setText(ligne.mois);
+    m_annee->setText(ligne.annee);
+    SelNature(ligne.nature);
+    m_libelle->setText(ligne.description);
+    m_libelle->setCursorPosition(0);
+    SelCategorie(ligne.code);
+    m_debit->setText(ligne.debit);
+    m_credit->setText(ligne.credit);
+}
+
+void FormeOpAuto::termine()
+{
+    if (FenetreListeOpAuto *l = liste())
+        l->CopyOpAuto();
+    JoueSon(gSons.value(SonValidation));
+    hide();
 }
 
 void FormeOpAuto::suitCible(FenetreListeOpAuto *liste, int index)

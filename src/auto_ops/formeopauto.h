@@ -15,6 +15,7 @@
 
 class FenetreListeOpAuto;
 class Compte;
+class oLigne;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -76,6 +77,11 @@ protected:
     // The day check of OK; on success the field shows two digits.
     bool verifieJour(QString &jour);
     QString natureChoisie() const;
+    // Shows the record's day, month, year, nature, libellé, category and amounts.
+    void afficheLigne(const oLigne &ligne);
+    // After OK has handed the operation over: the list goes back into the
+    // account, the validation sound plays and the form hides.
+    void termine();
 
     QLineEdit *m_jour = nullptr;
     QLineEdit *m_libelle = nullptr;

@@ -15,7 +15,6 @@
 #include "oligne.h"
 #include "opsauto.h"
 #include "reglages.h"
-#include "sons.h"
 #include "wautoannee.h"
 
 namespace {
@@ -103,15 +102,7 @@ void SaisieAutoAnnee::Get(WAutoAnnee *parent, int index, const oLigne &ligne)
     pCompte = parent;
     suitCible(parent, index);
     m_beep->setChecked(ligne.pointage == OpsAuto::MarqueBip());
-    m_jour->setText(ligne.jour);
-    m_mois->setText(ligne.mois);
-    m_annee->setText(ligne.annee);
-    SelNature(ligne.nature);
-    m_libelle->setText(ligne.description);
-    m_libelle->setCursorPosition(0);
-    SelCategorie(ligne.code);
-    m_debit->setText(ligne.debit);
-    m_credit->setText(ligne.credit);
+    afficheLigne(ligne);
     for (QCheckBox *b : m_cb)
         b->setChecked(false);
     const QString codes = m_mois->text();
@@ -153,9 +144,7 @@ void SaisieAutoAnnee::PushButton1_Action()
         liste->AjouteOperation(r);
     else
         liste->EcritOperation(pNumOp, r);
-    liste->CopyOpAuto();
-    JoueSon(gSons.value(SonValidation));
-    hide();
+    termine();
 }
 
 void SaisieAutoAnnee::PushButton2_Action()
@@ -171,8 +160,8 @@ void SaisieAutoAnnee::Event_Moved()
 
 void SaisieAutoAnnee::Event_Close()
 {
-    gSaisieAutoAnneeTop = y();
-    gSaisieAutoAnneeLeft = x();
+    // Where the form stands when it closes is where it opens next time.
+    Event_Moved();
 }
 
 void SaisieAutoAnnee::moveEvent(QMoveEvent *e)

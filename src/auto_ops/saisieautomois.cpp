@@ -10,8 +10,6 @@
 #include "horloge.h"
 #include "msaisie.h"
 #include "oligne.h"
-#include "reglages.h"
-#include "sons.h"
 #include "wautomois.h"
 
 namespace {
@@ -86,15 +84,7 @@ void SaisieAutoMois::Get(WAutoMois *parent, int index, const oLigne &ligne)
         m_placement = false;
     }
     m_pointage->setText(ligne.pointage);
-    m_jour->setText(ligne.jour);
-    m_mois->setText(ligne.mois);
-    m_annee->setText(ligne.annee);
-    SelNature(ligne.nature);
-    m_libelle->setText(ligne.description);
-    m_libelle->setCursorPosition(0);
-    SelCategorie(ligne.code);
-    m_debit->setText(ligne.debit);
-    m_credit->setText(ligne.credit);
+    afficheLigne(ligne);
     m_jour->setFocus();
     m_jour->selectAll();
 }
@@ -117,9 +107,7 @@ void SaisieAutoMois::PushButton1_Action()
         liste->EcritOperation(r);
     else
         liste->RemplaceOperation(pNumOp, r);
-    liste->CopyOpAuto();
-    JoueSon(gSons.value(SonValidation));
-    hide();
+    termine();
 }
 
 void SaisieAutoMois::PushButton2_Action()
