@@ -11,6 +11,7 @@
 #include "fenetrelisteopauto.h"
 #include "fleches.h"
 #include "oligne.h"
+#include "opsauto.h"
 #include "reglages.h"
 #include "routines.h"
 #include "routines_textes.h"
@@ -185,13 +186,9 @@ void FormeOpAuto::MenuLibelle_Change()
         m_credit->setText(c);
 }
 
-namespace {
-int jourDuChamp(const QLineEdit *f) { return int(Val(f->text().trimmed())); }
-}
-
 void FormeOpAuto::JourUp()
 {
-    const int d = jourDuChamp(m_jour);
+    const int d = OpsAuto::entierDe(m_jour->text());
     m_jour->setText(QString::number(d < 31 ? d + 1 : 1));
     m_jour->setCursorPosition(qMin(2, m_jour->text().size()));
     m_jour->update();
@@ -199,7 +196,7 @@ void FormeOpAuto::JourUp()
 
 void FormeOpAuto::JourDown()
 {
-    const int d = jourDuChamp(m_jour);
+    const int d = OpsAuto::entierDe(m_jour->text());
     m_jour->setText(QString::number(d > 1 ? d - 1 : 31));
     m_jour->setCursorPosition(qMin(2, m_jour->text().size()));
     m_jour->update();

@@ -104,6 +104,8 @@ Echeance VerifieOpAutos(Compte &compte, const std::function<void()> &demande)
     return echeance;
 }
 
+int entierDe(const QString &texte) { return int(Val(texte.trimmed())); }
+
 void installeSonBlow(std::function<void()> joueur) { sonBlow() = std::move(joueur); }
 
 void joueSonBlow()
@@ -115,7 +117,7 @@ void joueSonBlow()
 } // namespace OpsAuto
 
 namespace {
-int entier(const QString &s) { return int(Val(s.trimmed())); }
+using OpsAuto::entierDe;
 
 // Both row layouts keep the operation's texts in the same columns.
 static_assert(LigneOpAutoMois::Nature == LigneOpAutoAnnee::Nature
@@ -131,8 +133,8 @@ oLigne operationDuMois(const ModeleOpAuto &liste, int i, const QString &jour, co
 {
     oLigne r;
     r.jour = jour;
-    const int longueur = NbJoursMois(entier(mois), entier(annee));
-    if (longueur < entier(r.jour))
+    const int longueur = NbJoursMois(entierDe(mois), entierDe(annee));
+    if (longueur < entierDe(r.jour))
         r.jour = QString::number(longueur);
     r.mois = mois;
     r.annee = annee;
@@ -158,14 +160,13 @@ void EcritOpAutoMois(Compte &compte, const QString &mois, const QString &annee)
 void EcritOpAutoAnnee(Compte &compte, const QString &mois, const QString &annee)
 {
     const ModeleOpAuto &liste = compte.FieldOpAutoAnnee;
-    const int leMois = entier(mois);
+    const int leMois = entierDe(mois);
     for (int i = 0; i < liste.nbLignes(); ++i) {
         const QString jour = liste.cellule(i, LigneOpAutoAnnee::JourMasque).left(2);
         const QString codes = liste.cellule(i, LigneOpAutoAnnee::CodesMois);
         const bool bip = liste.cellule(i, LigneOpAutoAnnee::Marque) == OpsAuto::MarqueBip();
-        for (int p = 0; p < codes.size(); p += 2) {
-            const QString code = codes.mid(p, 2);
-            if (entier(code) != leMois)
+        for (const QString &code : OpsAuto::PiecesCodesMois(codes)) {
+            if (entierDe(code) != leMois)
                 continue;
             // The day is taken afresh for every month, so that a day lowered
             // for a short month is not carried into a longer one.

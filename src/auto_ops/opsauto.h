@@ -63,6 +63,10 @@ QString ColonneJourMasque(const QString &jour, const QString &codesMois);
 // from its start, in the order they stand (a lone last character is its own piece).
 QStringList PiecesCodesMois(const QString &codesMois);
 
+// The whole number a cell or field holds (read as routines' Val reads it,
+// blanks around it ignored): days, month codes, years.
+int entierDe(const QString &texte);
+
 // year*100 + month: the form of gDateAuto.
 inline int AnneeMois(const QDate &jour) { return jour.year() * 100 + jour.month(); }
 

@@ -105,9 +105,7 @@ void SaisieAutoAnnee::Get(WAutoAnnee *parent, int index, const oLigne &ligne)
     afficheLigne(ligne);
     for (QCheckBox *b : m_cb)
         b->setChecked(false);
-    const QString codes = m_mois->text();
-    for (int i = 0; i < codes.size(); i += 2) {
-        const QString piece = codes.mid(i, 2);
+    for (const QString &piece : OpsAuto::PiecesCodesMois(m_mois->text())) {
         for (int m = 1; m <= 12; ++m)
             if (piece == QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')))
                 m_cb[m - 1]->setChecked(true);

@@ -21,7 +21,7 @@ QPointer<WAutoAnnee> &ouverte()
     static QPointer<WAutoAnnee> w;
     return w;
 }
-int entier(const QString &s) { return int(Val(s.trimmed())); }
+using OpsAuto::entierDe;
 }
 
 WAutoAnnee *WAutoAnnee::instance()
@@ -72,8 +72,8 @@ void WAutoAnnee::charge()
 int WAutoAnnee::cle(int row) const
 {
     const ModeleListeOpAuto *l = lignes();
-    return entier(l->cellule(row, LigneOpAutoAnnee::CodesMois).left(2)) * 100
-        + entier(l->cellule(row, LigneOpAutoAnnee::JourMasque).left(2));
+    return entierDe(l->cellule(row, LigneOpAutoAnnee::CodesMois).left(2)) * 100
+        + entierDe(l->cellule(row, LigneOpAutoAnnee::JourMasque).left(2));
 }
 
 int WAutoAnnee::CalIndex(const QString &jour, const QString &mois) const
@@ -81,7 +81,7 @@ int WAutoAnnee::CalIndex(const QString &jour, const QString &mois) const
     const int n = lignes()->nbLignes();
     if (n == 0)
         return 0;
-    const int key = entier(mois) * 100 + entier(jour);
+    const int key = entierDe(mois) * 100 + entierDe(jour);
     int lo = 1, hi = n, mid = 0, k = 0;
     while (lo <= hi) {
         mid = (lo + hi) / 2;

@@ -22,7 +22,7 @@ QPointer<WAutoMois> &ouverte()
     static QPointer<WAutoMois> w;
     return w;
 }
-int entier(const QString &s) { return int(Val(s.trimmed())); }
+using OpsAuto::entierDe;
 }
 
 WAutoMois *WAutoMois::instance()
@@ -84,11 +84,11 @@ int WAutoMois::CalIndex(const QString &jour) const
     const int n = liste->nbLignes();
     if (n == 0)
         return 1;
-    const int b = entier(jour);
+    const int b = entierDe(jour);
     int lo = 1, hi = n, c = 0, mid = 0;
     while (!(b == c || hi < lo)) {
         mid = (lo + hi) / 2;
-        c = entier(liste->cellule(mid - 1, LigneOpAutoMois::Jour));
+        c = entierDe(liste->cellule(mid - 1, LigneOpAutoMois::Jour));
         if (b < c)
             hi = mid - 1;
         else
