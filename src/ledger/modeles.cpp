@@ -141,6 +141,14 @@ QString ModeleOperations::cellule(int row, int col) const
     return lignes_.at(row).c[col];
 }
 
+const QString &ModeleOperations::celluleRef(int row, int col) const
+{
+    static const QString vide;
+    if (row < 0 || row >= lignes_.size() || col < 0 || col >= kNbColonnes)
+        return vide;
+    return lignes_.at(row).c[col];
+}
+
 void ModeleOperations::recalculeCache(Ligne &l, int col) const
 {
     if (col >= ColDebit && col <= ColSolde)

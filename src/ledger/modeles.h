@@ -49,6 +49,7 @@ public:
     // The list's own operations.
     int nbLignes() const { return int(lignes_.size()); }           // ListCount
     QString cellule(int row, int col) const;                        // Cell(row, col)
+    const QString &celluleRef(int row, int col) const;              // the same, not copied
     void setCellule(int row, int col, const QString &texte);       // tabs/newlines become spaces
     int ajouteLigne(const QString &col0 = QString());               // AddRow; returns the index
     void insereLigne(int index, const QString &col0 = QString());  // InsertRow

@@ -296,36 +296,173 @@ EtatCompte lis(const QByteArray &octets)
     return e;
 }
 
+namespace {
+
+// The file is built as UTF-8 bytes straight away. Each text is encoded on
+// its own: it always lies between two ASCII separators, so its bytes are
+// those the whole file's text would give.
+class Sortie
+{
+public:
+    explicit Sortie(qsizetype taille) { m_octets.reserve(taille); }
+
+    // A cell about to become one TAB-ended field (or one line): most hold
+    // plain ASCII and no separator, and are copied as they are.
+    void texte(const QString &s, bool tabAussi)
+    {
+        const qsizetype n = s.size();
+        const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
+        const qsizetype avant = m_octets.size();
+        m_octets.resize(avant + n);
+        char *d = m_octets.data() + avant;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = u[i];
+            if (c >= 0x80 || c == u'\n' || c == u'\r' || c == u'\t') {
+                m_octets.truncate(avant);
+                const QString propre = tabAussi ? sansSeparateur(s) : sansFinDeLigne(s);
+                m_octets += propre.toUtf8();
+                return;
+            }
+            d[i] = char(c);
+        }
+    }
+    void car(char c) { m_octets += c; }
+    void entier(qint64 n)
+    {
+        char tampon[24];
+        int pos = 24;
+        quint64 a = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+        do {
+            tampon[--pos] = char('0' + a % 10);
+            a /= 10;
+        } while (a != 0);
+        if (n < 0)
+            tampon[--pos] = '-';
+        m_octets.append(tampon + pos, 24 - pos);
+    }
+    // The storage form, "-1234.50", of an amount in cents.
+    void stockage(qint64 c)
+    {
+        char tampon[32];
+        int pos = 32;
+        quint64 a = c < 0 ? quint64(0) - quint64(c) : quint64(c);
+        tampon[--pos] = char('0' + a % 10);
+        a /= 10;
+        tampon[--pos] = char('0' + a % 10);
+        a /= 10;
+        tampon[--pos] = '.';
+        do {
+            tampon[--pos] = char('0' + a % 10);
+            a /= 10;
+        } while (a != 0);
+        if (c < 0)
+            tampon[--pos] = '-';
+        m_octets.append(tampon + pos, 32 - pos);
+    }
+    QByteArray octets() { return std::move(m_octets); }
+
+private:
+    QByteArray m_octets;
+};
+
+// The whole value of a NumOrdre cell as the file keeps it: the cell read
+// with ConvertitMontant, then its integer part.
+qint64 numOrdre(const QString &cellule)
+{
+    // The usual cell ("3,00", "12.00"...) is read without building a number
+    // text: every digit kept, the rightmost "." or "," as decimal mark and
+    // at most two decimals, so that the value's integer part is exact.
+    qsizetype coupure = -1;
+    for (qsizetype i = cellule.size() - 1; i >= 0; --i)
+        if (cellule[i] == u'.' || cellule[i] == u',') {
+            coupure = i;
+            break;
+        }
+    qint64 entier = 0;
+    int significatifs = 0, decimales = 0;
+    bool negatif = false, premier = true;
+    for (qsizetype i = 0; i < cellule.size(); ++i) {
+        const char16_t u = cellule[i].unicode();
+        if (u >= u'0' && u <= u'9') {
+            premier = false;
+            if (coupure >= 0 && i > coupure) {
+                ++decimales;
+            } else if (significatifs > 0 || u != u'0') {
+                entier = entier * 10 + (u - u'0');
+                ++significatifs;
+            }
+        } else if (premier && u == u'-') {
+            negatif = true;
+            premier = false;
+        }
+    }
+    if (significatifs <= 12 && decimales <= 2)
+        return negatif ? -entier : entier;
+    const double ordre = ConvertitMontant(cellule);
+    return std::isfinite(ordre) ? qint64(ordre) : 0;
+}
+
+class OperationsDeLEtat : public FichierCompte::SourceOperations
+{
+public:
+    explicit OperationsDeLEtat(const QList<QStringList> &o) : m_o(o) {}
+    qsizetype nombre() const override { return m_o.size(); }
+    const QString &cellule(qsizetype ligne, int colonne) const override
+    {
+        static const QString vide;
+        const QStringList &c = m_o.at(ligne);
+        return colonne < c.size() ? c.at(colonne) : vide;
+    }
+
+private:
+    const QList<QStringList> &m_o;
+};
+
+} // namespace
+
 QByteArray ecris(const EtatCompte &e)
 {
-    QString t;
-    t.reserve(1024 + e.operations.size() * 128);
+    return ecris(e, OperationsDeLEtat(e.operations));
+}
+
+QByteArray ecris(const EtatCompte &e, const SourceOperations &operations)
+{
+    // The marks amounts are read with, taken once for the whole file.
+    const QChar decimale = MarqueDecimale();
+    const QString groupe = MarqueGroupement();
+    const qsizetype nb = operations.nombre();
+    Sortie t(1024 + nb * 80);
     auto ligne = [&t](const QString &s) {
-        t += sansFinDeLigne(s);
-        t += u'\n';
+        t.texte(s, false);
+        t.car('\n');
     };
     auto entier = [&t](qint64 n) {
-        t += QString::number(n);
-        t += u'\n';
+        t.entier(n);
+        t.car('\n');
     };
     auto champ = [&t](const QString &s) {
-        t += sansSeparateur(s);
-        t += u'\t';
+        t.texte(s, true);
+        t.car('\t');
+    };
+    // Zero shows as an empty cell and is written "0.00".
+    auto montant = [&](const QString &affiche) {
+        t.stockage(CDblMontantCentimesAvec(affiche, decimale, groupe));
+        t.car('\t');
     };
 
     entier(EtatCompte::Generation);
     ligne(FormatStockageCentimes(qint64(e.triListOperation) * 100));
     ligne(e.largeurs);
-    entier(e.operations.size());
-    for (const QStringList &c : e.operations) {
+    entier(nb);
+    for (qsizetype r = 0; r < nb; ++r) {
         for (int k = 0; k < 5; ++k)
-            champ(c.value(k));
-        champ(stockage(c.value(5)));
-        champ(stockage(c.value(6)));
-        champ(stockage(c.value(7)));
-        const double ordre = ConvertitMontant(c.value(8));
-        champ(QString::number(std::isfinite(ordre) ? qint64(ordre) : 0));
-        t += u'\n';
+            champ(operations.cellule(r, k));
+        montant(operations.cellule(r, 5));
+        montant(operations.cellule(r, 6));
+        montant(operations.cellule(r, 7));
+        t.entier(numOrdre(operations.cellule(r, 8)));
+        t.car('\t');
+        t.car('\n');
     }
     ligne(stockage(e.soldeInit));
     ligne(stockage(e.soldeBanque));
@@ -338,19 +475,19 @@ QByteArray ecris(const EtatCompte &e)
     for (const QStringList &c : e.autoMois) {
         for (int k = 0; k < 5; ++k)
             champ(c.value(k));
-        champ(stockage(c.value(5)));
-        champ(stockage(c.value(6)));
-        t += u'\n';
+        montant(c.value(5));
+        montant(c.value(6));
+        t.car('\n');
     }
     entier(e.autoAnnee.size());
     for (const QStringList &c : e.autoAnnee) {
         for (int k = 0; k < 5; ++k)
             champ(c.value(k));
-        champ(stockage(c.value(5)));
-        champ(stockage(c.value(6)));
+        montant(c.value(5));
+        montant(c.value(6));
         champ(c.value(7));
         champ(c.value(8));
-        t += u'\n';
+        t.car('\n');
     }
 
     for (int k = 0; k < 6; ++k)
@@ -363,7 +500,7 @@ QByteArray ecris(const EtatCompte &e)
     entier(e.listeBudget.size());
     for (const QString &b : e.listeBudget)
         ligne(b);
-    return t.toUtf8();
+    return t.octets();
 }
 
 } // namespace FichierCompte

@@ -48,6 +48,19 @@ EtatCompte lis(const QByteArray &octets);
 // cells are written as held, amounts through their storage form.
 QByteArray ecris(const EtatCompte &etat);
 
+// Operation rows held elsewhere than in an EtatCompte (an account's list is
+// written straight from it rather than copied first).
+class SourceOperations
+{
+public:
+    virtual ~SourceOperations() = default;
+    virtual qsizetype nombre() const = 0;
+    virtual const QString &cellule(qsizetype ligne, int colonne) const = 0; // 9 columns
+};
+// The same with the operations taken from `operations` (etat.operations is
+// not used).
+QByteArray ecris(const EtatCompte &etat, const SourceOperations &operations);
+
 // The widths line of the file rebuilt for the operation list: eight fields
 // with the libellé column sharing what is left and a hidden ninth column.
 QString reconstruitLargeurs(const QString &ligne);

@@ -280,18 +280,17 @@ EtatCompte etatDe(const Compte &c)
     return etatDe(c, 1, c.ListOperation.nbLignes());
 }
 
-EtatCompte etatDe(const Compte &c, int premiere, int derniere)
-{
-    const ModeleOperations &liste = c.ListOperation;
-    const int total = liste.nbLignes();
-    EtatCompte e;
-    e.triListOperation = c.TriListOperation;
-    e.largeurs = c.largeursColonnes;
+namespace {
 
-    QList<int> rows; // 0-based rows to write, in list order
+// Rows (0-based, in list order) of the range PlageLignes names.
+QList<int> lignesDeLaPlage(const ModeleOperations &liste, int premiere, int derniere)
+{
+    const int total = liste.nbLignes();
+    QList<int> rows;
     if (derniere >= 1) {
         const int debut = std::max(premiere, 1);
         const int fin = std::min(derniere, total);
+        rows.reserve(std::max(0, fin - debut + 1));
         for (int r = debut; r <= fin; ++r)
             rows.append(r - 1);
     } else {
@@ -302,14 +301,17 @@ EtatCompte etatDe(const Compte &c, int premiere, int derniere)
             rows.append(r);
         }
     }
-    e.operations.reserve(rows.size());
-    for (int r : rows) {
-        QStringList cellules;
-        cellules.reserve(ModeleOperations::kNbColonnes);
-        for (int col = 0; col < ModeleOperations::kNbColonnes; ++col)
-            cellules.append(liste.cellule(r, col));
-        e.operations.append(std::move(cellules));
-    }
+    return rows;
+}
+
+// Everything the file holds but the operations.
+EtatCompte etatSansOperations(const Compte &c, const QList<int> &rows, int derniere)
+{
+    const ModeleOperations &liste = c.ListOperation;
+    const int total = liste.nbLignes();
+    EtatCompte e;
+    e.triListOperation = c.TriListOperation;
+    e.largeurs = c.largeursColonnes;
 
     const bool toutLaListe = derniere >= 1 && rows.size() == total;
     if (toutLaListe || rows.isEmpty()) {
@@ -358,9 +360,48 @@ EtatCompte etatDe(const Compte &c, int premiere, int derniere)
     return e;
 }
 
+// The rows of the list to write, read where they are.
+class OperationsDeLaListe : public FichierCompte::SourceOperations
+{
+public:
+    OperationsDeLaListe(const ModeleOperations &liste, const QList<int> &rows)
+        : m_liste(liste), m_rows(rows)
+    {
+    }
+    qsizetype nombre() const override { return m_rows.size(); }
+    const QString &cellule(qsizetype ligne, int colonne) const override
+    {
+        return m_liste.celluleRef(m_rows.at(ligne), colonne);
+    }
+
+private:
+    const ModeleOperations &m_liste;
+    const QList<int> &m_rows;
+};
+
+} // namespace
+
+EtatCompte etatDe(const Compte &c, int premiere, int derniere)
+{
+    const ModeleOperations &liste = c.ListOperation;
+    const QList<int> rows = lignesDeLaPlage(liste, premiere, derniere);
+    EtatCompte e = etatSansOperations(c, rows, derniere);
+    e.operations.reserve(rows.size());
+    for (int r : rows) {
+        QStringList cellules;
+        cellules.reserve(ModeleOperations::kNbColonnes);
+        for (int col = 0; col < ModeleOperations::kNbColonnes; ++col)
+            cellules.append(liste.cellule(r, col));
+        e.operations.append(std::move(cellules));
+    }
+    return e;
+}
+
 QByteArray SaveOperation(const Compte &compte, int premiere, int derniere)
 {
-    return FichierCompte::ecris(etatDe(compte, premiere, derniere));
+    const QList<int> rows = lignesDeLaPlage(compte.ListOperation, premiere, derniere);
+    return FichierCompte::ecris(etatSansOperations(compte, rows, derniere),
+                                OperationsDeLaListe(compte.ListOperation, rows));
 }
 
 ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets)
