@@ -27,14 +27,29 @@ FormeOpAuto::FormeOpAuto()
     setModal(false);
 }
 
+namespace {
+void policeEnPixels(QWidget *w)
+{
+    QFont p = w->font();
+    p.setPixelSize(12);
+    w->setFont(p);
+}
+
+template <class W>
+W *place(W *w, const char *nom, int x, int y, int l, int h)
+{
+    w->setObjectName(QLatin1String(nom));
+    w->setGeometry(x, y, l, h);
+    policeEnPixels(w);
+    return w;
+}
+}
+
+void FormeOpAuto::policeDeLaForme(QWidget *w) { policeEnPixels(w); }
+
 QLineEdit *FormeOpAuto::champ(const char *nom, int x, int y, int l, int h, const QString &aide)
 {
-    auto *f = new QLineEdit(this);
-    f->setObjectName(QLatin1String(nom));
-    f->setGeometry(x, y, l, h);
-    QFont p = f->font();
-    p.setPixelSize(12);
-    f->setFont(p);
+    auto *f = place(new QLineEdit(this), nom, x, y, l, h);
     if (!aide.isEmpty())
         f->setToolTip(aide);
     return f;
@@ -43,14 +58,9 @@ QLineEdit *FormeOpAuto::champ(const char *nom, int x, int y, int l, int h, const
 QLabel *FormeOpAuto::etiquette(const char *nom, const QString &texte, int x, int y, int l, int h,
                                Qt::Alignment alignement)
 {
-    auto *e = new QLabel(texte, this);
-    e->setObjectName(QLatin1String(nom));
-    e->setGeometry(x, y, l, h);
-    QFont p = e->font();
-    p.setPixelSize(12);
-    e->setFont(p);
+    auto *e = place(new QLabel(texte, this), nom, x, y, l, h);
     // A text wider than its box is clipped: its start is what stays readable.
-    if (QFontMetrics(p).horizontalAdvance(texte) > l)
+    if (QFontMetrics(e->font()).horizontalAdvance(texte) > l)
         alignement = Qt::AlignLeft;
     e->setAlignment(alignement | Qt::AlignVCenter);
     return e;
@@ -58,12 +68,7 @@ QLabel *FormeOpAuto::etiquette(const char *nom, const QString &texte, int x, int
 
 QComboBox *FormeOpAuto::menu(const char *nom, int x, int y, int l, int h, const QString &aide)
 {
-    auto *m = new QComboBox(this);
-    m->setObjectName(QLatin1String(nom));
-    m->setGeometry(x, y, l, h);
-    QFont p = m->font();
-    p.setPixelSize(12);
-    m->setFont(p);
+    auto *m = place(new QComboBox(this), nom, x, y, l, h);
     m->setToolTip(aide);
     return m;
 }
@@ -95,9 +100,7 @@ void FormeOpAuto::boutonOK(int x, int y)
     m_ok = new QPushButton(routines::bOK(), this);
     m_ok->setObjectName(QStringLiteral("PushButton1"));
     m_ok->setGeometry(x, y, 71, 20);
-    QFont p = m_ok->font();
-    p.setPixelSize(12);
-    m_ok->setFont(p);
+    policeDeLaForme(m_ok);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 }

@@ -102,6 +102,8 @@ protected:
     QPushButton *m_aujourdhui = nullptr;
 
     // Helpers for building the controls.
+    // Sizes in the layouts are pixels, and so is the type's (12).
+    static void policeDeLaForme(QWidget *w);
     QLineEdit *champ(const char *nom, int x, int y, int l, int h, const QString &aide);
     QLabel *etiquette(const char *nom, const QString &texte, int x, int y, int l, int h,
                       Qt::Alignment alignement);

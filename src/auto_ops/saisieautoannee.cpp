@@ -82,9 +82,7 @@ SaisieAutoAnnee::SaisieAutoAnnee()
     m_beep->setObjectName(QStringLiteral("cbBeep"));
     m_beep->setGeometry(29, 233, 279, 20);
     m_beep->setToolTip(mSaisie::HelpcbBeep());
-    QFont p = m_beep->font();
-    p.setPixelSize(12);
-    m_beep->setFont(p);
+    policeDeLaForme(m_beep);
     boutonAujourdhui(12, 67);
     m_aujourdhui->setText(mSaisie::Aujourdhui());
     connect(m_menuLibelle, &QComboBox::activated, this, [this] { MenuLibelle_Change(); });
