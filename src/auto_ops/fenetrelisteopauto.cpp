@@ -24,6 +24,8 @@ FenetreListeOpAuto::FenetreListeOpAuto(int nbColonnes, const QString &entetes, c
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
+    setMinimumSize(494, 300);
+    setMaximumSize(32000, 32000);
     auto *centre = new QWidget(this);
     setCentralWidget(centre);
 
@@ -169,6 +171,16 @@ static_assert(LigneOpAutoMois::Marque == LigneOpAutoAnnee::Marque
               && LigneOpAutoMois::Debit == LigneOpAutoAnnee::Debit
               && LigneOpAutoMois::Credit == LigneOpAutoAnnee::Credit
               && LigneOpAutoMois::Solde == LigneOpAutoAnnee::Libre);
+
+oLigne FenetreListeOpAuto::ligneNouvelle(const Compte &c)
+{
+    oLigne r;
+    r.pointage = QStringLiteral(" ");
+    r.jour = c.joursaisie;
+    r.mois = c.moissaisie;
+    r.annee = c.anneesaisie;
+    return r;
+}
 
 oLigne FenetreListeOpAuto::ligneDeLaListe(int row) const
 {

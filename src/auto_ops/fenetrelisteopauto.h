@@ -87,6 +87,8 @@ protected:
     void lieFenetre(Fenetre1 *fenetre);
     // Fills the window's rows from the bound account's hidden list.
     virtual void charge() = 0;
+    // The record a new operation starts from: the account's entry date, " ".
+    static oLigne ligneNouvelle(const Compte &compte);
     // The record a form is loaded with to change `row` (columns 0 to 7).
     oLigne ligneDeLaListe(int row) const;
     // Deletes the selected row once the user confirms; the question is shown

@@ -40,8 +40,6 @@ WAutoAnnee::WAutoAnnee()
     setObjectName(QStringLiteral("WAutoAnnee"));
     setWindowTitle(mSaisie::TitreWAutoAnnee());
     resize(745, 342);
-    setMinimumSize(494, 300);
-    setMaximumSize(32000, 32000);
     placeControles(7, 101, 120, 71, 209, 88, 236);
     Event_Open();
 }
@@ -158,11 +156,8 @@ void WAutoAnnee::Boutonsaisie_Action()
     const Compte *c = compte();
     if (!c)
         return;
-    oLigne r;
-    r.pointage = QStringLiteral(" ");
-    r.jour = c->joursaisie;
-    r.mois = CompleteZeros(c->moissaisie, 2);
-    r.annee = c->anneesaisie;
+    oLigne r = ligneNouvelle(*c);
+    r.mois = CompleteZeros(r.mois, 2);
     JoueSon(gSons.value(SonNouvelleSaisie));
     SaisieAutoAnnee *form = SaisieAutoAnnee::instance();
     form->show();

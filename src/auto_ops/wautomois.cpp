@@ -41,8 +41,6 @@ WAutoMois::WAutoMois()
     setObjectName(QStringLiteral("WAutoMois"));
     setWindowTitle(mSaisie::TitreWAutoMois());
     resize(745, 378);
-    setMinimumSize(494, 300);
-    setMaximumSize(32000, 32000);
     placeControles(5, 107, 124, 71, 213, 97, 272);
     Event_Open();
 }
@@ -145,11 +143,7 @@ void WAutoMois::Boutonsaisie_Action()
     const Compte *c = compte();
     if (!c)
         return;
-    oLigne r;
-    r.pointage = QStringLiteral(" ");
-    r.jour = c->joursaisie;
-    r.mois = c->moissaisie;
-    r.annee = c->anneesaisie;
+    const oLigne r = ligneNouvelle(*c);
     JoueSon(gSons.value(SonNouvelleSaisie));
     SaisieAutoMois *form = SaisieAutoMois::instance();
     form->show();
