@@ -24,10 +24,13 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 namespace {
@@ -116,6 +119,14 @@ Capplication::Capplication(int &argc, char **argv)
     // The about window closes itself and the menu window quits on purpose:
     // neither may end the program by being the last window closed.
     setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs and menus (the file dialogs, a field's edit menu, the
+    // standard buttons) speak the program's language, French, not English.
+    auto *textesQt = new QTranslator(this);
+    if (textesQt->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                       QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(textesQt);
+    else
+        delete textesQt;
     if (!Interaction::lecteurSon()) {
         m_lecteur = new LecteurMultimedia;
         Interaction::installeLecteurSon(m_lecteur);

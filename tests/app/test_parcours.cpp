@@ -18,6 +18,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QLocale>
@@ -135,6 +137,7 @@ private slots:
     void init();
     void cleanup();
 
+    void textesDeQtEnFrancais();
     void nouveauCompteEtSaisies();
     void pointageEtRecherche();
     void enregistrerSousEtFermer();
@@ -173,6 +176,18 @@ void TestParcours::cleanup()
     m_sons = nullptr;
     QVERIFY2(!Interaction::reponseEnAttente(), "an answer was scripted for a question never asked");
     Interaction::videReponses();
+}
+
+void TestParcours::textesDeQtEnFrancais()
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_fr.qm"))
+        QSKIP("Qt's French texts are not installed on this machine");
+    // The file dialogs and standard buttons Qt draws itself are French too.
+    QDialogButtonBox boutons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    QCOMPARE(boutons.button(QDialogButtonBox::Cancel)->text().remove('&'), QStringLiteral("Annuler"));
+    QCOMPARE(boutons.button(QDialogButtonBox::Save)->text().remove('&'), QStringLiteral("Enregistrer"));
+    // The program's own texts are untouched by them.
+    QCOMPARE(Menu::FileNew()->text(), QStringLiteral("Nouveau"));
 }
 
 void TestParcours::nouveauCompteEtSaisies()
