@@ -21,6 +21,7 @@
 #include <QDialogButtonBox>
 #include <QLibraryInfo>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
@@ -146,6 +147,8 @@ private slots:
     void reouvertureDesMoisPlusTard();
     void suppressionEtSauvegardeAuto();
     void questionDeFermeture();
+    void triDescendant();
+    void deuxComptes();
     void quitterEtRelire(); // last: the application ends
 };
 
@@ -565,6 +568,89 @@ void TestParcours::questionDeFermeture()
     QVERIFY(w);
     QCOMPARE(w->compte()->ListOperation.nbLignes(), 10);
     QVERIFY(!w->compte()->bmodif);
+}
+
+void TestParcours::triDescendant()
+{
+    Fenetre1 *w = seuleFenetre();
+    QVERIFY(w);
+    Compte *c = w->compte();
+    QCOMPARE(c->TriListOperation, 1);
+    // A click on the date heading turns the list round: newest first.
+    QHeaderView *entete = w->ListOperation()->horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                      QPoint(entete->sectionViewportPosition(1) + 5, entete->height() / 2));
+    QCOMPARE(c->TriListOperation, -1);
+    QCOMPARE(c->ListOperation.cellule(0, 1) + " " + c->ListOperation.cellule(0, 3),
+             QStringLiteral("05/07/2026 Loyer"));
+    QCOMPARE(c->ListOperation.cellule(0, 7), QStringLiteral("-650,95"));
+    QCOMPARE(c->ListOperation.cellule(9, 3), QStringLiteral("Salaire"));
+
+    // A new operation goes to its place in that order.
+    QTest::mouseClick(w->Boutonsaisie(), Qt::LeftButton);
+    saisit(w->myWsaisie, "15", "6", "2026", "Carte", "Boucherie", "Depense ordinaire", "20", "");
+    QCOMPARE(c->ListOperation.cellule(2, 1) + " " + c->ListOperation.cellule(2, 3),
+             QStringLiteral("15/06/2026 Boucherie"));
+    QCOMPARE(c->ListOperation.cellule(0, 7), QStringLiteral("-670,95"));
+    QCOMPARE(c->ListOperation.cellule(2, 7), QStringLiteral("-2,95"));
+    const QStringList avant = lignes(c);
+
+    // Saved and reopened: the same order, the same balances.
+    QVERIFY(Menu::choisit("FileSave", w));
+    ferme(w);
+    w = ouvre();
+    QVERIFY(w);
+    QCOMPARE(w->compte()->TriListOperation, -1);
+    QCOMPARE(lignes(w->compte()), avant);
+    QCOMPARE(w->compte()->FieldSoldeBanque(), QStringLiteral("2\u202f937,45"));
+}
+
+void TestParcours::deuxComptes()
+{
+    Fenetre1 *a = seuleFenetre();
+    QVERIFY(a);
+    const int nA = a->compte()->ListOperation.nbLignes();
+    QVERIFY(Menu::choisit("FileNew", a));
+    QCOMPARE(Capplication::fenetresCompte().size(), 2);
+    Fenetre1 *b = Capplication::fenetresCompte().last();
+    QVERIFY(b != a);
+
+    // Each account its own entry window, each writing into its own account.
+    QTest::mouseClick(b->Boutonsaisie(), Qt::LeftButton);
+    QVERIFY(b->myWsaisie && b->myWsaisie != a->myWsaisie);
+    saisit(b->myWsaisie, "1", "7", "2026", "Carte", "Livret A", "Virement Interne", "100", "");
+    QCOMPARE(b->compte()->ListOperation.nbLignes(), 1);
+    QCOMPARE(a->compte()->ListOperation.nbLignes(), nA);
+
+    // The one monthly list window follows the account it was opened from.
+    QVERIFY(Menu::choisit("OpAutoMois", a));
+    WAutoMois *wm = WAutoMois::existante();
+    QVERIFY(wm);
+    QCOMPARE(wm->lignes()->rowCount(), 1);
+    QVERIFY(Menu::choisit("OpAutoMois", b));
+    QCOMPARE(WAutoMois::existante(), wm);
+    QCOMPARE(wm->lignes()->rowCount(), 0);
+    QTest::mouseClick(wm->Boutonsaisie(), Qt::LeftButton);
+    SaisieAutoMois *fm = SaisieAutoMois::existante();
+    tape(fm->FieldJour(), QStringLiteral("10"));
+    choisit(fm->MenuType(), QStringLiteral("Virt. Auto"));
+    tape(fm->FieldLibelle(), QStringLiteral("Epargne"));
+    choisit(fm->MenuCategorie(), QStringLiteral("Virement Interne"));
+    tape(fm->FieldDebit(), QStringLiteral("50"));
+    QTest::mouseClick(fm->PushButton1(), Qt::LeftButton);
+    QCOMPARE(b->compte()->FieldOpAutoMois.rowCount(), 1);
+    QCOMPARE(a->compte()->FieldOpAutoMois.rowCount(), 1);
+    QCOMPARE(a->compte()->FieldOpAutoMois.cellule(0, 3), QStringLiteral("Loyer"));
+
+    // The second account closed unsaved: the list window lets go of it.
+    QPointer<Fenetre1> pb(b);
+    Interaction::pousseReponse("NoSave");
+    QVERIFY(b->close());
+    QTRY_VERIFY(!pb);
+    QTRY_VERIFY(!WAutoMois::existante() || !WAutoMois::existante()->isVisible());
+    QCOMPARE(seuleFenetre(), a);
+    QCOMPARE(a->compte()->FieldOpAutoMois.rowCount(), 1);
+    a->compte()->bmodif = false; // opening the list marks it; nothing else changed
 }
 
 void TestParcours::quitterEtRelire()
