@@ -27,8 +27,7 @@ FormeOpAuto::FormeOpAuto()
     setModal(false);
 }
 
-namespace {
-void policeEnPixels(QWidget *w)
+void FormeOpAuto::policeDeLaForme(QWidget *w)
 {
     QFont p = w->font();
     p.setPixelSize(12);
@@ -36,16 +35,13 @@ void policeEnPixels(QWidget *w)
 }
 
 template <class W>
-W *place(W *w, const char *nom, int x, int y, int l, int h)
+W *FormeOpAuto::place(W *w, const char *nom, int x, int y, int l, int h)
 {
     w->setObjectName(QLatin1String(nom));
     w->setGeometry(x, y, l, h);
-    policeEnPixels(w);
+    policeDeLaForme(w);
     return w;
 }
-}
-
-void FormeOpAuto::policeDeLaForme(QWidget *w) { policeEnPixels(w); }
 
 QLineEdit *FormeOpAuto::champ(const char *nom, int x, int y, int l, int h, const QString &aide)
 {
@@ -97,10 +93,7 @@ void FormeOpAuto::fleches(int x, int y)
 
 void FormeOpAuto::boutonOK(int x, int y)
 {
-    m_ok = new QPushButton(routines::bOK(), this);
-    m_ok->setObjectName(QStringLiteral("PushButton1"));
-    m_ok->setGeometry(x, y, 71, 20);
-    policeDeLaForme(m_ok);
+    m_ok = place(new QPushButton(routines::bOK(), this), "PushButton1", x, y, 71, 20);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
 }

@@ -114,6 +114,10 @@ protected:
     void boutonAujourdhui(int x, int y);
 
 private:
+    // A control's name, place and type, for the helpers above.
+    template <class W>
+    static W *place(W *w, const char *nom, int x, int y, int l, int h);
+
     QPointer<FenetreListeOpAuto> m_cible;
     QPointer<Compte> m_compte;
     int m_generationCompte = -1;
