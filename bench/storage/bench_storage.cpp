@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <map>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 #include "compte.h"
@@ -88,13 +89,34 @@ void BM_OuvreCompte(benchmark::State &state)
     const QString chemin = dir.filePath(QStringLiteral("grand.tra"));
     Stockage::ecritFichier(chemin, fichier(int(state.range(0))));
     for (auto _ : state) {
+        auto compte = std::make_unique<Compte>();
+        if (!Stockage::lisCompte(chemin, *compte).ok())
+            state.SkipWithError("unreadable");
+        benchmark::DoNotOptimize(compte->ListOperation.nbLignes());
+        // Closing the account is not part of opening it.
+        state.PauseTiming();
+        compte.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OuvreCompte)->Apply(tailles);
+
+// The same with the account closed again in the timing, as the figures
+// were first taken.
+void BM_OuvreFermeCompte(benchmark::State &state)
+{
+    prepare();
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("grand.tra"));
+    Stockage::ecritFichier(chemin, fichier(int(state.range(0))));
+    for (auto _ : state) {
         Compte compte;
         if (!Stockage::lisCompte(chemin, compte).ok())
             state.SkipWithError("unreadable");
         benchmark::DoNotOptimize(compte.ListOperation.nbLignes());
     }
 }
-BENCHMARK(BM_OuvreCompte)->Apply(tailles);
+BENCHMARK(BM_OuvreFermeCompte)->Apply(tailles);
 
 // Saving: the account to its file, atomically.
 void BM_EnregistreCompte(benchmark::State &state)

@@ -21,6 +21,14 @@ QString signatureMarques()
     return s;
 }
 
+bool contientSeparateur(const QString &s)
+{
+    for (QChar c : s)
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return true;
+    return false;
+}
+
 bool marqueCochee(const QString &m)
 {
     return m.size() == 1 && (m.at(0) == QLatin1Char('x') || m.at(0) == QLatin1Char('X'));
@@ -273,6 +281,31 @@ void ModeleOperations::ajouteLignes(const QList<QStringList> &nouvelles)
             recalculeMontant(l, col, decimale, groupe);
         }
     }
+    endInsertRows();
+}
+
+void ModeleOperations::ajouteLignes(QList<QStringList> &&nouvelles)
+{
+    if (nouvelles.isEmpty())
+        return;
+    assureMarques();
+    const int debut = int(lignes_.size());
+    beginInsertRows(QModelIndex(), debut, debut + int(nouvelles.size()) - 1);
+    lignes_.reserve(debut + nouvelles.size());
+    const QChar decimale = MarqueDecimale();
+    const QString groupe = MarqueGroupement();
+    for (QStringList &cellules : nouvelles) {
+        Ligne &l = lignes_.emplace_back();
+        l.id = prochainId_++;
+        const int n = int(std::min<qsizetype>(kNbColonnes, cellules.size()));
+        for (int col = 0; col < n; ++col) {
+            l.c[col] = std::move(cellules[col]);
+            if (contientSeparateur(l.c[col]))
+                l.c[col] = NettoieTexte(l.c[col]);
+            recalculeMontant(l, col, decimale, groupe);
+        }
+    }
+    nouvelles.clear();
     endInsertRows();
 }
 

@@ -58,6 +58,7 @@ public:
     // Appends many rows at once (file reading, import): each list gives the
     // cells from column 0; missing cells are empty.
     void ajouteLignes(const QList<QStringList> &lignes);
+    void ajouteLignes(QList<QStringList> &&lignes);                // the cells are moved
     QStringList ligne(int row) const;                               // the nine cells
 
     // Stable identity of the operation on a row: unchanged by sorts,

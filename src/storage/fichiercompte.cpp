@@ -66,28 +66,64 @@ class Textes
 public:
     QString texte(QStringView v)
     {
-        if (v.isEmpty())
+        const qsizetype n = v.size();
+        if (n == 0)
             return QString();
-        if (v == u" ")
+        const char16_t *u = v.utf16();
+        if (n == 1 && u[0] == u' ')
             return QStringLiteral(" ");
+        if (u[0] >= u'0' && u[0] <= u'9')
+            return v.toString(); // cheque numbers: each its own
+        size_t h = 14695981039346656037u;
+        for (qsizetype i = 0; i < n; ++i)
+            h = (h ^ u[i]) * 1099511628211u;
+        h ^= h >> 29;
         const size_t masque = m_cases.size() - 1;
-        for (size_t i = qHash(v) & masque;; i = (i + 1) & masque) {
-            QString &c = m_cases[i];
-            if (c.isNull()) {
+        for (size_t i = h & masque;; i = (i + 1) & masque) {
+            Case &c = m_cases[i];
+            if (c.texte.isNull()) {
                 if (m_nombre >= kMax)
                     return v.toString();
                 ++m_nombre;
-                c = v.toString();
-                return c;
+                c.hachage = h;
+                c.texte = v.toString();
+                const QString t = c.texte;
+                if (2 * m_nombre > qsizetype(m_cases.size()))
+                    agrandis();
+                return t;
             }
-            if (c == v)
-                return c;
+            if (c.hachage == h && c.texte.size() == n
+                && std::equal(u, u + n, reinterpret_cast<const char16_t *>(c.texte.constData())))
+                return c.texte;
         }
     }
 
 private:
+    struct Case
+    {
+        size_t hachage = 0;
+        QString texte;
+    };
+
+    // The table starts small, so that the few texts of most accounts stay
+    // in the processor's cache.
+    void agrandis()
+    {
+        std::vector<Case> anciennes(m_cases.size() * 2);
+        anciennes.swap(m_cases);
+        const size_t masque = m_cases.size() - 1;
+        for (Case &a : anciennes) {
+            if (a.texte.isNull())
+                continue;
+            size_t i = a.hachage & masque;
+            while (!m_cases[i].texte.isNull())
+                i = (i + 1) & masque;
+            m_cases[i] = std::move(a);
+        }
+    }
+
     static constexpr int kMax = 8192;
-    std::vector<QString> m_cases = std::vector<QString>(2 * kMax);
+    std::vector<Case> m_cases = std::vector<Case>(256);
     int m_nombre = 0;
 };
 
@@ -100,6 +136,9 @@ public:
 
     QString montant(QStringView stocke)
     {
+        if (stocke.size() == 4 && stocke[0] == u'0' && stocke[1] == u'.' && stocke[2] == u'0'
+            && stocke[3] == u'0')
+            return QString(); // most cells: no debit or no credit
         return affiche(ConvertitMontantCentimes(stocke));
     }
     QString affiche(qint64 centimes)
@@ -192,25 +231,30 @@ EtatCompte lis(const QByteArray &octets)
         {
             const QStringView reste(texteLigne);
             qsizetype debut = 0;
+            const char16_t *u = reste.utf16();
+            const qsizetype taille = reste.size();
             for (int k = 0; k < 9; ++k) {
-                const qsizetype tab = reste.indexOf(u'\t', debut);
-                f[k] = reste.sliced(debut, (tab < 0 ? reste.size() : tab) - debut);
-                if (tab < 0)
+                qsizetype tab = debut;
+                while (tab < taille && u[tab] != u'\t')
+                    ++tab;
+                f[k] = reste.sliced(debut, tab - debut);
+                if (tab == taille)
                     break;
                 debut = tab + 1;
             }
         }
         QStringList c(9, QString());
         const QStringView mark = f[0];
-        c[0] = mark.compare(u"x", Qt::CaseInsensitive) == 0 ? QStringLiteral("X") : lecteur.texte(mark);
+        const bool x = mark.size() == 1 && (mark[0] == u'x' || mark[0] == u'X');
+        c[0] = x ? QStringLiteral("X") : lecteur.texte(mark);
         c[1] = lecteur.date(f[1]);
         c[2] = lecteur.texte(f[2]);
         c[3] = lecteur.texte(f[3]);
         c[4] = lecteur.texte(f[4]);
         for (int k = 5; k < 8; ++k)
-            c[k] = f[k] == u"0.00" ? QString() : lecteur.montant(f[k]);
+            c[k] = lecteur.montant(f[k]);
         if (marque(v, kNumOrdre)) {
-            c[8] = f[8] == u"0.00" ? QString() : lecteur.montant(f[8]);
+            c[8] = lecteur.montant(f[8]);
         } else {
             // Older files kept no rank: number the operations of each date
             // in the order of the file.

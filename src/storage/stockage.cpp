@@ -124,14 +124,18 @@ QString messageLecture(const QString &chemin, const QString &detail)
 
 // --- Reading -------------------------------------------------------------------
 
-void chargeEtat(const EtatCompte &e, Compte &c, const OptionsLecture &options)
+namespace {
+
+// The reading path from a parsed file; its operations are moved into the list.
+void charge(const EtatCompte &e, QList<QStringList> &&operations, Compte &c,
+            const OptionsLecture &options)
 {
     const QDate aujourdhui = Horloge::aujourdhui();
 
     c.TriListOperation = e.triListOperation;
     if (e.aLargeurs)
         c.largeursColonnes = e.largeurs;
-    c.ListOperation.ajouteLignes(e.operations);
+    c.ListOperation.ajouteLignes(std::move(operations));
     c.setFieldSoldeInit(e.soldeInit);
     c.setFieldSoldeBanque(e.soldeBanque);
     c.joursaisie = e.joursaisie;
@@ -199,12 +203,20 @@ void chargeEtat(const EtatCompte &e, Compte &c, const OptionsLecture &options)
     c.InitlbIndex();
 }
 
+} // namespace
+
+void chargeEtat(const EtatCompte &e, Compte &c, const OptionsLecture &options)
+{
+    charge(e, QList<QStringList>(e.operations), c, options);
+}
+
 ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options)
 {
-    const EtatCompte etat = FichierCompte::lis(octets);
+    EtatCompte etat = FichierCompte::lis(octets);
     ResultatLecture r;
     r.version = etat.version;
-    chargeEtat(etat, compte, options);
+    QList<QStringList> operations = std::move(etat.operations);
+    charge(etat, std::move(operations), compte, options);
     r.echeance = OpsAuto::EcheancePour(compte.gDateAuto, Horloge::aujourdhui());
     return r;
 }
