@@ -612,7 +612,9 @@ void TestParcours::deuxComptes()
     const int nA = a->compte()->ListOperation.nbLignes();
     QVERIFY(Menu::choisit("FileNew", a));
     QCOMPARE(Capplication::fenetresCompte().size(), 2);
-    Fenetre1 *b = Capplication::fenetresCompte().last();
+    Fenetre1 *b = Capplication::fenetresCompte().first();
+    if (b == a)
+        b = Capplication::fenetresCompte().last();
     QVERIFY(b != a);
 
     // Each account its own entry window, each writing into its own account.
