@@ -103,7 +103,11 @@ class TestParcours : public QObject
         choisit(s->MenuType(), nature);
         s->FieldLibelle()->setFocus(Qt::TabFocusReason);
         s->FieldLibelle()->lineEdit()->selectAll();
-        QTest::keyClicks(s->FieldLibelle()->lineEdit(), libelle);
+        // Accented letters come through the input method, not as key codes.
+        if (libelle.toLatin1() == libelle.toUtf8())
+            QTest::keyClicks(s->FieldLibelle()->lineEdit(), libelle);
+        else
+            s->FieldLibelle()->lineEdit()->insert(libelle);
         choisit(s->MenuCategorie(), categorie);
         tape(s->FieldDebit(), debit);
         tape(s->FieldCredit(), credit);
@@ -149,6 +153,7 @@ private slots:
     void questionDeFermeture();
     void triDescendant();
     void deuxComptes();
+    void accentsEtMoisEnAvance();
     void quitterEtRelire(); // last: the application ends
 };
 
@@ -653,6 +658,59 @@ void TestParcours::deuxComptes()
     QCOMPARE(seuleFenetre(), a);
     QCOMPARE(a->compte()->FieldOpAutoMois.rowCount(), 1);
     a->compte()->bmodif = false; // opening the list marks it; nothing else changed
+}
+
+void TestParcours::accentsEtMoisEnAvance()
+{
+    Fenetre1 *w = seuleFenetre();
+    QVERIFY(w);
+    Compte *c = w->compte();
+    const int n = c->ListOperation.nbLignes();
+    QTest::mouseClick(w->Boutonsaisie(), Qt::LeftButton);
+    wSaisie *s = w->myWsaisie;
+    // Accents, a typographic apostrophe and a large amount typed with spaces.
+    const QString libelle = QString::fromUtf8("Électricité d’été — EDF ♪");
+    saisit(s, "20", "7", "2026", "Virement", libelle, "Maison", "", "1 234 567,89");
+    QVERIFY(Interaction::erreursAffichees().isEmpty());
+    QCOMPARE(c->ListOperation.nbLignes(), n + 1);
+    QCOMPARE(c->ListOperation.cellule(0, 3), libelle); // newest first
+    QCOMPARE(c->ListOperation.cellule(0, 6), QStringLiteral("1\u202f234\u202f567,89"));
+
+    // August written ahead from the entry window, then the account reopened
+    // in August (nothing more) and in September (September only).
+    tape(s->FieldMois(), QStringLiteral("8"));
+    s->FieldMois()->clearFocus();
+    QVERIFY(s->EcritOpMens()->isEnabled());
+    QTest::mouseClick(s->EcritOpMens(), Qt::LeftButton);
+    QCOMPARE(c->gDateAuto, 202608);
+    QCOMPARE(c->ListOperation.nbLignes(), n + 2);
+    QCOMPARE(c->ListOperation.cellule(0, 1) + " " + c->ListOperation.cellule(0, 3),
+             QStringLiteral("05/08/2026 Loyer"));
+    const QStringList avant = lignes(c);
+    QVERIFY(Menu::choisit("FileSave", w));
+    ferme(w);
+
+    Horloge::fixe(QDate(2026, 8, 31));
+    w = ouvre();
+    QVERIFY(w);
+    QTest::qWait(20);
+    QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
+    QCOMPARE(lignes(w->compte()), avant);
+    QVERIFY(!w->compte()->bmodif);
+    ferme(w);
+
+    Horloge::fixe(QDate(2026, 9, 1));
+    Interaction::videReponses();
+    w = ouvre();
+    QVERIFY(w);
+    QTest::qWait(20);
+    QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
+    c = w->compte();
+    QCOMPARE(c->ListOperation.nbLignes(), n + 3);
+    QCOMPARE(c->ListOperation.cellule(0, 1) + " " + c->ListOperation.cellule(0, 3),
+             QStringLiteral("05/09/2026 Loyer"));
+    QCOMPARE(c->ListOperation.cellule(2, 3), libelle);
+    QCOMPARE(c->gDateAuto, 202609);
 }
 
 void TestParcours::quitterEtRelire()
