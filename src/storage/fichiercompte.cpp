@@ -4,12 +4,14 @@
 #include "routines.h"
 
 #include <QHash>
+#include <QThread>
 
 #include <algorithm>
 #include <array>
 #include <vector>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -166,7 +168,40 @@ public:
     }
     QString texte(QStringView v) { return m_textes.texte(v); }
 
+    // The nine cells of an operation line but the rank (column 8), whose
+    // reading depends on the file's generation; its field stays at hand.
+    void remplit(const QString &ligne, QStringList &c)
+    {
+        m_ligne = ligne;
+        m_champs.fill(QStringView());
+        const char16_t *u = reinterpret_cast<const char16_t *>(m_ligne.constData());
+        const qsizetype taille = m_ligne.size();
+        qsizetype debut = 0;
+        for (int k = 0; k < 9; ++k) {
+            qsizetype tab = debut;
+            while (tab < taille && u[tab] != u'\t')
+                ++tab;
+            m_champs[k] = QStringView(u + debut, tab - debut);
+            if (tab == taille)
+                break;
+            debut = tab + 1;
+        }
+        c = QStringList(9, QString());
+        const QStringView mark = m_champs[0];
+        const bool x = mark.size() == 1 && (mark[0] == u'x' || mark[0] == u'X');
+        c[0] = x ? QStringLiteral("X") : texte(mark);
+        c[1] = date(m_champs[1]);
+        c[2] = texte(m_champs[2]);
+        c[3] = texte(m_champs[3]);
+        c[4] = texte(m_champs[4]);
+        for (int k = 5; k < 8; ++k)
+            c[k] = montant(m_champs[k]);
+    }
+    QStringView champ(int k) const { return m_champs[k]; }
+
 private:
+    QString m_ligne;
+    std::array<QStringView, 9> m_champs;
     static constexpr int kRangs = 64;
     QChar m_decimale;
     QString m_groupe;
@@ -220,51 +255,56 @@ EtatCompte lis(const QByteArray &octets)
     }
 
     // Counts are never trusted: read until the count or the end of the data.
-    int compteur = 0;
-    QString dateAvant;
-    LecteurOperations lecteur;
-    for (int i = 0; i < n && !in.fin(); ++i) {
-        // The fields are read in place from the decoded line: a large
-        // account has hundreds of thousands of them.
-        const QString texteLigne = in.ligne();
-        std::array<QStringView, 9> f;
-        {
-            const QStringView reste(texteLigne);
-            qsizetype debut = 0;
-            const char16_t *u = reste.utf16();
-            const qsizetype taille = reste.size();
-            for (int k = 0; k < 9; ++k) {
-                qsizetype tab = debut;
-                while (tab < taille && u[tab] != u'\t')
-                    ++tab;
-                f[k] = reste.sliced(debut, tab - debut);
-                if (tab == taille)
-                    break;
-                debut = tab + 1;
+    if (marque(v, kNumOrdre) && in.codage() == LecteurLignes::Codage::Utf8) {
+        // Each line stands alone: a large account's lines are read by
+        // several threads at once.
+        std::vector<QByteArrayView> lignes;
+        for (int i = 0; i < n && !in.fin(); ++i)
+            lignes.push_back(in.ligneVue());
+        e.operations.resize(qsizetype(lignes.size()));
+        QStringList *operations = e.operations.data();
+        const auto litDe = [&lignes, operations](size_t debut, size_t fin) {
+            LecteurLignes decodeur{QByteArray()};
+            LecteurOperations lecteur;
+            for (size_t i = debut; i < fin; ++i) {
+                lecteur.remplit(decodeur.decode(lignes[i], LecteurLignes::Codage::Utf8),
+                                operations[i]);
+                operations[i][8] = lecteur.montant(lecteur.champ(8));
             }
+        };
+        constexpr size_t kParFil = 16384;
+        const size_t fils = std::clamp<size_t>(lignes.size() / kParFil, 1,
+                                               size_t(std::clamp(QThread::idealThreadCount(), 1, 4)));
+        std::vector<std::unique_ptr<QThread>> autres;
+        const size_t part = lignes.size() / fils;
+        for (size_t k = 1; k < fils; ++k) {
+            const size_t fin = k + 1 == fils ? lignes.size() : (k + 1) * part;
+            autres.emplace_back(QThread::create(litDe, k * part, fin));
+            autres.back()->start();
         }
-        QStringList c(9, QString());
-        const QStringView mark = f[0];
-        const bool x = mark.size() == 1 && (mark[0] == u'x' || mark[0] == u'X');
-        c[0] = x ? QStringLiteral("X") : lecteur.texte(mark);
-        c[1] = lecteur.date(f[1]);
-        c[2] = lecteur.texte(f[2]);
-        c[3] = lecteur.texte(f[3]);
-        c[4] = lecteur.texte(f[4]);
-        for (int k = 5; k < 8; ++k)
-            c[k] = lecteur.montant(f[k]);
-        if (marque(v, kNumOrdre)) {
-            c[8] = lecteur.montant(f[8]);
-        } else {
-            // Older files kept no rank: number the operations of each date
-            // in the order of the file.
-            if (i == 0 || c[1] != dateAvant)
-                compteur = 1;
-            c[8] = lecteur.affiche(qint64(compteur) * 100);
-            ++compteur;
-            dateAvant = c[1];
+        litDe(0, part == 0 ? lignes.size() : part);
+        for (auto &fil : autres)
+            fil->wait();
+    } else {
+        int compteur = 0;
+        QString dateAvant;
+        LecteurOperations lecteur;
+        for (int i = 0; i < n && !in.fin(); ++i) {
+            QStringList c;
+            lecteur.remplit(in.ligne(), c);
+            if (marque(v, kNumOrdre)) {
+                c[8] = lecteur.montant(lecteur.champ(8));
+            } else {
+                // Older files kept no rank: number the operations of each
+                // date in the order of the file.
+                if (i == 0 || c[1] != dateAvant)
+                    compteur = 1;
+                c[8] = lecteur.affiche(qint64(compteur) * 100);
+                ++compteur;
+                dateAvant = c[1];
+            }
+            e.operations.append(std::move(c));
         }
-        e.operations.append(std::move(c));
     }
 
     e.soldeInit = FormatLocalCentimes(ConvertitMontantCentimes(in.ligne()));
