@@ -14,6 +14,7 @@
 #include "opsautofenetres.h"
 #include "prefs.h"
 #include "reglages.h"
+#include "routines.h"
 #include "wSaisie.h"
 
 #include <QCheckBox>
@@ -154,6 +155,7 @@ private slots:
     void triDescendant();
     void deuxComptes();
     void accentsEtMoisEnAvance();
+    void triParLibelle();
     void quitterEtRelire(); // last: the application ends
 };
 
@@ -711,6 +713,47 @@ void TestParcours::accentsEtMoisEnAvance()
              QStringLiteral("05/09/2026 Loyer"));
     QCOMPARE(c->ListOperation.cellule(2, 3), libelle);
     QCOMPARE(c->gDateAuto, 202609);
+}
+
+void TestParcours::triParLibelle()
+{
+    Fenetre1 *w = seuleFenetre();
+    QVERIFY(w);
+    Compte *c = w->compte();
+    const int n = c->ListOperation.nbLignes();
+    // Sorted by libellé: the running balance no longer means anything and an
+    // operation entered then goes where the date search puts it.
+    QHeaderView *entete = w->ListOperation()->horizontalHeader();
+    QTest::mouseClick(entete->viewport(), Qt::LeftButton, {},
+                      QPoint(entete->sectionViewportPosition(3) + 5, entete->height() / 2));
+    QCOMPARE(c->TriListOperation, 0);
+    QTest::mouseClick(w->Boutonsaisie(), Qt::LeftButton);
+    saisit(w->myWsaisie, "2", "9", "2026", "Carte", "Fleuriste", "Depense Extra", "35", "");
+    QCOMPARE(c->ListOperation.nbLignes(), n + 1);
+    QVERIFY(Menu::choisit("FileSave", w));
+    ferme(w);
+
+    // Reopened: in date order again, the new operation at its date, the
+    // balances those of the dates.
+    w = ouvre();
+    QVERIFY(w);
+    c = w->compte();
+    QCOMPARE(c->ListOperation.nbLignes(), n + 1);
+    QStringList dates;
+    qint64 solde = CDblMontantCentimes(c->FieldSoldeInit());
+    QString precedente;
+    for (int r = 0; r < c->ListOperation.nbLignes(); ++r) {
+        const QString d = c->ListOperation.cellule(r, 1);
+        const QString cle = d.right(4) + d.mid(3, 2) + d.left(2);
+        QVERIFY2(precedente <= cle, qPrintable(d));
+        precedente = cle;
+        solde += CDblMontantCentimes(c->ListOperation.cellule(r, 6)) -
+                 CDblMontantCentimes(c->ListOperation.cellule(r, 5));
+        QCOMPARE(CDblMontantCentimes(c->ListOperation.cellule(r, 7)), solde);
+        dates << d + " " + c->ListOperation.cellule(r, 3);
+    }
+    QVERIFY(dates.contains("02/09/2026 Fleuriste"));
+    QCOMPARE(dates.indexOf("02/09/2026 Fleuriste"), dates.indexOf("05/09/2026 Loyer") - 1);
 }
 
 void TestParcours::quitterEtRelire()
