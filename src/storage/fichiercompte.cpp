@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -388,7 +389,11 @@ namespace {
 class Sortie
 {
 public:
-    explicit Sortie(qsizetype taille) { m_octets.reserve(taille); }
+    explicit Sortie(qsizetype taille)
+    {
+        m_octets.resize(std::max<qsizetype>(taille, 256));
+        m_d = m_octets.data();
+    }
 
     // A cell about to become one TAB-ended field (or one line): most hold
     // plain ASCII and no separator, and are copied as they are.
@@ -396,21 +401,25 @@ public:
     {
         const qsizetype n = s.size();
         const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
-        const qsizetype avant = m_octets.size();
-        m_octets.resize(avant + n);
-        char *d = m_octets.data() + avant;
+        place(n);
+        char *d = m_d + m_pos;
         for (qsizetype i = 0; i < n; ++i) {
             const char16_t c = u[i];
             if (c >= 0x80 || c == u'\n' || c == u'\r' || c == u'\t') {
-                m_octets.truncate(avant);
                 const QString propre = tabAussi ? sansSeparateur(s) : sansFinDeLigne(s);
-                m_octets += propre.toUtf8();
+                const QByteArray utf8 = propre.toUtf8();
+                brut(utf8.constData(), utf8.size());
                 return;
             }
             d[i] = char(c);
         }
+        m_pos += n;
     }
-    void car(char c) { m_octets += c; }
+    void car(char c)
+    {
+        place(1);
+        m_d[m_pos++] = c;
+    }
     void entier(qint64 n)
     {
         char tampon[24];
@@ -422,7 +431,7 @@ public:
         } while (a != 0);
         if (n < 0)
             tampon[--pos] = '-';
-        m_octets.append(tampon + pos, 24 - pos);
+        brut(tampon + pos, 24 - pos);
     }
     // The storage form, "-1234.50", of an amount in cents.
     void stockage(qint64 c)
@@ -441,12 +450,33 @@ public:
         } while (a != 0);
         if (c < 0)
             tampon[--pos] = '-';
-        m_octets.append(tampon + pos, 32 - pos);
+        brut(tampon + pos, 32 - pos);
     }
-    QByteArray octets() { return std::move(m_octets); }
+    void ajoute(Sortie &autre) { brut(autre.m_d, autre.m_pos); }
+    QByteArray octets()
+    {
+        m_octets.truncate(m_pos);
+        return std::move(m_octets);
+    }
 
 private:
-    QByteArray m_octets;
+    void place(qsizetype n)
+    {
+        if (m_pos + n <= m_octets.size())
+            return;
+        m_octets.resize(std::max(m_octets.size() * 2, m_pos + n));
+        m_d = m_octets.data();
+    }
+    void brut(const char *p, qsizetype n)
+    {
+        place(n);
+        std::memcpy(m_d + m_pos, p, size_t(n));
+        m_pos += n;
+    }
+
+    QByteArray m_octets; // sized ahead; the bytes written end at m_pos
+    char *m_d = nullptr;
+    qsizetype m_pos = 0;
 };
 
 // The whole value of a NumOrdre cell as the file keeps it: the cell read
@@ -538,15 +568,45 @@ QByteArray ecris(const EtatCompte &e, const SourceOperations &operations)
     ligne(FormatStockageCentimes(qint64(e.triListOperation) * 100));
     ligne(e.largeurs);
     entier(nb);
-    for (qsizetype r = 0; r < nb; ++r) {
-        for (int k = 0; k < 5; ++k)
-            champ(operations.cellule(r, k));
-        montant(operations.cellule(r, 5));
-        montant(operations.cellule(r, 6));
-        montant(operations.cellule(r, 7));
-        t.entier(numOrdre(operations.cellule(r, 8)));
-        t.car('\t');
-        t.car('\n');
+    const auto ecritOperations = [&operations, decimale, &groupe](qsizetype debut, qsizetype fin,
+                                                                  Sortie &o) {
+        for (qsizetype r = debut; r < fin; ++r) {
+            for (int k = 0; k < 5; ++k) {
+                o.texte(operations.cellule(r, k), true);
+                o.car('\t');
+            }
+            for (int k = 5; k < 8; ++k) {
+                o.stockage(CDblMontantCentimesAvec(operations.cellule(r, k), decimale, groupe));
+                o.car('\t');
+            }
+            o.entier(numOrdre(operations.cellule(r, 8)));
+            o.car('\t');
+            o.car('\n');
+        }
+    };
+    // Each line stands alone: a large account's lines are written by
+    // several threads at once, each into its own part of the file.
+    constexpr qsizetype kParFil = 16384;
+    const qsizetype fils = std::clamp<qsizetype>(nb / kParFil, 1,
+                                                 std::clamp(QThread::idealThreadCount(), 1, 4));
+    const qsizetype part = nb / fils;
+    std::vector<Sortie> parts;
+    parts.reserve(size_t(fils));
+    for (qsizetype k = 1; k < fils; ++k)
+        parts.emplace_back(part * 80);
+    std::vector<std::unique_ptr<QThread>> autres;
+    for (qsizetype k = 1; k < fils; ++k) {
+        const qsizetype fin = k + 1 == fils ? nb : (k + 1) * part;
+        Sortie *o = &parts[size_t(k - 1)];
+        autres.emplace_back(QThread::create([&ecritOperations, k, part, fin, o] {
+            ecritOperations(k * part, fin, *o);
+        }));
+        autres.back()->start();
+    }
+    ecritOperations(0, fils > 1 ? part : nb, t);
+    for (qsizetype k = 1; k < fils; ++k) {
+        autres[size_t(k - 1)]->wait();
+        t.ajoute(parts[size_t(k - 1)]);
     }
     ligne(stockage(e.soldeInit));
     ligne(stockage(e.soldeBanque));
