@@ -18,6 +18,28 @@ QPointer<EcritOpAutosDial> &feuille()
     static QPointer<EcritOpAutosDial> f;
     return f;
 }
+
+// Account windows whose question waits its turn while another account's is
+// waiting or up (two accounts opened together): the one sheet asks for each
+// in turn, each time about the account of the window it stands on.
+QList<QPointer<Fenetre1>> &enAttente()
+{
+    static QList<QPointer<Fenetre1>> l;
+    return l;
+}
+
+void demandeSuivante()
+{
+    while (!enAttente().isEmpty()) {
+        QPointer<Fenetre1> suivant = enAttente().takeFirst();
+        if (suivant) {
+            EcritOpAutosDial *d = EcritOpAutosDial::instance();
+            d->ShowWithin(suivant);
+            d->Get(suivant);
+            return;
+        }
+    }
+}
 }
 
 EcritOpAutosDial *EcritOpAutosDial::instance()
@@ -66,6 +88,13 @@ EcritOpAutosDial::EcritOpAutosDial()
 
 void EcritOpAutosDial::Get(Fenetre1 *compte)
 {
+    // Another account's question is waiting or up: this one comes after it,
+    // and the sheet stays bound to the account it stands on.
+    if (m_posee && compte && m_parent && static_cast<QWidget *>(compte) != m_parent.data()) {
+        if (!enAttente().contains(compte))
+            enAttente().append(compte);
+        return;
+    }
     // One follow-up of the closing at a time (a lambda cannot be a unique
     // connection): the window bound before lets go of the sheet.
     if (pcompte)
@@ -108,13 +137,16 @@ void EcritOpAutosDial::pose()
     QPointer<EcritOpAutosDial> moi(this);
     const QString reponse = Interaction::montreFeuille(this, QStringLiteral("EcritOpAutosDial"),
                                                        [this] { return m_reponse; });
-    if (!moi)
+    if (!moi) {
+        demandeSuivante();
         return;
+    }
     m_posee = false;
     if (reponse.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0)
         PushButton1_Action();
     else
         PushButton2_Action();
+    demandeSuivante();
 }
 
 void EcritOpAutosDial::PushButton1_Action()

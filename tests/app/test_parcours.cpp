@@ -156,6 +156,7 @@ private slots:
     void deuxComptes();
     void accentsEtMoisEnAvance();
     void triParLibelle();
+    void deuxComptesAvecQuestion();
     void quitterEtRelire(); // last: the application ends
 };
 
@@ -754,6 +755,40 @@ void TestParcours::triParLibelle()
     }
     QVERIFY(dates.contains("02/09/2026 Fleuriste"));
     QCOMPARE(dates.indexOf("02/09/2026 Fleuriste"), dates.indexOf("05/09/2026 Loyer") - 1);
+}
+
+void TestParcours::deuxComptesAvecQuestion()
+{
+    // Two accounts handed over together (two files chosen in the file
+    // manager), each with months due: each gets its own question, on its own
+    // window, and writes into its own account.
+    Fenetre1 *w = seuleFenetre();
+    QVERIFY(w);
+    QVERIFY(Menu::choisit("FileSave", w));
+    ferme(w);
+    const QString livret = m_dossier.filePath(QStringLiteral("Livret.tra"));
+    QVERIFY(QFile::copy(chemin(), livret));
+    Horloge::fixe(QDate(2026, 12, 1));
+    Interaction::videReponses();
+    Interaction::pousseReponse("Cancel");
+    Interaction::pousseReponse("OK");
+    App()->ouvreDocuments({chemin(), livret});
+    QTRY_COMPARE(Interaction::questionsPosees(), QStringList({"EcritOpAutosDial", "EcritOpAutosDial"}));
+    Fenetre1 *compte = nullptr, *autre = nullptr;
+    for (Fenetre1 *f : Capplication::fenetresCompte())
+        (f->myFile == chemin() ? compte : autre) = f;
+    QVERIFY(compte && autre);
+    // The first question (declined) was the first account's, the second
+    // (accepted) the second's.
+    QCOMPARE(compte->compte()->gDateAuto, 202609);
+    QVERIFY(!compte->compte()->bmodif);
+    QTRY_COMPARE(autre->compte()->gDateAuto, 202612);
+    QVERIFY(autre->compte()->bmodif);
+    QCOMPARE(autre->compte()->ListOperation.nbLignes(), compte->compte()->ListOperation.nbLignes() + 4);
+    autre->compte()->bmodif = false;
+    QPointer<Fenetre1> p(autre);
+    autre->close();
+    QTRY_VERIFY(!p);
 }
 
 void TestParcours::quitterEtRelire()
