@@ -126,8 +126,9 @@ QString messageLecture(const QString &chemin, const QString &detail)
 
 namespace {
 
-// The reading path from a parsed file; its operations are moved into the list.
-void charge(const EtatCompte &e, QList<QStringList> &&operations, Compte &c,
+// The reading path from a parsed file. The operations are moved into the
+// list when they are handed over, else copied from the state.
+void charge(const EtatCompte &e, QList<QStringList> *operations, Compte &c,
             const OptionsLecture &options)
 {
     const QDate aujourdhui = Horloge::aujourdhui();
@@ -135,7 +136,10 @@ void charge(const EtatCompte &e, QList<QStringList> &&operations, Compte &c,
     c.TriListOperation = e.triListOperation;
     if (e.aLargeurs)
         c.largeursColonnes = e.largeurs;
-    c.ListOperation.ajouteLignes(std::move(operations));
+    if (operations)
+        c.ListOperation.ajouteLignes(std::move(*operations));
+    else
+        c.ListOperation.ajouteLignes(e.operations);
     c.setFieldSoldeInit(e.soldeInit);
     c.setFieldSoldeBanque(e.soldeBanque);
     c.joursaisie = e.joursaisie;
@@ -207,7 +211,7 @@ void charge(const EtatCompte &e, QList<QStringList> &&operations, Compte &c,
 
 void chargeEtat(const EtatCompte &e, Compte &c, const OptionsLecture &options)
 {
-    charge(e, QList<QStringList>(e.operations), c, options);
+    charge(e, nullptr, c, options);
 }
 
 ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options)
@@ -216,7 +220,7 @@ ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const Opt
     ResultatLecture r;
     r.version = etat.version;
     QList<QStringList> operations = std::move(etat.operations);
-    charge(etat, std::move(operations), compte, options);
+    charge(etat, &operations, compte, options);
     r.echeance = OpsAuto::EcheancePour(compte.gDateAuto, Horloge::aujourdhui());
     return r;
 }
