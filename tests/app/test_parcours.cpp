@@ -156,6 +156,7 @@ private slots:
     void deuxComptes();
     void accentsEtMoisEnAvance();
     void triParLibelle();
+    void positionsDesFenetres();
     void deuxComptesAvecQuestion();
     void quitterEtRelire(); // last: the application ends
 };
@@ -755,6 +756,32 @@ void TestParcours::triParLibelle()
     }
     QVERIFY(dates.contains("02/09/2026 Fleuriste"));
     QCOMPARE(dates.indexOf("02/09/2026 Fleuriste"), dates.indexOf("05/09/2026 Loyer") - 1);
+}
+
+void TestParcours::positionsDesFenetres()
+{
+    // The person moves and enlarges the account window and moves the entry
+    // window; the account keeps both places.
+    Fenetre1 *w = seuleFenetre();
+    QVERIFY(w);
+    w->setGeometry(40, 80, 700, 400); // within the headless screen (800 x 600)
+    QTest::mouseClick(w->Boutonsaisie(), Qt::LeftButton);
+    wSaisie *s = w->myWsaisie;
+    QVERIFY(s);
+    s->move(300, 260);
+    QTRY_COMPARE(w->compte()->SaisieLeft, 300);
+    const QRect cadre = w->geometry();
+    w->compte()->bmodif = true;
+    QVERIFY(Menu::choisit("FileSave", w));
+    ferme(w);
+    w = ouvre();
+    QVERIFY(w);
+    QCOMPARE(w->geometry(), cadre);
+    QCOMPARE(w->compte()->SaisieLeft, 300);
+    QCOMPARE(w->compte()->SaisieTop, 260);
+    QTest::mouseClick(w->Boutonsaisie(), Qt::LeftButton);
+    QCOMPARE(w->myWsaisie->pos(), QPoint(300, 260));
+    QVERIFY(!w->compte()->bmodif);
 }
 
 void TestParcours::deuxComptesAvecQuestion()
