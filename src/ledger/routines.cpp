@@ -477,12 +477,27 @@ bool VerifieMontant(QString &s)
     const QLocale loc;
     const QChar d = decimaleCourante(loc);
     const QString g = groupementCourant(loc);
+    // Where the decimal mark is a comma, a point standing before the last one
+    // or two digits of a text without a comma is its decimal mark: the
+    // keypad's decimal key types a point, and "12.50" means 12,50, never
+    // 1 250,00. A point before three digits still separates thousands.
+    int pointDecimal = -1;
+    if (d != QLatin1Char('.') && !s.contains(d) && !g.startsWith(QLatin1Char('.'))) {
+        const int p = int(s.lastIndexOf(QLatin1Char('.')));
+        const int apres = int(s.size()) - p - 1;
+        if (p >= 0 && (apres == 1 || apres == 2) && estChiffreAscii(s.at(p + 1))
+            && estChiffreAscii(s.back()))
+            pointDecimal = p;
+    }
     QString r;
     bool decimalePrise = false;
     for (int i = s.size() - 1; i >= 0; --i) {
         const QChar c = s.at(i);
         if (estChiffreAscii(c)) {
             r.prepend(c);
+        } else if (i == pointDecimal) {
+            decimalePrise = true;
+            r.prepend(d);
         } else if (c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F)) {
             continue;
         } else if (c == d) {

@@ -72,7 +72,13 @@ private slots:
         QTest::newRow("insecable") << QString::fromUtf8("1\u00A0234,56") << true << "1234,56";
         QTest::newRow("fine") << QString::fromUtf8("1\u202F234,56") << true << "1234,56";
         QTest::newRow("point groupe") << "1.234,56" << true << "1234,56";
-        QTest::newRow("point lache") << "12.50" << true << "1250";
+        // The keypad's point before the cents is the decimal mark; before
+        // three digits it separates thousands.
+        QTest::newRow("point decimal") << "12.50" << true << "12,50";
+        QTest::newRow("point decimal un chiffre") << "-12.5" << true << "-12,5";
+        QTest::newRow("point mille") << "1.234" << true << "1234";
+        QTest::newRow("points mille et decimal") << "1.234.50" << true << "1234,50";
+        QTest::newRow("point puis lettre") << "12.5a" << false << "12.5a";
         QTest::newRow("deux virgules") << "12,3,4" << false << "12,3,4";
         QTest::newRow("moins") << "-12" << true << "-12";
         QTest::newRow("plus") << "+12" << true << "+12";
