@@ -174,9 +174,10 @@ void TestParcours::initTestCase()
 void TestParcours::init()
 {
     // A warning from Qt is a fault of ours (a failing connection...), except
-    // what the headless platform and a machine without sound say.
+    // what the headless platform and a machine without a sound server say.
     QTest::failOnWarning(QRegularExpression(
-        QStringLiteral("^(?!This plugin does not support|PulseAudioService|QStandardPaths)")));
+        QStringLiteral("^(?!This plugin does not support|PulseAudioService|QStandardPaths"
+                       "|Warning: \"Failed to connect|Unable to set the pipeline)")));
     Interaction::videReponses();
     m_sons = new Enregistreur;
     m_bips = 0;
