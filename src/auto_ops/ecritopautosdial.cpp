@@ -118,7 +118,8 @@ void EcritOpAutosDial::GetCompte(Compte *compte)
 
 void EcritOpAutosDial::ShowWithin(QWidget *fenetre)
 {
-    // A question already waiting or up now concerns the account of the last Get.
+    // A question already waiting or up stays on its window; Get puts another
+    // account's question after it.
     if (m_posee)
         return;
     m_parent = fenetre;
