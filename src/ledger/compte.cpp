@@ -379,21 +379,9 @@ void Compte::InitlbIndex()
             distincts.append(t);
         }
     }
-    QCollator coll{QLocale()};
-    coll.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> cles;
-    cles.reserve(distincts.size());
-    for (const QString &t : distincts)
-        cles.push_back(coll.sortKey(t));
-    std::vector<int> ordre(distincts.size());
-    for (size_t i = 0; i < ordre.size(); ++i)
-        ordre[i] = int(i);
-    std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-        const int c = cles[a].compare(cles[b]);
-        if (c != 0)
-            return c < 0;
-        return distincts.at(a) < distincts.at(b);
-    });
+    const OrdreTextes tri = ordonneTextes(distincts);
+    const std::vector<QCollatorSortKey> &cles = tri.cles;
+    const std::vector<int> &ordre = tri.ordre;
     QStringList index;
     index.reserve(distincts.size());
     int dernier = -1;

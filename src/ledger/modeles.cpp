@@ -34,33 +34,18 @@ bool marqueCochee(const QString &m)
     return m.size() == 1 && (m.at(0) == QLatin1Char('x') || m.at(0) == QLatin1Char('X'));
 }
 
-// Ranks of texts in the list's text order: locale collation, letter case
-// ignored, then plain order so that equal-looking texts stay in a fixed order.
+// Ranks of texts in the list's text order.
 std::vector<int> rangsTextes(const std::vector<const QString *> &textes)
 {
     QHash<QString, int> distincts;
-    std::vector<QString> valeurs;
+    QStringList valeurs;
     for (const QString *t : textes) {
         if (!distincts.contains(*t)) {
             distincts.insert(*t, int(valeurs.size()));
             valeurs.push_back(*t);
         }
     }
-    QCollator coll{QLocale()};
-    coll.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> cles;
-    cles.reserve(valeurs.size());
-    for (const QString &v : valeurs)
-        cles.push_back(coll.sortKey(v));
-    std::vector<int> ordre(valeurs.size());
-    for (size_t i = 0; i < ordre.size(); ++i)
-        ordre[i] = int(i);
-    std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-        const int c = cles[a].compare(cles[b]);
-        if (c != 0)
-            return c < 0;
-        return valeurs[a] < valeurs[b];
-    });
+    const std::vector<int> ordre = ordonneTextes(valeurs).ordre;
     std::vector<int> rangDistinct(valeurs.size());
     for (size_t r = 0; r < ordre.size(); ++r)
         rangDistinct[ordre[r]] = int(r);
@@ -70,6 +55,26 @@ std::vector<int> rangsTextes(const std::vector<const QString *> &textes)
     return rangs;
 }
 } // namespace
+
+OrdreTextes ordonneTextes(const QStringList &textes)
+{
+    OrdreTextes r;
+    QCollator coll{QLocale()};
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    r.cles.reserve(textes.size());
+    for (const QString &t : textes)
+        r.cles.push_back(coll.sortKey(t));
+    r.ordre.resize(textes.size());
+    for (size_t i = 0; i < r.ordre.size(); ++i)
+        r.ordre[i] = int(i);
+    std::sort(r.ordre.begin(), r.ordre.end(), [&](int a, int b) {
+        const int c = r.cles[a].compare(r.cles[b]);
+        if (c != 0)
+            return c < 0;
+        return textes.at(a) < textes.at(b);
+    });
+    return r;
+}
 
 // ---------------------------------------------------------------------------
 

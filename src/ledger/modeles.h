@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QCollatorSortKey>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,16 @@ class Compte;
 // The selection lives here too (a flag per row, so it follows the rows
 // through sorts, insertions and removals); the window's selection model
 // mirrors it both ways through selectionModifiee().
+// The order of texts used by the list's text sorts and the libellé index:
+// locale collation with letter case ignored, then plain order, so that texts
+// that look alike still keep one fixed order. `ordre` lists indexes of
+// `textes` in that order; `cles` holds each text's collation key.
+struct OrdreTextes {
+    std::vector<QCollatorSortKey> cles;
+    std::vector<int> ordre;
+};
+OrdreTextes ordonneTextes(const QStringList &textes);
+
 class ModeleOperations : public QAbstractTableModel
 {
     Q_OBJECT
