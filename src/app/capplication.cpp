@@ -5,6 +5,7 @@
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
+#include "installefenetres.h"
 #include "interaction.h"
 #include "mdialogs.h"
 #include "menu.h"
@@ -131,7 +132,9 @@ Capplication::Capplication(int &argc, char **argv)
         m_lecteur = new LecteurMultimedia;
         Interaction::installeLecteurSon(m_lecteur);
     }
-    // The shared menu bar is built before any window opens.
+    // Every subsystem's windows reach the windows they plug into, and the
+    // shared menu bar is built, before any window opens.
+    installeFenetres();
     Menu::instance();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.

@@ -1,0 +1,24 @@
+#include "installefenetres.h"
+
+#include "compte.h"
+#include "fenetre1.h"
+#include "opsauto.h"
+#include "opsautofenetres.h"
+#include "ressources.h"
+
+void installeOpsAutoFenetres()
+{
+    OpsAuto::installeSonBlow([] {
+        if (const Ressources::Son *s = Ressources::Blow())
+            s->joue();
+    });
+    Fenetre1::Services &s = Fenetre1::services();
+    s.opAutoMois = [](Fenetre1 *f) { OuvreWAutoMois(f->compte(), f); };
+    s.opAutoAnnee = [](Fenetre1 *f) { OuvreWAutoAnnee(f->compte(), f); };
+    s.questionOpAutos = [](Fenetre1 *f) { DemandeEcritureOpAutos(f->compte(), f); };
+}
+
+void installeFenetres()
+{
+    installeOpsAutoFenetres();
+}
