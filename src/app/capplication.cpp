@@ -132,10 +132,10 @@ Capplication::Capplication(int &argc, char **argv)
         m_lecteur = new LecteurMultimedia;
         Interaction::installeLecteurSon(m_lecteur);
     }
-    // Every subsystem's windows reach the windows they plug into, and the
-    // shared menu bar is built, before any window opens.
-    installeFenetres();
+    // The shared menu bar is built, and every subsystem's windows reach the
+    // windows they plug into, before any window opens.
     Menu::instance();
+    installeFenetres();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });

@@ -1,6 +1,7 @@
 #include "installefenetres.h"
 
 #include "compte.h"
+#include "dialstat.h"
 #include "fenetre1.h"
 #include "opsauto.h"
 #include "opsautofenetres.h"
@@ -21,4 +22,6 @@ void installeOpsAutoFenetres()
 void installeFenetres()
 {
     installeOpsAutoFenetres();
+    // The account windows' statistics command opens the period sheet.
+    installeStatistiques();
 }
