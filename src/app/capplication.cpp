@@ -9,6 +9,7 @@
 #include "mdialogs.h"
 #include "menu.h"
 #include "mmenu.h"
+#include "preferences.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "ressources.h"
@@ -133,6 +134,7 @@ Capplication::Capplication(int &argc, char **argv)
     }
     // The shared menu bar is built before any window opens.
     Menu::instance();
+    installeFenetrePreferences([] { return Preferences::instance(); });
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
