@@ -2,6 +2,7 @@
 
 #include "apropos.h"
 #include "compte.h"
+#include "dialstat.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -134,7 +135,12 @@ Capplication::Capplication(int &argc, char **argv)
     }
     // The shared menu bar is built before any window opens.
     Menu::instance();
+<<<<<<< HEAD
     installeFenetrePreferences([] { return Preferences::instance(); });
+=======
+    // The account windows' statistics command opens the period sheet.
+    installeStatistiques();
+>>>>>>> main
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
