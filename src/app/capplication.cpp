@@ -135,12 +135,9 @@ Capplication::Capplication(int &argc, char **argv)
     }
     // The shared menu bar is built before any window opens.
     Menu::instance();
-<<<<<<< HEAD
     installeFenetrePreferences([] { return Preferences::instance(); });
-=======
     // The account windows' statistics command opens the period sheet.
     installeStatistiques();
->>>>>>> main
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
