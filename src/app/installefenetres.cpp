@@ -1,10 +1,12 @@
 #include "installefenetres.h"
 
+#include "capplication.h"
 #include "compte.h"
 #include "dialstat.h"
 #include "fenetre1.h"
 #include "opsauto.h"
 #include "opsautofenetres.h"
+#include "preferences.h"
 #include "ressources.h"
 
 void installeOpsAutoFenetres()
@@ -24,4 +26,5 @@ void installeFenetres()
     installeOpsAutoFenetres();
     // The account windows' statistics command opens the period sheet.
     installeStatistiques();
+    Capplication::installeFenetrePreferences([] { return Preferences::instance(); });
 }
