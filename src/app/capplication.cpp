@@ -2,6 +2,7 @@
 
 #include "apropos.h"
 #include "compte.h"
+#include "dialstat.h"
 #include "disque.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
@@ -134,6 +135,8 @@ Capplication::Capplication(int &argc, char **argv)
     }
     // The shared menu bar is built before any window opens.
     Menu::instance();
+    // The account windows' statistics command opens the period sheet.
+    installeStatistiques();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
