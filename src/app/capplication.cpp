@@ -3,6 +3,7 @@
 #include "apropos.h"
 #include "commandesechange.h"
 #include "compte.h"
+#include "dialstat.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -136,6 +137,8 @@ Capplication::Capplication(int &argc, char **argv)
     installeEchange();
     // The shared menu bar is built before any window opens.
     Menu::instance();
+    // The account windows' statistics command opens the period sheet.
+    installeStatistiques();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
