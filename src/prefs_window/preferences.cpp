@@ -450,13 +450,31 @@ void Preferences::Event_Open()
     setGeometry(r);
 }
 
-void Preferences::Event_Close()
+void Preferences::Event_Close() { memoriseCadre(); }
+
+void Preferences::memoriseCadre()
 {
     const QRect g = geometry();
     gPrefsTop = g.top();
     gPrefsLeft = g.left();
     gPrefsWidth = m_contenu->width();
     gPrefsHeight = m_contenu->height();
+}
+
+// Quitting writes the settings before it closes the windows still open, so
+// the frame is kept up to date while the window is shown as well.
+void Preferences::moveEvent(QMoveEvent *e)
+{
+    QMainWindow::moveEvent(e);
+    if (isVisible())
+        memoriseCadre();
+}
+
+void Preferences::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    if (isVisible())
+        memoriseCadre();
 }
 
 void Preferences::closeEvent(QCloseEvent *e)

@@ -132,6 +132,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     Preferences();
@@ -147,6 +149,7 @@ private:
     QStringList ligneModeleEditee();
     bool choisitCouleur(RectangleCouleur *rect, quint32 &reglage, const QString &invite);
     EditionReglages::Edition editionAffichee() const;
+    void memoriseCadre();
 
     QWidget *m_contenu = nullptr;
     PanneauOnglets *m_onglets = nullptr;

@@ -102,6 +102,7 @@ private slots:
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Preferences::existe());
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     }
 
     // --- Opening --------------------------------------------------------------------------
@@ -279,6 +280,17 @@ private slots:
         QCOMPARE(gPrefsHeight, 542);
     }
 
+    // The settings are written at quit before the windows still open close:
+    // the frame of an open window is already in them.
+    void cadreSuiviFenetreOuverte()
+    {
+        Preferences *p = ouvre();
+        p->setGeometry(QRect(QPoint(61, 72), p->geometry().size()));
+        QTRY_COMPARE(gPrefsLeft, 61);
+        QCOMPARE(gPrefsTop, 72);
+        QCOMPARE(gPrefsHeight, 440);
+    }
+
     // A frame stored outside the screen opens where it can be seen.
     void cadreHorsEcran()
     {
@@ -436,11 +448,13 @@ private slots:
         QTest::addColumn<QString>("celluleCredit");
         QTest::addColumn<int>("bips");
         QTest::addColumn<QString>("stocke");
-        QTest::newRow("comma") << "12,5" << "" << "12,5" << " " << 0 << "12.50\t ";
-        QTest::newRow("point before cents") << "12.50" << "0" << "12,50" << " " << 0 << "12.50\t ";
-        QTest::newRow("space") << " " << "3" << " " << "3" << 0 << " \t3.00";
-        QTest::newRow("letters read as 0") << "abc" << "" << " " << " " << 1 << " \t ";
-        QTest::newRow("two refused") << "12x" << "1,2,3" << "12x" << "1,2,3" << 2 << "12.00\t1.20";
+        QTest::addColumn<QString>("rouvert"); // the debit shown at the next opening
+        QTest::newRow("comma") << "12,5" << "" << "12,5" << " " << 0 << "12.50\t " << "12,50";
+        QTest::newRow("point before cents") << "12.50" << "0" << "12,50" << " " << 0 << "12.50\t " << "12,50";
+        QTest::newRow("space") << " " << "3" << " " << "3" << 0 << " \t3.00" << " ";
+        QTest::newRow("letters read as 0") << "abc" << "" << " " << " " << 1 << " \t " << " ";
+        QTest::newRow("two refused") << "12x" << "1,2,3" << "12x" << "1,2,3" << 2 << "12.00\t1.20" << "12,00";
+        QTest::newRow("point locale") << "1,234.5" << "" << "1234.5" << " " << 0 << "1234.50\t " << "1,234.50";
     }
     void nouveauModele()
     {
@@ -450,6 +464,9 @@ private slots:
         QFETCH(QString, celluleCredit);
         QFETCH(int, bips);
         QFETCH(QString, stocke);
+        QFETCH(QString, rouvert);
+        if (QByteArray(QTest::currentDataTag()) == "point locale")
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         Preferences *p = ouvre();
         p->TabPanel1()->setCurrentIndex(2);
         const int n = p->ListLibelles()->nbLignes();
@@ -470,6 +487,8 @@ private slots:
         QCOMPARE(gNbLibelles, n + 1);
         QCOMPARE(gLibelles.at(n),
                  QStringLiteral("Pharmacie\t%1\t%2\t%3").arg(gCategories.at(0), gNatures.at(3), stocke));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(ouvre()->ListLibelles()->cellule(n, 3), rouvert);
     }
 
     void nouveauModeleSansPopupChoisi()
