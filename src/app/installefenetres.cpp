@@ -1,6 +1,7 @@
 #include "installefenetres.h"
 
 #include "capplication.h"
+#include "commandesechange.h"
 #include "compte.h"
 #include "dialstat.h"
 #include "fenetre1.h"
@@ -23,6 +24,8 @@ void installeOpsAutoFenetres()
 
 void installeFenetres()
 {
+    // The account windows' import, export and print commands.
+    installeEchange();
     installeOpsAutoFenetres();
     // The account windows' statistics command opens the period sheet.
     installeStatistiques();
