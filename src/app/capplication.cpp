@@ -17,6 +17,7 @@
 #include "sons.h"
 #include "textes.h"
 #include "typesfichiers.h"
+#include "wbudget.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -133,6 +134,8 @@ Capplication::Capplication(int &argc, char **argv)
     }
     // The shared menu bar is built before any window opens.
     Menu::instance();
+    // The account window's commands that open the windows of later subsystems.
+    installeFenetreBudget();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
