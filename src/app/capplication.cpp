@@ -2,6 +2,7 @@
 
 #include "apropos.h"
 #include "compte.h"
+#include "dialstat.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -134,7 +135,9 @@ Capplication::Capplication(int &argc, char **argv)
     }
     // The shared menu bar is built before any window opens.
     Menu::instance();
-    // The account window's commands that open the windows of later subsystems.
+    // The account windows' statistics command opens the period sheet, the
+    // Budget command the budget window.
+    installeStatistiques();
     installeFenetreBudget();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
