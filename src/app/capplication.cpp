@@ -10,6 +10,7 @@
 #include "mdialogs.h"
 #include "menu.h"
 #include "mmenu.h"
+#include "preferences.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "ressources.h"
@@ -135,6 +136,7 @@ Capplication::Capplication(int &argc, char **argv)
     }
     // The shared menu bar is built before any window opens.
     Menu::instance();
+    installeFenetrePreferences([] { return Preferences::instance(); });
     // The account windows' statistics command opens the period sheet, the
     // Budget command the budget window.
     installeStatistiques();

@@ -5,12 +5,12 @@
 
 #include "routines.h"
 
-DelegueDecimal::DelegueDecimal(int decalage, QObject *parent)
+DelegueDecimalStat::DelegueDecimalStat(int decalage, QObject *parent)
     : QStyledItemDelegate(parent), m_decalage(decalage)
 {
 }
 
-void DelegueDecimal::paint(QPainter *painter, const QStyleOptionViewItem &option,
+void DelegueDecimalStat::paint(QPainter *painter, const QStyleOptionViewItem &option,
                            const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;

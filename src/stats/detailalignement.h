@@ -5,11 +5,11 @@
 // its last digit.
 #include <QStyledItemDelegate>
 
-class DelegueDecimal : public QStyledItemDelegate
+class DelegueDecimalStat : public QStyledItemDelegate
 {
 public:
     // decalage: where the mark stands, from the cell's right edge (negative).
-    explicit DelegueDecimal(int decalage, QObject *parent = nullptr);
+    explicit DelegueDecimalStat(int decalage, QObject *parent = nullptr);
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 

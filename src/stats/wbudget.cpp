@@ -167,8 +167,8 @@ void WBudget::_CreateControls0()
     m_liste->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_liste->horizontalHeader()->setSectionsClickable(false);
     m_liste->horizontalHeader()->setHighlightSections(false);
-    m_liste->setItemDelegateForColumn(1, new DelegueDecimal(-20, m_liste));
-    m_liste->setItemDelegateForColumn(2, new DelegueDecimal(-20, m_liste));
+    m_liste->setItemDelegateForColumn(1, new DelegueDecimalStat(-20, m_liste));
+    m_liste->setItemDelegateForColumn(2, new DelegueDecimalStat(-20, m_liste));
 
     auto champ = [c](const char *nom, bool lectureSeule, Qt::Alignment a) {
         auto *e = new QLineEdit(c);
