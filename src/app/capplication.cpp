@@ -10,6 +10,7 @@
 #include "mdialogs.h"
 #include "menu.h"
 #include "mmenu.h"
+#include "preferences.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "ressources.h"
@@ -134,6 +135,7 @@ Capplication::Capplication(int &argc, char **argv)
     }
     // The shared menu bar is built before any window opens.
     Menu::instance();
+    installeFenetrePreferences([] { return Preferences::instance(); });
     // The account windows' statistics command opens the period sheet.
     installeStatistiques();
     // A quit that does not come through Quitte (the session ending) still
