@@ -655,6 +655,22 @@ bool Fenetre1::Enregistre(bool)
     return true;
 }
 
+Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
+{
+    auto nom = [](const QString &c) {
+        const QFileInfo f(c);
+        const QString canonique = f.canonicalFilePath();
+        return canonique.isEmpty() ? f.absoluteFilePath() : canonique;
+    };
+    const QString voulu = nom(chemin);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *f = qobject_cast<Fenetre1 *>(w);
+        if (f && !f->myFile.isEmpty() && nom(f->myFile) == voulu)
+            return f;
+    }
+    return nullptr;
+}
+
 bool Fenetre1::EnregistreSous()
 {
     if (!windowTitle().endsWith(QLatin1String(".tra"), Qt::CaseInsensitive))
@@ -664,6 +680,16 @@ bool Fenetre1::EnregistreSous()
         FileTypes::filtre(QString::fromLatin1(FileTypes::Document)));
     if (chemin.isEmpty())
         return false;
+    // One file, one window: two windows saving one file would overwrite
+    // each other's changes at every save and autosave.
+    if (Fenetre1 *autre = fenetreDuFichier(chemin); autre && autre != this) {
+        ServicesFenetre::afficheErreur(
+            T("Fenetre1.FichierDejaOuvert",
+              "Le fichier « %1 » est ouvert dans une autre fenêtre. Fermez-la d'abord ou choisissez un autre nom.")
+                .arg(QFileInfo(chemin).fileName()),
+            this);
+        return false;
+    }
     copieFenetreVersCompte();
     const Stockage::ResultatEcriture r = Stockage::enregistreCompte(chemin, *m_compte);
     if (!r.ok()) {

@@ -108,6 +108,8 @@ public:
     // Each returns true only when the account was really written.
     bool Enregistre(bool b = false);
     bool EnregistreSous();
+    // The account window that holds this file, if any.
+    static Fenetre1 *fenetreDuFichier(const QString &chemin);
     // Writes the account file format for the rows first..last (row-range
     // convention of printing and export) into chemin. Does not clear bmodif
     // unless chemin is the account's own file.

@@ -3,6 +3,7 @@
 #include "apropos.h"
 #include "compte.h"
 #include "dialstat.h"
+#include "disque.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -286,12 +287,12 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         }
     }
     const QFileInfo info(chemin);
-    QFile essai(chemin);
+    QFile essai;
     // The error goes over the account window in front, else the menu window.
     QWidget *devant = nullptr;
     if (QWidget *a = Menu::premierPlan(); a && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu))
         devant = a;
-    if (!info.isFile() || !essai.open(QIODevice::ReadOnly)) {
+    if (!Disque::ouvreEnLecture(essai, chemin, nullptr)) {
         AfficheErreur(Textes::texte("Capplication.FichierIllisible",
                                     "Le fichier « %1 » n'a pu etre ouvert en lecture.")
                           .arg(info.fileName()),
