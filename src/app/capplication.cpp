@@ -1,6 +1,7 @@
 #include "capplication.h"
 
 #include "apropos.h"
+#include "commandesechange.h"
 #include "compte.h"
 #include "dialstat.h"
 #include "disque.h"
@@ -134,6 +135,8 @@ Capplication::Capplication(int &argc, char **argv)
         m_lecteur = new LecteurMultimedia;
         Interaction::installeLecteurSon(m_lecteur);
     }
+    // The account windows' import, export and print commands.
+    installeEchange();
     // The shared menu bar is built before any window opens.
     Menu::instance();
     installeFenetrePreferences([] { return Preferences::instance(); });
