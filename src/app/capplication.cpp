@@ -19,6 +19,7 @@
 #include "sons.h"
 #include "textes.h"
 #include "typesfichiers.h"
+#include "wbudget.h"
 
 #include <QCloseEvent>
 #include <QDate>

@@ -4,6 +4,7 @@
 #include "commandesechange.h"
 #include "compte.h"
 #include "dialstat.h"
+#include "wbudget.h"
 #include "fenetre1.h"
 #include "opsauto.h"
 #include "opsautofenetres.h"
@@ -27,7 +28,9 @@ void installeFenetres()
     // The account windows' import, export and print commands.
     installeEchange();
     installeOpsAutoFenetres();
-    // The account windows' statistics command opens the period sheet.
+    // The account windows' statistics command opens the period sheet, the
+    // Budget command the budget window.
     installeStatistiques();
+    installeFenetreBudget();
     Capplication::installeFenetrePreferences([] { return Preferences::instance(); });
 }
