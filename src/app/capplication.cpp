@@ -21,6 +21,7 @@
 #include "sons.h"
 #include "textes.h"
 #include "typesfichiers.h"
+#include "wbudget.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -140,8 +141,10 @@ Capplication::Capplication(int &argc, char **argv)
     // The shared menu bar is built before any window opens.
     Menu::instance();
     installeFenetrePreferences([] { return Preferences::instance(); });
-    // The account windows' statistics command opens the period sheet.
+    // The account windows' statistics command opens the period sheet, the
+    // Budget command the budget window.
     installeStatistiques();
+    installeFenetreBudget();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });

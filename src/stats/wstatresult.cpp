@@ -99,6 +99,7 @@ QTableView *nouvelleListe(QWidget *parent, const char *nom, TableStat *modele)
     v->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v->setWordWrap(false);
+    v->setTextElideMode(Qt::ElideNone);
     v->setDragEnabled(false);
     v->setShowGrid(true);
     v->setGridStyle(Qt::DotLine);
@@ -189,6 +190,7 @@ void WStatResult::_CreateControls0()
     m_graphique->setObjectName(QStringLiteral("Graphique"));
     m_graphique->setGeometry(20, 141, 614, 334);
     m_graphique->fond = Ressources::Papier_hell();
+    m_graphique->etire = true;
     m_graphique->setFocusPolicy(Qt::NoFocus);
     m_graphique->peint = [this](QPainter &g) { Graphique_Paint(g); };
 
@@ -244,8 +246,10 @@ void WStatResult::_CreateControls0()
     connect(m_listeNatures->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ListResultatType_HeaderPressed(c); });
 
+    // The columns follow the list's visible width (its scroll bar comes and
+    // goes with the rows).
     for (QTableView *v : {m_listeCategories, m_listeNatures}) {
-        v->installEventFilter(this);
+        v->viewport()->installEventFilter(this);
         appliqueLargeurs(v);
     }
 }
@@ -281,8 +285,9 @@ void WStatResult::appliqueLargeurs(QTableView *liste)
 bool WStatResult::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::Resize) {
-        if (o == m_listeCategories || o == m_listeNatures)
-            appliqueLargeurs(static_cast<QTableView *>(o));
+        for (QTableView *v : {m_listeCategories, m_listeNatures})
+            if (v && o == v->viewport())
+                appliqueLargeurs(v);
     }
     return QMainWindow::eventFilter(o, e);
 }

@@ -15,6 +15,7 @@
 #include <functional>
 #include <cmath>
 
+#include "fenetre1.h"
 #include "horloge.h"
 #include "interaction.h"
 #include "mdialogs.h"
@@ -225,6 +226,10 @@ bool demandeImpression(QPrinter &printer)
 
 void WStatResult::Print()
 {
+    // The account these statistics were computed on has closed: its figures
+    // may be stale, and nothing is printed.
+    if (!pCompte)
+        return;
     // The window keeps no page set-up: every print starts from the default.
     QPrinter printer(QPrinter::HighResolution);
     if (!demandeImpression(printer))
