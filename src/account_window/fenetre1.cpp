@@ -6,7 +6,6 @@
 #include "largeurs.h"
 #include "menu.h"
 #include "opsauto.h"
-#include "opsautofenetres.h"
 #include "ressources.h"
 #include "reglages.h"
 #include "routines.h"
@@ -416,6 +415,7 @@ void Fenetre1::_CreateControls0()
             myWsaisie->Get(row);
     });
     m_compte->questionSuppression = [this] { return ServicesFenetre::questionSupprimer(this); };
+    m_compte->enregistrement = [this] { return Enregistre(false); };
 
     appliqueLargeurs();
 }
@@ -571,8 +571,6 @@ bool Fenetre1::Lecture(const QString &chemin)
         show();
         if (services().questionOpAutos)
             services().questionOpAutos(this);
-        else
-            DemandeEcritureOpAutos(this);
     };
     int ligneVoulue = -1;
     options.positionneListe = [&ligneVoulue](int r) { ligneVoulue = r; };
@@ -655,6 +653,22 @@ bool Fenetre1::Enregistre(bool)
     return true;
 }
 
+Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
+{
+    auto nom = [](const QString &c) {
+        const QFileInfo f(c);
+        const QString canonique = f.canonicalFilePath();
+        return canonique.isEmpty() ? f.absoluteFilePath() : canonique;
+    };
+    const QString voulu = nom(chemin);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *f = qobject_cast<Fenetre1 *>(w);
+        if (f && !f->myFile.isEmpty() && nom(f->myFile) == voulu)
+            return f;
+    }
+    return nullptr;
+}
+
 bool Fenetre1::EnregistreSous()
 {
     if (!windowTitle().endsWith(QLatin1String(".tra"), Qt::CaseInsensitive))
@@ -664,6 +678,16 @@ bool Fenetre1::EnregistreSous()
         FileTypes::filtre(QString::fromLatin1(FileTypes::Document)));
     if (chemin.isEmpty())
         return false;
+    // One file, one window: two windows saving one file would overwrite
+    // each other's changes at every save and autosave.
+    if (Fenetre1 *autre = fenetreDuFichier(chemin); autre && autre != this) {
+        ServicesFenetre::afficheErreur(
+            T("Fenetre1.FichierDejaOuvert",
+              "Le fichier « %1 » est ouvert dans une autre fenêtre. Fermez-la d'abord ou choisissez un autre nom.")
+                .arg(QFileInfo(chemin).fileName()),
+            this);
+        return false;
+    }
     copieFenetreVersCompte();
     const Stockage::ResultatEcriture r = Stockage::enregistreCompte(chemin, *m_compte);
     if (!r.ok()) {
@@ -1138,8 +1162,6 @@ bool Fenetre1::_OpAutoMois_Action()
 {
     if (services().opAutoMois)
         services().opAutoMois(this);
-    else
-        OuvreWAutoMois(this);
     m_compte->bmodif = true;
     return false;
 }
@@ -1148,8 +1170,6 @@ bool Fenetre1::_OpAutoAnnee_Action()
 {
     if (services().opAutoAnnee)
         services().opAutoAnnee(this);
-    else
-        OuvreWAutoAnnee(this);
     m_compte->bmodif = true;
     return false;
 }
@@ -1235,6 +1255,7 @@ void Fenetre1::closeEvent(QCloseEvent *e)
     }
     Event_Close();
     e->accept();
+    m_compte->ferme();
     emit fermee(this);
 }
 

@@ -2,9 +2,11 @@
 
 #include "apropos.h"
 #include "compte.h"
+#include "disque.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
+#include "installefenetres.h"
 #include "interaction.h"
 #include "mdialogs.h"
 #include "menu.h"
@@ -17,6 +19,7 @@
 #include "sons.h"
 #include "textes.h"
 #include "typesfichiers.h"
+#include "wbudget.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -131,8 +134,10 @@ Capplication::Capplication(int &argc, char **argv)
         m_lecteur = new LecteurMultimedia;
         Interaction::installeLecteurSon(m_lecteur);
     }
-    // The shared menu bar is built before any window opens.
+    // The shared menu bar is built, and every subsystem's windows reach the
+    // windows they plug into, before any window opens.
     Menu::instance();
+    installeFenetres();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
@@ -281,12 +286,12 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         }
     }
     const QFileInfo info(chemin);
-    QFile essai(chemin);
+    QFile essai;
     // The error goes over the account window in front, else the menu window.
     QWidget *devant = nullptr;
     if (QWidget *a = Menu::premierPlan(); a && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu))
         devant = a;
-    if (!info.isFile() || !essai.open(QIODevice::ReadOnly)) {
+    if (!Disque::ouvreEnLecture(essai, chemin, nullptr)) {
         AfficheErreur(Textes::texte("Capplication.FichierIllisible",
                                     "Le fichier « %1 » n'a pu etre ouvert en lecture.")
                           .arg(info.fileName()),

@@ -20,11 +20,14 @@ public:
     explicit InstanceUnique(const QString &nomServeur = nomParDefaut(), QObject *parent = nullptr);
     ~InstanceUnique() override;
 
-    // A server name of this user's own.
+    // The channel's path in this user's private runtime folder
+    // ($XDG_RUNTIME_DIR, else a folder of 0700 of ours in the temporary
+    // folder); empty when neither can be had safely (no single instance then).
     static QString nomParDefaut();
     // Hands the files to a running instance; false when none answers.
     bool transmet(const QStringList &documents, int attenteMs = 1000);
-    // Serves later launches; false when the name cannot be taken.
+    // Serves later launches; false when the name cannot be taken (a live
+    // program holds it: the name is never removed from under it).
     bool ecoute();
 
 signals:

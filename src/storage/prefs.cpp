@@ -1,5 +1,6 @@
 #include "prefs.h"
 
+#include "disque.h"
 #include "lignes.h"
 #include "reglages.h"
 #include "routines.h"
@@ -157,12 +158,14 @@ Lecture ReadPrefs(const QRect &zone)
 {
     const QString c = chemin();
     fichierIlisible().clear();
-    QFile fichier(c);
-    if (!fichier.exists()) {
+    QFile fichier;
+    if (!QFileInfo::exists(c)) {
         InstalleReglagesParDefaut();
         return Lecture::ParDefaut;
     }
-    if (fichier.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device in the file's place is not read (it could block
+    // the start-up for ever) and, like any unreadable file, never replaced.
+    if (Disque::ouvreEnLecture(fichier, c, nullptr)) {
         const QByteArray octets = fichier.readAll();
         if (fichier.error() == QFileDevice::NoError) {
             LecturePrefs(octets, zone);

@@ -1,6 +1,7 @@
 #include "stockage.h"
 
 #include "compte.h"
+#include "disque.h"
 #include "horloge.h"
 #include "lignes.h"
 #include "reglages.h"
@@ -8,7 +9,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace Stockage {
@@ -223,15 +223,16 @@ ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const Opt
 ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLecture &options)
 {
     ResultatLecture r;
-    QFile fichier(chemin);
-    if (!fichier.exists()) {
+    QFile fichier;
+    if (!QFileInfo::exists(chemin)) {
         r.erreur = Erreur::Introuvable;
         r.message = messageLecture(chemin, QStringLiteral("fichier introuvable"));
         return r;
     }
-    if (!fichier.open(QIODevice::ReadOnly)) {
+    QString raison;
+    if (!Disque::ouvreEnLecture(fichier, chemin, &raison)) {
         r.erreur = Erreur::Illisible;
-        r.message = messageLecture(chemin, fichier.errorString());
+        r.message = messageLecture(chemin, raison);
         return r;
     }
     const QByteArray octets = fichier.readAll();
@@ -439,22 +440,8 @@ QByteArray SaveOperation(const Compte &compte, int premiere, int derniere)
 ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets)
 {
     ResultatEcriture r;
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) {
+    if (!Disque::remplace(chemin, octets, &r.message))
         r.erreur = Erreur::Ecriture;
-        r.message = fichier.errorString();
-        return r;
-    }
-    if (fichier.write(octets) != octets.size()) {
-        r.erreur = Erreur::Ecriture;
-        r.message = fichier.errorString();
-        fichier.cancelWriting();
-        return r;
-    }
-    if (!fichier.commit()) {
-        r.erreur = Erreur::Ecriture;
-        r.message = fichier.errorString();
-    }
     return r;
 }
 

@@ -28,6 +28,7 @@
 #include "routines.h"
 #include "stockage.h"
 #include "wSaisie.h"
+#include "../storage/limitetaille.h"
 
 namespace {
 
@@ -905,7 +906,7 @@ private slots:
         QCOMPARE(fermee, ferme);
         QCOMPARE(Interaction::questionsPosees().first(), QStringLiteral("SaveChanges"));
         QCOMPARE(sons.joues.first(), QStringLiteral("Basso"));
-        QCOMPARE(!dialogue.isEmpty() && QFile::exists(chemin) || avecFichier && QFile::exists(chemin), ecrit);
+        QCOMPARE((!dialogue.isEmpty() || avecFichier) && QFile::exists(chemin), ecrit);
         // The entry window closed whatever the answer.
         QVERIFY(!s || !s->isVisible());
         if (!ferme) {
@@ -1043,6 +1044,67 @@ private slots:
         Fenetre1 h;
         QVERIFY(!h.Lecture(dossier.filePath(QStringLiteral("inexistant.tra"))));
         QVERIFY(!h.messageLecture.isEmpty());
+    }
+
+    // A full disk during a small save: the old file stays byte for byte, the
+    // account stays modified and the user is told.
+    void enregistrementDisquePlein()
+    {
+        remplit();
+        const QString chemin = dossier.filePath(QStringLiteral("plein.tra"));
+        f->myFile = chemin;
+        QVERIFY(f->Enregistre(false));
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        const QByteArray avant = fichier.readAll();
+        fichier.close();
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        bool ecrit = true;
+        {
+            LimiteTaille plein(100);
+            ecrit = f->Enregistre(false);
+        }
+        QVERIFY(!ecrit);
+        QVERIFY(c()->bmodif);
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{"L'enregistrement du fichier n'a pu se realiser."});
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QCOMPARE(fichier.readAll(), avant);
+    }
+
+    // Save as onto the file of another open account window is refused: two
+    // windows on one file would overwrite each other.
+    void enregistrerSousFichierDejaOuvert()
+    {
+        remplit();
+        const QString chemin = dossier.filePath(QStringLiteral("tenu.tra"));
+        QFile::remove(chemin);
+        Interaction::pousseReponse(chemin);
+        QVERIFY(f->EnregistreSous());
+        QFile fichier(chemin);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        const QByteArray avant = fichier.readAll();
+        fichier.close();
+
+        QPointer<Fenetre1> g = new Fenetre1;
+        g->NewDoc();
+        g->compte()->bmodif = true;
+        // Through another spelling of the same path too.
+        Interaction::pousseReponse(dossier.path() + QStringLiteral("/./tenu.tra"));
+        QVERIFY(!g->EnregistreSous());
+        QCOMPARE(Interaction::erreursAffichees().size(), 1);
+        QVERIFY(Interaction::erreursAffichees().first().contains(QStringLiteral("autre fenêtre")));
+        QVERIFY(g->myFile.isEmpty());
+        QVERIFY(g->compte()->bmodif);
+        QVERIFY(fichier.open(QIODevice::ReadOnly));
+        QCOMPARE(fichier.readAll(), avant);
+        fichier.close();
+        // The window's own file is no other window's.
+        Interaction::pousseReponse(chemin);
+        QVERIFY(f->EnregistreSous());
+        g->compte()->bmodif = false;
+        delete g;
     }
 };
 

@@ -23,6 +23,11 @@
 #include <QtTest>
 #include <thread>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 // The program's whole start and end, driven headless with the application
 // object of the program itself.
 class TestApplication : public QObject
@@ -45,6 +50,8 @@ private slots:
     void ouvrirDejaOuvert();
     void ligneDeCommande();
     void instanceUnique();
+    void canalPrive();
+    void nomTenuParUnProgrammeVivant();
     void secondLancement();
     void quitterAnnulePuisQuitter(); // last: the application ends
 
@@ -284,6 +291,95 @@ void TestApplication::instanceUnique()
     QTRY_COMPARE(demandes, 2);
     troisieme.join();
     QCOMPARE(recus.size(), 2);
+}
+
+// The channel sits in a folder no other user can enter: the runtime folder
+// when it is truly private, else a private folder of our own.
+void TestApplication::canalPrive()
+{
+    const QByteArray avant = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir base;
+    const QString prive = base.filePath("run");
+    QVERIFY(QDir().mkdir(prive));
+    QFile::setPermissions(prive, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString ouvert = base.filePath("ouvert");
+    QVERIFY(QDir().mkdir(ouvert));
+    QFile::setPermissions(ouvert, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                      | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString autrui = base.filePath("autrui");
+    QVERIFY(QDir().mkdir(autrui));
+    QFile::setPermissions(autrui, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const bool chownPossible = ::chown(QFile::encodeName(autrui).constData(), 54321, 54321) == 0;
+
+    auto dossierDuCanal = [](const QString &runtime) {
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+        return QFileInfo(InstanceUnique::nomParDefaut()).absolutePath();
+    };
+    QCOMPARE(dossierDuCanal(prive), prive);
+    const QString repli = QDir::tempPath() + "/tresoria-" + QString::number(::getuid());
+    QCOMPARE(dossierDuCanal(QString()), repli);
+    QCOMPARE(dossierDuCanal(ouvert), repli);
+    if (chownPossible)
+        QCOMPARE(dossierDuCanal(autrui), repli);
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(repli).constData(), &st), 0);
+    QVERIFY(S_ISDIR(st.st_mode));
+    QCOMPARE(st.st_uid, ::getuid());
+    QCOMPARE(st.st_mode & 0777, mode_t(0700));
+    // The folder handed over is never changed.
+    QVERIFY(QFileInfo(ouvert).permission(QFileDevice::WriteOther));
+
+    // Served from there, and found there by a second launch.
+    qputenv("XDG_RUNTIME_DIR", prive.toUtf8());
+    InstanceUnique serveur;
+    QVERIFY(serveur.ecoute());
+    QVERIFY(QFileInfo::exists(InstanceUnique::nomParDefaut()));
+    bool transmis = false;
+    std::thread second([&] { transmis = InstanceUnique().transmet({"/tmp/a.tra"}, 3000); });
+    QStringList recus;
+    connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus = d; });
+    QTRY_COMPARE(recus, QStringList{"/tmp/a.tra"});
+    second.join();
+    QVERIFY(transmis);
+    if (avant.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", avant);
+}
+
+// A name a live program answers on is never taken from it; a name nobody
+// answers on (a program that ended badly) is.
+void TestApplication::nomTenuParUnProgrammeVivant()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    InstanceUnique premier(nom);
+    QVERIFY(premier.ecoute());
+    {
+        InstanceUnique intrus(nom);
+        QVERIFY(!intrus.ecoute());
+    }
+    QStringList recus;
+    connect(&premier, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus = d; });
+    bool transmis = false;
+    std::thread second([&] { transmis = InstanceUnique(nom).transmet({"/tmp/b.tra"}, 3000); });
+    QTRY_COMPARE(recus, QStringList{"/tmp/b.tra"});
+    second.join();
+    QVERIFY(transmis);
+
+    // A socket left behind: bound, never listened on, never removed.
+    const QString reste = dossier.filePath("reste");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    const QByteArray r = QFile::encodeName(reste);
+    qstrncpy(adresse.sun_path, r.constData(), sizeof adresse.sun_path);
+    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse), 0);
+    ::close(fd);
+    QVERIFY(QFileInfo::exists(reste));
+    InstanceUnique repreneur(reste);
+    QVERIFY(repreneur.ecoute());
 }
 
 void TestApplication::secondLancement()

@@ -1,0 +1,228 @@
+#include "statistiques.h"
+
+#include <QDate>
+#include <QHash>
+
+#include <cmath>
+#include <limits>
+
+#include "compte.h"
+#include "mdialogs.h"
+#include "reglages.h"
+#include "routines.h"
+#include "routines_textes.h"
+
+namespace {
+
+qint32 cle(const QString &jour, const QString &mois, const QString &annee)
+{
+    const double v = Val(annee) * 10000.0 + Val(mois) * 100.0 + Val(jour);
+    if (!(v > -2147483648.0 && v < 2147483648.0))
+        return 0;
+    return qint32(v);
+}
+
+// Sums of absurd amounts from a damaged file stop at the ends instead of
+// wrapping round.
+void ajoute(qint64 &somme, qint64 montant)
+{
+    if (__builtin_add_overflow(somme, montant, &somme))
+        somme = montant > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+bool egaux(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Which rows of a name list a cell text is counted on: every entry equal to
+// it, ignoring case. Most cells repeat a few texts, so each distinct text is
+// matched once.
+class Correspondances
+{
+public:
+    explicit Correspondances(const QStringList &noms) : m_noms(noms) {}
+    const QList<int> &lignes(const QString &texte)
+    {
+        auto it = m_cache.constFind(texte);
+        if (it != m_cache.constEnd())
+            return *it;
+        QList<int> r;
+        for (int j = 0; j < m_noms.size(); ++j)
+            if (egaux(texte, m_noms.at(j)))
+                r.append(j);
+        return *m_cache.insert(texte, r);
+    }
+
+private:
+    QStringList m_noms;
+    QHash<QString, QList<int>> m_cache;
+};
+
+QStringList premiers(const QStringList &liste, qint32 nb)
+{
+    return liste.mid(0, qBound(0, int(nb), int(liste.size())));
+}
+
+} // namespace
+
+PeriodeStatistiques PeriodeStatistiques::courante()
+{
+    return {gStatJourDebut, gStatMoisDebut, gStatAnneeDebut, gStatJourFin, gStatMoisFin, gStatAnneeFin};
+}
+
+qint32 PeriodeStatistiques::cleDebut() const { return cle(jourDebut, moisDebut, anneeDebut); }
+qint32 PeriodeStatistiques::cleFin() const { return cle(jourFin, moisFin, anneeFin); }
+
+double PeriodeStatistiques::annees() const
+{
+    auto date = [](const QString &j, const QString &m, const QString &a) {
+        const double jj = Val(j), mm = Val(m), aa = Val(a);
+        if (!(std::abs(jj) < 1e6 && std::abs(mm) < 1e6 && std::abs(aa) < 1e6))
+            return QDate();
+        return QDate(int(aa), int(mm), int(jj));
+    };
+    const QDate d = date(jourDebut, moisDebut, anneeDebut);
+    const QDate f = date(jourFin, moisFin, anneeFin);
+    if (!d.isValid() || !f.isValid())
+        return 0.0;
+    const double secondes = double(d.daysTo(f)) * 86400.0;
+    return secondes / 60.0 / 60.0 / 24.0 / 365.0;
+}
+
+qint64 BudgetPeriode(const QString &mensuel, const QString &annuel, const PeriodeStatistiques &periode)
+{
+    const double annees = periode.annees();
+    const double mois = annees * 12.0;
+    const double b = ConvertitMontant(mensuel) * mois + annees * ConvertitMontant(annuel);
+    if (!std::isfinite(b) || std::abs(b) > 9.0e16)
+        return 0;
+    return CentimesDeDouble(b);
+}
+
+bool EstNumerique(QStringView t)
+{
+    t = t.trimmed();
+    int i = 0;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+        ++i;
+    bool chiffre = false;
+    bool marque = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            chiffre = true;
+        else if ((c == QLatin1Char('.') || c == QLatin1Char(',')) && !marque)
+            marque = true;
+        else
+            return false;
+    }
+    return chiffre;
+}
+
+Statistiques CalculeStatistiques(Compte &compte, const PeriodeStatistiques &p)
+{
+    Statistiques s;
+    ModeleOperations &L = compte.ListOperation;
+    const qint32 n = L.nbLignes();
+    if (n == 0)
+        return s;
+
+    s.indexDebut = compte.CalIndexDebut(p.jourDebut, p.moisDebut, p.anneeDebut);
+    s.indexFin = compte.CalIndexFin(p.jourFin, p.moisFin, p.anneeFin);
+    const qint32 debut = p.cleDebut();
+    const qint32 fin = p.cleFin();
+    auto dansPeriode = [&](int row) {
+        const qint32 k = L.cleDate(row);
+        return k >= debut && k <= fin;
+    };
+    {
+        const qint32 a = qBound(1, qMin(s.indexDebut, s.indexFin), int(n));
+        const qint32 b = qBound(1, qMax(s.indexDebut, s.indexFin), int(n));
+        bool une = false;
+        for (qint32 r = a; r <= b && !une; ++r)
+            une = dansPeriode(r - 1);
+        if (!une) {
+            s.periodeRefusee = true;
+            return s;
+        }
+    }
+    s.acceptee = true;
+
+    const QStringList categories = premiers(gCategories, gNbCategories);
+    const QStringList natures = premiers(gNatures, gNbNatures);
+    for (const QString &c : categories)
+        s.categories.append({c});
+    LigneStatistique autres{mDialogs::AutresCodes()};
+    autres.autresCodes = true;
+    s.categories.append(autres);
+    LigneStatistique total{mDialogs::Total()};
+    total.total = true;
+    s.categories.append(total);
+
+    const QString cheque = routines::nature00();
+    int ligneCheque = 0;
+    for (int j = 0; j < natures.size(); ++j) {
+        s.natures.append({natures.at(j)});
+        if (egaux(natures.at(j), cheque))
+            ligneCheque = j;
+    }
+
+    // Budget of the period: every line is tried on every row, so that a
+    // category named twice gets it on both rows and a later line wins.
+    for (int b = 0; b < qMin(int(compte.NbBudget), int(compte.ListeBudget.size())); ++b) {
+        const QStringList champs = compte.ListeBudget.at(b).split(QLatin1Char('\t'));
+        const qint64 montant = BudgetPeriode(champs.value(1), champs.value(2), p);
+        for (LigneStatistique &l : s.categories)
+            if (egaux(champs.value(0), l.nom))
+                l.budget = montant;
+    }
+
+    if (compte.TriListOperation == -1) {
+        std::swap(s.indexDebut, s.indexFin);
+    } else if (compte.TriListOperation == 1 && s.indexFin >= 1 && s.indexFin <= n
+               && L.cleDate(s.indexFin - 1) > fin) {
+        --s.indexFin;
+    }
+    s.indexDebut = qBound(1, s.indexDebut, int(n));
+    s.indexFin = qBound(1, s.indexFin, int(n));
+
+    Correspondances parCategorie(categories);
+    Correspondances parNature(natures);
+    const int rangAutres = int(categories.size());
+    for (qint32 r = s.indexDebut; r <= s.indexFin; ++r) {
+        const int row = r - 1;
+        if (!dansPeriode(row))
+            continue;
+        const qint64 debit = L.debitCentimes(row);
+        const qint64 credit = L.creditCentimes(row);
+        ajoute(s.totalDebit, debit);
+        ajoute(s.totalCredit, credit);
+
+        const QList<int> &cats = parCategorie.lignes(L.celluleRef(row, ModeleOperations::ColCategorie));
+        if (cats.isEmpty()) {
+            ajoute(s.categories[rangAutres].debit, debit);
+            ajoute(s.categories[rangAutres].credit, credit);
+        }
+        for (int j : cats) {
+            ajoute(s.categories[j].debit, debit);
+            ajoute(s.categories[j].credit, credit);
+        }
+
+        const QString &nature = L.celluleRef(row, ModeleOperations::ColNature);
+        if (EstNumerique(nature)) {
+            if (!s.natures.isEmpty()) {
+                ajoute(s.natures[ligneCheque].debit, debit);
+                ajoute(s.natures[ligneCheque].credit, credit);
+            }
+            continue;
+        }
+        for (int j : parNature.lignes(nature)) {
+            ajoute(s.natures[j].debit, debit);
+            ajoute(s.natures[j].credit, credit);
+        }
+    }
+    s.categories.last().debit = s.totalDebit;
+    s.categories.last().credit = s.totalCredit;
+    return s;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The file system under the account and settings files, where a wrong kind
+// of file or a full disk must never hang the program or cost a saved byte.
+//
+//   Disque::ouvreEnLecture(f, chemin, &erreur)   regular files only, never blocks
+//   Disque::remplace(chemin, octets, &erreur)    all or nothing
+#include <QByteArray>
+#include <QString>
+
+class QFile;
+
+namespace Disque {
+
+// Opens chemin for reading when it is a regular file (links followed). A
+// FIFO, a device or a folder is refused without being waited on or read.
+// On a refusal *erreur holds the reason, in French.
+bool ouvreEnLecture(QFile &fichier, const QString &chemin, QString *erreur);
+
+// Replaces chemin by octets, or leaves it byte for byte as it was: every
+// byte is written and on the disk before the new file takes the old one's
+// name. Refuses a path that is there but is not a regular file. On success,
+// copies of the file left behind by earlier saves that were cut short are
+// removed.
+bool remplace(const QString &chemin, const QByteArray &octets, QString *erreur);
+
+// Removes the copies NAME.XXXXXX that a save of chemin interrupted between
+// writing and renaming left beside it, older than `avant` (ms since the epoch).
+void retireRestes(const QString &chemin, qint64 avant);
+
+} // namespace Disque

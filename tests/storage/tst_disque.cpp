@@ -1,0 +1,226 @@
+// What the disk can do to a save or a read: fill up in the middle of a
+// small save, hold a FIFO or a device where a file should be, keep the
+// copies of saves that were killed before their rename.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "compte.h"
+#include "limitetaille.h"
+#include "prefs.h"
+#include "reglages.h"
+#include "stockage.h"
+
+namespace {
+
+QByteArray lis(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An account of n operations of 10,00 each, as a file would give it.
+void remplis(Compte &c, int n)
+{
+    EtatCompte e;
+    e.triListOperation = 1;
+    e.largeurs = QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0,");
+    for (int i = 0; i < n; ++i)
+        e.operations.append({QStringLiteral(" "), QStringLiteral("%1/01/2024").arg(i % 28 + 1, 2, 10, QChar(u'0')),
+                             QStringLiteral("Carte"), QStringLiteral("Opération %1").arg(i),
+                             QStringLiteral("Maison"), QStringLiteral("10,00"), QString(), QString(),
+                             QString::number(i + 1)});
+    e.soldeInit = QStringLiteral("100,00");
+    e.soldeBanque = QStringLiteral("40,00");
+    e.width = 747;
+    e.height = 300;
+    Stockage::chargeEtat(e, c);
+}
+
+QStringList fichiersDe(const QString &dossier)
+{
+    return QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                   QDir::Name);
+}
+
+} // namespace
+
+class TstDisque : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        InitialiseReglages();
+        InstalleReglagesParDefaut();
+    }
+
+    void disquePlein_data();
+    void disquePlein();
+    void pasUnFichier_data();
+    void pasUnFichier();
+    void reglagesPasUnFichier();
+    void restesDesSauvegardesTuees();
+};
+
+void TstDisque::disquePlein_data()
+{
+    QTest::addColumn<QString>("quoi");
+    QTest::newRow("enregistrement d'un compte") << "compte";
+    QTest::newRow("export au format compte") << "export";
+    QTest::newRow("fichier de réglages") << "reglages";
+}
+
+// Every file here is far below the write buffer's size: the failure can only
+// show when the buffer is pushed out, and must still leave the old file whole.
+void TstDisque::disquePlein()
+{
+    QFETCH(QString, quoi);
+    QTemporaryDir dir;
+    Compte c;
+    remplis(c, 50);
+    QString chemin = dir.filePath(QStringLiteral("compte.tra"));
+    auto ecris = [&] {
+        if (quoi == QLatin1String("compte"))
+            return Stockage::enregistreCompte(chemin, c);
+        if (quoi == QLatin1String("export"))
+            return Stockage::exporteCompte(chemin, c, 1, 20);
+        return Prefs::SavePrefs();
+    };
+    if (quoi == QLatin1String("reglages")) {
+        chemin = Prefs::cheminConfiguration();
+        QFile::remove(chemin);
+    }
+    QVERIFY(ecris().ok());
+    const QByteArray avant = lis(chemin);
+    QVERIFY(avant.size() > 400);
+    QVERIFY(avant.size() < 16 * 1024);
+
+    // Something changed since, and the disk is full.
+    gCategories.append(QStringLiteral("Nouvelle"));
+    ++gNbCategories;
+    c.ListOperation.setCellule(0, 3, QStringLiteral("Changée"));
+    c.bmodif = true;
+    Stockage::ResultatEcriture r;
+    {
+        LimiteTaille plein(200);
+        r = ecris();
+    }
+    QVERIFY(!r.ok());
+    QCOMPARE(r.erreur, Stockage::Erreur::Ecriture);
+    QCOMPARE(lis(chemin), avant);
+    QVERIFY(c.bmodif);
+    QCOMPARE(fichiersDe(QFileInfo(chemin).absolutePath()), QStringList{QFileInfo(chemin).fileName()});
+
+    // Room again: the save goes through.
+    QVERIFY(ecris().ok());
+    QVERIFY(lis(chemin) != avant);
+    if (quoi == QLatin1String("reglages"))
+        QFile::remove(chemin);
+}
+
+void TstDisque::pasUnFichier_data()
+{
+    QTest::addColumn<QString>("sorte");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("lien vers un périphérique") << "peripherique";
+    QTest::newRow("dossier") << "dossier";
+}
+
+// A path that is not a regular file is never opened in a way that could wait
+// on it or read it without end, and is never replaced.
+void TstDisque::pasUnFichier()
+{
+    QFETCH(QString, sorte);
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("compte.tra"));
+    if (sorte == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+    else if (sorte == QLatin1String("peripherique"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), chemin));
+    else
+        QVERIFY(QDir().mkdir(chemin));
+
+    Compte c;
+    const auto r = Stockage::lisCompte(chemin, c);
+    QCOMPARE(r.erreur, Stockage::Erreur::Illisible);
+    QVERIFY2(r.message.contains(QStringLiteral("compte.tra"))
+                 && r.message.contains(QStringLiteral("pas un fichier ordinaire")),
+             qPrintable(r.message));
+    QCOMPARE(c.ListOperation.nbLignes(), 0);
+
+    remplis(c, 3);
+    c.bmodif = true;
+    QVERIFY(!Stockage::enregistreCompte(chemin, c).ok());
+    QVERIFY(c.bmodif);
+    const QFileInfo apres(chemin);
+    QVERIFY(!apres.isFile());
+    QCOMPARE(fichiersDe(dir.path()), QStringList{QStringLiteral("compte.tra")});
+}
+
+void TstDisque::reglagesPasUnFichier()
+{
+    const QString chemin = Prefs::cheminConfiguration();
+    QFile::remove(chemin);
+    QVERIFY(QDir().mkpath(QFileInfo(chemin).absolutePath()));
+    QCOMPARE(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+    QCOMPARE(Prefs::ReadPrefs(), Prefs::Lecture::Illisible);
+    QCOMPARE(gNbCategories, 11); // the defaults, for this run
+    QVERIFY(!Prefs::SavePrefs().ok());
+    struct stat st;
+    QCOMPARE(::lstat(QFile::encodeName(chemin).constData(), &st), 0);
+    QVERIFY(S_ISFIFO(st.st_mode));
+    QFile::remove(chemin);
+
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), chemin));
+    QCOMPARE(Prefs::ReadPrefs(), Prefs::Lecture::Illisible);
+    QVERIFY(!Prefs::SavePrefs().ok());
+    QCOMPARE(QFileInfo(chemin).symLinkTarget(), QStringLiteral("/dev/zero"));
+    QFile::remove(chemin);
+}
+
+// Only NAME, a point and six letters or digits, beside NAME, is a copy that
+// a save of NAME left behind.
+void TstDisque::restesDesSauvegardesTuees()
+{
+    QTemporaryDir dir;
+    const QStringList restes = {"compte.tra.AbC123", "compte.tra.zzzzzz"};
+    const QStringList autres = {"compte.tra.abc12",  "compte.tra.abc1234", "compte.tra.ab-123",
+                                "xcompte.tra.AbC123", "autre.tra.AbC123",  "compte.tra",
+                                "compte.traAbC1234", "compte.tra.bak"};
+    for (const QString &nom : restes + autres) {
+        QFile f(dir.filePath(nom));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("-350\n");
+    }
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("compte.tra.Dos123")));
+    Compte c;
+    remplis(c, 3);
+    QVERIFY(Stockage::enregistreCompte(dir.filePath(QStringLiteral("compte.tra")), c).ok());
+    QStringList attendus = autres;
+    attendus << QStringLiteral("compte.tra.Dos123");
+    attendus.sort();
+    QCOMPARE(fichiersDe(dir.path()), attendus);
+
+    // The settings file's own copies go at its next save too.
+    const QString reglages = Prefs::cheminConfiguration();
+    QVERIFY(QDir().mkpath(QFileInfo(reglages).absolutePath()));
+    QFile f(reglages + QStringLiteral(".Qx9Rt2"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(Prefs::SavePrefs().ok());
+    QVERIFY(!f.exists());
+    QFile::remove(reglages);
+}
+
+QTEST_GUILESS_MAIN(TstDisque)
+#include "tst_disque.moc"
