@@ -662,6 +662,36 @@ QString ModeleOperations::cellule(int row, int col) const
     return table_.texte(ordre_[size_t(row)], col);
 }
 
+const QString &ModeleOperations::celluleRef(int row, int col) const
+{
+    static const QString vide;
+    if (!valide(row) || col < 0 || col >= kNbColonnes)
+        return vide;
+    const int t = ordre_[size_t(row)];
+    const TableOperations::Ligne &l = table_.at(t);
+    if (l.cote & (1u << col))
+        return table_.aCote(t, col);
+    switch (col) {
+    case ColPointage:
+        return marqueTexte(l.marque);
+    case ColNature:
+        if (!TableOperations::estNombre(l.nature))
+            return table_.textes()[l.nature];
+        break;
+    case ColDescription:
+        return table_.textes()[l.libelle];
+    case ColCategorie:
+        return table_.textes()[l.categorie];
+    default:
+        break;
+    }
+    thread_local std::array<QString, 16> faites;
+    thread_local size_t prochaine = 0;
+    QString &r = faites[prochaine++ % faites.size()];
+    r = table_.texte(t, col);
+    return r;
+}
+
 void ModeleOperations::assureMarques() const
 {
     table_.setMarques(Marques::courantes());

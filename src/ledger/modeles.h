@@ -181,6 +181,10 @@ public:
     // The list's own operations. Rows are numbered in the list's order.
     int nbLignes() const { return int(ordre_.size()); }            // ListCount
     QString cellule(int row, int col) const;                        // Cell(row, col)
+    // The same, not copied where the text is held as it is (libellé,
+    // category, nature); a cell made on demand (date, amounts...) lives
+    // until the list changes or sixteen more such cells are asked for.
+    const QString &celluleRef(int row, int col) const;
     void setCellule(int row, int col, const QString &texte);       // tabs/newlines become spaces
     int ajouteLigne(const QString &col0 = QString());               // AddRow; returns the index
     void insereLigne(int index, const QString &col0 = QString());  // InsertRow
