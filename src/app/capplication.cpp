@@ -1,6 +1,7 @@
 #include "capplication.h"
 
 #include "apropos.h"
+#include "commandesechange.h"
 #include "compte.h"
 #include "dialstat.h"
 #include "disque.h"
@@ -20,6 +21,7 @@
 #include "sons.h"
 #include "textes.h"
 #include "typesfichiers.h"
+#include "wbudget.h"
 
 #include <QCloseEvent>
 #include <QDate>
@@ -134,11 +136,15 @@ Capplication::Capplication(int &argc, char **argv)
         m_lecteur = new LecteurMultimedia;
         Interaction::installeLecteurSon(m_lecteur);
     }
+    // The account windows' import, export and print commands.
+    installeEchange();
     // The shared menu bar is built before any window opens.
     Menu::instance();
     installeFenetrePreferences([] { return Preferences::instance(); });
-    // The account windows' statistics command opens the period sheet.
+    // The account windows' statistics command opens the period sheet, the
+    // Budget command the budget window.
     installeStatistiques();
+    installeFenetreBudget();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });

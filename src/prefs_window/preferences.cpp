@@ -13,6 +13,7 @@
 #include "sons.h"
 #include "typesfichiers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -536,6 +537,7 @@ void Preferences::ButtonOK_Action()
     EditionReglages::ecrit(editionAffichee());
     JoueSon(gSons.value(SonValidation));
     close();
+    redessineFenetres();
 }
 
 // --- Lists of natures and categories ---------------------------------------------------
@@ -779,9 +781,21 @@ void Preferences::ButLibDel_Action()
 
 bool Preferences::choisitCouleur(RectangleCouleur *rect, quint32 &reglage, const QString &invite)
 {
-    if (ChoisitCouleur(reglage, invite, this))
+    if (ChoisitCouleur(reglage, invite, this)) {
         rect->setCouleur(reglage);
+        redessineFenetres();
+    }
     return false;
+}
+
+void Preferences::redessineFenetres()
+{
+    // Lists read the colours and grid lines each time they draw: drawing the
+    // open windows again shows the new settings without waiting for the
+    // windows to be uncovered.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            w->update();
 }
 
 bool Preferences::RectCredit_MouseDown()

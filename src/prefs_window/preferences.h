@@ -150,6 +150,7 @@ private:
     bool choisitCouleur(RectangleCouleur *rect, quint32 &reglage, const QString &invite);
     EditionReglages::Edition editionAffichee() const;
     void memoriseCadre();
+    void redessineFenetres();
 
     QWidget *m_contenu = nullptr;
     PanneauOnglets *m_onglets = nullptr;

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "compte.h"
+#include "dessinstat.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
@@ -99,6 +100,7 @@ QTableView *nouvelleListe(QWidget *parent, const char *nom, TableStat *modele)
     v->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     v->setWordWrap(false);
+    v->setTextElideMode(Qt::ElideNone);
     v->setDragEnabled(false);
     v->setShowGrid(true);
     v->setGridStyle(Qt::DotLine);
@@ -189,6 +191,7 @@ void WStatResult::_CreateControls0()
     m_graphique->setObjectName(QStringLiteral("Graphique"));
     m_graphique->setGeometry(20, 141, 614, 334);
     m_graphique->fond = Ressources::Papier_hell();
+    m_graphique->etire = true;
     m_graphique->setFocusPolicy(Qt::NoFocus);
     m_graphique->peint = [this](QPainter &g) { Graphique_Paint(g); };
 
@@ -244,8 +247,10 @@ void WStatResult::_CreateControls0()
     connect(m_listeNatures->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { ListResultatType_HeaderPressed(c); });
 
+    // The columns follow the list's visible width (its scroll bar comes and
+    // goes with the rows).
     for (QTableView *v : {m_listeCategories, m_listeNatures}) {
-        v->installEventFilter(this);
+        v->viewport()->installEventFilter(this);
         appliqueLargeurs(v);
     }
 }
@@ -281,8 +286,9 @@ void WStatResult::appliqueLargeurs(QTableView *liste)
 bool WStatResult::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::Resize) {
-        if (o == m_listeCategories || o == m_listeNatures)
-            appliqueLargeurs(static_cast<QTableView *>(o));
+        for (QTableView *v : {m_listeCategories, m_listeNatures})
+            if (v && o == v->viewport())
+                appliqueLargeurs(v);
     }
     return QMainWindow::eventFilter(o, e);
 }
@@ -394,10 +400,22 @@ double WStatResult::Teinte(int i, int nbCategories)
     return qBound(0.0, h, 1.0);
 }
 
-void WStatResult::DrawGraphDebit(QPainter &g, int x, int y) const { DrawGraph(g, x, y, 1, TotalDebit); }
-void WStatResult::DrawGraphCredit(QPainter &g, int x, int y) const { DrawGraph(g, x, y, 2, TotalCredit); }
+void WStatResult::DrawGraphDebit(DessinStat &g, int x, int y) const { DrawGraph(g, x, y, 1, TotalDebit); }
+void WStatResult::DrawGraphCredit(DessinStat &g, int x, int y) const { DrawGraph(g, x, y, 2, TotalCredit); }
 
-void WStatResult::DrawGraph(QPainter &g, int x, int y, int colonne, double total) const
+void WStatResult::DrawGraphDebit(QPainter &g, int x, int y) const
+{
+    DessinPeintre d(g);
+    DrawGraphDebit(d, x, y);
+}
+
+void WStatResult::DrawGraphCredit(QPainter &g, int x, int y) const
+{
+    DessinPeintre d(g);
+    DrawGraphCredit(d, x, y);
+}
+
+void WStatResult::DrawGraph(DessinStat &g, int x, int y, int colonne, double total) const
 {
     // Shares of a total that is zero or negative mean nothing: no pie. Rows
     // at zero or below get no slice; the slices never pass one turn.
@@ -422,13 +440,13 @@ void WStatResult::DrawGraph(QPainter &g, int x, int y, int colonne, double total
     }
 }
 
-void WStatResult::DrawArc(QPainter &g, int x, int y, double s, const QString &legende, double a, int i,
+void WStatResult::DrawArc(DessinStat &g, int x, int y, double s, const QString &legende, double a, int i,
                           const QColor &couleur) const
 {
-    const QPen avant = g.pen();
-    const QBrush brosseAvant = g.brush();
+    const QColor avant = g.couleur();
+    // At most one full turn of outline steps, whatever the share.
     const double pas = s / kPas;
-    const int n = (pas >= 1.0 && pas <= 361.0) ? int(pas) : (pas > 361.0 ? 361 : 0);
+    const int n = pas >= 1.0 ? int(qMin(pas, 360.0)) : 0;
     if (n >= 1) {
         QPolygon poly;
         poly.reserve(n + 3);
@@ -438,13 +456,12 @@ void WStatResult::DrawArc(QPainter &g, int x, int y, double s, const QString &le
             poly << QPoint(x + int(kRayon * std::cos(t)), y + int(kRayon * std::sin(t)));
         }
         poly << QPoint(x, y);
-        g.setPen(QPen(couleur, 1));
-        g.setBrush(couleur);
-        g.drawPolygon(poly);
-        g.setBrush(brosseAvant);
+        g.setCouleur(couleur);
+        g.polygone(poly, true);
+        g.polygone(poly, false);
     }
-    g.drawText(x + 150, y - 80 + 15 * i, legende);
-    g.setPen(avant);
+    g.texte(x + 150, y - 80 + 15 * i, legende);
+    g.setCouleur(avant);
 }
 
 void WStatResult::Graphique_Paint(QPainter &g)

@@ -18,6 +18,7 @@
 
 #include "statistiques.h"
 
+class DessinStat;
 class Fenetre1;
 class QGroupBox;
 class QPainter;
@@ -28,6 +29,9 @@ class QTabWidget;
 class QTableView;
 class TableStat;
 class ZoneStat;
+namespace Impression {
+class Surface;
+}
 
 class WStatResult : public QMainWindow
 {
@@ -65,10 +69,13 @@ public:
     void Get(Fenetre1 *compte);
 
     // ---- Pie charts, on any surface ----------------------------------------------------
+    void DrawGraphDebit(DessinStat &g, int x, int y) const;
+    void DrawGraphCredit(DessinStat &g, int x, int y) const;
+    void DrawArc(DessinStat &g, int x, int y, double s, const QString &legende, double a, int i,
+                 const QColor &couleur) const;
+    // The same on a painter (the chart canvas).
     void DrawGraphDebit(QPainter &g, int x, int y) const;
     void DrawGraphCredit(QPainter &g, int x, int y) const;
-    void DrawArc(QPainter &g, int x, int y, double s, const QString &legende, double a, int i,
-                 const QColor &couleur) const;
     // The hue of slice i among nbCategories categories, 0..1.
     static double Teinte(int i, int nbCategories);
 
@@ -114,9 +121,16 @@ public:
     bool _FilePrint_Action();
 
     // ---- Printing ------------------------------------------------------------------------
-    void Print();
-    // The report on a printer already set up (page range included).
-    void imprimeSur(QPrinter &printer);
+    // The print dialog, then the report of the visible tab. The window keeps
+    // no page set-up: each print starts from a default printer, or from the
+    // one given (tests direct it to a PDF file).
+    void Print(QPrinter *imprimante = nullptr);
+    void PrintEntetePage(Impression::Surface &g);
+    void PrintEnteteTableau(Impression::Surface &g);
+    void PrintCategories(Impression::Surface &g);
+    void PrintGraph(Impression::Surface &g);
+    void PrintEnteteTabType(Impression::Surface &g);
+    void PrintType(Impression::Surface &g);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -127,7 +141,8 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
-    void DrawGraph(QPainter &g, int x, int y, int colonne, double total) const;
+    void DrawGraph(DessinStat &g, int x, int y, int colonne, double total) const;
+    void PrintTable(Impression::Surface &g, const TableStat &t, bool categories);
     void ongletChange(int onglet);
     void appliqueLargeurs(QTableView *liste);
     int premiereSelection(const QTableView *liste) const;

@@ -1,0 +1,85 @@
+#include "commandesechange.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "compte.h"
+#include "echange.h"
+#include "erreurs.h"
+#include "erreurwindow.h"
+#include "fenetre1.h"
+#include "impressionliste.h"
+#include "interaction.h"
+#include "textes.h"
+#include "typesfichiers.h"
+
+void installeEchange()
+{
+    Fenetre1::Services &s = Fenetre1::services();
+    s.importer = &Echange::FileImport;
+    s.exporter = &Echange::FileExporter;
+    s.imprimer = &Echange::Print;
+    s.formatImpression = &Echange::PrintSetup;
+}
+
+namespace Echange {
+
+void FileImport(Fenetre1 *fenetre)
+{
+    const QString chemin = Interaction::fichierAOuvrir(
+        fenetre, Textes::texte("mMenu.mImporter", "Importer..."), FileTypes::filtre(QStringLiteral("text/tab;text/csv")));
+    if (chemin.isEmpty())
+        return;
+    Compte &compte = *fenetre->compte();
+    const ResultatFichier r = ImporteFichier(compte, chemin);
+    switch (r.erreur) {
+    case Erreur::Aucune:
+        break;
+    case Erreur::MontantRefuse:
+        AfficheErreur(Erreurs::erreur10(), fenetre);
+        break;
+    case Erreur::Lecture:
+        AfficheErreur(Erreurs::erreur09(), fenetre);
+        break;
+    case Erreur::FormatInconnu:
+    case Erreur::Ecriture:
+        AfficheErreur(Erreurs::erreur11(), fenetre);
+        break;
+    }
+}
+
+void FileExporter(Fenetre1 *fenetre)
+{
+    ModeleOperations &liste = fenetre->compte()->ListOperation;
+    if (liste.nbLignes() == 0)
+        return;
+    const PlageLignes plage = PlageDesCommandes(liste);
+    // The window's title is proposed, in the account file's folder when it has one.
+    QString propose = fenetre->windowTitle().remove(QLatin1String("[*]"));
+    if (!fenetre->myFile.isEmpty())
+        propose = QFileInfo(fenetre->myFile).absoluteDir().filePath(propose);
+    const QString chemin = Interaction::fichierAEnregistrer(
+        fenetre, Textes::texte("mMenu.mExporter", "Exporter..."), propose,
+        FileTypes::filtre(QString::fromLatin1(FileTypes::Export)));
+    if (chemin.isEmpty())
+        return;
+    if (FormatDuNom(chemin) == Format::Compte) {
+        if (!fenetre->SaveOperation(chemin, plage.premiere, plage.derniere, false))
+            AfficheErreur(Erreurs::erreur11(), fenetre);
+        return;
+    }
+    if (ExporteFichier(liste, chemin, plage.premiere, plage.derniere).erreur != Erreur::Aucune)
+        AfficheErreur(Erreurs::erreur11(), fenetre);
+}
+
+void Print(Fenetre1 *fenetre, int premiere, int derniere)
+{
+    ImpressionListe(fenetre).Print(premiere, derniere);
+}
+
+void PrintSetup(Fenetre1 *fenetre)
+{
+    ImpressionListe(fenetre).PrintSetup();
+}
+
+} // namespace Echange

@@ -1,0 +1,19 @@
+#pragma once
+// The account window's import, export and printing commands. The window's
+// menu items and print button call them through Fenetre1::services();
+// installeEchange() puts them there (once, at start-up).
+
+class Fenetre1;
+
+void installeEchange();
+
+namespace Echange {
+// "Importer..." (FileImport): open dialog, then the reader chosen by the
+// file's ending; the account counts as modified afterwards.
+void FileImport(Fenetre1 *fenetre);
+// "Exporter..." / "Exporter la selection" (FileExporter): save dialog on the
+// window's title, then the writer chosen by the file's ending.
+void FileExporter(Fenetre1 *fenetre);
+void Print(Fenetre1 *fenetre, int premiere, int derniere);
+void PrintSetup(Fenetre1 *fenetre);
+}

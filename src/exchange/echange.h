@@ -1,0 +1,82 @@
+#pragma once
+// Exchange files of operations (Qt Core only): tab-separated (".txt") and
+// comma-separated (".csv") text, one operation a line in ten fields, no
+// header, in the Mac OS Roman encoding:
+//   tick mark, day, month, year, nature (or cheque number), libellé,
+//   category, debit, credit, running balance.
+// TXT: each field followed by a tab. CSV: each field between double quotes
+// and followed by a comma; a double quote inside a field is doubled.
+// Amounts are written "-####0.00" with the locale's decimal mark.
+//
+// Row ranges (PlageLignes) are 1-based pairs (first, last): last >= 1 means
+// rows first..last; last < 1 means the first -last selected rows found from
+// row first on.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+class Compte;
+class ModeleOperations;
+class QIODevice;
+
+namespace Echange {
+
+// The format a file name asks for, by its last four characters (case ignored).
+enum class Format { Inconnu, TXT, CSV, Compte };
+Format FormatDuNom(const QString &nomFichier);
+
+// The rows (0-based, list order) a PlageLignes pair designates.
+QList<int> LignesDePlage(const ModeleOperations &liste, qint32 premiere, qint32 derniere);
+// The pair the commands use: the selected rows when two or more are
+// selected, otherwise the whole list.
+struct PlageLignes { qint32 premiere = 1; qint32 derniere = 0; };
+PlageLignes PlageDesCommandes(const ModeleOperations &liste);
+
+// The lines of an export, encoded, each ended by "\n". Reads the list only.
+QByteArray LignesTXT(const ModeleOperations &liste, const QList<int> &lignes);
+QByteArray LignesCSV(const ModeleOperations &liste, const QList<int> &lignes);
+// The tick marks "x" of the rows exported become "X" (ticked earlier).
+void MarqueExportees(ModeleOperations &liste, const QList<int> &lignes);
+
+// Writers: write the rows of the range to t, then turn their "x" marks into
+// "X". False when t refused a byte (the marks are then left as they were).
+bool ExporterTXT(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 derniere);
+bool ExporterCSV(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 derniere);
+
+// Readers: append one row per non-empty line of the text, up to the end or
+// up to the first amount refused by the ledger's amount check. The row of
+// the refused line is not kept. Rows that break the list's date order make
+// it count as sorted on another column (TriListOperation 0).
+struct ResultatImport {
+    int lignesAjoutees = 0;
+    bool montantRefuse = false;
+    int numeroLigneRefusee = 0; // 1-based line of the file, when refused
+};
+ResultatImport ImporterTXT(Compte &compte, const QByteArray &octets);
+ResultatImport ImporterCSV(Compte &compte, const QByteArray &octets);
+ResultatImport ImporterTXT(QIODevice &t, Compte &compte);
+ResultatImport ImporterCSV(QIODevice &t, Compte &compte);
+
+// The CSV field that begins at `position` (characters counted from 1); leaves
+// position where the next field begins. A quoted field ends at its closing
+// quote (a doubled quote inside it is one quote) and the character after it
+// is skipped; an unquoted field ends at its first comma.
+QString ExtraireChamp(QStringView ligne, qint32 &position);
+
+// Whole-file commands, without dialogs. Import: reads the file by its
+// ending (".txt" or ".csv") and marks the account modified, also when the
+// ending is not known (then nothing is read).
+enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse };
+struct ResultatFichier {
+    Erreur erreur = Erreur::Aucune;
+    ResultatImport import;
+};
+ResultatFichier ImporteFichier(Compte &compte, const QString &chemin);
+// Export to ".txt" or ".csv": nothing is touched for any other ending; the
+// file is replaced atomically, so a failed write leaves an earlier file whole.
+ResultatFichier ExporteFichier(ModeleOperations &liste, const QString &chemin, qint32 premiere,
+                               qint32 derniere);
+
+} // namespace Echange

@@ -1,0 +1,167 @@
+#pragma once
+// The printing layer shared by the program's paginated reports (the printed
+// operation list, the statistics report).
+//
+// Everything is laid out in whole points (1/72 inch) from the top-left corner
+// of the printable area, whatever the printer's resolution: the Surface turns
+// points into device units at the last moment and measures texts back in
+// points. A report is a run of text lines: line n has its baseline at
+// y = n * TH, its cell box from (n - 1) * TH + 2 to n * TH + 2, and the left
+// margin is x = 15.
+//
+// Pages outside the range chosen in the print dialog are laid out all the
+// same (counters advance, widths are measured, pages break) but nothing of
+// them is drawn: every drawing call of the Surface checks the range itself.
+//
+// Typical report:
+//     QPrinter *p = ...;                          // the window's page set-up
+//     if (!Impression::DemandeImpression(p)) return;   // cancelled
+//     Impression::Surface g(p);                   // the job; ends with g
+//     Impression::EntetePage(g, titre);           // line 1, leaves ligne = 3
+//     const QList<int> l = Impression::LargeursColonnes("1*,15%,15%", 3, g.W());
+//     Impression::EnteteTableau(g, entetesTab, l);
+//     for (int r = 1; r <= nbLignes; ++r) {
+//         Impression::SautDePageSiBesoin(g, [&] { Impression::EntetePage(g, titre);
+//                                                 Impression::EnteteTableau(g, entetesTab, l); });
+//         const quint32 fond = Impression::CouleurLigne(r, debit != 0, credit != 0, false);
+//         Impression::LigneCellules(g, l, 3, fond, 1, [&](int c) { return texte(r, c); });
+//     }
+
+#include <QFont>
+#include <QList>
+#include <QPageRanges>
+#include <QString>
+#include <functional>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPolygon;
+class QPrinter;
+class QWidget;
+
+namespace Impression {
+
+// The one conversion of a real position or width to whole points used by
+// every report: the fraction is dropped towards minus infinity.
+int EnPoints(double x);
+
+// Column widths from a list's width text ("2%,10%,1*,..." fields separated by
+// ","): "n%" is n / 100 of the page width, "n*" and anything worth 0 (an
+// empty, missing or "0" field) share nothing: each receives the whole rest
+// W - S - 25, where S is the sum of the other widths; a plain number is that
+// many points.
+QList<int> LargeursColonnes(const QString &texteLargeurs, int nbColonnes, int largeurPage);
+
+// Colours are 0xRRGGBB.
+inline constexpr quint32 kBlanc = 0xFFFFFF;
+inline constexpr quint32 kNoir = 0x000000;
+inline constexpr quint32 kGrisGrille = 0xB3B3B3;
+// Mixing colour p into background c: c + p - 255 per channel, kept within
+// 0..255. White mixes to exactly p, and p = white leaves c as it is.
+quint32 Melange(quint32 fond, quint32 couleur);
+// A table row's background from the settings: white; gCouleurDebit for a
+// debit alone, gCouleurCredit for a credit alone; gCouleurPaires mixed into
+// even rows (rang counted from 1 in the list); gCouleurPointees mixed into
+// ticked rows; plain white whatever the row when gNePasImprimerCouleurs is on.
+quint32 CouleurLigne(int rang, bool debit, bool credit, bool pointee);
+
+// One print job on a printer (or a PDF writer), drawn in points.
+class Surface
+{
+public:
+    // Begins the job on `appareil` (not owned; it must outlive the Surface).
+    // Font "Courrier" 9, plain; black; pen 1.
+    explicit Surface(QPagedPaintDevice *appareil);
+    // Ends the job: the last page is finished and the document sent.
+    ~Surface();
+    Surface(const Surface &) = delete;
+    Surface &operator=(const Surface &) = delete;
+
+    bool estActive() const;         // false when the device could not be opened
+
+    // Page and font metrics, whole points.
+    int W() const { return largeur_; }    // width of the printable area
+    int H() const { return hauteur_; }    // height of the printable area
+    int TH() const { return hauteurTexte_; } // line pitch of the report's font
+    // The pages chosen in the print dialog; all pages when none were chosen
+    // (Qt's range 0-0).
+    int FirstPage() const;
+    int LastPage() const;
+
+    // Counters of the report: the page being laid out and its next text line.
+    int page = 1;
+    int ligne = 1;
+    bool enPlage() const;           // the current page is one of those chosen
+
+    // Style.
+    void setGras(bool gras);
+    bool gras() const { return police_.bold(); }
+    double largeurTexte(const QString &texte) const; // points, as a real
+    void setCouleur(quint32 rgb);
+    quint32 couleur() const { return couleur_; }
+    void setPlume(int points);      // pen width and height
+
+    // Drawing, in points; each does nothing on a page outside the range.
+    void texte(int x, int baseline, const QString &texte);
+    void trait(int x1, int y1, int x2, int y2);
+    void rectanglePlein(int x, int y, int largeur, int hauteur);
+    void polygone(const QPolygon &sommets, bool plein);
+    // For other drawings: the painter, already set to draw in points (its
+    // transform maps points to the device). Use it only when enPlage().
+    QPainter *peintre();
+
+    // Page break: the next page is laid out; a new sheet is requested only
+    // when this page is to be drawn and an earlier page already was, so the
+    // first page drawn lands on the job's first sheet. Leaves ligne at 1.
+    void pageSuivante();
+
+private:
+    void appliquePolice();
+    double versAppareilX(double x) const { return x * echelleX_; }
+    double versAppareilY(double y) const { return y * echelleY_; }
+
+    QPagedPaintDevice *appareil_;
+    QPainter *peintre_;
+    QFont police_;
+    QPageRanges pages_;
+    double echelleX_ = 1;
+    double echelleY_ = 1;
+    int largeur_ = 0;
+    int hauteur_ = 0;
+    int hauteurTexte_ = 0;
+    int plume_ = 1;
+    quint32 couleur_ = kNoir;
+    bool feuilleCommencee_ = false; // a page in range has been drawn on the current sheet
+};
+
+// ---- Pieces of the page scheme shared by the reports ---------------------------
+// Page header on line 1: the title in bold centred on its plain width, today's
+// date (short form) at the left, "Page n" ending 10 points before the right
+// edge. Sets ligne to 3.
+void EntetePage(Surface &g, const QString &titre);
+// Boxed column headings on line ligne (pen 2): heading c is field c + 1 of
+// `entetesTab` (tab-separated), centred in its column. Adds 1 to ligne.
+void EnteteTableau(Surface &g, const QString &entetesTab, const QList<int> &largeurs);
+// Page-break rule, tested before each table line: when the line's baseline
+// would fall below the page, go to the next page and call `entetes` (which
+// draws the page header and the table heading). True when the page broke.
+bool SautDePageSiBesoin(Surface &g, const std::function<void()> &entetes);
+// One table line on line ligne from x = 15: for each of the first `nbColonnes`
+// columns, the background band (x + 1, (ligne - 1) * TH + 4, w x TH), then
+// the text in black: columns before `premiereADroite` left-aligned at x + 3,
+// the others right-aligned 3 points inside the cell; grey grid lines from
+// the settings (gLignesHorizontales under each cell, gLignesVerticales at
+// the left of the line and the right of each cell). Adds 1 to ligne.
+void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint32 fond,
+                   int premiereADroite, const std::function<QString(int colonne)> &cellule);
+
+// ---- Dialogs ----------------------------------------------------------------------
+// The print dialog for `imprimante` (not attached to any window); false when
+// cancelled. Its answer goes through Interaction, so a test can script it:
+// "Imprimer" (all pages), "Imprimer 2-3" (pages 2 to 3), "Annuler".
+bool DemandeImpression(QPrinter *imprimante, QWidget *parent = nullptr);
+// The page set-up dialog for `imprimante`; its answer is not looked at
+// (scripted: any text).
+void DemandeFormat(QPrinter *imprimante, QWidget *parent = nullptr);
+
+} // namespace Impression

@@ -1,0 +1,544 @@
+#include "wbudget.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+
+#include "compte.h"
+#include "detailalignement.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "interaction.h"
+#include "mdialogs.h"
+#include "menu.h"
+#include "mfenetre1.h"
+#include "msaisie.h"
+#include "reglages.h"
+#include "ressources.h"
+#include "routines.h"
+#include "routines_textes.h"
+
+namespace {
+
+QPointer<WBudget> &unique()
+{
+    static QPointer<WBudget> w;
+    return w;
+}
+
+// Content area of the window as it is built (points).
+constexpr int kLargeur = 650;
+constexpr int kHauteur = 606;
+// Distances from the strip's top (fields, button, graph) and from the
+// bottom edge (graph's end, labels, totals, OK and Annuler).
+constexpr int kChamps = 14;
+constexpr int kBouton = 43;
+constexpr int kGraphe = 75;
+constexpr int kFinGraphe = 80;
+
+} // namespace
+
+// ---- Strip ---------------------------------------------------------------------------
+
+BandeBudget::BandeBudget(WBudget *fenetre, QWidget *parent) : QWidget(parent), m_fenetre(fenetre)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::SplitVCursor);
+    setAttribute(Qt::WA_Hover);
+}
+
+void BandeBudget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QPixmap poignee = Ressources::poignee();
+    if (!poignee.isNull())
+        p.drawTiledPixmap(rect(), poignee);
+}
+
+void BandeBudget::mousePressEvent(QMouseEvent *e)
+{
+    m_enfoncee = e->button() == Qt::LeftButton
+                 && m_fenetre->Canvas1_MouseDown(int(e->position().x()), int(e->position().y()));
+}
+
+void BandeBudget::mouseMoveEvent(QMouseEvent *e)
+{
+    if (m_enfoncee && (e->buttons() & Qt::LeftButton))
+        m_fenetre->Canvas1_MouseDrag(int(e->position().x()), int(e->position().y()));
+}
+
+void BandeBudget::enterEvent(QEnterEvent *)
+{
+    m_fenetre->Canvas1_MouseEnter();
+}
+
+// ---- Graph canvas ------------------------------------------------------------------------
+
+GrapheBudget::GrapheBudget(WBudget *fenetre, QWidget *parent) : QWidget(parent), m_fenetre(fenetre)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoFillBackground(true);
+}
+
+void GrapheBudget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QPixmap papier = Ressources::Papier_hell();
+    if (!papier.isNull())
+        p.drawTiledPixmap(rect(), papier);
+    m_fenetre->graphique_Paint(p);
+}
+
+// ---- Window ------------------------------------------------------------------------------
+
+WBudget *WBudget::instance()
+{
+    QPointer<WBudget> &w = unique();
+    if (w.isNull()) {
+        w = new WBudget;
+        w->show();
+    }
+    return w;
+}
+
+WBudget *WBudget::existante() { return unique().data(); }
+
+WBudget::WBudget()
+{
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+}
+
+WBudget::~WBudget() = default;
+
+void WBudget::Layout()
+{
+    setObjectName(QStringLiteral("WBudget"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(mFenetre1::Budget());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
+    auto *centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("contenu"));
+    setCentralWidget(centre);
+    Menu::installe(this);
+    // The content area is 650 wide, from 606 to 32000 high; the menu bar
+    // comes on top of it.
+    const int barre = menuBar() ? menuBar()->sizeHint().height() : 0;
+    setMinimumSize(kLargeur, kHauteur + barre);
+    setMaximumSize(kLargeur, 32000 + barre);
+    resize(kLargeur, kHauteur + barre);
+}
+
+void WBudget::CreateControls() { _CreateControls0(); }
+
+void WBudget::_CreateControls0()
+{
+    QWidget *c = centralWidget();
+
+    m_modele = new QStandardItemModel(0, 3, this);
+    m_modele->setHorizontalHeaderLabels(mFenetre1::efentetebudget().split(QLatin1Char('\t')));
+    m_liste = new QTableView(c);
+    m_liste->setObjectName(QStringLiteral("ListCategories"));
+    m_liste->setModel(m_modele);
+    m_liste->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_liste->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_liste->setSortingEnabled(false);
+    m_liste->setDragEnabled(false);
+    m_liste->setWordWrap(false);
+    m_liste->setShowGrid(true);
+    m_liste->setGridStyle(Qt::DotLine);
+    m_liste->verticalHeader()->hide();
+    m_liste->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_liste->verticalHeader()->setDefaultSectionSize(m_liste->fontMetrics().height() + 4);
+    m_liste->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_liste->horizontalHeader()->setSectionsClickable(false);
+    m_liste->horizontalHeader()->setHighlightSections(false);
+    m_liste->setItemDelegateForColumn(1, new DelegueDecimalStat(-20, m_liste));
+    m_liste->setItemDelegateForColumn(2, new DelegueDecimalStat(-20, m_liste));
+
+    auto champ = [c](const char *nom, bool lectureSeule, Qt::Alignment a) {
+        auto *e = new QLineEdit(c);
+        e->setObjectName(QLatin1String(nom));
+        e->setReadOnly(lectureSeule);
+        e->setAlignment(a | Qt::AlignVCenter);
+        return e;
+    };
+    m_efCategorie = champ("efCategorie", true, Qt::AlignLeft);
+    m_efCategorie->setFocusPolicy(Qt::ClickFocus);
+    m_efMensuel = champ("efMensuel", false, Qt::AlignLeft);
+    m_efAnnuel = champ("efAnnuel", false, Qt::AlignLeft);
+
+    m_modif = new QPushButton(mDialogs::bValidationModif(), c);
+    m_modif->setObjectName(QStringLiteral("ButBudgetModif"));
+    QFont douze = m_modif->font();
+    douze.setPixelSize(12);
+    m_modif->setFont(douze);
+    m_modif->setEnabled(false);
+    m_ok = new QPushButton(routines::bOK(), c);
+    m_ok->setObjectName(QStringLiteral("PushButton1"));
+    m_annuler = new QPushButton(mDialogs::bAnnuler(), c);
+    m_annuler->setObjectName(QStringLiteral("PushButton2"));
+    for (QPushButton *b : {m_modif, m_ok, m_annuler})
+        b->setAutoDefault(false);
+
+    auto label = [c](const char *nom, const QString &t) {
+        auto *l = new QLabel(t, c);
+        l->setObjectName(QLatin1String(nom));
+        l->setTextInteractionFlags(Qt::NoTextInteraction);
+        return l;
+    };
+    m_label1 = label("Label1", QStringLiteral("Total over the last 12 months"));
+    m_label2 = label("Label2", mSaisie::efDebit());
+    m_label3 = label("Label3", mSaisie::efCredit());
+    m_tfDebit = champ("TFdebit", true, Qt::AlignRight);
+    m_tfCredit = champ("TFcredit", true, Qt::AlignRight);
+    for (QLineEdit *e : {m_tfDebit, m_tfCredit})
+        e->setFocusPolicy(Qt::NoFocus);
+
+    m_bande = new BandeBudget(this, c);
+    m_bande->setObjectName(QStringLiteral("Canvas1"));
+    m_graphique = new GrapheBudget(this, c);
+    m_graphique->setObjectName(QStringLiteral("graphique"));
+
+    // Focus order: the list, the amounts, the buttons.
+    setTabOrder(m_liste, m_efMensuel);
+    setTabOrder(m_efMensuel, m_efAnnuel);
+    setTabOrder(m_efAnnuel, m_modif);
+    setTabOrder(m_modif, m_ok);
+    setTabOrder(m_ok, m_annuler);
+
+    place();
+
+    connect(m_liste->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { ListCategories_Change(); });
+    connect(m_modif, &QPushButton::clicked, this, [this] { ButBudgetModif_Action(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    connect(m_annuler, &QPushButton::clicked, this, [this] { PushButton2_Action(); });
+    // Return in an amount validates the category being edited.
+    for (QLineEdit *e : {m_efMensuel, m_efAnnuel})
+        connect(e, &QLineEdit::returnPressed, this, [this] {
+            if (m_modif->isEnabled())
+                ButBudgetModif_Action();
+        });
+}
+
+void WBudget::place()
+{
+    QWidget *c = centralWidget();
+    const int h = qMax(c->height(), kHauteur);
+    // The strip stays where both the list and the graph keep a usable height.
+    const int hautMax = h - kFinGraphe - kGraphe - kHauteurMinimale;
+    m_hautBande = qBound(5 + kHauteurMinimale, m_hautBande, hautMax);
+    const int t = m_hautBande;
+    m_liste->setGeometry(5, 5, 640, t - 5);
+    m_liste->setColumnWidth(0, 640 * 3 / 5 - 2);
+    m_liste->setColumnWidth(1, 640 / 5);
+    m_liste->setColumnWidth(2, 640 / 5);
+    m_bande->setGeometry(5, t, 640, 10);
+    m_efCategorie->setGeometry(31, t + kChamps, 337, 22);
+    m_efMensuel->setGeometry(388, t + kChamps, 100, 22);
+    m_efAnnuel->setGeometry(511, t + kChamps, 100, 22);
+    m_modif->setGeometry(480, t + kBouton, 131, 20);
+    m_graphique->setGeometry(5, t + kGraphe, 640, h - (t + kGraphe) - kFinGraphe);
+    m_label1->setGeometry(9, h - 68, 255, 20);
+    m_label2->setGeometry(31, h - 40, 50, 20);
+    m_label3->setGeometry(214, h - 40, 50, 20);
+    m_tfDebit->setGeometry(80, h - 41, 100, 22);
+    m_tfCredit->setGeometry(259, h - 41, 100, 22);
+    m_ok->setGeometry(527, h - 27, 100, 20);
+    m_annuler->setGeometry(399, h - 28, 100, 20);
+    // Whatever the window's size, the fields and the button stay above the
+    // strip and receive the mouse.
+    for (QWidget *w : {static_cast<QWidget *>(m_efCategorie), static_cast<QWidget *>(m_efMensuel),
+                       static_cast<QWidget *>(m_efAnnuel), static_cast<QWidget *>(m_modif)})
+        w->raise();
+}
+
+void WBudget::resizeEvent(QResizeEvent *e)
+{
+    QMainWindow::resizeEvent(e);
+    place();
+}
+
+void WBudget::AddMenuHandlers()
+{
+    Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
+}
+
+bool WBudget::_FileFermer_Action()
+{
+    close();
+    return false;
+}
+
+void WBudget::closeEvent(QCloseEvent *e)
+{
+    Event_Close();
+    QMainWindow::closeEvent(e);
+}
+
+QString WBudget::texte(int row, int col) const
+{
+    const QStandardItem *i = m_modele->item(row, col);
+    return i ? i->text() : QString();
+}
+
+int WBudget::ListIndex() const
+{
+    const QModelIndexList rows = m_liste->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void WBudget::setListIndex(int row)
+{
+    if (row < 0 || row >= m_modele->rowCount()) {
+        m_liste->selectionModel()->clearSelection();
+        m_liste->selectionModel()->clearCurrentIndex();
+        return;
+    }
+    m_liste->selectionModel()->setCurrentIndex(
+        m_modele->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void WBudget::compteFerme()
+{
+    // The account is going: nothing may reach it any more. The window stays
+    // as it is; OK will only hide it.
+    pCompte = nullptr;
+    m_tfDebit->clear();
+    m_tfCredit->clear();
+}
+
+void WBudget::Init(Fenetre1 *compte)
+{
+    if (m_fermeture)
+        disconnect(m_fermeture);
+    pCompte = compte;
+    if (compte)
+        m_fermeture = connect(compte, &Fenetre1::fermee, this, [this] { compteFerme(); });
+
+    m_modele->removeRows(0, m_modele->rowCount());
+    const int nb = qBound(0, gNbCategories, int(gCategories.size()));
+    m_modele->setRowCount(nb);
+    for (int i = 0; i < nb; ++i) {
+        m_modele->setItem(i, 0, new QStandardItem(gCategories.at(i)));
+        m_modele->setItem(i, 1, new QStandardItem(QString()));
+        m_modele->setItem(i, 2, new QStandardItem(QString()));
+    }
+    if (Compte *c = compte ? compte->compte() : nullptr) {
+        const int nbLignes = qBound(0, c->NbBudget, int(c->ListeBudget.size()));
+        for (int i = 0; i < nbLignes; ++i) {
+            const Budget::LigneBudget l = Budget::litLigne(c->ListeBudget.at(i));
+            // Every row of that name takes the amounts; a later line for the
+            // same category replaces an earlier one.
+            for (int j = 0; j < nb; ++j) {
+                if (l.categorie.compare(texte(j, 0), Qt::CaseInsensitive) == 0) {
+                    m_modele->item(j, 1)->setText(l.mensuel);
+                    m_modele->item(j, 2)->setText(l.annuel);
+                }
+            }
+        }
+    }
+    setListIndex(-1);
+    m_efCategorie->clear();
+    m_efMensuel->clear();
+    m_efAnnuel->clear();
+    m_modif->setEnabled(false);
+
+    const QDate aujourdhui = Horloge::aujourdhui();
+    m_mois = Budget::tableMois(aujourdhui);
+    cleDateDebut = Budget::cleDebut(aujourdhui);
+    m_chiffres = Budget::Chiffres();
+}
+
+void WBudget::ListCategories_Change()
+{
+    const int r = ListIndex();
+    if (r >= 0) {
+        m_efCategorie->setText(texte(r, 0));
+        m_efMensuel->setText(texte(r, 1));
+        m_efAnnuel->setText(texte(r, 2));
+        m_modif->setEnabled(true);
+        if (pCompte) {
+            LecturedataGraphe(m_efCategorie->text());
+            m_tfCredit->setText(FormatMontantCentimes(m_chiffres.creditTotal));
+            m_tfDebit->setText(FormatMontantCentimes(m_chiffres.debitTotal));
+        } else {
+            m_tfCredit->clear();
+            m_tfDebit->clear();
+        }
+    } else {
+        m_efCategorie->clear();
+        m_efMensuel->clear();
+        m_efAnnuel->clear();
+        m_modif->setEnabled(false);
+        m_tfCredit->clear();
+        m_tfDebit->clear();
+    }
+    m_graphique->repaint();
+}
+
+void WBudget::LecturedataGraphe(const QString &categorie)
+{
+    if (!pCompte)
+        return;
+    m_chiffres = Budget::calcule(pCompte->compte()->ListOperation, categorie, m_mois);
+}
+
+void WBudget::ButBudgetModif_Action()
+{
+    const int r = ListIndex();
+    if (r < 0)
+        return;
+    bool refuse = false;
+    const QString m = Budget::montantSaisi(m_efMensuel->text(), &refuse);
+    if (refuse)
+        Interaction::bip();
+    m_modele->item(r, 1)->setText(m);
+    const QString a = Budget::montantSaisi(m_efAnnuel->text(), &refuse);
+    if (refuse)
+        Interaction::bip();
+    m_modele->item(r, 2)->setText(a);
+    m_efCategorie->clear();
+    m_efMensuel->clear();
+    m_efAnnuel->clear();
+    setListIndex(-1);
+}
+
+void WBudget::PushButton1_Action()
+{
+    Compte *c = pCompte ? pCompte->compte() : nullptr;
+    if (c) {
+        QStringList lignes;
+        for (int r = 0; r < m_modele->rowCount(); ++r) {
+            const QString m = texte(r, 1);
+            const QString a = texte(r, 2);
+            if (!m.isEmpty() || !a.isEmpty())
+                lignes.append(Budget::ecritLigne(texte(r, 0), m, a));
+        }
+        while (c->ListeBudget.size() < lignes.size())
+            c->ListeBudget.append(QString());
+        for (int k = 0; k < lignes.size(); ++k)
+            c->ListeBudget[k] = lignes.at(k);
+        c->NbBudget = int(lignes.size());
+        c->bmodif = true;
+    }
+    hide();
+}
+
+void WBudget::PushButton2_Action() { hide(); }
+
+bool WBudget::Canvas1_MouseDown(int, int y)
+{
+    yy = y;
+    return true;
+}
+
+void WBudget::Canvas1_MouseDrag(int, int y)
+{
+    // The strip follows the pointer, within the bounds that place() keeps.
+    m_hautBande = m_hautBande + y - yy;
+    place();
+}
+
+void WBudget::Canvas1_MouseEnter() { m_bande->setCursor(Qt::SplitVCursor); }
+
+void WBudget::graphique_Paint(QPainter &g) { DrawGraphe(g); }
+
+void WBudget::DrawGraphe(QPainter &g)
+{
+    const int w = m_graphique->width();
+    const int h = m_graphique->height();
+    const double objectif = Budget::objectif(m_efMensuel->text(), m_efAnnuel->text());
+    const Budget::Graphe geo = Budget::geometrie(m_chiffres, w, h, objectif);
+    if (!geo.dessinable)
+        return;
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing, false);
+    const int z = geo.zeroY;
+    const bool courbes = geo.echelle != 0;
+
+    // Axes with their arrow heads.
+    g.setPen(QColor(0, 0, 0));
+    g.drawLine(20, z, w - 20, z);
+    g.drawLine(w - 30, z + 5, w - 20, z);
+    g.drawLine(w - 30, z - 5, w - 20, z);
+    g.drawLine(30, h - 10, 30, 10);
+    g.drawLine(25, 20, 30, 10);
+    g.drawLine(35, 20, 30, 10);
+
+    // Objective.
+    g.setPen(QColor(255, 0, 0));
+    if (courbes) {
+        g.drawLine(20, geo.yObjectif, w - 20, geo.yObjectif);
+        g.drawText(1, geo.yObjectif, FormatMasque(objectif, QStringLiteral("##0")));
+    }
+    g.drawLine(50, 8, 60, 8);
+    g.drawText(65, 13, QStringLiteral("Objective"));
+
+    // Monthly balance and the month labels, rotated up to the right.
+    const QColor bleu(0, 0, 255);
+    g.setPen(bleu);
+    if (courbes)
+        for (int k = 1; k < Budget::kNbMois; ++k)
+            g.drawLine(geo.x[k - 1], geo.ySolde[k - 1], geo.x[k], geo.ySolde[k]);
+    g.drawLine(200, 8, 210, 8);
+    g.drawText(220, 13, QStringLiteral("Monthly balance"));
+    {
+        QFont petite = g.font();
+        petite.setPixelSize(9);
+        g.save();
+        g.setFont(petite);
+        g.setPen(QColor(0, 0, 0));
+        const QFontMetrics fm(petite);
+        for (int k = 0; k < Budget::kNbMois; ++k) {
+            g.save();
+            g.translate(geo.x[k], h - 20);
+            g.rotate(-45.0);
+            // The label ends on its month's point and rises towards it from
+            // the bottom margin.
+            const QString t = Budget::etiquetteMois(m_mois[k]);
+            g.drawText(-fm.horizontalAdvance(t) / 2, fm.ascent() / 2, t);
+            g.restore();
+        }
+        g.restore();
+    }
+
+    // Progressive average.
+    g.setPen(QColor(0, 255, 0));
+    if (courbes)
+        for (int k = 1; k < Budget::kNbMois; ++k)
+            g.drawLine(geo.x[k - 1], geo.yMoyenne[k - 1], geo.x[k], geo.yMoyenne[k]);
+    g.drawLine(400, 8, 410, 8);
+    g.drawText(420, 13, QStringLiteral("Progressive average"));
+    g.restore();
+}
+
+void OuvreBudget(Fenetre1 *fenetre)
+{
+    WBudget *w = WBudget::instance();
+    w->Init(fenetre);
+    w = WBudget::instance();
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void installeFenetreBudget()
+{
+    Fenetre1::services().budget = &OuvreBudget;
+}

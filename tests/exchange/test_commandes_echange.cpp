@@ -1,0 +1,369 @@
+// The account window's import, export and print commands, steered through
+// Interaction; printing goes to PDF and is read back with pdftotext.
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "commandesechange.h"
+#include "compte.h"
+#include "erreurs.h"
+#include "erreurwindow.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "impression.h"
+#include "impressionliste.h"
+#include "interaction.h"
+#include "modeles.h"
+#include "reglages.h"
+
+namespace {
+class Silence : public Interaction::LecteurSon {
+public:
+    void joue(const QString &) override {}
+};
+
+QStringList pagesPdf(const QString &chemin)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QByteArray contenu(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class TestCommandesEchange : public QObject
+{
+    Q_OBJECT
+    Silence silence;
+    QTemporaryDir dossier;
+    Fenetre1 *f = nullptr;
+
+    Compte *c() const { return f->compte(); }
+    QString chemin(const QString &nom) const { return dossier.filePath(nom); }
+
+    // n operations on consecutive days of 2024, debit on odd rows, credit on
+    // even ones, the third ticked "x"; libellés "Libelle1", "Libelle2"...
+    void remplit(int n)
+    {
+        ModeleOperations &l = c()->ListOperation;
+        QList<QStringList> lignes;
+        for (int i = 1; i <= n; ++i) {
+            const QDate d = QDate(2024, 1, 1).addDays(i - 1);
+            const QString montant = QStringLiteral("%1,00").arg(i);
+            lignes << QStringList{i == 3 ? "x" : " ", d.toString("dd/MM/yyyy"), "Carte",
+                                  QStringLiteral("Libelle%1").arg(i), "Divers",
+                                  i % 2 ? montant : QString(), i % 2 ? QString() : montant};
+        }
+        l.ajouteLignes(lignes);
+        c()->TriListOperation = 1;
+        c()->CalcSolde();
+        c()->CalcSoldeBanque();
+        c()->bmodif = false;
+    }
+
+    // Prints through the command, as the button does, into a PDF.
+    QStringList imprime(int premiere, int derniere, const QString &reponse = QStringLiteral("Imprimer"))
+    {
+        const QString pdf = chemin(QStringLiteral("liste.pdf"));
+        QFile::remove(pdf);
+        QPrinter *p = f->PageSetup();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        p->setPageOrientation(QPageLayout::Portrait);
+        Interaction::pousseReponse(reponse);
+        f->Print(premiere, derniere);
+        if (!QFile::exists(pdf))
+            return {};
+        if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF"));
+        return pagesPdf(pdf);
+    }
+
+    // Line pitch and page height of the window's printer, in points.
+    QPair<int, int> metriques()
+    {
+        QPrinter p;
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(chemin(QStringLiteral("mesure.pdf")));
+        p.setPageSize(QPageSize(QPageSize::A4));
+        Impression::Surface g(&p);
+        return {g.TH(), g.H()};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        Horloge::fixe(QDate(2026, 12, 14));
+        Interaction::installeLecteurSon(&silence);
+        Interaction::installeBip([] {});
+        installeEchange();
+    }
+
+    void init()
+    {
+        InitialiseReglages();
+        InstalleReglagesParDefaut();
+        Interaction::videReponses();
+        f = new Fenetre1;
+        f->NewDoc();
+        c()->setFieldSoldeInit(QStringLiteral("1000,00"));
+    }
+
+    void cleanup()
+    {
+        Interaction::videReponses();
+        c()->bmodif = false;
+        delete f;
+        if (ErreurWindow::existe())
+            ErreurWindow::instance()->hide();
+    }
+
+    // ---- Export ----------------------------------------------------------------
+
+    void exportListeVide()
+    {
+        Interaction::pousseReponse(chemin(QStringLiteral("vide.txt")));
+        f->_FileExporter_Action();
+        QVERIFY(Interaction::questionsPosees().isEmpty());
+        QVERIFY(!QFile::exists(chemin(QStringLiteral("vide.txt"))));
+    }
+
+    void exportFormats_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QList<int>>("selection");
+        QTest::addColumn<int>("lignes");   // lines written, -1: no file, -2: account file
+        QTest::addColumn<bool>("erreur");
+        QTest::newRow("txt, tout") << "a.txt" << QList<int>{} << 10 << false;
+        QTest::newRow("csv en capitales") << "b.CSV" << QList<int>{} << 10 << false;
+        QTest::newRow("une ligne choisie vaut la liste") << "c.txt" << QList<int>{4} << 10 << false;
+        QTest::newRow("selection") << "d.csv" << QList<int>{1, 4, 8} << 3 << false;
+        QTest::newRow("fichier de compte") << "e.Tra" << QList<int>{} << -2 << false;
+        QTest::newRow("fin inconnue") << "f.dat" << QList<int>{} << -1 << true;
+        QTest::newRow("sans fin") << "Sans titre" << QList<int>{} << -1 << true;
+        QTest::newRow("annule") << "" << QList<int>{} << -1 << false;
+    }
+    void exportFormats()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QList<int>, selection);
+        QFETCH(int, lignes);
+        QFETCH(bool, erreur);
+        remplit(10);
+        f->selectionneLignes(selection);
+        const QString fichier = nom.isEmpty() ? QString() : chemin(nom);
+        Interaction::pousseReponse(fichier);
+        QVERIFY(!f->_FileExporter_Action());
+        QCOMPARE(Interaction::questionsPosees().size(), 1);
+        QCOMPARE(Interaction::erreursAffichees(), erreur ? QStringList{Erreurs::erreur11()} : QStringList{});
+        QCOMPARE(f->windowTitle(), QStringLiteral("Sans titre"));
+        if (lignes == -1) {
+            QVERIFY(fichier.isEmpty() || !QFile::exists(fichier));
+            return;
+        }
+        const QByteArray octets = contenu(fichier);
+        if (lignes == -2) {
+            QVERIFY(octets.contains("Libelle10"));
+            QVERIFY(f->myFile.isEmpty());
+            return;
+        }
+        QCOMPARE(octets.count('\n'), lignes);
+        if (!selection.isEmpty() && lignes == 3) {
+            QVERIFY(octets.contains("Libelle2") && octets.contains("Libelle5") && octets.contains("Libelle9"));
+            QVERIFY(!octets.contains("Libelle3"));
+            QCOMPARE(c()->ListOperation.cellule(2, 0), QStringLiteral("x")); // not written
+        } else {
+            QCOMPARE(c()->ListOperation.cellule(2, 0), QStringLiteral("X"));
+        }
+        QVERIFY(!c()->bmodif);
+    }
+
+    // An export that cannot be written shows the message and leaves the
+    // earlier file as it was.
+    void exportEchoue()
+    {
+        remplit(3);
+        // So long a name that no temporary file fits beside it.
+        const QString fichier = chemin(QString(248, QLatin1Char('n')) + QStringLiteral(".txt"));
+        QFile ancien(fichier);
+        QVERIFY(ancien.open(QIODevice::WriteOnly));
+        ancien.write("ancien\n");
+        ancien.close();
+        Interaction::pousseReponse(fichier);
+        f->_FileExporter_Action();
+        QCOMPARE(contenu(fichier), QByteArray("ancien\n"));
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
+    }
+
+    // ---- Import ----------------------------------------------------------------
+
+    void importFichiers_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<int>("ajoutees");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("modifie");
+        const QByteArray txt = "X\t01\t02\t2024\tCarte\tPain\tCourses\t1,20\t0,00\t998,80\t\n"
+                               " \t02\t02\t2024\tVirement\tSalaire\tRevenus\t0,00\t2000,00\t2998,80\t\n";
+        QTest::newRow("txt") << "i.txt" << txt << 2 << QString() << true;
+        QTest::newRow("csv") << "i.CSV"
+                             << QByteArray("\"X\",\"01\",\"02\",\"2024\",\"Carte\",\"Pain\",\"C\",\"1,20\",\"0,00\",\"0,00\",\n")
+                             << 1 << QString() << true;
+        QTest::newRow("montant refuse en ligne 3")
+            << "j.txt" << txt + " \t03\t02\t2024\tCarte\tX\tC\t1,2,3\t\t\t\n \t04\t02\t2024\tCarte\tY\tC\t1\t\t\t\n"
+            << 2 << Erreurs::erreur10() << true;
+        QTest::newRow("fichier de compte") << "k.tra" << txt << 0 << Erreurs::erreur11() << true;
+        QTest::newRow("annule") << "" << QByteArray() << 0 << QString() << false;
+    }
+    void importFichiers()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, octets);
+        QFETCH(int, ajoutees);
+        QFETCH(QString, message);
+        QFETCH(bool, modifie);
+        remplit(2);
+        QString fichier;
+        if (!nom.isEmpty()) {
+            fichier = chemin(nom);
+            QFile e(fichier);
+            QVERIFY(e.open(QIODevice::WriteOnly));
+            e.write(octets);
+        }
+        Interaction::pousseReponse(fichier);
+        QVERIFY(!f->_FileImport_Action());
+        QCOMPARE(c()->ListOperation.nbLignes(), 2 + ajoutees);
+        QCOMPARE(Interaction::erreursAffichees(), message.isEmpty() ? QStringList{} : QStringList{message});
+        QCOMPARE(c()->bmodif, modifie);
+        if (ajoutees > 0) {
+            // Appended as read: nothing sorted, the balance cell as in the file.
+            QCOMPARE(c()->ListOperation.cellule(2, 0), QStringLiteral("X"));
+            QCOMPARE(c()->ListOperation.cellule(2, 1), QStringLiteral("01/02/2024"));
+        }
+    }
+
+    // ---- Printing ----------------------------------------------------------------
+
+    void impressionAnnulee()
+    {
+        remplit(3);
+        QVERIFY(imprime(1, 3, QStringLiteral("Annuler")).isEmpty());
+        QCOMPARE(Interaction::questionsPosees(), QStringList{QStringLiteral("Imprimer")});
+        QVERIFY(!c()->bmodif);
+    }
+
+    void impressionListeVide()
+    {
+        const QStringList pages = imprime(1, 0);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.at(0).contains(QStringLiteral("Sans titre")));
+        QVERIFY(pages.at(0).contains(QStringLiteral("Page 1")));
+        QVERIFY(pages.at(0).contains(QStringLiteral("Description")));
+        QVERIFY(!pages.at(0).contains(QStringLiteral("Solde Banque")));
+    }
+
+    // The whole list over several pages: balances on page 1 only, heading and
+    // header on every page, rows 1..k on page 1 and k + 2 rows on the others.
+    void impressionListeEntiere()
+    {
+        remplit(150);
+        f->FieldSoldeBanque()->setText(QStringLiteral("1 234,56"));
+        const auto [th, h] = metriques();
+        const int k = h / th - 5;   // lines 6 to 5 + k on page 1
+        const QStringList pages = imprime(1, 150);
+        const int nbPages = 1 + (150 - k + (k + 2) - 1) / (k + 2);
+        QCOMPARE(pages.size(), nbPages);
+        const QString p1 = pages.at(0);
+        QVERIFY(p1.contains(QStringLiteral("Solde Banque")));
+        QVERIFY(p1.contains(QStringLiteral("1 234,56")));
+        QVERIFY(p1.contains(QStringLiteral("Solde Init.")));
+        QVERIFY(p1.contains(QStringLiteral("1000,00")));
+        QVERIFY(p1.contains(QStringLiteral("14/12/2026")));
+        QVERIFY(p1.contains(QStringLiteral("Libelle%1 ").arg(k)));
+        QVERIFY(!p1.contains(QStringLiteral("Libelle%1 ").arg(k + 1)));
+        for (int p = 1; p <= nbPages; ++p) {
+            const QString t = pages.at(p - 1);
+            QVERIFY(t.contains(QStringLiteral("Page %1").arg(p)));
+            QVERIFY(t.contains(QStringLiteral("Catégorie")));
+            QVERIFY(t.contains(QStringLiteral("Solde")));
+            if (p > 1) {
+                QVERIFY(!t.contains(QStringLiteral("Solde Banque")));
+                const int premier = k + (p - 2) * (k + 2) + 1;
+                QVERIFY2(t.contains(QStringLiteral("Libelle%1 ").arg(premier)), qPrintable(t));
+                if (p < nbPages)
+                    QVERIFY(t.contains(QStringLiteral("Libelle%1 ").arg(premier + k + 1)));
+            }
+        }
+        // Running balances printed as the list shows them.
+        QVERIFY(p1.contains(c()->ListOperation.cellule(0, 7)));
+    }
+
+    // A chosen range prints those pages only, the first one on the first sheet.
+    void impressionPlage()
+    {
+        remplit(150);
+        const QStringList pages = imprime(1, 150, QStringLiteral("Imprimer 2-3"));
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(pages.at(0).contains(QStringLiteral("Page 2")));
+        QVERIFY(pages.at(1).contains(QStringLiteral("Page 3")));
+        QVERIFY(!pages.at(0).contains(QStringLiteral("Solde Banque")));
+    }
+
+    // Rows 3 and 7 of ten selected: two lines, no balances line, no running
+    // balance, the "Solde" heading all the same.
+    void impressionSelection()
+    {
+        remplit(10);
+        f->selectionneLignes({2, 6});
+        Interaction::pousseReponse(QStringLiteral("Imprimer"));
+        const QString pdf = chemin(QStringLiteral("liste.pdf"));
+        QFile::remove(pdf);
+        f->PageSetup()->setOutputFormat(QPrinter::PdfFormat);
+        f->PageSetup()->setOutputFileName(pdf);
+        f->BoutonPrint_Action();
+        const QStringList pages = pagesPdf(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QString t = pages.at(0);
+        QVERIFY(!t.contains(QStringLiteral("Solde Banque")));
+        QVERIFY(t.contains(QStringLiteral("Solde")));
+        QVERIFY(t.contains(QStringLiteral("Libelle3")) && t.contains(QStringLiteral("Libelle7")));
+        QVERIFY(!t.contains(QStringLiteral("Libelle4")));
+        QVERIFY(!t.contains(c()->ListOperation.cellule(2, 7)));
+        const QStringList lignes = t.split(QLatin1Char('\n'));
+        int l3 = -1, l7 = -1;
+        for (int i = 0; i < lignes.size(); ++i) {
+            if (lignes.at(i).contains(QStringLiteral("Libelle3")))
+                l3 = i;
+            if (lignes.at(i).contains(QStringLiteral("Libelle7")))
+                l7 = i;
+        }
+        QCOMPARE(l7, l3 + 1);
+    }
+
+    // The page set-up dialog's answer is not looked at; the menu item reaches it.
+    void formatImpression()
+    {
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        f->_FilePrintSetup_Action();
+        QCOMPARE(Interaction::questionsPosees(), QStringList{QStringLiteral("Format d'impression")});
+    }
+};
+
+QTEST_MAIN(TestCommandesEchange)
+#include "test_commandes_echange.moc"

@@ -1,0 +1,364 @@
+// The budget window driven headless on a real account window: preparing it
+// for an account, selecting and validating a category, OK and Annuler, the
+// splitter strip, the graph and the account window's Budget command.
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QtTest>
+
+#include "compte.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "interaction.h"
+#include "menu.h"
+#include "oligne.h"
+#include "reglages.h"
+#include "wbudget.h"
+
+namespace {
+
+oLigne operation(const QString &date, const QString &categorie, const QString &debit,
+                 const QString &credit = QString())
+{
+    oLigne l;
+    l.jour = date.left(2);
+    l.mois = date.mid(3, 2);
+    l.annee = date.right(4);
+    l.pointage = QStringLiteral(" ");
+    l.nature = QStringLiteral("Carte");
+    l.description = QStringLiteral("op");
+    l.code = categorie;
+    l.debit = debit;
+    l.credit = credit;
+    return l;
+}
+
+} // namespace
+
+class TestWBudget : public QObject
+{
+    Q_OBJECT
+    QPointer<Fenetre1> f;
+    int bips = 0;
+
+    Compte *c() const { return f->compte(); }
+    WBudget *w() const { return WBudget::existante(); }
+    QString cell(int r, int col) const { return w()->lignes()->item(r, col)->text(); }
+    int ligneDe(const QString &categorie) const
+    {
+        for (int r = 0; r < w()->lignes()->rowCount(); ++r)
+            if (cell(r, 0) == categorie)
+                return r;
+        return -1;
+    }
+    void ouvre()
+    {
+        QVERIFY(Menu::choisit(QStringLiteral("CalculBudget"), f));
+        QVERIFY(w());
+        QVERIFY(w()->isVisible());
+        QCOMPARE(w()->pCompte.data(), f.data());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        Horloge::fixe(QDate(2024, 3, 15));
+        Interaction::installeBip([this] { ++bips; });
+        installeFenetreBudget();
+    }
+
+    void init()
+    {
+        InitialiseReglages();
+        InstalleReglagesParDefaut();
+        gCategories = QStringList{"Alimentation", "Loyer", "Loisirs", "Divers", "Loisirs"};
+        gNbCategories = 4;   // the fifth entry is not in use
+        bips = 0;
+        f = new Fenetre1;
+        f->NewDoc();
+        c()->TriListOperation = 1;
+        const QList<oLigne> ops{
+            operation("28/02/2023", "Alimentation", "100,00"),
+            operation("01/03/2023", "alimentation", "10,00"),
+            operation("15/06/2023", "ALIMENTATION", QString(), "5,50"),
+            operation("31/12/2023", "Alimentation", "20,25"),
+            operation("20/03/2024", "Alimentation", "3,00"),
+            operation("02/05/2024", "Alimentation", "7,00"),
+            operation("05/03/2024", "Loyer", "650,00"),
+        };
+        for (oLigne l : ops)
+            c()->EcritOperation(l);
+        c()->NbBudget = 4;
+        c()->ListeBudget = QStringList{"LOYER\t650,00\t ", "Inconnue\t1\t2", "Alimentation\t300\t",
+                                       "loyer\t700\t1200", "reste"};
+        c()->bmodif = false;
+        f->show();
+    }
+
+    void cleanup()
+    {
+        if (WBudget *b = w())
+            delete b;
+        if (f) {
+            c()->bmodif = false;
+            delete f;
+        }
+    }
+
+    void fenetreConstruite()
+    {
+        ouvre();
+        QCOMPARE(w()->windowTitle(), QStringLiteral("Budget"));
+        QCOMPARE(w()->centralWidget()->size(), QSize(650, 606));
+        const QList<QPair<QString, QRect>> places{
+            {"ListCategories", {5, 5, 640, 326}}, {"efCategorie", {31, 345, 337, 22}},
+            {"efMensuel", {388, 345, 100, 22}},   {"efAnnuel", {511, 345, 100, 22}},
+            {"ButBudgetModif", {480, 374, 131, 20}}, {"PushButton1", {527, 579, 100, 20}},
+            {"PushButton2", {399, 578, 100, 20}}, {"Label1", {9, 538, 255, 20}},
+            {"Label2", {31, 566, 50, 20}},        {"Label3", {214, 566, 50, 20}},
+            {"TFdebit", {80, 565, 100, 22}},      {"TFcredit", {259, 565, 100, 22}},
+            {"Canvas1", {5, 331, 640, 10}},       {"graphique", {5, 406, 640, 120}},
+        };
+        for (const auto &[nom, rect] : places) {
+            QWidget *ctl = w()->centralWidget()->findChild<QWidget *>(nom);
+            QVERIFY2(ctl, qPrintable(nom));
+            QCOMPARE(ctl->geometry(), rect);
+        }
+        QCOMPARE(w()->Label1()->text(), QStringLiteral("Total over the last 12 months"));
+        QCOMPARE(w()->ButBudgetModif()->text(), QStringLiteral("Validation Modif."));
+        QVERIFY(w()->efCategorie()->isReadOnly());
+        QVERIFY(!w()->efMensuel()->isReadOnly());
+    }
+
+    // Init: one row per category in use, the account's amounts matched
+    // ignoring case (the later line wins), unknown categories not shown.
+    void preparation()
+    {
+        ouvre();
+        QCOMPARE(w()->lignes()->rowCount(), 4);
+        QCOMPARE(cell(1, 0), QStringLiteral("Loyer"));
+        QCOMPARE(cell(1, 1), QStringLiteral("700"));
+        QCOMPARE(cell(1, 2), QStringLiteral("1200"));
+        QCOMPARE(cell(0, 1), QStringLiteral("300"));
+        QCOMPARE(cell(0, 2), QString());
+        QCOMPARE(cell(2, 1), QString());
+        QCOMPARE(w()->ListIndex(), -1);
+        QVERIFY(w()->efCategorie()->text().isEmpty());
+        QVERIFY(!w()->ButBudgetModif()->isEnabled());
+        QCOMPARE(w()->cleDateDebut, 20230301);
+        QVERIFY(!c()->bmodif);
+        // Preparing it does not reorder the account's list.
+        QCOMPARE(c()->TriListOperation, 1);
+
+        // Annuler hides and writes nothing.
+        w()->PushButton2_Action();
+        QVERIFY(!w()->isVisible());
+        QCOMPARE(c()->NbBudget, 4);
+        QVERIFY(!c()->bmodif);
+    }
+
+    // Totals since 1 March 2023: hand-computed from the fixture.
+    void selectionEtTotaux()
+    {
+        ouvre();
+        w()->setListIndex(0);
+        QCOMPARE(w()->efCategorie()->text(), QStringLiteral("Alimentation"));
+        QCOMPARE(w()->efMensuel()->text(), QStringLiteral("300"));
+        QVERIFY(w()->ButBudgetModif()->isEnabled());
+        QCOMPARE(w()->TFdebit()->text(), QStringLiteral("40,25"));
+        QCOMPARE(w()->TFcredit()->text(), QStringLiteral("5,50"));
+        QCOMPARE(w()->chiffres().debitMois[9], qint64(2025));
+        QCOMPARE(w()->chiffres().debitMois[12], qint64(300));
+
+        // The list sorted another way since the window opened changes nothing.
+        c()->ListOperation.setDirectionTri(3, -1);
+        c()->ListOperation.sort(3, Qt::DescendingOrder);
+        w()->setListIndex(1);
+        w()->setListIndex(0);
+        QCOMPARE(w()->TFdebit()->text(), QStringLiteral("40,25"));
+
+        // A category without any operation: empty totals.
+        w()->setListIndex(3);
+        QCOMPARE(w()->TFdebit()->text(), QString());
+        // No selection: fields and totals empty, the graph keeps its sums.
+        w()->setListIndex(1);
+        w()->setListIndex(-1);
+        QVERIFY(w()->efMensuel()->text().isEmpty());
+        QVERIFY(w()->TFdebit()->text().isEmpty());
+        QVERIFY(!w()->ButBudgetModif()->isEnabled());
+        QCOMPARE(w()->chiffres().debitMois[12], qint64(65000));
+    }
+
+    void validation_data()
+    {
+        QTest::addColumn<QString>("mensuel");
+        QTest::addColumn<QString>("annuel");
+        QTest::addColumn<QString>("celluleM");
+        QTest::addColumn<QString>("celluleA");
+        QTest::addColumn<int>("nbBips");
+        QTest::newRow("nettoyes") << "1 234,5" << "12.50" << "1234,5" << "12,50" << 0;
+        QTest::newRow("zero et vide") << "0" << "" << " " << " " << 0;
+        QTest::newRow("refuses") << "12x" << "abc" << "12x" << " " << 2;
+        QTest::newRow("tabulation et retour") << "1\t2x" << "3\n4y" << "1 2x" << "3 4y" << 2;
+    }
+    void validation()
+    {
+        QFETCH(QString, mensuel);
+        QFETCH(QString, annuel);
+        QFETCH(QString, celluleM);
+        QFETCH(QString, celluleA);
+        QFETCH(int, nbBips);
+        ouvre();
+        const int r = 2;
+        w()->setListIndex(r);
+        w()->efMensuel()->setText(mensuel);
+        w()->efAnnuel()->setText(annuel);
+        w()->ButBudgetModif_Action();
+        QCOMPARE(cell(r, 1), celluleM);
+        QCOMPARE(cell(r, 2), celluleA);
+        QCOMPARE(bips, nbBips);
+        QCOMPARE(w()->ListIndex(), -1);
+        QVERIFY(w()->efCategorie()->text().isEmpty());
+        QVERIFY(!w()->ButBudgetModif()->isEnabled());
+        QVERIFY(!c()->bmodif);
+
+        w()->PushButton1_Action();
+        QVERIFY(!w()->isVisible());
+        QVERIFY(c()->bmodif);
+        QCOMPARE(c()->NbBudget, 3);
+        const QString ligne = c()->ListeBudget.at(2);
+        QCOMPARE(ligne, QStringLiteral("Loisirs\t") + celluleM + QLatin1Char('\t') + celluleA);
+        QCOMPARE(ligne.count(QLatin1Char('\t')), 2);
+        QVERIFY(!ligne.contains(QLatin1Char('\n')));
+    }
+
+    // OK writes the rows that hold amounts, in the list's order, spelled as
+    // in the settings; lines of unknown categories are dropped; amounts typed
+    // and not validated are not written.
+    void ok()
+    {
+        ouvre();
+        w()->setListIndex(3);
+        w()->efMensuel()->setText(QStringLiteral("99"));
+        w()->PushButton1_Action();
+        QCOMPARE(c()->NbBudget, 2);
+        QCOMPARE(c()->ListeBudget.mid(0, 2),
+                 QStringList({"Alimentation\t300\t", "Loyer\t700\t1200"}));
+        QVERIFY(c()->ListeBudget.size() >= 2);
+        QVERIFY(c()->bmodif);
+        QVERIFY(!w()->isVisible());
+
+        // Shown again for the same account: the list comes back from it.
+        ouvre();
+        QCOMPARE(cell(1, 1), QStringLiteral("700"));
+        QCOMPARE(cell(3, 1), QString());
+    }
+
+    // Once its account window has closed the window stays harmless: a
+    // selection shows no totals and OK only hides.
+    void compteFerme()
+    {
+        ouvre();
+        c()->bmodif = false;
+        f->close();
+        QVERIFY(f.isNull() || !f->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull());
+        QVERIFY(w()->pCompte.isNull());
+        w()->setListIndex(0);
+        QCOMPARE(w()->efCategorie()->text(), QStringLiteral("Alimentation"));
+        QVERIFY(w()->TFdebit()->text().isEmpty());
+        w()->ButBudgetModif_Action();
+        w()->PushButton1_Action();
+        QVERIFY(!w()->isVisible());
+    }
+
+    // The strip moves the boundary between the list and the graph, within
+    // bounds that keep both usable; the fields and the button follow it and
+    // are never under it.
+    void bande()
+    {
+        ouvre();
+        auto geo = [this](const char *nom) {
+            return w()->centralWidget()->findChild<QWidget *>(QLatin1String(nom))->geometry();
+        };
+        QVERIFY(w()->Canvas1_MouseDown(100, 4));
+        w()->Canvas1_MouseDrag(100, 54);
+        QCOMPARE(geo("Canvas1").top(), 381);
+        QCOMPARE(geo("ListCategories").height(), 376);
+        QCOMPARE(geo("efMensuel").top(), 395);
+        QCOMPARE(geo("ButBudgetModif").top(), 424);
+        QCOMPARE(geo("graphique"), QRect(5, 456, 640, 70));
+
+        // Far down or far up: the graph, respectively the list, keeps its least height.
+        w()->Canvas1_MouseDrag(100, 2000);
+        QCOMPARE(geo("graphique").height(), WBudget::kHauteurMinimale);
+        QVERIFY(geo("ButBudgetModif").bottom() < geo("graphique").top());
+        w()->Canvas1_MouseDown(100, 0);
+        w()->Canvas1_MouseDrag(100, -5000);
+        QCOMPARE(geo("ListCategories").height(), WBudget::kHauteurMinimale);
+
+        // A taller window: the graph grows, the strip keeps its height and
+        // the controls above it keep their place, the bottom ones follow
+        // the bottom edge.
+        const int avant = geo("efMensuel").top();
+        w()->resize(w()->width(), w()->height() + 200);
+        QCOMPARE(w()->centralWidget()->height(), 806);
+        QCOMPARE(geo("Canvas1").height(), 10);
+        QCOMPARE(geo("efMensuel").top(), avant);
+        QCOMPARE(geo("graphique").bottom() + 1, 806 - 80);
+        QCOMPARE(geo("PushButton1").top(), 806 - 27);
+        // The fields and the button receive the mouse whatever the size.
+        for (const char *nom : {"efCategorie", "efMensuel", "efAnnuel", "ButBudgetModif"})
+            QCOMPARE(w()->centralWidget()->childAt(geo(nom).center())->objectName(), QLatin1String(nom));
+        // Back to the smallest window: the strip comes back within bounds.
+        w()->Canvas1_MouseDown(100, 0);
+        w()->Canvas1_MouseDrag(100, 3000);
+        w()->resize(w()->width(), w()->minimumHeight());
+        QCOMPARE(geo("graphique").height(), WBudget::kHauteurMinimale);
+    }
+
+    // The graph drawn on an image: nothing without a category; with one,
+    // the blue balance curve and the red objective line.
+    void graphe()
+    {
+        ouvre();
+        auto dessine = [this] {
+            QImage img(w()->graphique()->size(), QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            w()->DrawGraphe(p);
+            return img;
+        };
+        auto compte = [](const QImage &img, QRgb couleur, int yMin) {
+            int n = 0;
+            for (int y = yMin; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    n += img.pixel(x, y) == couleur;
+            return n;
+        };
+        QImage vide = dessine();
+        QCOMPARE(compte(vide, qRgb(255, 0, 0), 20), 0);   // no objective line
+        QVERIFY(compte(vide, qRgb(0, 0, 0), 0) > 0);      // the axes
+        w()->setListIndex(1);   // Loyer: 650,00 in the current month, objective 700 + 100
+        QImage loyer = dessine();
+        // The balance rises from 0 to 650 in the last month (the flat part lies
+        // under the green average).
+        QVERIFY(compte(loyer, qRgb(0, 0, 255), 20) > 40);
+        // The objective (800) lies above the top balance (650), above y = 20.
+        int yRouge = -1;
+        for (int y = 0; y < 20 && yRouge < 0; ++y)
+            if (loyer.pixel(600, y) == qRgb(255, 0, 0))
+                yRouge = y;
+        QVERIFY(yRouge >= 0);
+    }
+};
+
+QTEST_MAIN(TestWBudget)
+#include "test_wbudget.moc"

@@ -1,0 +1,607 @@
+// The statistics window on a small account whose sums are known by hand: its
+// layout, its tables, the pie chart's slices and hues, sorting, stripes,
+// copy, detail, the menus, the splitter and the printed report.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+#include "compte.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "interaction.h"
+#include "menu.h"
+#include "reglages.h"
+#include "routines.h"
+#include "tablestat.h"
+#include "wstatresult.h"
+
+namespace {
+
+struct Op {
+    const char *date;
+    const char *nature;
+    const char *categorie;
+    qint64 debit;
+    qint64 credit;
+};
+
+// March 2006, one operation on each side. By hand, for March:
+//   Alimentation 534,00 debit   Loisirs 466,00 debit, 5,00 credit
+//   Logement nothing            other codes 1 500,00 credit
+//   total 1 000,00 debit, 1 505,00 credit
+//   Cheque 466,00 debit; Carte 534,00 debit, 5,00 credit; Virement 1 500,00 credit
+const Op kMars[] = {
+    {"28/02/2006", "Carte", "Alimentation", 9900, 0},
+    {"01/03/2006", "Carte", "Alimentation", 53400, 0},
+    {"15/03/2006", "1234567", "Loisirs", 46600, 0},
+    {"20/03/2006", "Virement", "Salaire", 0, 150000},
+    {"31/03/2006", "Carte", "loisirs", 0, 500},
+    {"02/04/2006", "Carte", "Alimentation", 700, 0},
+};
+
+QString m(qint64 c) { return FormatMontantCentimes(c); }
+
+QStringList ligne(const TableStat *t, int row)
+{
+    QStringList r;
+    for (int c = 0; c < t->columnCount(); ++c)
+        r << t->cellule(row, c);
+    return r;
+}
+
+QStringList colonne(const TableStat *t, int col)
+{
+    QStringList r;
+    for (int i = 0; i < t->nbLignes(); ++i)
+        r << t->cellule(i, col);
+    return r;
+}
+
+void selectionne(QTableView *v, const QList<int> &rows)
+{
+    v->clearSelection();
+    for (int r : rows)
+        v->selectionModel()->select(v->model()->index(r, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+double teinteA(const QImage &img, QPoint p)
+{
+    return QColor(img.pixel(p)).hsvHueF();
+}
+
+// The report through the print dialog, answered `reponse`, into a PDF file.
+void imprime(WStatResult *w, const QString &pdf, const QString &reponse = QStringLiteral("Imprimer"))
+{
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(pdf);
+    Interaction::pousseReponse(reponse);
+    w->Print(&p);
+}
+
+QString pdfEnTexte(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestWStatResult : public QObject
+{
+    Q_OBJECT
+    QPointer<Fenetre1> f;
+    QTemporaryDir dossier;
+
+    WStatResult *w() const { return WStatResult::instance(); }
+    TableStat *cat() const { return w()->tableCategories(); }
+
+    // Screenshots for a person to look at, when asked for.
+    void capture(const QString &nom)
+    {
+        if (!qEnvironmentVariableIsEmpty("TRESORIA_CAPTURES"))
+            w()->grab().save(qEnvironmentVariable("TRESORIA_CAPTURES") + "/" + nom + ".png");
+    }
+
+    void calcule(const char *debut = "1/3/2006", const char *fin = "31/3/2006")
+    {
+        const QStringList d = QString::fromLatin1(debut).split('/');
+        const QStringList e = QString::fromLatin1(fin).split('/');
+        gStatJourDebut = d[0];
+        gStatMoisDebut = d[1];
+        gStatAnneeDebut = d[2];
+        gStatJourFin = e[0];
+        gStatMoisFin = e[1];
+        gStatAnneeFin = e[2];
+        w()->Get(f);
+        w()->show();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        Horloge::fixe(QDate(2026, 12, 14));
+    }
+
+    void init()
+    {
+        InitialiseReglages();
+        gCategories = QStringList{"Alimentation", "Loisirs", "Logement"};
+        gNbCategories = 3;
+        gNatures = QStringList{"Cheque", "Carte", "Virement"};
+        gNbNatures = 3;
+        gCouleurPaires = 0xE6E6E6;
+        gCouleurDebit = 0xFFC8C8;
+        gCouleurCredit = 0xC8FFC8;
+        Interaction::videReponses();
+        f = new Fenetre1;
+        f->compte()->TriListOperation = 1;
+        for (const Op &o : kMars) {
+            oLigne l;
+            const QStringList p = QString::fromLatin1(o.date).split('/');
+            l.jour = p[0];
+            l.mois = p[1];
+            l.annee = p[2];
+            l.nature = QString::fromLatin1(o.nature);
+            l.code = QString::fromLatin1(o.categorie);
+            l.debit = m(o.debit);
+            l.credit = m(o.credit);
+            f->compte()->EcritOperation(l);
+        }
+        f->compte()->ListeBudget = QStringList{"Alimentation\t100\t"};
+        f->compte()->NbBudget = 1;
+        f->compte()->bmodif = false;
+        WStatResult::ouvreDetail() = nullptr;
+    }
+
+    void cleanup()
+    {
+        delete WStatResult::existant();
+        if (f) {
+            f->compte()->bmodif = false;
+            delete f;
+        }
+    }
+
+    void disposition()
+    {
+        QCOMPARE(w()->windowTitle(), QStringLiteral("Statistiques"));
+        QWidget *contenu = w()->centralWidget();
+        QCOMPARE(contenu->minimumSize(), QSize(660, 505));
+        QCOMPARE(contenu->maximumSize(), QSize(660, 32000));
+        QCOMPARE(w()->TabPanel2()->count(), 2);
+        QCOMPARE(w()->TabPanel2()->tabText(0), QStringLiteral("Categorie"));
+        QCOMPARE(w()->TabPanel2()->tabText(1), QStringLiteral("Type"));
+        QCOMPARE(w()->ListResultat()->geometry(), QRect(20, 41, 614, 90));
+        QCOMPARE(w()->Canvas1()->geometry(), QRect(20, 131, 614, 10));
+        QCOMPARE(w()->Graphique()->geometry(), QRect(20, 141, 614, 334));
+        QCOMPARE(w()->BtnDetail()->text(), QStringLiteral("Detail"));
+        QVERIFY(!w()->BtnDetail()->isEnabled());
+        QVERIFY(w()->RadioBtnDebit()->isChecked());
+        QVERIFY(!w()->RadioBtnCredit()->isChecked());
+        QCOMPARE(w()->GroupBox1()->title(), QStringLiteral("Choix du Graphique"));
+        const QAbstractItemModel *mc = w()->ListResultat()->model();
+        QCOMPARE(mc->columnCount(), 4);
+        QCOMPARE(mc->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Debit Budget"));
+        QCOMPARE(w()->ListResultatType()->model()->columnCount(), 3);
+        QCOMPARE(w()->ListResultatType()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Type"));
+        // The chart, the bar and "Detail" are on the first tab only.
+        w()->show();
+        w()->TabPanel2()->setCurrentIndex(1);
+        QVERIFY(w()->ListResultatType()->isVisible());
+        QVERIFY(!w()->Graphique()->isVisible());
+        QVERIFY(!w()->Canvas1()->isVisible());
+        QVERIFY(!w()->ListResultat()->isVisible());
+        w()->TabPanel2()->setCurrentIndex(0);
+        QVERIFY(w()->Graphique()->isVisible());
+        QVERIFY(!w()->ListResultatType()->isVisible());
+        // One window at most.
+        QCOMPARE(WStatResult::instance(), w());
+    }
+
+    void tables()
+    {
+        calcule();
+        QCOMPARE(w()->pCompte.data(), f.data());
+        QCOMPARE(w()->indexDebut, 2);
+        QCOMPARE(w()->indexFin, 5);
+        QCOMPARE(w()->TotalDebit, 1000.0);
+        QCOMPARE(w()->TotalCredit, 1505.0);
+        QCOMPARE(cat()->nbLignes(), 5);
+        // 30 days of a monthly 100: 98,63.
+        QCOMPARE(ligne(cat(), 0), (QStringList{"Alimentation", m(53400), "", m(9863)}));
+        QCOMPARE(ligne(cat(), 1), (QStringList{"Loisirs", m(46600), m(500), ""}));
+        QCOMPARE(ligne(cat(), 2), (QStringList{"Logement", "", "", ""}));
+        QCOMPARE(ligne(cat(), 3).mid(1), (QStringList{"", m(150000), ""}));
+        QCOMPARE(ligne(cat(), 4).mid(1), (QStringList{m(100000), m(150500), ""}));
+        QCOMPARE(m(150500), QString::fromUtf8("1\u202f505,00"));
+        const TableStat *nat = w()->tableNatures();
+        QCOMPARE(colonne(nat, 1), (QStringList{m(46600), m(53400), ""}));
+        QCOMPARE(colonne(nat, 2), (QStringList{"", m(500), m(150000)}));
+
+        // A refused period empties the tables and says so on this window.
+        calcule("1/5/2006", "31/5/2006");
+        QCOMPARE(cat()->nbLignes(), 0);
+        QCOMPARE(w()->TotalDebit, 0.0);
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{"Les dates de debut et fin de recherche sont illogiques"});
+    }
+
+    void teintes_data()
+    {
+        QTest::addColumn<int>("tranche");
+        QTest::addColumn<double>("teinte");
+        const double attendues[] = {0, 0.5325, 0.075, 0.6075, 0.15, 0.6825};
+        for (int i = 0; i < 6; ++i)
+            QTest::newRow(QByteArray::number(i)) << i << attendues[i];
+    }
+    void teintes()
+    {
+        QFETCH(int, tranche);
+        QFETCH(double, teinte);
+        QVERIFY(std::abs(WStatResult::Teinte(tranche, 11) - teinte) < 1e-9);
+    }
+
+    void camembert()
+    {
+        calcule();
+        capture("categories");
+        w()->TabPanel2()->setCurrentIndex(1);
+        capture("natures");
+        w()->TabPanel2()->setCurrentIndex(0);
+        w()->RadioBtnCredit_Action();
+        selectionne(w()->ListResultat(), {1, 3});
+        capture("credit");
+        w()->RadioBtnDebit_Action();
+        QImage img(400, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter g(&img);
+            g.setPen(Qt::black);
+            w()->DrawGraphDebit(g, 120, 140);
+        }
+        // 534 of 1000 from angle 0 (clockwise on screen), then 466: the first
+        // slice takes hue 0, the second 0.6075 (three categories).
+        const double a1 = 534.0 / 1000.0 * M_PI;
+        const double a2 = (534.0 + 233.0) / 1000.0 * 2 * M_PI;
+        const QPoint p1(120 + int(60 * std::cos(a1)), 140 + int(60 * std::sin(a1)));
+        const QPoint p2(120 + int(60 * std::cos(a2)), 140 + int(60 * std::sin(a2)));
+        QVERIFY(std::abs(teinteA(img, p1) - 0.0) < 0.01);
+        QVERIFY(std::abs(teinteA(img, p2) - WStatResult::Teinte(1, 3)) < 0.01);
+        // Nothing outside the radius of 100.
+        QCOMPARE(QColor(img.pixel(120, 140 - 105)), QColor(Qt::white));
+        QCOMPARE(QColor(img.pixel(120 - 105, 140)), QColor(Qt::white));
+        // Legend lines in the slices' colours from (270, 60), 15 apart.
+        bool rouge = false;
+        for (int x = 270; x < 400 && !rouge; ++x)
+            for (int y = 48; y < 62 && !rouge; ++y)
+                rouge = QColor(img.pixel(x, y)) == QColor(Qt::red);
+        QVERIFY(rouge);
+        // The credit pie: a single row of other codes (1 500 of 1 505) and
+        // Loisirs: other codes' slice is the second, total row none.
+        QImage credit(400, 300, QImage::Format_RGB32);
+        credit.fill(Qt::white);
+        {
+            QPainter g(&credit);
+            w()->DrawGraphCredit(g, 120, 140);
+        }
+        QVERIFY(std::abs(teinteA(credit, QPoint(120 - 60, 140)) - WStatResult::Teinte(1, 3)) < 0.01);
+    }
+
+    void camembertVide_data()
+    {
+        QTest::addColumn<QString>("debit1");
+        QTest::addColumn<QString>("debit2");
+        QTest::newRow("zero total") << "" << "";
+        QTest::newRow("negative total") << "-5,00" << "";
+        QTest::newRow("total zero with rows") << "10,00" << "-10,00";
+    }
+    void camembertVide()
+    {
+        // Shares of a total of zero or below mean nothing: no pie, no legend.
+        QFETCH(QString, debit1);
+        QFETCH(QString, debit2);
+        Compte *c = f->compte();
+        c->ListOperation.videListe();
+        for (const QString &d : {debit1, debit2}) {
+            oLigne l;
+            l.jour = "05";
+            l.mois = "03";
+            l.annee = "2006";
+            l.code = "Loisirs";
+            l.debit = d;
+            l.credit = "1,00";
+            c->EcritOperation(l);
+        }
+        calcule();
+        QImage img(400, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter g(&img);
+            w()->DrawGraphDebit(g, 120, 140);
+        }
+        QImage blanc(400, 300, QImage::Format_RGB32);
+        blanc.fill(Qt::white);
+        QCOMPARE(img, blanc);
+    }
+
+    void choixDuGraphique()
+    {
+        calcule();
+        QTest::mouseClick(w()->RadioBtnCredit(), Qt::LeftButton);
+        QVERIFY(w()->RadioBtnCredit()->isChecked());
+        QVERIFY(!w()->RadioBtnDebit()->isChecked());
+        QTest::mouseClick(w()->RadioBtnDebit(), Qt::LeftButton);
+        QVERIFY(w()->RadioBtnDebit()->isChecked());
+        QVERIFY(!w()->RadioBtnCredit()->isChecked());
+        QTest::mouseClick(w()->RadioBtnDebit(), Qt::LeftButton);
+        QVERIFY(w()->RadioBtnDebit()->isChecked());
+    }
+
+    void tri()
+    {
+        calcule();
+        // Debit ascending, as numbers; equal (empty) debits keep their order.
+        w()->ListResultat_HeaderPressed(1);
+        QCOMPARE(colonne(cat(), 1), (QStringList{"", "", m(46600), m(53400), m(100000)}));
+        QCOMPARE(colonne(cat(), 0).mid(0, 2).first(), QStringLiteral("Logement"));
+        // Pressed again: descending, equal rows still in their order.
+        w()->ListResultat_HeaderPressed(1);
+        QCOMPARE(colonne(cat(), 1), (QStringList{m(100000), m(53400), m(46600), "", ""}));
+        QCOMPARE(colonne(cat(), 0).at(3), QStringLiteral("Logement"));
+        // The budget column sorts as text.
+        cat()->remplace({{"a", "", "", "9,00"}, {"b", "", "", "10,00"}, {"c", "", "", "2,00"}}, {});
+        w()->ListResultat_HeaderPressed(3);
+        QCOMPARE(colonne(cat(), 3), (QStringList{"10,00", "2,00", "9,00"}));
+        int resultat = 0;
+        QVERIFY(!cat()->CompareRows(0, 1, 3, resultat));
+        QVERIFY(cat()->CompareRows(0, 1, 1, resultat));
+        QCOMPARE(resultat, -1);   // equal values answer -1
+    }
+
+    void rayures()
+    {
+        calcule();
+        QTableView *v = w()->ListResultat();
+        selectionne(v, {1, 3});
+        QCOMPARE(WStatResult::CellBackgroundPaint(v, 0), 0xE6E6E6);
+        QCOMPARE(WStatResult::CellBackgroundPaint(v, 1), -1);      // first selected: no fill
+        QCOMPARE(WStatResult::CellBackgroundPaint(v, 2), 0xE6E6E6);
+        QCOMPARE(WStatResult::CellBackgroundPaint(v, 3), 0xFFFFFF);
+        QCOMPARE(WStatResult::CellBackgroundPaint(v, 5), -1);      // under the last row
+    }
+
+    void copie()
+    {
+        calcule();
+        QTableView *v = w()->ListResultat();
+        selectionne(v, {0, 3});
+        w()->_EditCopy_Action();
+        const QString attendu = QStringLiteral("Alimentation\t") + m(53400) + "\t\r"
+                                + cat()->cellule(3, 0) + "\t\t" + m(150000) + "\r";
+        QCOMPARE(QApplication::clipboard()->text(), attendu);
+        // The total row is left out by what it is, wherever a sort put it.
+        w()->ListResultat_HeaderPressed(1);
+        w()->ListResultat_HeaderPressed(1);
+        QCOMPARE(cat()->genre(0), TableStat::Total);
+        selectionne(v, {0});
+        QCOMPARE(w()->texteCopie(), QString());
+        selectionne(v, {0, 4});
+        QCOMPARE(cat()->genre(4), TableStat::AutresCodes);
+        QCOMPARE(w()->texteCopie(), cat()->cellule(4, 0) + "\t\t" + m(150000) + "\r");
+        v->clearSelection();
+        QApplication::clipboard()->setText(QStringLiteral("avant"));
+        w()->_EditCopy_Action();
+        QCOMPARE(QApplication::clipboard()->text(), QString());
+    }
+
+    void detail()
+    {
+        calcule();
+        QList<QStringList> ouverts;
+        WStatResult::ouvreDetail() = [&](Fenetre1 *c, int a, int b, const QString &cat) {
+            ouverts << QStringList{c == f ? "f" : "?", QString::number(a), QString::number(b), cat};
+        };
+        QTableView *v = w()->ListResultat();
+        // A row of the nature table does not enable "Detail".
+        selectionne(w()->ListResultatType(), {0});
+        QVERIFY(!w()->BtnDetail()->isEnabled());
+        selectionne(v, {1});
+        QVERIFY(w()->BtnDetail()->isEnabled());
+        QTest::mouseClick(w()->BtnDetail(), Qt::LeftButton);
+        QCOMPARE(ouverts, (QList<QStringList>{{"f", "2", "5", "Loisirs"}}));
+
+        // Other codes and total: an error with the button; with a
+        // double-click, nothing for the total, the English message for
+        // other codes.
+        selectionne(v, {3});
+        w()->BtnDetail_Action();
+        selectionne(v, {4});
+        w()->BtnDetail_Action();
+        w()->ListResultat_DoubleClick();
+        selectionne(v, {3});
+        w()->ListResultat_DoubleClick();
+        QCOMPARE(Interaction::erreursAffichees(),
+                 (QStringList{"Une erreur s'est produite.", "Une erreur s'est produite.",
+                              "The details of this line is not available"}));
+        QCOMPARE(ouverts.size(), 1);
+        v->clearSelection();
+        QVERIFY(!w()->BtnDetail()->isEnabled());
+        w()->ListResultat_DoubleClick();
+        QCOMPARE(ouverts.size(), 1);
+
+        // Operations deleted since: the range stops at the list's end.
+        f->compte()->ListOperation.supprimeLigne(5);
+        f->compte()->ListOperation.supprimeLigne(4);
+        f->compte()->ListOperation.supprimeLigne(3);
+        selectionne(v, {0});
+        w()->ListResultat_DoubleClick();
+        QCOMPARE(ouverts.last(), (QStringList{"f", "2", "3", "Alimentation"}));
+    }
+
+    void fenetreDuCompteFermee()
+    {
+        const QString chemin = dossier.filePath(QStringLiteral("ferme.tra"));
+        f->myFile = chemin;
+        calcule();
+        int ouverts = 0;
+        WStatResult::ouvreDetail() = [&](Fenetre1 *, int, int, const QString &) { ++ouverts; };
+        delete f;
+        QVERIFY(!w()->pCompte);
+        selectionne(w()->ListResultat(), {0});
+        w()->BtnDetail_Action();
+        w()->ListResultat_DoubleClick();
+        w()->_FileSave_Action();
+        imprime(w(), dossier.filePath(QStringLiteral("ferme.pdf")));
+        QCOMPARE(ouverts, 0);
+        QVERIFY(!QFile::exists(chemin));
+        QVERIFY(!QFile::exists(dossier.filePath(QStringLiteral("ferme.pdf"))));
+        QVERIFY(Interaction::erreursAffichees().isEmpty());
+    }
+
+    void menus()
+    {
+        const QString chemin = dossier.filePath(QStringLiteral("menus.tra"));
+        f->myFile = chemin;
+        f->compte()->bmodif = true;
+        calcule();
+        for (const char *nom : {"EditCopy", "FileFermer", "FileSave", "FilePrint"})
+            QVERIFY(Menu::aUnGestionnaire(w(), QString::fromLatin1(nom)));
+        w()->Event_EnableMenuItems();
+        QVERIFY(Menu::item("FileSave")->isEnabled());
+        QVERIFY(Menu::item("FilePrint")->isEnabled());
+        QVERIFY(Menu::item("EditCopy")->isEnabled());
+        w()->_FileSave_Action();
+        QVERIFY(QFile::exists(chemin));
+        QVERIFY(!f->compte()->bmodif);
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        QVERIFY(w()->_FilePrint_Action());
+        QCOMPARE(Interaction::questionsPosees(), QStringList{"Imprimer"});
+        QPointer<WStatResult> p = w();
+        p->_FileFermer_Action();
+        QTRY_VERIFY(!p);
+    }
+
+    void separateurEtTaille()
+    {
+        calcule();
+        QWidget *barre = w()->Canvas1();
+        w()->Canvas1_MouseDown(5, 4);
+        w()->Canvas1_MouseDrag(5, 54);
+        QCOMPARE(barre->y(), 181);
+        QCOMPARE(w()->ListResultat()->height(), 140);
+        QCOMPARE(w()->Graphique()->y(), 191);
+        QCOMPARE(w()->Graphique()->height(), 283);
+        QCOMPARE(w()->RadioBtnDebit()->mapTo(w()->Graphique(), QPoint()).y(), 17);
+        // Higher window: the chart and the nature table grow downwards.
+        w()->resize(w()->width(), w()->height() + 100);
+        QCOMPARE(w()->centralWidget()->height(), 605);
+        QCOMPARE(w()->Graphique()->height(), 383);
+        QCOMPARE(w()->ListResultatType()->height(), 531);
+        QCOMPARE(barre->y(), 181);
+        // The bar never takes the table or the chart away.
+        w()->Canvas1_MouseDown(5, 0);
+        w()->Canvas1_MouseDrag(5, -1000);
+        QVERIFY(w()->ListResultat()->height() > 0);
+        w()->Canvas1_MouseDrag(5, 5000);
+        QVERIFY(w()->Graphique()->height() > 0);
+    }
+
+    void impression_data()
+    {
+        QTest::addColumn<int>("onglet");
+        QTest::addColumn<bool>("credit");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("categories, debit")
+            << 0 << false
+            << QStringList{"Statistiques", "14/12/2026", "Page 1", "Debit", "53,4 % - Alimentation",
+                           "46,6 % - Loisirs", "Categories", "Debit Reel", "Credit Reel", "Debit Budget",
+                           "Alimentation", "534,00", "98,63", "1 505,00", "••Total"}
+            << QStringList{"Credit Budgete", "Type", "Virement"};
+        QTest::newRow("categories, credit")
+            << 0 << true
+            << QStringList{"Credit", "99,7 % - • Autres Codes", "00,3 % - Loisirs"}
+            << QStringList{"Alimentation\n"};
+        QTest::newRow("natures")
+            << 1 << false
+            << QStringList{"Statistiques", "Page 1", "Type", "Debit", "Credit", "Cheque", "Carte", "Virement",
+                           "466,00", "1 500,00"}
+            << QStringList{"%", "Categories", "Alimentation"};
+    }
+    void impression()
+    {
+        QFETCH(int, onglet);
+        QFETCH(bool, credit);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+        calcule();
+        w()->TabPanel2()->setCurrentIndex(onglet);
+        if (credit)
+            w()->RadioBtnCredit_Action();
+        const QString pdf = dossier.filePath(QStringLiteral("stat%1%2.pdf").arg(onglet).arg(credit));
+        imprime(w(), pdf);
+        const QString texte = pdfEnTexte(pdf).replace(QChar(0x202F), QLatin1Char(' '));
+        QVERIFY2(!texte.isEmpty(), "pdftotext gave nothing");
+        for (const QString &s : present)
+            QVERIFY2(texte.contains(s), qPrintable(s + " missing in:\n" + texte));
+        for (const QString &s : absent)
+            QVERIFY2(!texte.contains(s), qPrintable(s + " found in:\n" + texte));
+        if (!qEnvironmentVariableIsEmpty("TRESORIA_CAPTURES"))
+            QFile::copy(pdf, qEnvironmentVariable("TRESORIA_CAPTURES") + QFileInfo(pdf).fileName().prepend('/'));
+    }
+
+    void impressionSurPlusieursPages()
+    {
+        // Enough natures for three pages; pages 2 to 2 alone reach the paper,
+        // on the first sheet, with their header and heading.
+        gNatures.clear();
+        for (int i = 0; i < 150; ++i)
+            gNatures << QStringLiteral("Nature%1").arg(i, 3, 10, QLatin1Char('0'));
+        gNbNatures = 150;
+        calcule();
+        w()->TabPanel2()->setCurrentIndex(1);
+        const QString tout = dossier.filePath(QStringLiteral("tout.pdf"));
+        imprime(w(), tout);
+        const QString t = pdfEnTexte(tout);
+        QVERIFY(t.contains(QStringLiteral("Page 2")));
+        QVERIFY(t.contains(QStringLiteral("Nature000")));
+        QVERIFY(t.contains(QStringLiteral("Nature149")));
+        QCOMPARE(t.count(QStringLiteral("Type")), t.count(QStringLiteral("Statistiques")));
+
+        const QString page2 = dossier.filePath(QStringLiteral("page2.pdf"));
+        imprime(w(), page2, QStringLiteral("Imprimer 2-2"));
+        const QString t2 = pdfEnTexte(page2);
+        QVERIFY(t2.contains(QStringLiteral("Page 2")));
+        QVERIFY(!t2.contains(QStringLiteral("Page 1")));
+        QVERIFY(!t2.contains(QStringLiteral("Page 3")));
+        QVERIFY(!t2.contains(QStringLiteral("Nature000")));
+        QCOMPARE(t2.count(QChar('\f')), 1);   // one sheet
+
+        // Cancelled: nothing printed.
+        const QString rien = dossier.filePath(QStringLiteral("rien.pdf"));
+        imprime(w(), rien, QStringLiteral("Annuler"));
+        QVERIFY(!QFile::exists(rien));
+    }
+};
+
+QTEST_MAIN(TestWStatResult)
+#include "test_wstatresult.moc"
