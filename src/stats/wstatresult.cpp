@@ -522,6 +522,16 @@ void WStatResult::ListResultat_Change()
     m_listeNatures->viewport()->update();
 }
 
+bool WStatResult::ListResultat_CompareRows(int row1, int row2, int column, int &result) const
+{
+    return m_categories->CompareRows(row1, row2, column, result);
+}
+
+bool WStatResult::ListResultatType_CompareRows(int row1, int row2, int column, int &result) const
+{
+    return m_natures->CompareRows(row1, row2, column, result);
+}
+
 bool WStatResult::ListResultat_HeaderPressed(int column)
 {
     TableStat *t = m_categories;

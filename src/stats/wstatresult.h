@@ -97,6 +97,15 @@ public:
     bool ListResultatType_HeaderPressed(int column);
     // Background of a row: 0xRRGGBB, or -1 for none (the selected row).
     static int CellBackgroundPaint(const QTableView *liste, int row);
+    int ListResultat_CellBackgroundPaint(int row) const { return CellBackgroundPaint(m_listeCategories, row); }
+    int ListResultatType_CellBackgroundPaint(int row) const { return CellBackgroundPaint(m_listeNatures, row); }
+    // Before a sort: nothing stops it.
+    bool ListResultat_SortColumn(int) const { return false; }
+    bool ListResultatType_SortColumn(int) const { return false; }
+    // Debit and credit compare as numbers (result 1: row1 after row2, else
+    // -1); false leaves the other columns to the text order.
+    bool ListResultat_CompareRows(int row1, int row2, int column, int &result) const;
+    bool ListResultatType_CompareRows(int row1, int row2, int column, int &result) const;
 
     // The detail of the selected category for the period: the account window,
     // the rows (1-based, inside the account's list as it is now) and the
