@@ -9,6 +9,8 @@
 #include "compte.h"
 #include "echange.h"
 #include "modeles.h"
+#include "oligne.h"
+#include "routines.h"
 
 using namespace Echange;
 
@@ -316,6 +318,18 @@ private slots:
         c.TriListOperation = tri;
         ImporterTXT(c, octets);
         QCOMPARE(c.TriListOperation, apres);
+        // The next entry finds the list in date order whatever the import left.
+        oLigne o;
+        o.jour = "07";
+        o.mois = "01";
+        o.annee = "2024";
+        o.pointage = " ";
+        o.description = "saisie";
+        c.EcritOperation(o);
+        const int sens = c.TriListOperation == -1 ? -1 : 1;
+        for (int r = 1; r < c.ListOperation.nbLignes(); ++r)
+            QVERIFY(sens * (DateVersEntier(c.ListOperation.cellule(r, 1))
+                            - DateVersEntier(c.ListOperation.cellule(r - 1, 1))) >= 0);
     }
 
     // The whole-file commands: the ending decides before any file is touched,
