@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -266,6 +267,28 @@ private slots:
         QCOMPARE(ImporterCSV(c, QByteArray(octets).replace('\t', ',')).lignesAjoutees, nb);
         for (int r = 0; r < c.ListOperation.nbLignes(); ++r)
             QVERIFY(c.ListOperation.cellule(r, 1) != QLatin1String("00/00/0000"));
+    }
+
+    // Any bytes at all read without a fault: rows only from lines read, each
+    // with a date of the row's form.
+    void octetsQuelconques()
+    {
+        QRandomGenerator g(13);
+        const QByteArray alphabet("\"\t,\r\n0123456789-+., xX\xca\x8e\xff\x00");
+        for (int essai = 0; essai < 200; ++essai) {
+            QByteArray o;
+            const int n = int(g.bounded(400));
+            for (int i = 0; i < n; ++i)
+                o.append(g.bounded(4) == 0 ? char(g.bounded(256)) : alphabet.at(int(g.bounded(alphabet.size()))));
+            for (bool csv : {false, true}) {
+                Compte c;
+                const ResultatImport r = csv ? ImporterCSV(c, o) : ImporterTXT(c, o);
+                QCOMPARE(c.ListOperation.nbLignes(), r.lignesAjoutees);
+                QVERIFY(r.lignesAjoutees <= o.count('\n') + o.count('\r') + 1);
+                for (int k = 0; k < c.ListOperation.nbLignes(); ++k)
+                    QCOMPARE(c.ListOperation.cellule(k, 1).size(), 10);
+            }
+        }
     }
 
     void extraireChamp_data()
