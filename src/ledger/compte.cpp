@@ -404,11 +404,29 @@ qint32 Compte::Chercher(const QString &texte) const
     // After a hit on the last row the next search starts again at the top.
     if (s > n - 1 || s < 0)
         s = 0;
-    const QStringMatcher cherche(texte, Qt::CaseInsensitive);
+    // The three spaces (ordinary, no-break, and the narrow one the locale
+    // groups thousands with) count as one: "1 250" finds "1 250,00".
+    auto unifieEspaces = [](QString t) {
+        t.replace(QChar(0x00A0), QLatin1Char(' '));
+        t.replace(QChar(0x202F), QLatin1Char(' '));
+        return t;
+    };
+    const QString motif = unifieEspaces(texte);
+    const bool motifAvecEspace = motif.contains(QLatin1Char(' '));
+    const QStringMatcher cherche(motif, Qt::CaseInsensitive);
+    auto dans = [&](const QString &cellule) {
+        if (cellule.size() < motif.size())
+            return false;
+        if (cherche.indexIn(cellule) >= 0)
+            return true;
+        return motifAvecEspace
+               && (cellule.contains(QChar(0x00A0)) || cellule.contains(QChar(0x202F)))
+               && cherche.indexIn(unifieEspaces(cellule)) >= 0;
+    };
     auto contient = [&](int row) {
         const ModeleOperations::Ligne &l = ListOperation.lignes_.at(row);
         for (int col = 0; col < Col::ColNumOrdre; ++col)
-            if (l.c[col].size() >= texte.size() && cherche.indexIn(l.c[col]) >= 0)
+            if (dans(l.c[col]))
                 return true;
         return false;
     };
