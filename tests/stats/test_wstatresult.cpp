@@ -362,6 +362,43 @@ private slots:
         QCOMPARE(img, blanc);
     }
 
+    void camembertPartsHorsBornes()
+    {
+        // 30,00 and -10,00: a share of 150 % and one below zero. The first
+        // slice stops at one turn, the negative row gets no slice and no
+        // legend line.
+        Compte *c = f->compte();
+        c->ListOperation.videListe();
+        const char *categories[] = {"Alimentation", "Loisirs"};
+        const char *debits[] = {"30,00", "-10,00"};
+        for (int i = 0; i < 2; ++i) {
+            oLigne l;
+            l.jour = "05";
+            l.mois = "03";
+            l.annee = "2006";
+            l.code = QString::fromLatin1(categories[i]);
+            l.debit = QString::fromLatin1(debits[i]);
+            c->EcritOperation(l);
+        }
+        calcule();
+        QCOMPARE(w()->TotalDebit, 20.0);
+        QImage img(400, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter g(&img);
+            g.setPen(Qt::black);
+            w()->DrawGraphDebit(g, 120, 140);
+        }
+        for (double a = 0.3; a < 6.2; a += 0.5) {
+            const QPoint p(120 + int(60 * std::cos(a)), 140 + int(60 * std::sin(a)));
+            QCOMPARE(QColor(img.pixel(p)), QColor(Qt::red));
+        }
+        // Nothing on the second legend line (y - 80 + 15 = 75).
+        for (int x = 270; x < 400; ++x)
+            for (int y = 66; y < 78; ++y)
+                QCOMPARE(QColor(img.pixel(x, y)), QColor(Qt::white));
+    }
+
     void choixDuGraphique()
     {
         calcule();
