@@ -720,7 +720,9 @@ void wSaisie::BouttonOK_Action()
          m_FieldCredit->text()});
     if (!verifie.ok())
         return refuse(Saisie::message(verifie.erreur));
-    ligne.description = verifie.libelle;
+    // A known libellé (a completion accepted, or typed in another case) is
+    // written as the index spells it: one libellé, one spelling in the rows.
+    ligne.description = compte()->orthographeConnue(verifie.libelle);
     ligne.code = m_MenuCategorie->currentText();
     ligne.debit = verifie.debit;
     ligne.credit = verifie.credit;

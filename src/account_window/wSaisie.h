@@ -132,6 +132,7 @@ private:
     void ecritChamp(QLineEdit *champ, const QString &texte, int curseur);
     void apresDateChargee();
     void rafraichitListeLibelles();
+    // The index entry equal to libelle ignoring case, else libelle.
     void ajouteAuLbIndex(const QString &libelle);
     Compte *compte() const;
 

@@ -160,6 +160,9 @@ public:
     // Puts a libellé at its place in LbIndex (the locale's order, letter case
     // ignored). Returns its row, or -1 when the index already holds it.
     int ajouteAuLbIndex(const QString &libelle);
+    // The index's spelling of a libellé it holds in another letter case; the
+    // libellé itself otherwise.
+    QString orthographeConnue(const QString &libelle) const;
 
     // --- the document around the account -----------------------------------------
     // Saves the account where its window saves it (the window's Save); other

@@ -39,7 +39,9 @@ void Compte::valeursNouveauCompte(const QDate &aujourdhui)
     gSaisieAutoAnneeLeft = 650;
     gSaisieAutoAnneeTop = 50;
     TriListOperation = 1;
-    ListOperation.setDirectionTri(1, 1);
+    // Sorted by ascending date, as an opened account is: the first click on
+    // "Date" turns it round.
+    TriParDateUp();
     setModifie(false);
 }
 
@@ -140,4 +142,17 @@ int Compte::ajouteAuLbIndex(const QString &libelle)
     const int rang = int(pos - LbIndex.begin());
     LbIndex.insert(rang, libelle);
     return rang;
+}
+
+QString Compte::orthographeConnue(const QString &libelle) const
+{
+    QCollator ordre{QLocale()};
+    ordre.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto pos = std::lower_bound(LbIndex.begin(), LbIndex.end(), libelle,
+                                      [&ordre](const QString &a, const QString &b) {
+                                          return ordre.compare(a, b) < 0;
+                                      });
+    if (pos != LbIndex.end() && pos->compare(libelle, Qt::CaseInsensitive) == 0)
+        return *pos;
+    return libelle;
 }

@@ -185,6 +185,8 @@ private slots:
         QCOMPARE(c.ajouteAuLbIndex(QStringLiteral("zoo")), 5);
         QCOMPARE(c.ajouteAuLbIndex(QStringLiteral("LOYER")), -1);   // letter case ignored
         QCOMPARE(c.LbIndex, QStringList({"Assurance", "banque", "Eau", "Électricité", "loyer", "zoo"}));
+        QCOMPARE(c.orthographeConnue(QStringLiteral("LOYER")), QStringLiteral("loyer"));
+        QCOMPARE(c.orthographeConnue(QStringLiteral("Loyers")), QStringLiteral("Loyers"));
     }
 };
 
