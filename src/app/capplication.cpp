@@ -3,6 +3,7 @@
 #include "apropos.h"
 #include "commandesechange.h"
 #include "compte.h"
+#include "detailstat.h"
 #include "dialstat.h"
 #include "disque.h"
 #include "erreurwindow.h"
@@ -142,9 +143,11 @@ Capplication::Capplication(int &argc, char **argv)
     Menu::instance();
     installeFenetrePreferences([] { return Preferences::instance(); });
     // The account windows' statistics command opens the period sheet, the
-    // Budget command the budget window.
+    // Budget command the budget window; the statistics window's Detail opens
+    // the category detail.
     installeStatistiques();
     installeFenetreBudget();
+    installeFenetreDetail();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
