@@ -11,3 +11,15 @@ function(tresoria_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
     TIMEOUT 300)
 endfunction()
+
+# tresoria_add_tests(LIBS lib ...)
+# Every test_<unit>.cpp of the calling folder is one Qt Test executable whose
+# CTest name is the file's name; each links the libraries given.
+function(tresoria_add_tests)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(source ${sources})
+    get_filename_component(name ${source} NAME_WE)
+    tresoria_add_test(${name} SOURCES ${source} LIBS ${T_LIBS})
+  endforeach()
+endfunction()

@@ -6,7 +6,6 @@
 #include "largeurs.h"
 #include "menu.h"
 #include "opsauto.h"
-#include "opsautofenetres.h"
 #include "ressources.h"
 #include "reglages.h"
 #include "routines.h"
@@ -416,6 +415,7 @@ void Fenetre1::_CreateControls0()
             myWsaisie->Get(row);
     });
     m_compte->questionSuppression = [this] { return ServicesFenetre::questionSupprimer(this); };
+    m_compte->enregistrement = [this] { return Enregistre(false); };
 
     appliqueLargeurs();
 }
@@ -571,8 +571,6 @@ bool Fenetre1::Lecture(const QString &chemin)
         show();
         if (services().questionOpAutos)
             services().questionOpAutos(this);
-        else
-            DemandeEcritureOpAutos(this);
     };
     int ligneVoulue = -1;
     options.positionneListe = [&ligneVoulue](int r) { ligneVoulue = r; };
@@ -1164,8 +1162,6 @@ bool Fenetre1::_OpAutoMois_Action()
 {
     if (services().opAutoMois)
         services().opAutoMois(this);
-    else
-        OuvreWAutoMois(this);
     m_compte->bmodif = true;
     return false;
 }
@@ -1174,8 +1170,6 @@ bool Fenetre1::_OpAutoAnnee_Action()
 {
     if (services().opAutoAnnee)
         services().opAutoAnnee(this);
-    else
-        OuvreWAutoAnnee(this);
     m_compte->bmodif = true;
     return false;
 }
@@ -1261,6 +1255,7 @@ void Fenetre1::closeEvent(QCloseEvent *e)
     }
     Event_Close();
     e->accept();
+    m_compte->ferme();
     emit fermee(this);
 }
 

@@ -125,8 +125,11 @@ public:
     void SearchOn();
     void ouvreSaisie();             // creates (first use), binds and shows myWsaisie
 
-    // Printing, import, export, statistics and budget belong to later
-    // subsystems; they plug in here. Unset: the command does nothing.
+    // The windows of the subsystems above this one (automatic operations,
+    // printing, import, export, statistics, budget) plug in here: the
+    // application fills the registry once at start-up (see the app's
+    // installeFenetres), so this library never links them. Unset: the
+    // command does nothing.
     struct Services {
         std::function<void(Fenetre1 *, int, int)> imprimer;   // Print(first, last)
         std::function<void(Fenetre1 *)> formatImpression;     // PrintSetup()

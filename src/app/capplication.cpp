@@ -1,19 +1,16 @@
 #include "capplication.h"
 
 #include "apropos.h"
-#include "commandesechange.h"
 #include "compte.h"
-#include "detailstat.h"
-#include "dialstat.h"
 #include "disque.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
+#include "installefenetres.h"
 #include "interaction.h"
 #include "mdialogs.h"
 #include "menu.h"
 #include "mmenu.h"
-#include "preferences.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "ressources.h"
@@ -137,17 +134,10 @@ Capplication::Capplication(int &argc, char **argv)
         m_lecteur = new LecteurMultimedia;
         Interaction::installeLecteurSon(m_lecteur);
     }
-    // The account windows' import, export and print commands.
-    installeEchange();
-    // The shared menu bar is built before any window opens.
+    // The shared menu bar is built, and every subsystem's windows reach the
+    // windows they plug into, before any window opens.
     Menu::instance();
-    installeFenetrePreferences([] { return Preferences::instance(); });
-    // The account windows' statistics command opens the period sheet, the
-    // Budget command the budget window; the statistics window's Detail opens
-    // the category detail.
-    installeStatistiques();
-    installeFenetreBudget();
-    installeFenetreDetail();
+    installeFenetres();
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });

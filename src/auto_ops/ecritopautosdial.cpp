@@ -1,11 +1,11 @@
 #include "ecritopautosdial.h"
 
 #include <QLabel>
+#include <algorithm>
 #include <QPushButton>
 #include <QTimer>
 
 #include "compte.h"
-#include "fenetre1.h"
 #include "interaction.h"
 #include "mdialogs.h"
 #include "opsauto.h"
@@ -19,23 +19,27 @@ QPointer<EcritOpAutosDial> &feuille()
     return f;
 }
 
-// Account windows whose question waits its turn while another account's is
-// waiting or up (two accounts opened together): the one sheet asks for each
-// in turn, each time about the account of the window it stands on.
-QList<QPointer<Fenetre1>> &enAttente()
+// Accounts whose question waits its turn while another account's is waiting
+// or up (two accounts opened together): the one sheet asks for each in turn,
+// each time about the account of the window it stands on.
+struct Attente {
+    QPointer<Compte> compte;
+    QPointer<QWidget> fenetre;
+};
+QList<Attente> &enAttente()
 {
-    static QList<QPointer<Fenetre1>> l;
+    static QList<Attente> l;
     return l;
 }
 
 void demandeSuivante()
 {
     while (!enAttente().isEmpty()) {
-        QPointer<Fenetre1> suivant = enAttente().takeFirst();
-        if (suivant) {
+        const Attente suivant = enAttente().takeFirst();
+        if (suivant.compte && suivant.fenetre) {
             EcritOpAutosDial *d = EcritOpAutosDial::instance();
-            d->ShowWithin(suivant);
-            d->Get(suivant);
+            d->ShowWithin(suivant.fenetre);
+            d->Get(suivant.compte, suivant.fenetre);
             return;
         }
     }
@@ -86,34 +90,27 @@ EcritOpAutosDial::EcritOpAutosDial()
     });
 }
 
-void EcritOpAutosDial::Get(Fenetre1 *compte)
+void EcritOpAutosDial::Get(Compte *compte, QWidget *fenetre)
 {
     // Another account's question is waiting or up: this one comes after it,
     // and the sheet stays bound to the account it stands on.
-    if (m_posee && compte && m_parent && static_cast<QWidget *>(compte) != m_parent.data()) {
-        if (!enAttente().contains(compte))
-            enAttente().append(compte);
+    if (m_posee && compte && fenetre && m_parent && fenetre != m_parent.data()) {
+        const bool deja = std::any_of(enAttente().cbegin(), enAttente().cend(),
+                                      [compte](const Attente &a) { return a.compte == compte; });
+        if (!deja)
+            enAttente().append({compte, fenetre});
         return;
     }
-    // One follow-up of the closing at a time (a lambda cannot be a unique
-    // connection): the window bound before lets go of the sheet.
-    if (pcompte)
-        disconnect(pcompte, &Fenetre1::fermee, this, nullptr);
-    pcompte = compte;
-    m_compte = compte ? compte->compte() : nullptr;
-    if (compte)
-        connect(compte, &Fenetre1::fermee, this, [this, compte] {
-            if (pcompte == compte) {
-                pcompte = nullptr;
-                m_compte = nullptr;
-            }
-        });
-}
-
-void EcritOpAutosDial::GetCompte(Compte *compte)
-{
-    pcompte = nullptr;
+    // One follow-up of the closing at a time: the account bound before lets
+    // go of the sheet.
+    disconnect(m_fermeture);
+    pcompte = fenetre;
     m_compte = compte;
+    if (compte)
+        m_fermeture = connect(compte, &Compte::fermeture, this, [this] {
+            pcompte = nullptr;
+            m_compte = nullptr;
+        });
 }
 
 void EcritOpAutosDial::ShowWithin(QWidget *fenetre)

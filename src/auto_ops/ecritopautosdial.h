@@ -7,7 +7,7 @@
 //
 // One for the whole program. It does not hold up the reading: the question is
 // put once the reading has returned to the event loop. It holds its account
-// window through a QPointer and does nothing once that window has closed.
+// through a QPointer and does nothing once the account has closed.
 // Tests answer it with Interaction::pousseReponse("OK") / ("Cancel"); the
 // question is recorded as "EcritOpAutosDial".
 #include <QDialog>
@@ -16,7 +16,6 @@
 #include "compte.h"
 
 class Compte;
-class Fenetre1;
 class QLabel;
 class QPushButton;
 
@@ -26,16 +25,18 @@ class EcritOpAutosDial : public QDialog
 public:
     static EcritOpAutosDial *instance();
 
-    QPointer<Fenetre1> pcompte;
+    // The window holding the bound account (the sheet's window).
+    QPointer<QWidget> pcompte;
 
     QLabel *Canvas1() const { return m_canvas; }
     QLabel *STerreur() const { return m_question; }
     QPushButton *PushButton1() const { return m_ok; }
     QPushButton *PushButton2() const { return m_annuler; }
 
-    void Get(Fenetre1 *compte);
+    // Binds the sheet to an account and the window that holds it.
+    void Get(Compte *compte, QWidget *fenetre);
     // The same for an account without a window (tests, tools).
-    void GetCompte(Compte *compte);
+    void GetCompte(Compte *compte) { Get(compte, nullptr); }
     // Puts the question on the window once control is back in the event loop.
     void ShowWithin(QWidget *fenetre);
     void PushButton1_Action();
@@ -49,6 +50,7 @@ private:
     QPushButton *m_ok;
     QPushButton *m_annuler;
     QPointer<Compte> m_compte;
+    QMetaObject::Connection m_fermeture;
     QPointer<QWidget> m_parent;
     QString m_reponse;
     bool m_posee = false;   // a question is waiting to be put or is up

@@ -9,7 +9,6 @@
 #include <QTableView>
 
 #include "compte.h"
-#include "fenetre1.h"
 #include "feuilles.h"
 #include "menu.h"
 #include "mfenetre1.h"
@@ -113,30 +112,24 @@ void FenetreListeOpAuto::ListOperation_Change()
     m_sup->setEnabled(choisie);
 }
 
-void FenetreListeOpAuto::lie(Fenetre1 *fenetre, Compte *compte)
+void FenetreListeOpAuto::lie(QWidget *fenetre, Compte *compte)
 {
-    if (m_fermeture)
-        disconnect(m_fermeture);
+    disconnect(m_fermeture);
+    disconnect(m_detruit);
     pWindow = fenetre;
     m_compte = compte;
-    if (fenetre)
-        m_fermeture = connect(fenetre, &Fenetre1::fermee, this, [this] { compteFerme(); });
-    else if (compte)
-        m_fermeture = connect(compte, &QObject::destroyed, this, [this] { compteFerme(); });
+    if (compte) {
+        m_fermeture = connect(compte, &Compte::fermeture, this, [this] { compteFerme(); });
+        m_detruit = connect(compte, &QObject::destroyed, this, [this] { compteFerme(); });
+    }
     ++m_generationCompte;
     ++m_generationLignes;
     emit cibleModifiee();
 }
 
-void FenetreListeOpAuto::lieFenetre(Fenetre1 *fenetre)
+void FenetreListeOpAuto::lieCompte(Compte *c, QWidget *fenetre)
 {
-    lie(fenetre, fenetre ? fenetre->compte() : nullptr);
-    charge();
-}
-
-void FenetreListeOpAuto::lieCompte(Compte *c)
-{
-    lie(nullptr, c);
+    lie(fenetre, c);
     charge();
 }
 
@@ -163,14 +156,14 @@ void FenetreListeOpAuto::renumerote()
 }
 
 // The two row layouts share their first eight columns.
-static_assert(LigneOpAutoMois::Marque == LigneOpAutoAnnee::Marque
-              && LigneOpAutoMois::Jour == LigneOpAutoAnnee::JourMasque
-              && LigneOpAutoMois::Nature == LigneOpAutoAnnee::Nature
-              && LigneOpAutoMois::Libelle == LigneOpAutoAnnee::Libelle
-              && LigneOpAutoMois::Categorie == LigneOpAutoAnnee::Categorie
-              && LigneOpAutoMois::Debit == LigneOpAutoAnnee::Debit
-              && LigneOpAutoMois::Credit == LigneOpAutoAnnee::Credit
-              && LigneOpAutoMois::Solde == LigneOpAutoAnnee::Libre);
+static_assert(int(LigneOpAutoMois::Marque) == int(LigneOpAutoAnnee::Marque)
+              && int(LigneOpAutoMois::Jour) == int(LigneOpAutoAnnee::JourMasque)
+              && int(LigneOpAutoMois::Nature) == int(LigneOpAutoAnnee::Nature)
+              && int(LigneOpAutoMois::Libelle) == int(LigneOpAutoAnnee::Libelle)
+              && int(LigneOpAutoMois::Categorie) == int(LigneOpAutoAnnee::Categorie)
+              && int(LigneOpAutoMois::Debit) == int(LigneOpAutoAnnee::Debit)
+              && int(LigneOpAutoMois::Credit) == int(LigneOpAutoAnnee::Credit)
+              && int(LigneOpAutoMois::Solde) == int(LigneOpAutoAnnee::Libre));
 
 oLigne FenetreListeOpAuto::ligneNouvelle(const Compte &c)
 {
@@ -283,8 +276,8 @@ bool FenetreListeOpAuto::_FileFermer_Action()
 
 bool FenetreListeOpAuto::_FileSave_Action()
 {
-    if (pWindow && compte())
-        pWindow->Enregistre(false);
+    if (Compte *c = compte(); c && c->enregistrement)
+        c->enregistrement();
     return false;
 }
 

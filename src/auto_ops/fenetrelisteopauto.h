@@ -4,8 +4,9 @@
 // own copy of the account's hidden list, three buttons, a contextual menu and
 // the File menu's Save and Close.
 //
-// The window holds its account window through a QPointer and lets go of it
-// when that window closes: from then on it copies nothing back and saves
+// The window is bound to an account (and, for the sheets it shows, the
+// window that holds it) and lets go of it when the account closes
+// (Compte::fermeture) or goes: from then on it copies nothing back and saves
 // nothing, and it closes itself.
 #include <QMainWindow>
 #include <QPointer>
@@ -14,7 +15,6 @@
 #include "listeopauto.h"
 
 class Compte;
-class Fenetre1;
 class oLigne;
 class QAction;
 class QWidget;
@@ -28,8 +28,8 @@ class FenetreListeOpAuto : public QMainWindow
 public:
     ~FenetreListeOpAuto() override;
 
-    // The account window whose automatic operations are shown.
-    QPointer<Fenetre1> pWindow;
+    // The window holding the account whose automatic operations are shown.
+    QPointer<QWidget> pWindow;
     // The bound account; null before the first binding and once its window closed.
     Compte *compte() const { return m_compte.data(); }
 
@@ -49,8 +49,9 @@ public:
     int generationCompte() const { return m_generationCompte; }
     int generationLignes() const { return m_generationLignes; }
 
-    // Binds the window to an account without an account window (tests, tools).
-    void lieCompte(Compte *compte);
+    // Binds the window to an account and loads its rows; `fenetre` is the
+    // window holding the account (none for tests and tools).
+    void lieCompte(Compte *compte, QWidget *fenetre = nullptr);
 
     virtual void Boutonsaisie_Action() = 0;
     void ButtonModif_Action() { ModifOperation(); }
@@ -82,9 +83,7 @@ protected:
                         int hauteurListe);
 
     // Binding: remembers the account (and its window) and follows its closing.
-    void lie(Fenetre1 *fenetre, Compte *compte);
-    // Binds to the account window's account and loads its rows.
-    void lieFenetre(Fenetre1 *fenetre);
+    void lie(QWidget *fenetre, Compte *compte);
     // Fills the window's rows from the bound account's hidden list.
     virtual void charge() = 0;
     // The record a new operation starts from: the account's entry date, " ".
@@ -110,6 +109,7 @@ private:
 
     QPointer<Compte> m_compte;
     QMetaObject::Connection m_fermeture;
+    QMetaObject::Connection m_detruit;
     ModeleListeOpAuto *m_modele;
     QTableView *m_liste;
     QPushButton *m_saisie;

@@ -1,51 +1,24 @@
 #include "opsautofenetres.h"
 
-#include "fenetre1.h"
-#include "opsauto.h"
-#include "ressources.h"
-
-void installeOpsAutoFenetres()
+void OuvreWAutoMois(Compte *compte, QWidget *fenetre)
 {
-    static bool fait = false;
-    if (fait)
-        return;
-    fait = true;
-    OpsAuto::installeSonBlow([] {
-        if (const Ressources::Son *s = Ressources::Blow())
-            s->joue();
-    });
-    Fenetre1::services().opAutoMois = &OuvreWAutoMois;
-    Fenetre1::services().opAutoAnnee = &OuvreWAutoAnnee;
-}
-
-void OuvreWAutoMois(Fenetre1 *fenetre)
-{
-    installeOpsAutoFenetres();
     WAutoMois *w = WAutoMois::instance();
     w->show();
     w->raise();
-    w->Get(fenetre);
+    w->Get(compte, fenetre);
 }
 
-void OuvreWAutoAnnee(Fenetre1 *fenetre)
+void OuvreWAutoAnnee(Compte *compte, QWidget *fenetre)
 {
-    installeOpsAutoFenetres();
     WAutoAnnee *w = WAutoAnnee::instance();
     w->show();
     w->raise();
-    w->get(fenetre);
+    w->get(compte, fenetre);
 }
 
-void DemandeEcritureOpAutos(Fenetre1 *fenetre)
+void DemandeEcritureOpAutos(Compte *compte, QWidget *fenetre)
 {
-    installeOpsAutoFenetres();
     EcritOpAutosDial *d = EcritOpAutosDial::instance();
     d->ShowWithin(fenetre);
-    d->Get(fenetre);
-}
-
-// Linked in with the account window, which calls the functions above: the
-// program needs nothing more for the lists and the sound to be in place.
-namespace {
-const bool installe = (installeOpsAutoFenetres(), true);
+    d->Get(compte, fenetre);
 }

@@ -4,7 +4,6 @@
 #include <QPushButton>
 
 #include "compte.h"
-#include "fenetre1.h"
 #include "mdialogs.h"
 #include "menu.h"
 #include "msaisie.h"

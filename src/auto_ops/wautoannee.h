@@ -3,7 +3,7 @@
 //
 // One for the whole program: WAutoAnnee::instance() is the accessor. The
 // account window's "Operations Auto Annuelles" shows it and binds it with
-// get(this) (see opsautofenetres.h). Rows come in order of their first month
+// get(compte, window) (see opsautofenetres.h). Rows come in order of their first month
 // and day; the list is copied back into the account (Compte::FieldOpAutoAnnee)
 // after every addition, change, deletion and move, and when it closes.
 #include "fenetrelisteopauto.h"
@@ -17,7 +17,8 @@ public:
     static WAutoAnnee *instance();
     static WAutoAnnee *existante();
 
-    void get(Fenetre1 *w) { lieFenetre(w); }
+    // Binds the window to the account held by `fenetre` and loads its rows.
+    void get(Compte *compte, QWidget *fenetre) { lieCompte(compte, fenetre); }
 
     // Adds a row at the place of its key (first month * 100 + day).
     void AjouteOperation(oLigne &ligne);

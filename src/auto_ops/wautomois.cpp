@@ -5,7 +5,6 @@
 #include <QTableView>
 
 #include "compte.h"
-#include "fenetre1.h"
 #include "mdialogs.h"
 #include "menu.h"
 #include "msaisie.h"

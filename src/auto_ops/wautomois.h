@@ -3,7 +3,7 @@
 //
 // One for the whole program: WAutoMois::instance() is the accessor (the open
 // window, else a new one). The account window's "Operations Auto mensuelles"
-// shows it and binds it with Get(this) (see opsautofenetres.h).
+// shows it and binds it with Get(compte, window) (see opsautofenetres.h).
 // The window works on its own copy of the rows and copies the whole list back
 // into the account (Compte::FieldOpAutoMois) after every addition, change,
 // deletion and move, and when it closes.
@@ -18,7 +18,8 @@ public:
     static WAutoMois *instance();
     static WAutoMois *existante(); // null when not open
 
-    void Get(Fenetre1 *w) { lieFenetre(w); }
+    // Binds the window to the account held by `fenetre` and loads its rows.
+    void Get(Compte *compte, QWidget *fenetre) { lieCompte(compte, fenetre); }
 
     // A new operation in day order (pads ligne.jour), then copied back.
     void EcritOperation(oLigne &ligne);

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QHash>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -44,16 +45,17 @@ void ajouteMontant(QString &ligne, qint64 centimes, QChar decimale)
     ligne.append(reinterpret_cast<const QChar *>(tampon + pos), 32 - pos);
 }
 
-// CompleteZeros for the date fields: the plain digits of an exchange file
-// are padded here directly; anything else goes through the ledger.
-QString completeZeros(QStringView s, int n)
+// CompleteZeros for the date fields, appended to d: the plain digits of an
+// exchange file are padded here directly; anything else goes through the ledger.
+void ajouteZeros(QString &d, QStringView s, int n)
 {
     if (!s.isEmpty() && s.size() <= 8 && std::all_of(s.begin(), s.end(), estChiffre)) {
-        QString r(std::max<qsizetype>(4, s.size()) - s.size(), QLatin1Char('0'));
-        r.append(s);
-        return r.right(n);
+        // At least four digits, zero-filled on the left; the last n of them.
+        for (qsizetype i = n; i > 0; --i)
+            d.append(i <= s.size() ? s[s.size() - i] : QLatin1Char('0'));
+        return;
     }
-    return CompleteZeros(s.toString(), n);
+    d.append(CompleteZeros(s.toString(), n));
 }
 
 enum class Sorte { TXT, CSV };
@@ -124,6 +126,19 @@ bool ecrit(QIODevice &t, const QByteArray &octets)
 }
 
 // Cuts the text into lines at "\r\n", "\r" or "\n"; the last line needs no end.
+// "dd/mm/yyyy" from the three date fields, each completed with zeros.
+QString date(QStringView jour, QStringView mois, QStringView annee)
+{
+    QString d;
+    d.reserve(10);
+    ajouteZeros(d, jour, 2);
+    d.append(QLatin1Char('/'));
+    ajouteZeros(d, mois, 2);
+    d.append(QLatin1Char('/'));
+    ajouteZeros(d, annee, 4);
+    return d;
+}
+
 template<typename F>
 void parLignes(QStringView texte, F &&traite)
 {
@@ -155,6 +170,19 @@ ResultatImport importe(Compte &compte, const QByteArray &octets, Sorte sorte)
     std::vector<qint32> cles;
     QStringView champs[kNbChamps];
     QString champsCsv[kNbChamps];
+    // Marks, natures, libellés and categories repeat from line to line: the
+    // rows share one copy of each text.
+    QHash<QStringView, QString> textes;
+    const auto interne = [&](QStringView v) -> QString {
+        if (v.isEmpty())
+            return QString();
+        if (sorte == Sorte::CSV) // the fields are not views into the text
+            return v.toString();
+        auto it = textes.constFind(v);
+        if (it == textes.constEnd())
+            it = textes.insert(v, v.toString());
+        return it.value();
+    };
 
     parLignes(texte, [&](QStringView ligne, int numero) {
         // Empty lines (a file's last line end, a blank line) carry no operation.
@@ -182,13 +210,15 @@ ResultatImport importe(Compte &compte, const QByteArray &octets, Sorte sorte)
         }
         QStringList cellules;
         cellules.reserve(ModeleOperations::kNbColonnes - 1);
-        cellules << champs[0].toString();
-        const QString jour = completeZeros(champs[1], 2);
-        const QString mois = completeZeros(champs[2], 2);
-        const QString annee = completeZeros(champs[3], 4);
-        cellules << jour + QLatin1Char('/') + mois + QLatin1Char('/') + annee;
-        cellules << champs[4].toString() << champs[5].toString() << champs[6].toString();
+        cellules << interne(champs[0]);
+        cellules << date(champs[1], champs[2], champs[3]);
+        cellules << interne(champs[4]) << interne(champs[5]) << interne(champs[6]);
         for (int k = 7; k < kNbChamps; ++k) {
+            // An empty amount is accepted as it is and stays empty.
+            if (champs[k].isEmpty()) {
+                cellules << QString();
+                continue;
+            }
             QString m = champs[k].toString();
             if (!VerifieMontant(m)) {
                 resultat.montantRefuse = true;

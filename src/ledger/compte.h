@@ -117,6 +117,14 @@ public:
     // "Cancel"). Unset, the deletion goes ahead without asking.
     std::function<QString()> questionSuppression;
 
+    // --- the document around the account -----------------------------------------
+    // Saves the account where its window saves it (the window's Save); other
+    // windows bound to the account (the automatic-operation lists) save
+    // through it. Unset: nothing is saved. True when the file was written.
+    std::function<bool()> enregistrement;
+    // The window holding the account closes: windows bound to it let go.
+    void ferme() { emit fermeture(); }
+
     // --- libellé index, search, period bounds -------------------------------------
     void InitlbIndex();
     qint32 Chercher(const QString &texte) const;
@@ -133,6 +141,9 @@ signals:
     // The tick button's new caption after PointageOperations.
     void captionPointageModifiee(const QString &caption);
     void scrollPositionChanged(qint32 row);
+    // The account's window has closed (see ferme()); the object may live on
+    // until the window is deleted, but nothing may change it any more.
+    void fermeture();
 
 private:
     int ecritAvecId(oLigne &ligne, quint64 id);

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "compte.h"
+#include "dessinstat.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
@@ -399,10 +400,22 @@ double WStatResult::Teinte(int i, int nbCategories)
     return qBound(0.0, h, 1.0);
 }
 
-void WStatResult::DrawGraphDebit(QPainter &g, int x, int y) const { DrawGraph(g, x, y, 1, TotalDebit); }
-void WStatResult::DrawGraphCredit(QPainter &g, int x, int y) const { DrawGraph(g, x, y, 2, TotalCredit); }
+void WStatResult::DrawGraphDebit(DessinStat &g, int x, int y) const { DrawGraph(g, x, y, 1, TotalDebit); }
+void WStatResult::DrawGraphCredit(DessinStat &g, int x, int y) const { DrawGraph(g, x, y, 2, TotalCredit); }
 
-void WStatResult::DrawGraph(QPainter &g, int x, int y, int colonne, double total) const
+void WStatResult::DrawGraphDebit(QPainter &g, int x, int y) const
+{
+    DessinPeintre d(g);
+    DrawGraphDebit(d, x, y);
+}
+
+void WStatResult::DrawGraphCredit(QPainter &g, int x, int y) const
+{
+    DessinPeintre d(g);
+    DrawGraphCredit(d, x, y);
+}
+
+void WStatResult::DrawGraph(DessinStat &g, int x, int y, int colonne, double total) const
 {
     // Shares of a total that is zero or negative mean nothing: no pie. Rows
     // at zero or below get no slice; the slices never pass one turn.
@@ -427,13 +440,13 @@ void WStatResult::DrawGraph(QPainter &g, int x, int y, int colonne, double total
     }
 }
 
-void WStatResult::DrawArc(QPainter &g, int x, int y, double s, const QString &legende, double a, int i,
+void WStatResult::DrawArc(DessinStat &g, int x, int y, double s, const QString &legende, double a, int i,
                           const QColor &couleur) const
 {
-    const QPen avant = g.pen();
-    const QBrush brosseAvant = g.brush();
+    const QColor avant = g.couleur();
+    // At most one full turn of outline steps, whatever the share.
     const double pas = s / kPas;
-    const int n = (pas >= 1.0 && pas <= 361.0) ? int(pas) : (pas > 361.0 ? 361 : 0);
+    const int n = pas >= 1.0 ? int(qMin(pas, 360.0)) : 0;
     if (n >= 1) {
         QPolygon poly;
         poly.reserve(n + 3);
@@ -443,13 +456,12 @@ void WStatResult::DrawArc(QPainter &g, int x, int y, double s, const QString &le
             poly << QPoint(x + int(kRayon * std::cos(t)), y + int(kRayon * std::sin(t)));
         }
         poly << QPoint(x, y);
-        g.setPen(QPen(couleur, 1));
-        g.setBrush(couleur);
-        g.drawPolygon(poly);
-        g.setBrush(brosseAvant);
+        g.setCouleur(couleur);
+        g.polygone(poly, true);
+        g.polygone(poly, false);
     }
-    g.drawText(x + 150, y - 80 + 15 * i, legende);
-    g.setPen(avant);
+    g.texte(x + 150, y - 80 + 15 * i, legende);
+    g.setCouleur(avant);
 }
 
 void WStatResult::Graphique_Paint(QPainter &g)
@@ -508,6 +520,16 @@ void WStatResult::ListResultat_Change()
     m_detail->setEnabled(premiereSelection(m_listeCategories) >= 0);
     m_listeCategories->viewport()->update();
     m_listeNatures->viewport()->update();
+}
+
+bool WStatResult::ListResultat_CompareRows(int row1, int row2, int column, int &result) const
+{
+    return m_categories->CompareRows(row1, row2, column, result);
+}
+
+bool WStatResult::ListResultatType_CompareRows(int row1, int row2, int column, int &result) const
+{
+    return m_natures->CompareRows(row1, row2, column, result);
 }
 
 bool WStatResult::ListResultat_HeaderPressed(int column)

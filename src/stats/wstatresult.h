@@ -18,6 +18,7 @@
 
 #include "statistiques.h"
 
+class DessinStat;
 class Fenetre1;
 class QGroupBox;
 class QPainter;
@@ -28,6 +29,9 @@ class QTabWidget;
 class QTableView;
 class TableStat;
 class ZoneStat;
+namespace Impression {
+class Surface;
+}
 
 class WStatResult : public QMainWindow
 {
@@ -65,10 +69,13 @@ public:
     void Get(Fenetre1 *compte);
 
     // ---- Pie charts, on any surface ----------------------------------------------------
+    void DrawGraphDebit(DessinStat &g, int x, int y) const;
+    void DrawGraphCredit(DessinStat &g, int x, int y) const;
+    void DrawArc(DessinStat &g, int x, int y, double s, const QString &legende, double a, int i,
+                 const QColor &couleur) const;
+    // The same on a painter (the chart canvas).
     void DrawGraphDebit(QPainter &g, int x, int y) const;
     void DrawGraphCredit(QPainter &g, int x, int y) const;
-    void DrawArc(QPainter &g, int x, int y, double s, const QString &legende, double a, int i,
-                 const QColor &couleur) const;
     // The hue of slice i among nbCategories categories, 0..1.
     static double Teinte(int i, int nbCategories);
 
@@ -90,6 +97,15 @@ public:
     bool ListResultatType_HeaderPressed(int column);
     // Background of a row: 0xRRGGBB, or -1 for none (the selected row).
     static int CellBackgroundPaint(const QTableView *liste, int row);
+    int ListResultat_CellBackgroundPaint(int row) const { return CellBackgroundPaint(m_listeCategories, row); }
+    int ListResultatType_CellBackgroundPaint(int row) const { return CellBackgroundPaint(m_listeNatures, row); }
+    // Before a sort: nothing stops it.
+    bool ListResultat_SortColumn(int) const { return false; }
+    bool ListResultatType_SortColumn(int) const { return false; }
+    // Debit and credit compare as numbers (result 1: row1 after row2, else
+    // -1); false leaves the other columns to the text order.
+    bool ListResultat_CompareRows(int row1, int row2, int column, int &result) const;
+    bool ListResultatType_CompareRows(int row1, int row2, int column, int &result) const;
 
     // The detail of the selected category for the period: the account window,
     // the rows (1-based, inside the account's list as it is now) and the
@@ -114,9 +130,16 @@ public:
     bool _FilePrint_Action();
 
     // ---- Printing ------------------------------------------------------------------------
-    void Print();
-    // The report on a printer already set up (page range included).
-    void imprimeSur(QPrinter &printer);
+    // The print dialog, then the report of the visible tab. The window keeps
+    // no page set-up: each print starts from a default printer, or from the
+    // one given (tests direct it to a PDF file).
+    void Print(QPrinter *imprimante = nullptr);
+    void PrintEntetePage(Impression::Surface &g);
+    void PrintEnteteTableau(Impression::Surface &g);
+    void PrintCategories(Impression::Surface &g);
+    void PrintGraph(Impression::Surface &g);
+    void PrintEnteteTabType(Impression::Surface &g);
+    void PrintType(Impression::Surface &g);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
@@ -127,7 +150,8 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
-    void DrawGraph(QPainter &g, int x, int y, int colonne, double total) const;
+    void DrawGraph(DessinStat &g, int x, int y, int colonne, double total) const;
+    void PrintTable(Impression::Surface &g, const TableStat &t, bool categories);
     void ongletChange(int onglet);
     void appliqueLargeurs(QTableView *liste);
     int premiereSelection(const QTableView *liste) const;

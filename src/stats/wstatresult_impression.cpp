@@ -1,298 +1,135 @@
-// The printed statistics report: the page header, then on the "Categorie"
-// tab the chart and the category table, on the "Type" tab the nature table.
-// Everything is laid out in points; pages outside the range chosen in the
+// The printed statistics report, on the program's printing layer: the page
+// header, then on the "Categorie" tab the chart and the category table, on
+// the "Type" tab the nature table. Pages outside the range chosen in the
 // print dialog are laid out all the same but nothing of them is drawn.
 #include "wstatresult.h"
 
-#include <QApplication>
-#include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include <climits>
-#include <functional>
-#include <cmath>
-
+#include "dessinstat.h"
 #include "fenetre1.h"
-#include "horloge.h"
-#include "interaction.h"
+#include "impression.h"
 #include "mdialogs.h"
 #include "mfenetre1.h"
-#include "reglages.h"
 #include "routines.h"
-#include "routines_textes.h"
 #include "tablestat.h"
 
 namespace {
 
-// One conversion of a real position or width to whole points for the whole
-// report.
-int entier(double x) { return int(std::floor(x + 0.5)); }
+const QString kLargeursCategories = QStringLiteral("1*,15%,15%,15%");
+const QString kLargeursNatures = QStringLiteral("1*,15%,15%");
 
-const QColor kGrille(179, 179, 179);
+quint32 rgb(const QColor &c) { return quint32(c.rgb()) & 0xFFFFFF; }
 
-// A channel of a colour mixed with the stripe colour: darkened by as much as
-// the stripe lies below white, never below 0.
-int melange(int canal, int rayure) { return qBound(0, canal + rayure - 255, 255); }
-
-QColor couleur(quint32 rgb) { return QColor(int((rgb >> 16) & 0xFF), int((rgb >> 8) & 0xFF), int(rgb & 0xFF)); }
-
-struct Page {
-    QPainter &g;
-    double W = 0, H = 0, TH = 0;
-    int premiere = 1, derniere = INT_MAX;
-    QPrinter *printer = nullptr;
-    int page = 1;
-    int ligne = 1;
-    bool dansPlage() const { return premiere <= page && page <= derniere; }
-    void suivante()
+// The pie on paper: the printing surface's colour, polygons and text, in
+// points; it draws nothing on pages outside the range by itself.
+class DessinPapier : public DessinStat
+{
+public:
+    explicit DessinPapier(Impression::Surface &g) : m_g(g) {}
+    QColor couleur() const override
     {
-        ++page;
-        ligne = 1;
-        if (premiere < page && page <= derniere && printer)
-            printer->newPage();
+        const quint32 c = m_g.couleur();
+        return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
     }
+    void setCouleur(const QColor &c) override { m_g.setCouleur(rgb(c)); }
+    void polygone(const QPolygon &sommets, bool plein) override { m_g.polygone(sommets, plein); }
+    void texte(int x, int baseline, const QString &t) override { m_g.texte(x, baseline, t); }
+
+private:
+    Impression::Surface &m_g;
 };
 
-QList<int> largeurs(const QString &texte, int nbColonnes, double W)
+} // namespace
+
+void WStatResult::Print(QPrinter *imprimante)
 {
-    const QStringList champs = texte.split(QLatin1Char(','));
-    QList<int> l;
-    int somme = 0;
-    for (int c = 0; c < nbColonnes; ++c) {
-        const QString f = champs.value(c).trimmed();
-        int w = 0;
-        if (f.endsWith(QLatin1Char('%')))
-            w = entier(Val(f.chopped(1)) / 100.0 * W);
-        else if (!f.endsWith(QLatin1Char('*')))
-            w = entier(Val(f));
-        l.append(w);
-        somme += w;
+    // The account these statistics were computed on has closed: nothing is
+    // printed for it.
+    if (!pCompte)
+        return;
+    QPrinter parDefaut(QPrinter::HighResolution);
+    QPrinter *p = imprimante ? imprimante : &parDefaut;
+    if (!Impression::DemandeImpression(p))
+        return;
+    Impression::Surface g(p);
+    if (!g.estActive())
+        return;
+    g.page = 1;
+    g.ligne = 1;
+    PrintEntetePage(g);
+    if (m_onglets->currentIndex() == 0) {
+        PrintGraph(g);
+        PrintEnteteTableau(g);
+        PrintCategories(g);
+    } else {
+        PrintEnteteTabType(g);
+        PrintType(g);
     }
-    for (int &w : l)
-        if (w == 0)
-            w = entier(W - somme - 25);
-    return l;
 }
 
-void enTetePage(Page &p)
+void WStatResult::PrintEntetePage(Impression::Surface &g)
 {
-    const QDate jour = Horloge::aujourdhui();
-    QFont f = p.g.font();
-    const QString titre = mDialogs::TitreStatistiques();
-    const double w = p.g.fontMetrics().horizontalAdvance(titre);
-    const int base = entier(p.TH);
-    f.setBold(true);
-    p.g.setFont(f);
-    if (p.dansPlage())
-        p.g.drawText(entier((p.W - w) / 2.0), base, titre);
-    f.setBold(false);
-    p.g.setFont(f);
-    if (p.dansPlage())
-        p.g.drawText(15, base, QLocale().toString(jour, QLocale::ShortFormat));
-    const QString texte = routines::PageN() + QString::number(p.page);
-    const double pw = p.g.fontMetrics().horizontalAdvance(texte);
-    if (p.dansPlage())
-        p.g.drawText(entier(p.W - pw - 10), base, texte);
-    p.ligne = 3;
+    Impression::EntetePage(g, mDialogs::TitreStatistiques());
 }
 
-void enTeteTableau(Page &p, const QString &largeursTexte, const QString &entetes, int nbColonnes)
+void WStatResult::PrintGraph(Impression::Surface &g)
 {
-    const QList<int> L = largeurs(largeursTexte, nbColonnes, p.W);
-    const QStringList titres = entetes.split(QLatin1Char('\t'));
-    const int n = p.ligne;
-    const int haut = entier((n - 1) * p.TH + 2);
-    const int bas = entier(n * p.TH + 2);
-    const QPen avant = p.g.pen();
-    QPen epais = avant;
-    epais.setWidthF(2);
-    p.g.setPen(epais);
-    if (p.dansPlage())
-        p.g.drawLine(15, haut, 15, bas);
-    int x = 15;
-    for (int c = 0; c < nbColonnes; ++c) {
-        const int w = L.at(c);
-        const QString h = titres.value(c);
-        if (p.dansPlage()) {
-            p.g.drawLine(x, haut, x + w, haut);
-            p.g.drawLine(x, bas, x + w, bas);
-        }
-        const double hw = p.g.fontMetrics().horizontalAdvance(h);
-        if (p.dansPlage())
-            p.g.drawText(entier(x + (w - hw) / 2.0), entier(n * p.TH), h);
-        x += w;
-        if (p.dansPlage())
-            p.g.drawLine(x, haut, x, bas);
+    // The chart the window shows, titled with its kind, at its fixed place on
+    // the page; the table heading follows 240 points further down.
+    const bool debit = m_radioDebit->isChecked();
+    const QString titre = debit ? m_radioDebit->text() : m_radioCredit->text();
+    g.texte(Impression::EnPoints((g.W() - g.largeurTexte(titre)) / 2.0), g.ligne * g.TH(), titre);
+    ++g.ligne;
+    if (g.enPlage()) {
+        DessinPapier papier(g);
+        if (debit)
+            DrawGraphDebit(papier, 120, 140);
+        else
+            DrawGraphCredit(papier, 120, 140);
     }
-    p.g.setPen(avant);
-    ++p.ligne;
+    g.ligne = Impression::EnPoints(g.ligne + 240.0 / g.TH());
 }
 
-// The rows of a table, with their page breaks; `enTetes` draws the page
-// header and the table heading of a new page.
-void lignes(Page &p, const TableStat &t, const QString &largeursTexte, int nbColonnes,
-            const std::function<void()> &enTetes)
+void WStatResult::PrintEnteteTableau(Impression::Surface &g)
+{
+    Impression::EnteteTableau(g, mFenetre1::efEnteteStat(),
+                              Impression::LargeursColonnes(kLargeursCategories, 4, g.W()));
+}
+
+void WStatResult::PrintEnteteTabType(Impression::Surface &g)
+{
+    Impression::EnteteTableau(g, mFenetre1::efEnteteStatType(),
+                              Impression::LargeursColonnes(kLargeursNatures, 3, g.W()));
+}
+
+void WStatResult::PrintCategories(Impression::Surface &g) { PrintTable(g, *m_categories, true); }
+void WStatResult::PrintType(Impression::Surface &g) { PrintTable(g, *m_natures, false); }
+
+// The rows of a table in its current order: the colour of a debit alone or a
+// credit alone, the stripe on even lines, the name left, the amounts right.
+void WStatResult::PrintTable(Impression::Surface &g, const TableStat &t, bool categories)
 {
     const int nb = t.nbLignes();
     if (nb == 0)
         return;
-    const QList<int> L = largeurs(largeursTexte, nbColonnes, p.W);
-    const QPen noir(Qt::black);
+    const int nbColonnes = categories ? 4 : 3;
+    const QList<int> largeurs =
+        Impression::LargeursColonnes(categories ? kLargeursCategories : kLargeursNatures, nbColonnes, g.W());
     for (int r = 1; r <= nb; ++r) {
-        if (p.H < p.ligne * p.TH) {
-            p.suivante();
-            enTetes();
-        }
-        const double d = CDblMontant(t.cellule(r - 1, 1));
-        const double c = CDblMontant(t.cellule(r - 1, 2));
-        QColor fond(255, 255, 255);
-        if (!gNePasImprimerCouleurs) {
-            if (d != 0 && c == 0)
-                fond = couleur(gCouleurDebit);
-            else if (d == 0 && c != 0)
-                fond = couleur(gCouleurCredit);
-            if (r % 2 == 0) {
-                const QColor s = couleur(gCouleurPaires);
-                fond = QColor(melange(fond.red(), s.red()), melange(fond.green(), s.green()),
-                              melange(fond.blue(), s.blue()));
-            }
-        }
-        const int haut = entier((p.ligne - 1) * p.TH + 2);
-        const int bas = entier(p.ligne * p.TH + 2);
-        const int base = entier(p.ligne * p.TH);
-        if (gLignesVerticales && p.dansPlage()) {
-            p.g.setPen(kGrille);
-            p.g.drawLine(15, haut, 15, bas);
-            p.g.setPen(noir);
-        }
-        int x = 15;
-        for (int col = 0; col < nbColonnes; ++col) {
-            const int w = L.at(col);
-            const QString texte = t.cellule(r - 1, col);
-            if (p.dansPlage())
-                p.g.fillRect(QRectF(x + 1, (p.ligne - 1) * p.TH + 4, w, p.TH), fond);
-            p.g.setPen(noir);
-            if (p.dansPlage()) {
-                if (col == 0)
-                    p.g.drawText(x + 3, base, texte);
-                else
-                    p.g.drawText(entier(x + w - p.g.fontMetrics().horizontalAdvance(texte) - 3), base, texte);
-            }
-            if (gLignesHorizontales && p.dansPlage()) {
-                p.g.setPen(kGrille);
-                p.g.drawLine(x, bas, x + w, bas);
-                p.g.setPen(noir);
-            }
-            x += w;
-            if (gLignesVerticales && p.dansPlage()) {
-                p.g.setPen(kGrille);
-                p.g.drawLine(x, haut, x, bas);
-                p.g.setPen(noir);
-            }
-        }
-        ++p.ligne;
-    }
-}
-
-const QString kLargeursCategories = QStringLiteral("1*,15%,15%,15%");
-const QString kLargeursNatures = QStringLiteral("1*,15%,15%");
-
-// What the print dialog answered: cancelled, or a printer set up. Scripted
-// answers (tests) are a PDF file's path, optionally followed by "|first|last"
-// pages; "" cancels.
-bool demandeImpression(QPrinter &printer)
-{
-    if (Interaction::reponseEnAttente()) {
-        const QStringList r = Interaction::prendReponse().split(QLatin1Char('|'));
-        if (r.value(0).isEmpty())
-            return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(r.value(0));
-        if (r.size() >= 3) {
-            printer.setPrintRange(QPrinter::PageRange);
-            printer.setFromTo(r.value(1).toInt(), r.value(2).toInt());
-        }
-        return true;
-    }
-    QPrintDialog dialogue(&printer, nullptr);
-    dialogue.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    return dialogue.exec() == QDialog::Accepted;
-}
-
-} // namespace
-
-void WStatResult::Print()
-{
-    // The account these statistics were computed on has closed: its figures
-    // may be stale, and nothing is printed.
-    if (!pCompte)
-        return;
-    // The window keeps no page set-up: every print starts from the default.
-    QPrinter printer(QPrinter::HighResolution);
-    if (!demandeImpression(printer))
-        return;
-    imprimeSur(printer);
-}
-
-void WStatResult::imprimeSur(QPrinter &printer)
-{
-    QPainter g;
-    if (!g.begin(&printer))
-        return;
-    // Points throughout: 72 to the inch whatever the printer's resolution.
-    const double echelle = printer.resolution() / 72.0;
-    g.scale(echelle, echelle);
-    const QRectF pagePts = printer.pageLayout().paintRect(QPageLayout::Point);
-    Page p{g};
-    p.W = pagePts.width();
-    p.H = pagePts.height();
-    p.printer = &printer;
-    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-        p.premiere = printer.fromPage();
-        p.derniere = printer.toPage() > 0 ? printer.toPage() : INT_MAX;
-    }
-    QFont police;
-    police.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Courier"),
-                        QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
-                        QStringLiteral("Monospace")});
-    police.setStyleHint(QFont::TypeWriter);
-    police.setPixelSize(9);
-    g.setFont(police);
-    g.setPen(Qt::black);
-    p.TH = g.fontMetrics().height();
-
-    enTetePage(p);
-    if (m_onglets->currentIndex() == 0) {
-        // The chart, titled with the chosen kind, at its fixed place on page 1.
-        const bool debit = m_radioDebit->isChecked();
-        const QString titre = debit ? m_radioDebit->text() : m_radioCredit->text();
-        const double w = g.fontMetrics().horizontalAdvance(titre);
-        if (p.dansPlage())
-            g.drawText(entier((p.W - w) / 2.0), entier(p.ligne * p.TH), titre);
-        ++p.ligne;
-        if (p.dansPlage()) {
-            if (debit)
-                DrawGraphDebit(g, 120, 140);
+        Impression::SautDePageSiBesoin(g, [&] {
+            PrintEntetePage(g);
+            if (categories)
+                PrintEnteteTableau(g);
             else
-                DrawGraphCredit(g, 120, 140);
-        }
-        p.ligne = entier(p.ligne + 240.0 / p.TH);
-        const QString entetes = mFenetre1::efEnteteStat();
-        enTeteTableau(p, kLargeursCategories, entetes, 4);
-        lignes(p, *m_categories, kLargeursCategories, 4, [&] {
-            enTetePage(p);
-            enTeteTableau(p, kLargeursCategories, entetes, 4);
+                PrintEnteteTabType(g);
         });
-    } else {
-        const QString entetes = mFenetre1::efEnteteStatType();
-        enTeteTableau(p, kLargeursNatures, entetes, 3);
-        lignes(p, *m_natures, kLargeursNatures, 3, [&] {
-            enTetePage(p);
-            enTeteTableau(p, kLargeursNatures, entetes, 3);
-        });
+        const double debit = CDblMontant(t.cellule(r - 1, 1));
+        const double credit = CDblMontant(t.cellule(r - 1, 2));
+        const quint32 fond = Impression::CouleurLigne(r, debit != 0, credit != 0, false);
+        Impression::LigneCellules(g, largeurs, nbColonnes, fond, 1,
+                                  [&](int col) { return t.cellule(r - 1, col); });
     }
-    g.end();
 }

@@ -906,7 +906,7 @@ private slots:
         QCOMPARE(fermee, ferme);
         QCOMPARE(Interaction::questionsPosees().first(), QStringLiteral("SaveChanges"));
         QCOMPARE(sons.joues.first(), QStringLiteral("Basso"));
-        QCOMPARE(!dialogue.isEmpty() && QFile::exists(chemin) || avecFichier && QFile::exists(chemin), ecrit);
+        QCOMPARE((!dialogue.isEmpty() || avecFichier) && QFile::exists(chemin), ecrit);
         // The entry window closed whatever the answer.
         QVERIFY(!s || !s->isVisible());
         if (!ferme) {

@@ -8,6 +8,7 @@
 #include "compte.h"
 #include "fenetre1.h"
 #include "horloge.h"
+#include "installefenetres.h"
 #include "interaction.h"
 #include "opsauto.h"
 #include "opsautofenetres.h"
@@ -43,6 +44,7 @@ private slots:
         InitialiseReglages();
         InstalleReglagesParDefaut();
         Horloge::fixe(QDate(2026, 4, 15));
+        installeOpsAutoFenetres();
     }
     void init() { Interaction::videReponses(); }
 

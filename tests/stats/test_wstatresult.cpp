@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,6 +81,16 @@ void selectionne(QTableView *v, const QList<int> &rows)
 double teinteA(const QImage &img, QPoint p)
 {
     return QColor(img.pixel(p)).hsvHueF();
+}
+
+// The report through the print dialog, answered `reponse`, into a PDF file.
+void imprime(WStatResult *w, const QString &pdf, const QString &reponse = QStringLiteral("Imprimer"))
+{
+    QPrinter p(QPrinter::HighResolution);
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(pdf);
+    Interaction::pousseReponse(reponse);
+    w->Print(&p);
 }
 
 QString pdfEnTexte(const QString &pdf)
@@ -459,8 +470,7 @@ private slots:
         w()->BtnDetail_Action();
         w()->ListResultat_DoubleClick();
         w()->_FileSave_Action();
-        Interaction::pousseReponse(dossier.filePath(QStringLiteral("ferme.pdf")));
-        w()->Print();
+        imprime(w(), dossier.filePath(QStringLiteral("ferme.pdf")));
         QCOMPARE(ouverts, 0);
         QVERIFY(!QFile::exists(chemin));
         QVERIFY(!QFile::exists(dossier.filePath(QStringLiteral("ferme.pdf"))));
@@ -482,6 +492,9 @@ private slots:
         w()->_FileSave_Action();
         QVERIFY(QFile::exists(chemin));
         QVERIFY(!f->compte()->bmodif);
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        QVERIFY(w()->_FilePrint_Action());
+        QCOMPARE(Interaction::questionsPosees(), QStringList{"Imprimer"});
         QPointer<WStatResult> p = w();
         p->_FileFermer_Action();
         QTRY_VERIFY(!p);
@@ -545,8 +558,7 @@ private slots:
         if (credit)
             w()->RadioBtnCredit_Action();
         const QString pdf = dossier.filePath(QStringLiteral("stat%1%2.pdf").arg(onglet).arg(credit));
-        Interaction::pousseReponse(pdf);
-        QVERIFY(w()->_FilePrint_Action());
+        imprime(w(), pdf);
         const QString texte = pdfEnTexte(pdf).replace(QChar(0x202F), QLatin1Char(' '));
         QVERIFY2(!texte.isEmpty(), "pdftotext gave nothing");
         for (const QString &s : present)
@@ -568,8 +580,7 @@ private slots:
         calcule();
         w()->TabPanel2()->setCurrentIndex(1);
         const QString tout = dossier.filePath(QStringLiteral("tout.pdf"));
-        Interaction::pousseReponse(tout);
-        w()->Print();
+        imprime(w(), tout);
         const QString t = pdfEnTexte(tout);
         QVERIFY(t.contains(QStringLiteral("Page 2")));
         QVERIFY(t.contains(QStringLiteral("Nature000")));
@@ -577,8 +588,7 @@ private slots:
         QCOMPARE(t.count(QStringLiteral("Type")), t.count(QStringLiteral("Statistiques")));
 
         const QString page2 = dossier.filePath(QStringLiteral("page2.pdf"));
-        Interaction::pousseReponse(page2 + QStringLiteral("|2|2"));
-        w()->Print();
+        imprime(w(), page2, QStringLiteral("Imprimer 2-2"));
         const QString t2 = pdfEnTexte(page2);
         QVERIFY(t2.contains(QStringLiteral("Page 2")));
         QVERIFY(!t2.contains(QStringLiteral("Page 1")));
@@ -588,8 +598,7 @@ private slots:
 
         // Cancelled: nothing printed.
         const QString rien = dossier.filePath(QStringLiteral("rien.pdf"));
-        Interaction::pousseReponse(QString());
-        w()->Print();
+        imprime(w(), rien, QStringLiteral("Annuler"));
         QVERIFY(!QFile::exists(rien));
     }
 };

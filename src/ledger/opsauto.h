@@ -101,8 +101,8 @@ int DateAutoCorrigee(int gDateAuto, const QDate &aujourdhui);
 // Returns what was found.
 Echeance VerifieOpAutos(Compte &compte, const std::function<void()> &demande = {});
 
-// The "Blow" sound that announces a flagged yearly operation. The windows'
-// library installs the shell's player; unset, nothing plays.
+// The "Blow" sound that announces a flagged yearly operation. The application
+// installs the shell's player at start-up; unset, nothing plays.
 void installeSonBlow(std::function<void()> joueur);
 void joueSonBlow();
 

@@ -120,11 +120,11 @@ namespace {
 using OpsAuto::entierDe;
 
 // Both row layouts keep the operation's texts in the same columns.
-static_assert(LigneOpAutoMois::Nature == LigneOpAutoAnnee::Nature
-              && LigneOpAutoMois::Libelle == LigneOpAutoAnnee::Libelle
-              && LigneOpAutoMois::Categorie == LigneOpAutoAnnee::Categorie
-              && LigneOpAutoMois::Debit == LigneOpAutoAnnee::Debit
-              && LigneOpAutoMois::Credit == LigneOpAutoAnnee::Credit);
+static_assert(int(LigneOpAutoMois::Nature) == int(LigneOpAutoAnnee::Nature)
+              && int(LigneOpAutoMois::Libelle) == int(LigneOpAutoAnnee::Libelle)
+              && int(LigneOpAutoMois::Categorie) == int(LigneOpAutoAnnee::Categorie)
+              && int(LigneOpAutoMois::Debit) == int(LigneOpAutoAnnee::Debit)
+              && int(LigneOpAutoMois::Credit) == int(LigneOpAutoAnnee::Credit));
 
 // The operation that row i of either list writes on that day of that month
 // (a day past the month's end is lowered to its last day), unticked.

@@ -322,4 +322,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TstOpsAuto)
-#include "tst_opsauto.moc"
+#include "test_opsauto.moc"

@@ -1,0 +1,35 @@
+#pragma once
+// What the pie chart needs of a drawing surface, so that one drawing serves
+// the window's chart canvas (a QPainter in pixels) and the printed report (a
+// printing surface in points): a current colour, integer polygons and text
+// at a baseline, in the surface's own font.
+#include <QColor>
+#include <QPolygon>
+#include <QString>
+
+class QPainter;
+
+class DessinStat
+{
+public:
+    virtual ~DessinStat() = default;
+    virtual QColor couleur() const = 0;
+    virtual void setCouleur(const QColor &c) = 0;
+    // Filled, or its outline only, in the current colour.
+    virtual void polygone(const QPolygon &sommets, bool plein) = 0;
+    virtual void texte(int x, int baseline, const QString &t) = 0;
+};
+
+// On a QPainter: the pen's colour is the current colour.
+class DessinPeintre : public DessinStat
+{
+public:
+    explicit DessinPeintre(QPainter &g) : m_g(g) {}
+    QColor couleur() const override;
+    void setCouleur(const QColor &c) override;
+    void polygone(const QPolygon &sommets, bool plein) override;
+    void texte(int x, int baseline, const QString &t) override;
+
+private:
+    QPainter &m_g;
+};
