@@ -631,8 +631,25 @@ void Fenetre1::NewDoc()
     synchroniseSoldes();
 }
 
+bool Fenetre1::confirmeSoldeInitEnCours()
+{
+    QLineEdit *e = FieldSoldeInit();
+    if (!e || e->isReadOnly())
+        return true;
+    verrouilleSoldeInit();
+    if (!valideSoldeInit())
+        return false;
+    m_compte->CalcSolde();
+    m_compte->CalcSoldeBanque();
+    bModifSoldeInit = false;
+    return true;
+}
+
 bool Fenetre1::Enregistre(bool)
 {
+    // The autosave writes what was confirmed and leaves a field being typed in alone.
+    if (!m_autosaveEnCours && !confirmeSoldeInitEnCours())
+        return false;
     if (myFile.isEmpty())
         return EnregistreSous();
     copieFenetreVersCompte();
@@ -671,13 +688,22 @@ Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
 
 bool Fenetre1::EnregistreSous()
 {
-    if (!windowTitle().endsWith(QLatin1String(".tra"), Qt::CaseInsensitive))
-        setWindowTitle(windowTitle() + QStringLiteral(".tra"));
-    const QString chemin = Interaction::fichierAEnregistrer(
-        this, T("mMenu.mSauvegarderSous", "Sauvegarder Sous..."), windowTitle(),
-        FileTypes::filtre(QString::fromLatin1(FileTypes::Document)));
+    if (!confirmeSoldeInitEnCours())
+        return false;
+    // The title only changes once a file is written: the ".tra" goes to
+    // the suggested name alone.
+    QString propose = windowTitle();
+    if (!propose.endsWith(QLatin1String(".tra"), Qt::CaseInsensitive))
+        propose += QStringLiteral(".tra");
+    QString chemin = Interaction::fichierAEnregistrer(
+        this, T("mMenu.mSauvegarderSous", "Sauvegarder Sous..."), propose,
+        FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"));
     if (chemin.isEmpty())
         return false;
+    // A plain name gets the account extension, so that the Open dialog and
+    // the desktop know the file.
+    if (QFileInfo(chemin).suffix().isEmpty())
+        chemin += QStringLiteral(".tra");
     // One file, one window: two windows saving one file would overwrite
     // each other's changes at every save and autosave.
     if (Fenetre1 *autre = fenetreDuFichier(chemin); autre && autre != this) {
@@ -813,6 +839,9 @@ bool Fenetre1::Event_CancelClose(bool appQuitting)
         myWsaisie->close();
         myWsaisie = nullptr;
     }
+    // A refused initial balance keeps the window open with its message.
+    if (!confirmeSoldeInitEnCours())
+        return true;
     if (!m_compte->bmodif)
         return false;
     ServicesFenetre::joueSon(SonAlerte);
@@ -1315,9 +1344,14 @@ bool Fenetre1::eventFilter(QObject *o, QEvent *e)
                 Event_KeyDown(t);
             break;
         }
-        case QEvent::FocusOut:
-            FieldSoldeInit_LostFocus();
+        case QEvent::FocusOut: {
+            // Only a real leave of the field locks it: a menu or its own
+            // context menu opening, or another window coming forward, is none.
+            const auto raison = static_cast<QFocusEvent *>(e)->reason();
+            if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason)
+                FieldSoldeInit_LostFocus();
             break;
+        }
         default:
             break;
         }

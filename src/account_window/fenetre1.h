@@ -272,6 +272,9 @@ private:
     void copieCompteVersFenetre();
     void verrouilleSoldeInit();
     bool valideSoldeInit();
+    // An initial balance typed but not confirmed is confirmed (true) or
+    // refused with its message (false) before the account is saved or closed.
+    bool confirmeSoldeInitEnCours();
     void placeControles();
     void positionneListe(int r);
     int hauteurMenu() const;

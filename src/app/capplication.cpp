@@ -252,10 +252,16 @@ bool Capplication::_apropostresoria_Action()
     return false;
 }
 
+QString Capplication::filtreOuvrir()
+{
+    // Accounts carried over from elsewhere may have lost their extension.
+    return FileTypes::filtre(QString::fromLatin1(FileTypes::Document)) + QStringLiteral(";;")
+           + Textes::texte("Capplication.TousLesFichiers", "Tous les fichiers (*)");
+}
+
 void Capplication::FichierOuvrir()
 {
-    const QString chemin = Interaction::fichierAOuvrir(nullptr, mMenu::mOuvrir(),
-                                                       FileTypes::filtre(QString::fromLatin1(FileTypes::Document)));
+    const QString chemin = Interaction::fichierAOuvrir(nullptr, mMenu::mOuvrir(), filtreOuvrir());
     if (chemin.isEmpty())
         return;
     Event_OpenDocument(chemin);

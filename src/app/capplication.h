@@ -66,6 +66,8 @@ public:
 
     // The account windows open, in the order of the top-level widgets.
     static QList<Fenetre1 *> fenetresCompte();
+    // File types of the Open dialog: accounts, then every file.
+    static QString filtreOuvrir();
     QMainWindow *fenetreMenu();
     // Shows the menu window when no account window is open, hides it otherwise.
     void verifieFenetreMenu();

@@ -58,6 +58,52 @@ void ajouteZeros(QString &d, QStringView s, int n)
     d.append(CompleteZeros(s.toString(), n));
 }
 
+// The CSV field reader (see ExtraireChamp). The field is returned as a view
+// into the line, or into `tampon` when a doubled quote had to be undone.
+QStringView champCsv(QStringView ligne, qint32 &position, QString &tampon)
+{
+    const qint64 n = ligne.size();
+    if (position < 1)
+        position = 1;
+    if (position > n)
+        return QStringView();
+    qint64 p = position - 1; // 0-based
+    QStringView champ;
+    const QChar guillemet = QLatin1Char('"');
+    if (ligne[p] == guillemet) {
+        const qint64 debut = ++p;
+        qint64 fin = n;
+        bool double_ = false;
+        while (p < n) {
+            const QChar c = ligne[p++];
+            if (c == guillemet) {
+                // A doubled quote inside the field stands for one quote.
+                if (p < n && ligne[p] == guillemet) {
+                    double_ = true;
+                    ++p;
+                    continue;
+                }
+                fin = p - 1;
+                ++p; // over the character after the closing quote
+                break;
+            }
+        }
+        champ = ligne.mid(debut, fin - debut);
+        if (double_) {
+            tampon = champ.toString();
+            tampon.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+            champ = tampon;
+        }
+    } else {
+        const qint64 virgule = ligne.indexOf(QLatin1Char(','), p);
+        const qint64 fin = virgule < 0 ? n : virgule;
+        champ = ligne.mid(p, fin - p);
+        p = fin + 1;
+    }
+    position = qint32(std::min<qint64>(p, n + 1) + 1);
+    return champ;
+}
+
 enum class Sorte { TXT, CSV };
 
 QByteArray lignes(const ModeleOperations &liste, const QList<int> &rangs, Sorte sorte)
@@ -169,15 +215,15 @@ ResultatImport importe(Compte &compte, const QByteArray &octets, Sorte sorte)
     QList<QStringList> rangees;
     std::vector<qint32> cles;
     QStringView champs[kNbChamps];
-    QString champsCsv[kNbChamps];
+    QString tampons[kNbChamps];
     // Marks, natures, libellés and categories repeat from line to line: the
     // rows share one copy of each text.
     QHash<QStringView, QString> textes;
     const auto interne = [&](QStringView v) -> QString {
         if (v.isEmpty())
             return QString();
-        if (sorte == Sorte::CSV) // the fields are not views into the text
-            return v.toString();
+        if (!(v.data() >= texte.constData() && v.data() < texte.constData() + texte.size()))
+            return v.toString(); // an undone doubled quote: not a view into the text
         auto it = textes.constFind(v);
         if (it == textes.constEnd())
             it = textes.insert(v, v.toString());
@@ -204,8 +250,7 @@ ResultatImport importe(Compte &compte, const QByteArray &octets, Sorte sorte)
         } else {
             qint32 position = 1;
             for (int k = 0; k < kNbChamps; ++k) {
-                champsCsv[k] = ExtraireChamp(ligne, position);
-                champs[k] = champsCsv[k];
+                champs[k] = champCsv(ligne, position, tampons[k]);
             }
         }
         QStringList cellules;
@@ -353,38 +398,8 @@ ResultatImport ImporterCSV(QIODevice &t, Compte &compte) { return ImporterCSV(co
 
 QString ExtraireChamp(QStringView ligne, qint32 &position)
 {
-    const qint64 n = ligne.size();
-    if (position < 1)
-        position = 1;
-    if (position > n)
-        return QString();
-    qint64 p = position - 1; // 0-based
-    QString champ;
-    const QChar guillemet = QLatin1Char('"');
-    if (ligne[p] == guillemet) {
-        ++p;
-        while (p < n) {
-            const QChar c = ligne[p++];
-            if (c == guillemet) {
-                // A doubled quote inside the field stands for one quote.
-                if (p < n && ligne[p] == guillemet) {
-                    champ.append(guillemet);
-                    ++p;
-                    continue;
-                }
-                ++p; // over the character after the closing quote
-                break;
-            }
-            champ.append(c);
-        }
-    } else {
-        const qint64 virgule = ligne.indexOf(QLatin1Char(','), p);
-        const qint64 fin = virgule < 0 ? n : virgule;
-        champ = ligne.mid(p, fin - p).toString();
-        p = fin + 1;
-    }
-    position = qint32(std::min<qint64>(p, n + 1) + 1);
-    return champ;
+    QString tampon;
+    return champCsv(ligne, position, tampon).toString();
 }
 
 ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)

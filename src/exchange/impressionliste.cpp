@@ -1,5 +1,7 @@
 #include "impressionliste.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
 
@@ -26,7 +28,12 @@ QString ImpressionListe::titre() const
 void ImpressionListe::Print(qint32 premiere, qint32 derniere)
 {
     QPrinter *imprimante = fenetre_->PageSetup();
-    if (!Impression::DemandeImpression(imprimante))
+    // Without a printer the job becomes a PDF file: beside the account,
+    // named after it.
+    const QString dossier = fenetre_->myFile.isEmpty() ? QDir::homePath()
+                                                       : QFileInfo(fenetre_->myFile).absolutePath();
+    const QString pdf = QDir(dossier).filePath(QFileInfo(titre()).completeBaseName() + QStringLiteral(".pdf"));
+    if (!Impression::DemandeImpression(imprimante, nullptr, pdf))
         return;
     Impression::Surface g(imprimante);
     if (!g.estActive())

@@ -481,12 +481,20 @@ bool VerifieMontant(QString &s)
     // or two digits of a text without a comma is its decimal mark: the
     // keypad's decimal key types a point, and "12.50" means 12,50, never
     // 1 250,00. A point before three digits still separates thousands.
+    // Blanks around the amount (which are dropped anyway) do not count.
+    auto blanc = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F); };
+    int debut = 0;
+    int fin = int(s.size()) - 1;
+    while (debut <= fin && blanc(s.at(debut)))
+        ++debut;
+    while (fin >= debut && blanc(s.at(fin)))
+        --fin;
     int pointDecimal = -1;
     if (d != QLatin1Char('.') && !s.contains(d) && !g.startsWith(QLatin1Char('.'))) {
-        const int p = int(s.lastIndexOf(QLatin1Char('.')));
-        const int apres = int(s.size()) - p - 1;
+        const int p = int(s.lastIndexOf(QLatin1Char('.'), fin));
+        const int apres = fin - p;
         if (p >= 0 && (apres == 1 || apres == 2) && estChiffreAscii(s.at(p + 1))
-            && estChiffreAscii(s.back()))
+            && estChiffreAscii(s.at(fin)))
             pointDecimal = p;
     }
     QString r;
@@ -498,7 +506,7 @@ bool VerifieMontant(QString &s)
         } else if (i == pointDecimal) {
             decimalePrise = true;
             r.prepend(d);
-        } else if (c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F)) {
+        } else if (blanc(c)) {
             continue;
         } else if (c == d) {
             if (decimalePrise)

@@ -338,8 +338,11 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
 
 // ---- Dialogs ---------------------------------------------------------------------------
 
-bool DemandeImpression(QPrinter *imprimante, QWidget *parent)
+bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdfPropose)
 {
+    if (!pdfPropose.isEmpty() && imprimante->outputFormat() == QPrinter::PdfFormat
+        && imprimante->outputFileName().isEmpty())
+        imprimante->setOutputFileName(pdfPropose);
     QPrintDialog dialogue(imprimante, parent);
     dialogue.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialogue.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

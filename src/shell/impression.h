@@ -159,7 +159,10 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
 // The print dialog for `imprimante` (not attached to any window); false when
 // cancelled. Its answer goes through Interaction, so a test can script it:
 // "Imprimer" (all pages), "Imprimer 2-3" (pages 2 to 3), "Annuler".
-bool DemandeImpression(QPrinter *imprimante, QWidget *parent = nullptr);
+// Where the printer writes a PDF file (no printer on the machine) and has no
+// file yet, `pdfPropose` (a path) is offered as the file.
+bool DemandeImpression(QPrinter *imprimante, QWidget *parent = nullptr,
+                       const QString &pdfPropose = QString());
 // The page set-up dialog for `imprimante`; its answer is not looked at
 // (scripted: any text).
 void DemandeFormat(QPrinter *imprimante, QWidget *parent = nullptr);

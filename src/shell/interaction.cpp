@@ -55,13 +55,23 @@ QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &fil
 }
 
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
-                            const QString &nomPropose, const QString &filtre)
+                            const QString &nomPropose, const QString &filtre,
+                            const QString &suffixe)
 {
     if (reponseEnAttente()) {
         etat().questions << titre;
         return prendReponse();
     }
-    return QFileDialog::getSaveFileName(parent, titre, nomPropose, filtre);
+    // The dialog adds the extension itself, before it asks whether to
+    // replace an existing file of that full name.
+    QFileDialog dialogue(parent, titre, nomPropose, filtre);
+    dialogue.setAcceptMode(QFileDialog::AcceptSave);
+    dialogue.setFileMode(QFileDialog::AnyFile);
+    if (!suffixe.isEmpty())
+        dialogue.setDefaultSuffix(suffixe);
+    if (dialogue.exec() != QDialog::Accepted)
+        return QString();
+    return dialogue.selectedFiles().value(0);
 }
 
 void noteErreur(const QString &message) { etat().erreurs << message; }

@@ -30,8 +30,10 @@ QString montreFeuille(QDialog *feuille, const QString &question,
 
 // File dialogs. Return "" when cancelled.
 QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre);
+// `suffixe`: added by the dialog to a name typed without an extension.
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
-                            const QString &nomPropose, const QString &filtre);
+                            const QString &nomPropose, const QString &filtre,
+                            const QString &suffixe = QString());
 
 // --- Errors shown -------------------------------------------------------------
 // Every message given to AfficheErreur, in order (for tests); emptied by

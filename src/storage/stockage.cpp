@@ -348,7 +348,8 @@ EtatCompte etatSansOperations(const Compte &c, const QList<int> &rows, int derni
         e.soldeInit = FormatLocalCentimes(avant);
     }
     // The bank balance only goes with a range that ends at the last row.
-    const bool jusquauBout = derniere >= 1 && std::min(derniere, total) == total;
+    // An account with no operations ends its (empty) range at its last row too.
+    const bool jusquauBout = (derniere >= 1 && std::min(derniere, total) == total) || derniere == total;
     e.soldeBanque = jusquauBout ? c.FieldSoldeBanque() : QString();
 
     e.joursaisie = c.joursaisie;

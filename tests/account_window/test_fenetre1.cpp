@@ -578,6 +578,81 @@ private slots:
         QVERIFY(e->isReadOnly());
     }
 
+    // A balance typed but not confirmed is confirmed by a save, a save as and
+    // a close, or refused with its message (and the action stops).
+    void soldeInitEnCoursAvantEnregistrement()
+    {
+        remplit();
+        const QString chemin = dossier.filePath(QStringLiteral("encours.tra"));
+        QFile::remove(chemin);
+        f->myFile = chemin;
+        QLineEdit *e = f->FieldSoldeInit();
+        doubleClicSouris(e);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("500"));
+        QVERIFY(Menu::choisit("FileSave", f));
+        QVERIFY(e->isReadOnly());
+        QCOMPARE(c()->FieldSoldeInit(), QStringLiteral("500,00"));
+        QCOMPARE(cell(0, 7), QStringLiteral("-150,00"));
+        Compte relu;
+        QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+        QCOMPARE(relu.FieldSoldeInit(), QStringLiteral("500,00"));
+        QVERIFY(!c()->bmodif);
+
+        // Save as: the same.
+        ticks += 100;
+        doubleClicSouris(e);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("600"));
+        Interaction::pousseReponse(dossier.filePath(QStringLiteral("encours2.tra")));
+        QVERIFY(f->EnregistreSous());
+        Compte relu2;
+        QVERIFY(Stockage::lisCompte(f->myFile, relu2).ok());
+        QCOMPARE(relu2.FieldSoldeInit(), QStringLiteral("600,00"));
+
+        // Closing: a typed balance is a change to save, asked about.
+        ticks += 100;
+        doubleClicSouris(e);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("700"));
+        Interaction::pousseReponse(QStringLiteral("Cancel"));
+        QVERIFY(!f->close());
+        QCOMPARE(Interaction::questionsPosees(), QStringList({"Sauvegarder Sous...", "SaveChanges"}));
+        QCOMPARE(c()->FieldSoldeInit(), QStringLiteral("700,00"));
+
+        // A bad amount: its message, and the close stops.
+        ticks += 100;
+        doubleClicSouris(e);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("7x"));
+        QVERIFY(!f->close());
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{"Valeur numerique incorrecte."});
+        QCOMPARE(c()->FieldSoldeInit(), QStringLiteral("700,00"));
+        QVERIFY(f->isVisible());
+    }
+
+    // Only a real leave of the field locks it again.
+    void soldeInitPerteDeFocus_data()
+    {
+        QTest::addColumn<int>("raison");
+        QTest::addColumn<bool>("verrouille");
+        QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+        QTest::newRow("clic ailleurs") << int(Qt::MouseFocusReason) << true;
+        QTest::newRow("menu ouvert") << int(Qt::PopupFocusReason) << false;
+        QTest::newRow("autre fenetre") << int(Qt::ActiveWindowFocusReason) << false;
+    }
+    void soldeInitPerteDeFocus()
+    {
+        QFETCH(int, raison);
+        QFETCH(bool, verrouille);
+        QLineEdit *e = f->FieldSoldeInit();
+        doubleClicSouris(e);
+        QVERIFY(!e->isReadOnly());
+        QFocusEvent sortie(QEvent::FocusOut, Qt::FocusReason(raison));
+        QCoreApplication::sendEvent(e, &sortie);
+        QCOMPARE(e->isReadOnly(), verrouille);
+    }
+
     void soldeInitTouchesSuivantes()
     {
         // After an edit ended with Return, the window's next key recomputes.
@@ -1071,6 +1146,39 @@ private slots:
                  QStringList{"L'enregistrement du fichier n'a pu se realiser."});
         QVERIFY(fichier.open(QIODevice::ReadOnly));
         QCOMPARE(fichier.readAll(), avant);
+    }
+
+    // The title changes only when a file was written; a plain name gets the
+    // account extension.
+    void titreEtExtensionDeSauvegarderSous()
+    {
+        remplit();
+        c()->bmodif = true;
+        Interaction::pousseReponse(QString()); // cancelled
+        QVERIFY(!f->EnregistreSous());
+        QCOMPARE(f->windowTitle(), QStringLiteral("Sans titre"));
+        Interaction::pousseReponse(dossier.filePath(QStringLiteral("absent/x.tra"))); // cannot be written
+        QVERIFY(!f->EnregistreSous());
+        QCOMPARE(f->windowTitle(), QStringLiteral("Sans titre"));
+        // "Enregistrer" in the close question, then the dialog cancelled.
+        Interaction::pousseReponse(QStringLiteral("Save"));
+        Interaction::pousseReponse(QString());
+        QVERIFY(!f->close());
+        QCOMPARE(f->windowTitle(), QStringLiteral("Sans titre"));
+        QVERIFY(c()->bmodif);
+
+        const QString simple = dossier.filePath(QStringLiteral("simple"));
+        QFile::remove(simple + QStringLiteral(".tra"));
+        Interaction::pousseReponse(simple);
+        QVERIFY(f->EnregistreSous());
+        QVERIFY(QFile::exists(simple + QStringLiteral(".tra")));
+        QVERIFY(!QFile::exists(simple));
+        QCOMPARE(f->windowTitle(), QStringLiteral("simple.tra"));
+        // A name with an extension of its own keeps it.
+        Interaction::pousseReponse(dossier.filePath(QStringLiteral("copie.TRA")));
+        QVERIFY(f->EnregistreSous());
+        QCOMPARE(f->windowTitle(), QStringLiteral("copie.TRA"));
+        QVERIFY(Interaction::erreursAffichees().size() == 1); // the unwritable one
     }
 
     // Save as onto the file of another open account window is refused: two

@@ -201,6 +201,9 @@ void TestApplication::ouvrirFichierIllisible()
     Interaction::pousseReponse(absent);
     QVERIFY(Menu::choisit("FileOuvrir", App()->fenetreMenu()));
     QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
+    // Accounts first, and every file for accounts that lost their extension.
+    QVERIFY(Capplication::filtreOuvrir().startsWith(QStringLiteral("Document (*.tra)")));
+    QVERIFY(Capplication::filtreOuvrir().endsWith(QStringLiteral(";;Tous les fichiers (*)")));
     // A clear message, no empty window left behind, and the program goes on.
     QCOMPARE(Interaction::erreursAffichees().size(), 1);
     QVERIFY(Interaction::erreursAffichees().first().contains("absent.tra"));

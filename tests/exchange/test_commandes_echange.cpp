@@ -268,6 +268,18 @@ private slots:
         QVERIFY(!c()->bmodif);
     }
 
+    // With no printer on the machine the job is a PDF file, proposed in the
+    // home folder under the window's title.
+    void pdfPropose()
+    {
+        QPrinter *p = f->PageSetup();
+        if (p->outputFormat() != QPrinter::PdfFormat || !p->outputFileName().isEmpty())
+            QSKIP("a printer is installed");
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        f->Print(1, 0);
+        QCOMPARE(p->outputFileName(), QDir::home().filePath(QStringLiteral("Sans titre.pdf")));
+    }
+
     void impressionListeVide()
     {
         const QStringList pages = imprime(1, 0);

@@ -2,6 +2,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -9,6 +10,8 @@
 #include "compte.h"
 #include "echange.h"
 #include "modeles.h"
+#include "oligne.h"
+#include "routines.h"
 
 using namespace Echange;
 
@@ -266,6 +269,28 @@ private slots:
             QVERIFY(c.ListOperation.cellule(r, 1) != QLatin1String("00/00/0000"));
     }
 
+    // Any bytes at all read without a fault: rows only from lines read, each
+    // with a date of the row's form.
+    void octetsQuelconques()
+    {
+        QRandomGenerator g(13);
+        const QByteArray alphabet("\"\t,\r\n0123456789-+., xX\xca\x8e\xff\x00");
+        for (int essai = 0; essai < 200; ++essai) {
+            QByteArray o;
+            const int n = int(g.bounded(400));
+            for (int i = 0; i < n; ++i)
+                o.append(g.bounded(4) == 0 ? char(g.bounded(256)) : alphabet.at(int(g.bounded(alphabet.size()))));
+            for (bool csv : {false, true}) {
+                Compte c;
+                const ResultatImport r = csv ? ImporterCSV(c, o) : ImporterTXT(c, o);
+                QCOMPARE(c.ListOperation.nbLignes(), r.lignesAjoutees);
+                QVERIFY(r.lignesAjoutees <= o.count('\n') + o.count('\r') + 1);
+                for (int k = 0; k < c.ListOperation.nbLignes(); ++k)
+                    QCOMPARE(c.ListOperation.cellule(k, 1).size(), 10);
+            }
+        }
+    }
+
     void extraireChamp_data()
     {
         QTest::addColumn<QString>("ligne");
@@ -316,6 +341,18 @@ private slots:
         c.TriListOperation = tri;
         ImporterTXT(c, octets);
         QCOMPARE(c.TriListOperation, apres);
+        // The next entry finds the list in date order whatever the import left.
+        oLigne o;
+        o.jour = "07";
+        o.mois = "01";
+        o.annee = "2024";
+        o.pointage = " ";
+        o.description = "saisie";
+        c.EcritOperation(o);
+        const int sens = c.TriListOperation == -1 ? -1 : 1;
+        for (int r = 1; r < c.ListOperation.nbLignes(); ++r)
+            QVERIFY(sens * (DateVersEntier(c.ListOperation.cellule(r, 1))
+                            - DateVersEntier(c.ListOperation.cellule(r - 1, 1))) >= 0);
     }
 
     // The whole-file commands: the ending decides before any file is touched,

@@ -2,6 +2,7 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -22,6 +23,24 @@ QStringList pagesPdf(const QString &chemin)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// The right end (points) of the last word `mot` on page `page`, from pdftotext -bbox.
+double finDuMot(const QString &chemin, int page, const QString &mot)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
+                                          QStringLiteral("-l"), QString::number(page), chemin, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    double fin = -1;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(2) == mot)
+            fin = m.captured(1).toDouble();
+    }
+    return fin;
 }
 }
 
@@ -123,7 +142,7 @@ private slots:
             entetes();
             QCOMPARE(g.ligne, 4);
             int page = 1, n = 0;
-            for (int r = 1; r <= 60; ++r) {
+            for (int r = 1; r <= 140; ++r) {
                 SautDePageSiBesoin(g, entetes);
                 if (g.page != page) {
                     rangsParPage << n;
@@ -156,6 +175,14 @@ private slots:
             QVERIFY(texte.contains(QStringLiteral("ligne%1 ").arg(avant + 1)));
             QVERIFY(texte.contains(QStringLiteral("ligne%1 ").arg(avant + rangsParPage.at(p - 1))));
             QVERIFY(!texte.contains(QStringLiteral("ligne%1 ").arg(avant + rangsParPage.at(p - 1) + 1)));
+        }
+        // Page numbers end 10 points before the right edge of the printable
+        // area (x = 10 + 280 - 10), "Page 9" and "Page 10" alike.
+        if (de == 0) {
+            QVERIFY(nbPages >= 10);
+            for (int p : {9, 10})
+                QVERIFY2(qAbs(finDuMot(chemin, p, QString::number(p)) - 280.0) < 1.0,
+                         qPrintable(QString::number(finDuMot(chemin, p, QString::number(p)))));
         }
     }
 };

@@ -76,6 +76,11 @@ private slots:
         // three digits it separates thousands.
         QTest::newRow("point decimal") << "12.50" << true << "12,50";
         QTest::newRow("point decimal un chiffre") << "-12.5" << true << "-12,5";
+        // Blanks around the text do not hide the point before the cents.
+        QTest::newRow("point decimal blanc apres") << "12.50 " << true << "12,50";
+        QTest::newRow("point decimal blanc avant") << " 12.50" << true << "12,50";
+        QTest::newRow("point decimal insecables") << QString::fromUtf8("\u00A012.5\u202F") << true << "12,5";
+        QTest::newRow("point mille blanc apres") << "1.234 " << true << "1234";
         QTest::newRow("point mille") << "1.234" << true << "1234";
         QTest::newRow("points mille et decimal") << "1.234.50" << true << "1234,50";
         QTest::newRow("point puis lettre") << "12.5a" << false << "12.5a";

@@ -81,6 +81,7 @@ private slots:
     void enregistrementEchoue();
     void exportSelectionDescendant();
     void exportListeEntiere();
+    void compteSansOperation();
 };
 
 void TstLecture::fichierCourantTrieDescendant()
@@ -457,6 +458,24 @@ void TstLecture::exportListeEntiere()
     const EtatCompte e = Stockage::etatDe(c, 1, 3);
     QCOMPARE(e.soldeInit, c.FieldSoldeInit());
     QCOMPARE(e.soldeBanque, c.FieldSoldeBanque());
+}
+
+// A new account, or one whose last operation was deleted, keeps its bank
+// balance through a save.
+void TstLecture::compteSansOperation()
+{
+    EtatCompte e = etatSimple(0);
+    e.soldeBanque = QStringLiteral("1 234,56");
+    Compte c;
+    Stockage::chargeEtat(e, c);
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("vide.tra"));
+    QVERIFY(Stockage::enregistreCompte(chemin, c).ok());
+    Compte relu;
+    QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+    QCOMPARE(relu.ListOperation.nbLignes(), 0);
+    QCOMPARE(CDblMontantCentimes(relu.FieldSoldeBanque()), 123456);
+    QCOMPARE(relu.FieldSoldeInit(), QStringLiteral("100,00"));
 }
 
 QTEST_GUILESS_MAIN(TstLecture)
