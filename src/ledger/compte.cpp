@@ -27,10 +27,6 @@ QString numeroSuivant(const QString &numOrdre)
     return QString::number(qint64(std::llround(Val(numOrdre) + 1.0)));
 }
 
-bool estCoche(const QString &m)
-{
-    return m.size() == 1 && (m.at(0) == QLatin1Char('x') || m.at(0) == QLatin1Char('X'));
-}
 } // namespace
 
 Compte::Compte(QObject *parent)
@@ -185,34 +181,32 @@ void Compte::classementAvecId(qint32 pos, const oLigne &ligne, quint64 id)
         pos = 1;
     const int idx = pos >= n + 1 ? n : pos - 1;
 
-    ModeleOperations::Ligne l;
-    l.id = id;
-    l.c[Col::ColPointage] = NettoieTexte(ligne.pointage);
-    l.c[Col::ColDate] = NettoieTexte(ligne.jour + QLatin1Char('/') + ligne.mois + QLatin1Char('/') + ligne.annee);
-    l.c[Col::ColNature] = NettoieTexte(ligne.nature);
-    l.c[Col::ColDescription] = NettoieTexte(ligne.description);
-    l.c[Col::ColCategorie] = NettoieTexte(ligne.code);
-    l.c[Col::ColDebit] = NettoieTexte(ligne.debit);
-    l.c[Col::ColCredit] = NettoieTexte(ligne.credit);
-    l.c[Col::ColSolde] = NettoieTexte(ligne.solde);
-    for (int col = 0; col < ModeleOperations::kNbColonnes; ++col)
-        L.recalculeCache(l, col);
-    const QString date = l.c[Col::ColDate];
+    // The new row is filled in the table first, then put in the list.
+    TableOperations &T = L.table_;
+    const qsizetype t = T.ajoute();
+    T.setTexte(t, Col::ColPointage, NettoieTexte(ligne.pointage));
+    const QString date = NettoieTexte(ligne.jour + QLatin1Char('/') + ligne.mois + QLatin1Char('/') + ligne.annee);
+    T.setTexte(t, Col::ColDate, date);
+    T.setTexte(t, Col::ColNature, NettoieTexte(ligne.nature));
+    T.setTexte(t, Col::ColDescription, NettoieTexte(ligne.description));
+    T.setTexte(t, Col::ColCategorie, NettoieTexte(ligne.code));
+    T.setTexte(t, Col::ColDebit, NettoieTexte(ligne.debit));
+    T.setTexte(t, Col::ColCredit, NettoieTexte(ligne.credit));
+    T.setTexte(t, Col::ColSolde, NettoieTexte(ligne.solde));
 
     // NumOrdre: one more than the latest operation of the same date beside it.
     if (TriListOperation == 1) {
         if (idx == 0 || L.cellule(idx - 1, Col::ColDate) != date)
-            l.c[Col::ColNumOrdre] = QStringLiteral("1");
+            T.setTexte(t, Col::ColNumOrdre, QStringLiteral("1"));
         else
-            l.c[Col::ColNumOrdre] = numeroSuivant(L.cellule(idx - 1, Col::ColNumOrdre));
+            T.setTexte(t, Col::ColNumOrdre, numeroSuivant(L.cellule(idx - 1, Col::ColNumOrdre)));
     } else if (TriListOperation == -1) {
         if (idx == n || L.cellule(idx, Col::ColDate) != date)
-            l.c[Col::ColNumOrdre] = QStringLiteral("1");
+            T.setTexte(t, Col::ColNumOrdre, QStringLiteral("1"));
         else
-            l.c[Col::ColNumOrdre] = numeroSuivant(L.cellule(idx, Col::ColNumOrdre));
+            T.setTexte(t, Col::ColNumOrdre, numeroSuivant(L.cellule(idx, Col::ColNumOrdre)));
     }
-    L.recalculeCache(l, Col::ColNumOrdre);
-    const int r = L.insereLigneComplete(idx, std::move(l));
+    const int r = L.insereNouvelle(idx, id);
 
     // Keep the numbers growing along the date when the new row broke into
     // the middle of its date's rows.
@@ -307,11 +301,11 @@ void Compte::CalcSoldeBanque()
     } else if (TriListOperation != 1) {
         TriParDateUp();
     }
-    ListOperation.assureMarques();
+    const TableOperations &T = ListOperation.table();
     for (int i = 0; i < n; ++i) {
-        const ModeleOperations::Ligne &l = ListOperation.lignes_.at(i);
-        if (estCoche(l.c[Col::ColPointage]))
-            b = SoldeApres(b, l.debit, l.credit);
+        const int t = ListOperation.indexTable(i);
+        if (T.estPointee(t))
+            b = SoldeApres(b, T.at(t).debit, T.at(t).credit);
     }
     setFieldSoldeBanque(FormatMontantCentimes(b));
 }
@@ -328,7 +322,7 @@ void Compte::PointageOperations()
     const int premier = ListOperation.indexSelectionne();
     if (premier < 0)
         return;
-    const bool decoche = estCoche(ListOperation.cellule(premier, Col::ColPointage));
+    const bool decoche = ListOperation.estPointee(premier);
     const QString marque = decoche ? QStringLiteral(" ") : QStringLiteral("x");
     int restant = ListOperation.nbSelectionnees();
     for (int i = premier, n = ListOperation.nbLignes(); i < n && restant > 0; ++i) {
@@ -370,13 +364,14 @@ void Compte::SupOperations()
 void Compte::InitlbIndex()
 {
     // Distinct texts first: an account repeats its libellés a lot.
-    QSet<QString> vus;
+    const TableOperations &T = ListOperation.table();
+    std::vector<char> vus(T.textes().size(), 0);
     QStringList distincts;
-    for (int i = 0, n = ListOperation.nbLignes(); i < n; ++i) {
-        const QString &t = ListOperation.lignes_.at(i).c[Col::ColDescription];
-        if (!vus.contains(t)) {
-            vus.insert(t);
-            distincts.append(t);
+    for (qsizetype t = 0; t < T.taille(); ++t) {
+        const quint32 r = T.at(t).libelle;
+        if (!vus[r]) {
+            vus[r] = 1;
+            distincts.append(T.textes()[r]);
         }
     }
     const OrdreTextes tri = ordonneTextes(distincts);
@@ -405,11 +400,65 @@ qint32 Compte::Chercher(const QString &texte) const
     if (s > n - 1 || s < 0)
         s = 0;
     const QStringMatcher cherche(texte, Qt::CaseInsensitive);
+    const auto trouve = [&](const QString &cellule) {
+        return cellule.size() >= texte.size() && cherche.indexIn(cellule) >= 0;
+    };
+    const TableOperations &T = ListOperation.table();
+    // Dates, amounts and cheque numbers are made of digits and marks: a
+    // text with anything else is looked for in the texts alone.
+    const Marques &marques = T.marques();
+    bool chiffresSeuls = true;
+    for (QChar c : texte)
+        if (!(c.isDigit() && c.unicode() < 128) && c != u'-' && c != u'/'
+            && c != marques.decimale && !marques.groupe.contains(c))
+            chiffresSeuls = false;
+    // Each distinct text is looked at once.
+    std::vector<signed char> parRef(T.textes().size(), -1);
+    const auto refTrouvee = [&](quint32 r) {
+        if (TableOperations::estNombre(r))
+            return chiffresSeuls && trouve(T.texteDeRef(r));
+        signed char &v = parRef[r];
+        if (v < 0)
+            v = trouve(T.textes()[r]) ? 1 : 0;
+        return v == 1;
+    };
+    signed char parMarque[4] = {-1, -1, -1, -1};
     auto contient = [&](int row) {
-        const ModeleOperations::Ligne &l = ListOperation.lignes_.at(row);
-        for (int col = 0; col < Col::ColNumOrdre; ++col)
-            if (l.c[col].size() >= texte.size() && cherche.indexIn(l.c[col]) >= 0)
-                return true;
+        const int t = ListOperation.indexTable(row);
+        const TableOperations::Ligne &l = T.at(t);
+        for (int col = 0; col < Col::ColNumOrdre; ++col) {
+            if (l.cote & (1u << col)) {
+                if (trouve(T.aCote(t, col)))
+                    return true;
+                continue;
+            }
+            switch (col) {
+            case Col::ColPointage: {
+                signed char &v = parMarque[l.marque];
+                if (v < 0)
+                    v = trouve(T.texte(t, col)) ? 1 : 0;
+                if (v == 1)
+                    return true;
+                break;
+            }
+            case Col::ColNature:
+                if (refTrouvee(l.nature))
+                    return true;
+                break;
+            case Col::ColDescription:
+                if (refTrouvee(l.libelle))
+                    return true;
+                break;
+            case Col::ColCategorie:
+                if (refTrouvee(l.categorie))
+                    return true;
+                break;
+            default:
+                if (chiffresSeuls && trouve(T.texte(t, col)))
+                    return true;
+                break;
+            }
+        }
         return false;
     };
     for (int i = s; i < n; ++i)

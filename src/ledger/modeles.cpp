@@ -1,59 +1,126 @@
 #include "modeles.h"
 
 #include <QCollator>
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "compte.h"
 #include "mfenetre1.h"
 #include "routines.h"
 
 namespace {
-QString signatureMarques()
+
+using Ligne = TableOperations::Ligne;
+
+constexpr qint64 kMin64 = std::numeric_limits<qint64>::min();
+
+const QString &marqueTexte(int code)
 {
-    const QLocale loc;
-    QString s = loc.decimalPoint();
-    if (!(loc.numberOptions() & QLocale::OmitGroupSeparator))
-        s += loc.groupSeparator();
-    return s;
+    static const QString textes[4] = {QString(), QStringLiteral(" "), QStringLiteral("x"),
+                                      QStringLiteral("X")};
+    return textes[code];
 }
 
-bool contientSeparateur(const QString &s)
+int codeMarque(QStringView t)
 {
-    for (QChar c : s)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            return true;
-    return false;
-}
-
-bool marqueCochee(const QString &m)
-{
-    return m.size() == 1 && (m.at(0) == QLatin1Char('x') || m.at(0) == QLatin1Char('X'));
-}
-
-// Ranks of texts in the list's text order.
-std::vector<int> rangsTextes(const std::vector<const QString *> &textes)
-{
-    QHash<QString, int> distincts;
-    QStringList valeurs;
-    for (const QString *t : textes) {
-        if (!distincts.contains(*t)) {
-            distincts.insert(*t, int(valeurs.size()));
-            valeurs.push_back(*t);
-        }
+    if (t.isEmpty())
+        return 0;
+    if (t.size() != 1)
+        return -1;
+    switch (t[0].unicode()) {
+    case u' ':
+        return 1;
+    case u'x':
+        return 2;
+    case u'X':
+        return 3;
+    default:
+        return -1;
     }
-    const std::vector<int> ordre = ordonneTextes(valeurs).ordre;
-    std::vector<int> rangDistinct(valeurs.size());
-    for (size_t r = 0; r < ordre.size(); ++r)
-        rangDistinct[ordre[r]] = int(r);
-    std::vector<int> rangs(textes.size());
-    for (size_t i = 0; i < textes.size(); ++i)
-        rangs[i] = rangDistinct[distincts.value(*textes[i])];
-    return rangs;
 }
+
+bool chiffre(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// "dd/mm/yyyy" of digits, not all zero, as its key; -1 otherwise.
+qint32 cleDateUsuelle(QStringView d)
+{
+    if (d.size() != 10 || d[2] != u'/' || d[5] != u'/')
+        return -1;
+    for (int i : {0, 1, 3, 4, 6, 7, 8, 9})
+        if (!chiffre(d[i]))
+            return -1;
+    const auto n = [&d](int i) { return d[i].unicode() - u'0'; };
+    const qint32 cle = (n(6) * 1000 + n(7) * 100 + n(8) * 10 + n(9)) * 10000
+                       + (n(3) * 10 + n(4)) * 100 + n(0) * 10 + n(1);
+    return cle == 0 ? -1 : cle;
+}
+
+QString texteDate(qint32 cle)
+{
+    if (cle == 0)
+        return QString();
+    char16_t t[10];
+    const auto deux = [&t](int pos, int v) {
+        t[pos] = char16_t(u'0' + v / 10);
+        t[pos + 1] = char16_t(u'0' + v % 10);
+    };
+    deux(0, cle % 100);
+    t[2] = u'/';
+    deux(3, cle / 100 % 100);
+    t[5] = u'/';
+    const int annee = cle / 10000;
+    deux(6, annee / 100);
+    deux(8, annee % 100);
+    return QString(reinterpret_cast<const QChar *>(t), 10);
+}
+
+// A nature of up to eight digits below 2^24 (cheque numbers) as a number.
+bool natureNombre(QStringView t, quint32 &ref)
+{
+    const qsizetype n = t.size();
+    if (n < 1 || n > 8)
+        return false;
+    quint32 v = 0;
+    for (QChar c : t) {
+        if (!chiffre(c))
+            return false;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    if (v >= (1u << 24))
+        return false;
+    ref = TableOperations::kNombre | (quint32(n) << 24) | v;
+    return true;
+}
+
+QString texteNombre(quint32 ref)
+{
+    const int n = int((ref >> 24) & 0xF);
+    quint32 v = ref & 0xFFFFFF;
+    char16_t t[8];
+    for (int i = n - 1; i >= 0; --i) {
+        t[i] = char16_t(u'0' + v % 10);
+        v /= 10;
+    }
+    return QString(reinterpret_cast<const QChar *>(t), n);
+}
+
+// "N" exactly as QString::number writes an int.
+bool entierUsuel(const QString &t, qint32 &v)
+{
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || QString::number(n) != t)
+        return false;
+    v = n;
+    return true;
+}
+
 } // namespace
 
 OrdreTextes ordonneTextes(const QStringList &textes)
@@ -76,7 +143,449 @@ OrdreTextes ordonneTextes(const QStringList &textes)
     return r;
 }
 
-// ---------------------------------------------------------------------------
+// --- TableOperations -----------------------------------------------------------
+
+static_assert(sizeof(TableOperations::Ligne) <= 56, "an operation row stays small");
+
+TableOperations::TableOperations() : marques_(Marques::courantes())
+{
+    textes_.push_back(QString());
+}
+
+namespace {
+size_t hachage(QStringView v)
+{
+    size_t h = 14695981039346656037u;
+    for (QChar c : v)
+        h = (h ^ c.unicode()) * 1099511628211u;
+    return h ^ (h >> 29);
+}
+} // namespace
+
+void TableOperations::agrandis()
+{
+    std::vector<Case> anciennes(cases_.size() * 2);
+    anciennes.swap(cases_);
+    const size_t masque = cases_.size() - 1;
+    for (const Case &a : anciennes) {
+        if (a.ref == 0)
+            continue;
+        size_t i = a.hachage & masque;
+        while (cases_[i].ref != 0)
+            i = (i + 1) & masque;
+        cases_[i] = a;
+    }
+}
+
+quint32 TableOperations::ref(QStringView texte)
+{
+    if (texte.isEmpty())
+        return 0;
+    const size_t h = hachage(texte);
+    const size_t masque = cases_.size() - 1;
+    for (size_t i = h & masque;; i = (i + 1) & masque) {
+        Case &c = cases_[i];
+        if (c.ref == 0) {
+            const quint32 r = quint32(textes_.size());
+            textes_.push_back(texte.toString());
+            c.hachage = h;
+            c.ref = r;
+            ++versionTextes_;
+            if (2 * textes_.size() > cases_.size())
+                agrandis();
+            return r;
+        }
+        if (c.hachage == h && QStringView(textes_[c.ref]) == texte)
+            return c.ref;
+    }
+}
+
+QString TableOperations::texteDeRef(quint32 ref) const
+{
+    if (ref & kNombre)
+        return texteNombre(ref);
+    return textes_[ref];
+}
+
+const QString &TableOperations::aCote(qsizetype i, int col) const
+{
+    static const QString vide;
+    const auto it = aCote_.constFind(cleACote(i, col));
+    return it == aCote_.constEnd() ? vide : it.value();
+}
+
+void TableOperations::metACote(qsizetype i, int col, const QString &texte)
+{
+    lignes_[size_t(i)].cote |= quint16(1u << col);
+    aCote_.insert(cleACote(i, col), texte);
+}
+
+void TableOperations::retireACote(qsizetype i, int col)
+{
+    Ligne &l = lignes_[size_t(i)];
+    if (!(l.cote & (1u << col)))
+        return;
+    l.cote &= quint16(~(1u << col));
+    aCote_.remove(cleACote(i, col));
+}
+
+qint64 &TableOperations::montant(qsizetype i, int col)
+{
+    Ligne &l = lignes_[size_t(i)];
+    return col == 5 ? l.debit : col == 6 ? l.credit : l.solde;
+}
+
+QString TableOperations::texte(qsizetype i, int col) const
+{
+    const Ligne &l = at(i);
+    if (l.cote & (1u << col))
+        return aCote(i, col);
+    switch (col) {
+    case 0:
+        return marqueTexte(l.marque);
+    case 1:
+        return texteDate(l.cle);
+    case 2:
+        return texteDeRef(l.nature);
+    case 3:
+        return textes_[l.libelle];
+    case 4:
+        return textes_[l.categorie];
+    case 5:
+        return Montant::deCentimes(l.debit).affichage(marques_);
+    case 6:
+        return Montant::deCentimes(l.credit).affichage(marques_);
+    case 7:
+        return Montant::deCentimes(l.solde).affichage(marques_);
+    case 8:
+        switch (l.drapeaux & kFormeRang) {
+        case 2:
+            return QString::number(l.rang);
+        case 4:
+            return Montant::deCentimes(qint64(l.rang) * 100).affichage(marques_);
+        default:
+            return QString();
+        }
+    default:
+        return QString();
+    }
+}
+
+void TableOperations::setTexte(qsizetype i, int col, const QString &t)
+{
+    retireACote(i, col);
+    Ligne &l = lignes_[size_t(i)];
+    switch (col) {
+    case 0: {
+        const int code = codeMarque(t);
+        l.marque = quint8(std::max(code, 0));
+        if (code < 0)
+            metACote(i, col, t);
+        break;
+    }
+    case 1: {
+        if (t.isEmpty()) {
+            l.cle = 0;
+            break;
+        }
+        const qint32 cle = cleDateUsuelle(t);
+        if (cle > 0) {
+            l.cle = cle;
+        } else {
+            l.cle = DateVersEntier(t);
+            metACote(i, col, t);
+        }
+        break;
+    }
+    case 2:
+        if (!natureNombre(t, l.nature))
+            l.nature = ref(t);
+        else
+            ++versionTextes_;
+        break;
+    case 3: {
+        const quint32 r = ref(t);
+        lignes_[size_t(i)].libelle = r;
+        break;
+    }
+    case 4: {
+        const quint32 r = ref(t);
+        lignes_[size_t(i)].categorie = r;
+        break;
+    }
+    case 5:
+    case 6:
+    case 7:
+        setMontantTexte(i, col, t);
+        break;
+    case 8:
+        setRangTexte(i, t);
+        break;
+    default:
+        break;
+    }
+}
+
+void TableOperations::setMontantTexte(qsizetype i, int col, const QString &t)
+{
+    const qint64 c = Montant::depuisLocal(t, marques_).centimes();
+    montant(i, col) = c;
+    if (Montant::deCentimes(c).affichage(marques_) != t)
+        metACote(i, col, t);
+}
+
+void TableOperations::setRangTexte(qsizetype i, const QString &t)
+{
+    Ligne &l = lignes_[size_t(i)];
+    l.drapeaux &= quint8(~kFormeRang);
+    l.rang = 0;
+    if (t.isEmpty())
+        return;
+    qint32 v = 0;
+    if (entierUsuel(t, v)) {
+        l.rang = v;
+        l.drapeaux |= 2;
+        return;
+    }
+    const qint64 c = Montant::depuisLocal(t, marques_).centimes();
+    if (c != 0 && c % 100 == 0 && c / 100 >= std::numeric_limits<qint32>::min()
+        && c / 100 <= std::numeric_limits<qint32>::max()
+        && Montant::deCentimes(c).affichage(marques_) == t) {
+        l.rang = qint32(c / 100);
+        l.drapeaux |= 4;
+        return;
+    }
+    l.drapeaux |= 6;
+    metACote(i, 8, t);
+}
+
+void TableOperations::setMarque(qsizetype i, QStringView marque)
+{
+    const int code = codeMarque(marque);
+    if (code >= 0) {
+        retireACote(i, 0);
+        lignes_[size_t(i)].marque = quint8(code);
+    } else {
+        setTexte(i, 0, marque.toString());
+    }
+}
+
+void TableOperations::setDateCorrecte(qsizetype i, QStringView date)
+{
+    const qint32 cle = cleDateUsuelle(date);
+    if (cle > 0) {
+        retireACote(i, 1);
+        lignes_[size_t(i)].cle = cle;
+    } else {
+        setTexte(i, 1, date.toString());
+    }
+}
+
+void TableOperations::setTexteRef(qsizetype i, int col, QStringView texte)
+{
+    retireACote(i, col);
+    Ligne &l = lignes_[size_t(i)];
+    if (col == 2) {
+        if (natureNombre(texte, l.nature))
+            ++versionTextes_;
+        else
+            l.nature = ref(texte);
+    } else {
+        const quint32 r = ref(texte);
+        (col == 3 ? lignes_[size_t(i)].libelle : lignes_[size_t(i)].categorie) = r;
+    }
+}
+
+void TableOperations::setMontant(qsizetype i, int col, qint64 centimes)
+{
+    retireACote(i, col);
+    montant(i, col) = centimes;
+    if (centimes == kMin64)
+        metACote(i, col, Montant::deCentimes(centimes).affichage(marques_));
+}
+
+void TableOperations::setSolde(qsizetype i, qint64 centimes)
+{
+    retireACote(i, 7);
+    lignes_[size_t(i)].solde = centimes;
+}
+
+void TableOperations::setRangMontant(qsizetype i, qint64 centimes)
+{
+    retireACote(i, 8);
+    Ligne &l = lignes_[size_t(i)];
+    l.drapeaux &= quint8(~kFormeRang);
+    l.rang = 0;
+    if (centimes == 0)
+        return;
+    if (centimes % 100 == 0 && centimes / 100 >= std::numeric_limits<qint32>::min()
+        && centimes / 100 <= std::numeric_limits<qint32>::max()) {
+        l.rang = qint32(centimes / 100);
+        l.drapeaux |= 4;
+        return;
+    }
+    l.drapeaux |= 6;
+    metACote(i, 8, Montant::deCentimes(centimes).affichage(marques_));
+}
+
+double TableOperations::numOrdre(qsizetype i) const
+{
+    const Ligne &l = at(i);
+    switch (l.drapeaux & kFormeRang) {
+    case 2:
+        return l.rang;
+    case 4:
+        // "12,00": the plain reading stops at the decimal mark, and at a
+        // grouping mark past the thousands.
+        if ((l.rang > -1000 && l.rang < 1000) || marques_.groupe.isEmpty())
+            return l.rang;
+        return Val(texte(i, 8));
+    case 6:
+        return Val(aCote(i, 8));
+    default:
+        return 0.0;
+    }
+}
+
+qint64 TableOperations::rangFichier(qsizetype i) const
+{
+    const Ligne &l = at(i);
+    switch (l.drapeaux & kFormeRang) {
+    case 0:
+        return 0;
+    case 2:
+        return l.rang;
+    case 4:
+        if (marques_.decimale == u'.' || marques_.decimale == u',')
+            return l.rang;
+        break;
+    default:
+        break;
+    }
+    const double ordre = ConvertitMontant(texte(i, 8));
+    return std::isfinite(ordre) ? qint64(ordre) : 0;
+}
+
+void TableOperations::setSelectionnee(qsizetype i, bool s)
+{
+    Ligne &l = lignes_[size_t(i)];
+    if (s)
+        l.drapeaux |= kSelection;
+    else
+        l.drapeaux &= quint8(~kSelection);
+}
+
+qsizetype TableOperations::ajoute()
+{
+    lignes_.emplace_back();
+    return qsizetype(lignes_.size()) - 1;
+}
+
+void TableOperations::retireEnEchangeant(qsizetype i)
+{
+    const qsizetype dernier = taille() - 1;
+    for (int col = 0; col < kNbColonnes; ++col)
+        retireACote(i, col);
+    if (i != dernier) {
+        const quint16 cote = lignes_[size_t(dernier)].cote;
+        for (int col = 0; col < kNbColonnes; ++col)
+            if (cote & (1u << col))
+                aCote_.insert(cleACote(i, col), aCote_.take(cleACote(dernier, col)));
+        lignes_[size_t(i)] = lignes_[size_t(dernier)];
+    }
+    lignes_.pop_back();
+}
+
+void TableOperations::garde(std::vector<int> &ordre)
+{
+    std::vector<Ligne> gardees;
+    gardees.reserve(ordre.size());
+    QHash<quint64, QString> cote;
+    for (size_t k = 0; k < ordre.size(); ++k) {
+        const Ligne &l = lignes_[size_t(ordre[k])];
+        gardees.push_back(l);
+        for (int col = 0; l.cote && col < kNbColonnes; ++col)
+            if (l.cote & (1u << col))
+                cote.insert(cleACote(qsizetype(k), col), aCote(ordre[k], col));
+        ordre[k] = int(k);
+    }
+    lignes_.swap(gardees);
+    aCote_.swap(cote);
+}
+
+void TableOperations::vide()
+{
+    lignes_.clear();
+    lignes_.shrink_to_fit();
+    aCote_.clear();
+}
+
+void TableOperations::ajouteTable(TableOperations &&autre)
+{
+    if (autre.marques_ != marques_)
+        autre.setMarques(marques_);
+    if (lignes_.empty() && textes_.size() == 1) {
+        // Nothing here yet: take the other table whole.
+        const quint64 version = versionTextes_ + autre.versionTextes_ + 1;
+        *this = std::move(autre);
+        versionTextes_ = version;
+        autre = TableOperations();
+        return;
+    }
+    std::vector<quint32> refs(autre.textes_.size());
+    for (size_t k = 0; k < refs.size(); ++k)
+        refs[k] = ref(autre.textes_[k]);
+    const qsizetype base = taille();
+    if (base == 0 && lignes_.capacity() < autre.lignes_.size())
+        lignes_.reserve(autre.lignes_.size());
+    lignes_.insert(lignes_.end(), autre.lignes_.begin(), autre.lignes_.end());
+    for (size_t k = size_t(base); k < lignes_.size(); ++k) {
+        Ligne &l = lignes_[k];
+        if (!(l.nature & kNombre))
+            l.nature = refs[l.nature];
+        l.libelle = refs[l.libelle];
+        l.categorie = refs[l.categorie];
+    }
+    for (auto it = autre.aCote_.cbegin(); it != autre.aCote_.cend(); ++it)
+        aCote_.insert(it.key() + quint64(base) * 16, it.value());
+    ++versionTextes_;
+    autre = TableOperations();
+}
+
+void TableOperations::setMarques(const Marques &m)
+{
+    if (m == marques_)
+        return;
+    const Marques avant = marques_;
+    marques_ = m;
+    // The cells keep their texts; the amounts are read again as the new
+    // marks read those texts.
+    for (qsizetype i = 0; i < taille(); ++i) {
+        Ligne &l = lignes_[size_t(i)];
+        for (int col = 5; col <= 7; ++col) {
+            const bool aside = l.cote & (1u << col);
+            const qint64 v = montant(i, col);
+            if (!aside && v == 0)
+                continue;
+            const QString t = aside ? aCote(i, col)
+                                    : Montant::deCentimes(v).affichage(avant);
+            const qint64 nv = Montant::depuisLocal(t, m).centimes();
+            montant(i, col) = nv;
+            if (!aside && Montant::deCentimes(nv).affichage(m) != t)
+                metACote(i, col, t);
+        }
+        if ((l.drapeaux & kFormeRang) == 4) {
+            const Montant r = Montant::deCentimes(qint64(l.rang) * 100);
+            const QString t = r.affichage(avant);
+            if (r.affichage(m) != t) {
+                l.drapeaux |= kFormeRang;
+                metACote(i, 8, t);
+            }
+        }
+    }
+}
+
+// --- ModeleOperations ----------------------------------------------------------
 
 ModeleOperations::ModeleOperations(Compte *compte, QObject *parent)
     : QAbstractTableModel(parent), compte_(compte)
@@ -86,7 +595,7 @@ ModeleOperations::ModeleOperations(Compte *compte, QObject *parent)
 
 int ModeleOperations::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(lignes_.size());
+    return parent.isValid() ? 0 : nbLignes();
 }
 
 int ModeleOperations::columnCount(const QModelIndex &parent) const
@@ -96,10 +605,10 @@ int ModeleOperations::columnCount(const QModelIndex &parent) const
 
 QVariant ModeleOperations::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= lignes_.size() || index.column() >= kNbColonnes)
+    if (!index.isValid() || !valide(index.row()) || index.column() >= kNbColonnes)
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return lignes_.at(index.row()).c[index.column()];
+        return cellule(index.row(), index.column());
     if (role == Qt::TextAlignmentRole) {
         const int col = index.column();
         if (col == ColDebit || col == ColCredit || col == ColSolde)
@@ -113,7 +622,7 @@ QVariant ModeleOperations::data(const QModelIndex &index, int role) const
 
 bool ModeleOperations::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || index.row() >= lignes_.size())
+    if (!index.isValid() || role != Qt::EditRole || !valide(index.row()))
         return false;
     setCellule(index.row(), index.column(), value.toString());
     return true;
@@ -128,7 +637,6 @@ QVariant ModeleOperations::headerData(int section, Qt::Orientation orientation, 
         return titres.at(section);
     return QString();
 }
-
 Qt::ItemFlags ModeleOperations::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
@@ -149,144 +657,95 @@ void ModeleOperations::sort(int column, Qt::SortOrder order)
 
 QString ModeleOperations::cellule(int row, int col) const
 {
-    if (row < 0 || row >= lignes_.size() || col < 0 || col >= kNbColonnes)
+    if (!valide(row) || col < 0 || col >= kNbColonnes)
         return QString();
-    return lignes_.at(row).c[col];
+    return table_.texte(ordre_[size_t(row)], col);
 }
 
 const QString &ModeleOperations::celluleRef(int row, int col) const
 {
     static const QString vide;
-    if (row < 0 || row >= lignes_.size() || col < 0 || col >= kNbColonnes)
+    if (!valide(row) || col < 0 || col >= kNbColonnes)
         return vide;
-    return lignes_.at(row).c[col];
-}
-
-void ModeleOperations::recalculeCache(Ligne &l, int col) const
-{
-    if (col >= ColDebit && col <= ColSolde)
-        recalculeMontant(l, col, MarqueDecimale(), MarqueGroupement());
-    else
-        recalculeMontant(l, col, QChar(), {});
-}
-
-// The amounts read with marks already taken from QLocale(), so that a batch
-// of rows asks the locale once.
-void ModeleOperations::recalculeMontant(Ligne &l, int col, QChar decimale, QStringView groupe) const
-{
+    const int t = ordre_[size_t(row)];
+    const TableOperations::Ligne &l = table_.at(t);
+    if (l.cote & (1u << col))
+        return table_.aCote(t, col);
     switch (col) {
-    case ColDate:
-        l.cle = DateVersEntier(l.c[ColDate]);
+    case ColPointage:
+        return marqueTexte(l.marque);
+    case ColNature:
+        if (!TableOperations::estNombre(l.nature))
+            return table_.textes()[l.nature];
         break;
-    case ColDebit:
-        l.debit = CDblMontantCentimesAvec(l.c[ColDebit], decimale, groupe);
-        break;
-    case ColCredit:
-        l.credit = CDblMontantCentimesAvec(l.c[ColCredit], decimale, groupe);
-        break;
-    case ColSolde:
-        l.solde = CDblMontantCentimesAvec(l.c[ColSolde], decimale, groupe);
-        l.soldeCanonique = false;
-        break;
-    case ColNumOrdre:
-        l.ordre = Val(l.c[ColNumOrdre]);
-        break;
+    case ColDescription:
+        return table_.textes()[l.libelle];
+    case ColCategorie:
+        return table_.textes()[l.categorie];
     default:
         break;
     }
+    thread_local std::array<QString, 16> faites;
+    thread_local size_t prochaine = 0;
+    QString &r = faites[prochaine++ % faites.size()];
+    r = table_.texte(t, col);
+    return r;
 }
 
 void ModeleOperations::assureMarques() const
 {
-    const QString sig = signatureMarques();
-    if (sig == marques_)
-        return;
-    // The cells were written under other marks: read the amounts again as
-    // the account would read them now.
-    marques_ = sig;
-    const QChar decimale = MarqueDecimale();
-    const QString groupe = MarqueGroupement();
-    for (Ligne &l : lignes_) {
-        recalculeMontant(l, ColDebit, decimale, groupe);
-        recalculeMontant(l, ColCredit, decimale, groupe);
-        recalculeMontant(l, ColSolde, decimale, groupe);
-    }
+    table_.setMarques(Marques::courantes());
 }
 
 void ModeleOperations::ecritTexte(int row, int col, const QString &texte)
 {
-    Ligne &l = lignes_[row];
-    if (l.c[col] == texte)
+    const int t = ordre_[size_t(row)];
+    if (table_.texte(t, col) == texte)
         return;
-    l.c[col] = texte;
-    recalculeCache(l, col);
+    table_.setTexte(t, col, texte);
     const QModelIndex i = index(row, col);
     emit dataChanged(i, i);
 }
 
 void ModeleOperations::setCellule(int row, int col, const QString &texte)
 {
-    if (row < 0 || row >= lignes_.size() || col < 0 || col >= kNbColonnes)
+    if (!valide(row) || col < 0 || col >= kNbColonnes)
         return;
     if (col >= ColDebit && col <= ColSolde)
         assureMarques();
     ecritTexte(row, col, NettoieTexte(texte));
 }
 
-ModeleOperations::Ligne ModeleOperations::nouvelleLigne(const QString &col0)
+// Puts table row t (already filled) at list row `index`.
+int ModeleOperations::insereNouvelle(int index, quint64 id)
 {
-    Ligne l;
-    l.id = prochainId_++;
-    l.c[ColPointage] = NettoieTexte(col0);
-    return l;
-}
-
-int ModeleOperations::insereLigneComplete(int index, Ligne &&l)
-{
-    const int n = int(lignes_.size());
-    index = std::clamp(index, 0, n);
-    if (l.id == 0)
-        l.id = prochainId_++;
+    const int t = int(table_.taille()) - 1;
+    index = std::clamp(index, 0, nbLignes());
+    table_.setId(t, id ? id : prochainId_++);
     beginInsertRows(QModelIndex(), index, index);
-    const bool selectionnee = l.selectionnee;
-    lignes_.insert(index, std::move(l));
+    ordre_.insert(ordre_.begin() + index, t);
     endInsertRows();
-    if (selectionnee) {
-        ++nbSelectionnees_;
-        emit selectionModifiee();
-    }
     return index;
 }
 
 int ModeleOperations::ajouteLigne(const QString &col0)
 {
-    return insereLigneComplete(int(lignes_.size()), nouvelleLigne(col0));
+    const qsizetype t = table_.ajoute();
+    table_.setTexte(t, ColPointage, NettoieTexte(col0));
+    return insereNouvelle(nbLignes(), 0);
 }
 
 void ModeleOperations::insereLigne(int index, const QString &col0)
 {
-    insereLigneComplete(index, nouvelleLigne(col0));
+    const qsizetype t = table_.ajoute();
+    table_.setTexte(t, ColPointage, NettoieTexte(col0));
+    insereNouvelle(index, 0);
 }
 
 void ModeleOperations::ajouteLignes(const QList<QStringList> &nouvelles)
 {
-    if (nouvelles.isEmpty())
-        return;
-    assureMarques();
-    const int debut = int(lignes_.size());
-    beginInsertRows(QModelIndex(), debut, debut + int(nouvelles.size()) - 1);
-    lignes_.reserve(debut + nouvelles.size());
-    const QChar decimale = MarqueDecimale();
-    const QString groupe = MarqueGroupement();
-    for (const QStringList &cellules : nouvelles) {
-        Ligne &l = lignes_.emplace_back();
-        l.id = prochainId_++;
-        for (int col = 0; col < kNbColonnes && col < cellules.size(); ++col) {
-            l.c[col] = NettoieTexte(cellules.at(col));
-            recalculeMontant(l, col, decimale, groupe);
-        }
-    }
-    endInsertRows();
+    QList<QStringList> copie = nouvelles;
+    ajouteLignes(std::move(copie));
 }
 
 void ModeleOperations::ajouteLignes(QList<QStringList> &&nouvelles)
@@ -294,33 +753,53 @@ void ModeleOperations::ajouteLignes(QList<QStringList> &&nouvelles)
     if (nouvelles.isEmpty())
         return;
     assureMarques();
-    const int debut = int(lignes_.size());
+    const int debut = nbLignes();
     beginInsertRows(QModelIndex(), debut, debut + int(nouvelles.size()) - 1);
-    lignes_.reserve(debut + nouvelles.size());
-    const QChar decimale = MarqueDecimale();
-    const QString groupe = MarqueGroupement();
-    for (QStringList &cellules : nouvelles) {
-        Ligne &l = lignes_.emplace_back();
-        l.id = prochainId_++;
+    table_.reserve(table_.taille() + nouvelles.size());
+    ordre_.reserve(ordre_.size() + size_t(nouvelles.size()));
+    for (const QStringList &cellules : std::as_const(nouvelles)) {
+        const qsizetype t = table_.ajoute();
+        table_.setId(t, prochainId_++);
         const int n = int(std::min<qsizetype>(kNbColonnes, cellules.size()));
-        for (int col = 0; col < n; ++col) {
-            l.c[col] = std::move(cellules[col]);
-            if (contientSeparateur(l.c[col]))
-                l.c[col] = NettoieTexte(l.c[col]);
-            recalculeMontant(l, col, decimale, groupe);
-        }
+        for (int col = 0; col < n; ++col)
+            if (!cellules.at(col).isEmpty())
+                table_.setTexte(t, col, NettoieTexte(cellules.at(col)));
+        ordre_.push_back(int(t));
     }
     nouvelles.clear();
     endInsertRows();
 }
 
+void ModeleOperations::ajouteTable(TableOperations &&table)
+{
+    if (table.taille() == 0)
+        return;
+    assureMarques();
+    const int debut = nbLignes();
+    const qsizetype base = table_.taille();
+    const qsizetype n = table.taille();
+    beginInsertRows(QModelIndex(), debut, debut + int(n) - 1);
+    table_.ajouteTable(std::move(table));
+    ordre_.reserve(ordre_.size() + size_t(n));
+    for (qsizetype t = base; t < base + n; ++t) {
+        table_.setId(t, prochainId_++);
+        ordre_.push_back(int(t));
+    }
+    endInsertRows();
+}
+
 void ModeleOperations::supprimeLigne(int index)
 {
-    if (index < 0 || index >= lignes_.size())
+    if (!valide(index))
         return;
-    const bool selectionnee = lignes_.at(index).selectionnee;
+    const int t = ordre_[size_t(index)];
+    const bool selectionnee = table_.estSelectionnee(t);
     beginRemoveRows(QModelIndex(), index, index);
-    lignes_.removeAt(index);
+    ordre_.erase(ordre_.begin() + index);
+    const int dernier = int(table_.taille()) - 1;
+    table_.retireEnEchangeant(t);
+    if (t != dernier)
+        *std::find(ordre_.begin(), ordre_.end(), dernier) = t;
     endRemoveRows();
     if (selectionnee) {
         --nbSelectionnees_;
@@ -330,11 +809,13 @@ void ModeleOperations::supprimeLigne(int index)
 
 void ModeleOperations::videListe()
 {
-    if (lignes_.isEmpty())
+    if (ordre_.empty())
         return;
     const bool avaitSelection = nbSelectionnees_ > 0;
     beginResetModel();
-    lignes_.clear();
+    table_.vide();
+    ordre_.clear();
+    ordre_.shrink_to_fit();
     nbSelectionnees_ = 0;
     endResetModel();
     if (avaitSelection)
@@ -348,21 +829,23 @@ int ModeleOperations::supprimeSelection()
     int supprimees = 0;
     // Bottom up, one block of neighbouring selected rows at a time, so that
     // views get few and exact removal signals.
-    int i = int(lignes_.size()) - 1;
+    int i = nbLignes() - 1;
     while (i >= 0) {
-        if (!lignes_.at(i).selectionnee) {
+        if (!estSelectionnee(i)) {
             --i;
             continue;
         }
         int haut = i;
-        while (haut > 0 && lignes_.at(haut - 1).selectionnee)
+        while (haut > 0 && estSelectionnee(haut - 1))
             --haut;
         beginRemoveRows(QModelIndex(), haut, i);
-        lignes_.remove(haut, i - haut + 1);
+        ordre_.erase(ordre_.begin() + haut, ordre_.begin() + i + 1);
         endRemoveRows();
         supprimees += i - haut + 1;
         i = haut - 1;
     }
+    // The table keeps the rows still listed, in the list's order.
+    table_.garde(ordre_);
     nbSelectionnees_ = 0;
     emit selectionModifiee();
     return supprimees;
@@ -371,40 +854,39 @@ int ModeleOperations::supprimeSelection()
 QStringList ModeleOperations::ligne(int row) const
 {
     QStringList r;
-    if (row < 0 || row >= lignes_.size())
+    if (!valide(row))
         return r;
-    for (const QString &c : lignes_.at(row).c)
-        r.append(c);
+    r.reserve(kNbColonnes);
+    for (int col = 0; col < kNbColonnes; ++col)
+        r.append(table_.texte(ordre_[size_t(row)], col));
     return r;
 }
 
 quint64 ModeleOperations::idLigne(int row) const
 {
-    if (row < 0 || row >= lignes_.size())
-        return 0;
-    return lignes_.at(row).id;
+    return valide(row) ? ligneDe(row).id : 0;
 }
 
 int ModeleOperations::ligneDeId(quint64 id) const
 {
     if (id == 0)
         return -1;
-    for (int i = 0, n = int(lignes_.size()); i < n; ++i)
-        if (lignes_.at(i).id == id)
+    for (int i = 0, n = nbLignes(); i < n; ++i)
+        if (ligneDe(i).id == id)
             return i;
     return -1;
 }
 
 bool ModeleOperations::estSelectionnee(int row) const
 {
-    return row >= 0 && row < lignes_.size() && lignes_.at(row).selectionnee;
+    return valide(row) && table_.estSelectionnee(ordre_[size_t(row)]);
 }
 
 void ModeleOperations::setSelectionnee(int row, bool selectionnee)
 {
-    if (row < 0 || row >= lignes_.size() || lignes_.at(row).selectionnee == selectionnee)
+    if (!valide(row) || estSelectionnee(row) == selectionnee)
         return;
-    lignes_[row].selectionnee = selectionnee;
+    table_.setSelectionnee(ordre_[size_t(row)], selectionnee);
     nbSelectionnees_ += selectionnee ? 1 : -1;
     emit selectionModifiee();
 }
@@ -416,16 +898,17 @@ void ModeleOperations::selectionneSeulement(int row)
 
 void ModeleOperations::setSelection(const QList<int> &rows)
 {
-    std::vector<char> voulues(lignes_.size(), 0);
+    const int n = nbLignes();
+    std::vector<char> voulues(size_t(n), 0);
     for (int r : rows)
-        if (r >= 0 && r < lignes_.size())
-            voulues[r] = 1;
+        if (r >= 0 && r < n)
+            voulues[size_t(r)] = 1;
     bool change = false;
     int nb = 0;
-    for (int i = 0, n = int(lignes_.size()); i < n; ++i) {
-        const bool v = voulues[i];
-        if (lignes_.at(i).selectionnee != v) {
-            lignes_[i].selectionnee = v;
+    for (int i = 0; i < n; ++i) {
+        const bool v = voulues[size_t(i)];
+        if (estSelectionnee(i) != v) {
+            table_.setSelectionnee(ordre_[size_t(i)], v);
             change = true;
         }
         nb += v;
@@ -444,8 +927,8 @@ int ModeleOperations::indexSelectionne() const
 {
     if (nbSelectionnees_ == 0)
         return -1;
-    for (int i = 0, n = int(lignes_.size()); i < n; ++i)
-        if (lignes_.at(i).selectionnee)
+    for (int i = 0, n = nbLignes(); i < n; ++i)
+        if (estSelectionnee(i))
             return i;
     return -1;
 }
@@ -456,8 +939,8 @@ QList<int> ModeleOperations::lignesSelectionnees() const
     if (nbSelectionnees_ == 0)
         return r;
     r.reserve(nbSelectionnees_);
-    for (int i = 0, n = int(lignes_.size()); i < n; ++i)
-        if (lignes_.at(i).selectionnee)
+    for (int i = 0, n = nbLignes(); i < n; ++i)
+        if (estSelectionnee(i))
             r.append(i);
     return r;
 }
@@ -478,73 +961,150 @@ void ModeleOperations::setDirectionTri(int col, int direction)
 
 qint32 ModeleOperations::cleDate(int row) const
 {
-    return (row >= 0 && row < lignes_.size()) ? lignes_.at(row).cle : 0;
+    return valide(row) ? ligneDe(row).cle : 0;
 }
 
 double ModeleOperations::numOrdre(int row) const
 {
-    return (row >= 0 && row < lignes_.size()) ? lignes_.at(row).ordre : 0.0;
+    return valide(row) ? table_.numOrdre(ordre_[size_t(row)]) : 0.0;
 }
 
 qint64 ModeleOperations::debitCentimes(int row) const
 {
-    if (row < 0 || row >= lignes_.size())
+    if (!valide(row))
         return 0;
     assureMarques();
-    return lignes_.at(row).debit;
+    return ligneDe(row).debit;
 }
 
 qint64 ModeleOperations::creditCentimes(int row) const
 {
-    if (row < 0 || row >= lignes_.size())
+    if (!valide(row))
         return 0;
     assureMarques();
-    return lignes_.at(row).credit;
+    return ligneDe(row).credit;
+}
+
+qint64 ModeleOperations::soldeCentimes(int row) const
+{
+    if (!valide(row))
+        return 0;
+    return TableOperations::centimesLus(ligneDe(row).solde);
 }
 
 bool ModeleOperations::estPointee(int row) const
 {
-    return row >= 0 && row < lignes_.size() && marqueCochee(lignes_.at(row).c[ColPointage]);
+    return valide(row) && table_.estPointee(ordre_[size_t(row)]);
 }
 
-void ModeleOperations::appliquePermutation(const std::vector<int> &ordre)
+void ModeleOperations::appliqueOrdre(std::vector<int> &&nouvelOrdre, const std::vector<int> &ancienne)
 {
-    // ordre[nouvelle] = ancienne
+    // nouvelOrdre: list row -> table row; ancienne[nouvelle] = former list row.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistants = persistentIndexList();
-    // In place, cycle by cycle: no second copy of a large list.
-    {
-        Ligne *d = lignes_.data();
-        const int n = int(ordre.size());
-        std::vector<char> place(n, 0);
-        for (int i = 0; i < n; ++i) {
-            if (place[i] || ordre[i] == i)
-                continue;
-            Ligne tmp = std::move(d[i]);
-            int j = i;
-            for (;;) {
-                place[j] = 1;
-                const int k = ordre[j];
-                if (k == i) {
-                    d[j] = std::move(tmp);
-                    break;
-                }
-                d[j] = std::move(d[k]);
-                j = k;
-            }
-        }
-    }
+    ordre_ = std::move(nouvelOrdre);
     if (!persistants.isEmpty()) {
-        std::vector<int> nouvelleDe(ordre.size());
-        for (size_t i = 0; i < ordre.size(); ++i)
-            nouvelleDe[ordre[i]] = int(i);
+        std::vector<int> nouvelleDe(ancienne.size());
+        for (size_t i = 0; i < ancienne.size(); ++i)
+            nouvelleDe[size_t(ancienne[i])] = int(i);
         QModelIndexList nouveaux;
         nouveaux.reserve(persistants.size());
         for (const QModelIndex &p : persistants)
-            nouveaux.append(index(nouvelleDe[p.row()], p.column()));
+            nouveaux.append(index(nouvelleDe[size_t(p.row())], p.column()));
         changePersistentIndexList(persistants, nouveaux);
     }
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+// Collation ranks of the texts of a text column, row by row (list order).
+// Each distinct text gets its rank once; the collation keys of the texts
+// stay known until the locale changes.
+std::vector<int> ModeleOperations::rangsColonne(int col) const
+{
+    const int n = nbLignes();
+    const TableOperations &T = table_;
+    // Distinct texts of the column: the table's references, numbers, and
+    // texts kept aside, each given an index into `textes`.
+    QStringList textes;
+    std::vector<int> parRef(T.textes().size(), -1);
+    QHash<quint32, int> parNombre;
+    QHash<QString, int> parTexte;
+    std::vector<int> id(static_cast<size_t>(n));
+    int marques[4] = {-1, -1, -1, -1};
+    for (int i = 0; i < n; ++i) {
+        const int t = ordre_[size_t(i)];
+        const TableOperations::Ligne &l = T.at(t);
+        int k;
+        if (l.cote & (1u << col)) {
+            const QString &s = T.aCote(t, col);
+            auto it = parTexte.constFind(s);
+            if (it == parTexte.constEnd()) {
+                it = parTexte.insert(s, int(textes.size()));
+                textes.append(s);
+            }
+            k = it.value();
+        } else if (col == ColPointage) {
+            int &m = marques[l.marque];
+            if (m < 0) {
+                m = int(textes.size());
+                textes.append(marqueTexte(l.marque));
+            }
+            k = m;
+        } else {
+            const quint32 r = col == ColNature ? l.nature
+                              : col == ColDescription ? l.libelle : l.categorie;
+            if (TableOperations::estNombre(r)) {
+                auto it = parNombre.constFind(r);
+                if (it == parNombre.constEnd()) {
+                    it = parNombre.insert(r, int(textes.size()));
+                    textes.append(T.texteDeRef(r));
+                }
+                k = it.value();
+            } else {
+                int &m = parRef[r];
+                if (m < 0) {
+                    m = int(textes.size());
+                    textes.append(T.textes()[r]);
+                }
+                k = m;
+            }
+        }
+        id[size_t(i)] = k;
+    }
+    // The same texts may come as a number and as a text kept aside: equal
+    // texts share one rank.
+    const QString langue = QLocale().bcp47Name();
+    if (langue != langueCles_) {
+        cles_.clear();
+        langueCles_ = langue;
+    }
+    std::vector<int> ordre(size_t(textes.size()));
+    std::vector<const QCollatorSortKey *> cles(size_t(textes.size()));
+    {
+        QCollator coll{QLocale()};
+        coll.setCaseSensitivity(Qt::CaseInsensitive);
+        for (qsizetype k = 0; k < textes.size(); ++k) {
+            auto it = cles_.find(textes.at(k));
+            if (it == cles_.end())
+                it = cles_.emplace(textes.at(k), coll.sortKey(textes.at(k))).first;
+            cles[size_t(k)] = &it->second;
+            ordre[size_t(k)] = int(k);
+        }
+    }
+    std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+        const int c = cles[size_t(a)]->compare(*cles[size_t(b)]);
+        if (c != 0)
+            return c < 0;
+        return textes.at(a) < textes.at(b);
+    });
+    std::vector<int> rang(ordre.size());
+    for (size_t r = 0; r < ordre.size(); ++r)
+        rang[size_t(ordre[r])] = r > 0 && textes.at(ordre[r]) == textes.at(ordre[r - 1])
+                                     ? rang[size_t(ordre[r - 1])]
+                                     : int(r);
+    for (int &k : id)
+        k = rang[size_t(k)];
+    return id;
 }
 
 void ModeleOperations::trie(int col, int direction)
@@ -553,85 +1113,95 @@ void ModeleOperations::trie(int col, int direction)
         return;
     colonneTriee_ = col;
     directions_[col] = direction < 0 ? -1 : 1;
-    const int n = int(lignes_.size());
+    const int n = nbLignes();
     if (n < 2)
         return;
     if (col >= ColDebit && col <= ColSolde)
         assureMarques();
 
     // Keys are copied into one compact array before sorting: comparing
-    // through the rows themselves would touch memory all over the list.
+    // through the rows themselves would touch memory all over the table.
     // The comparison is a strict weak order and the sort is stable, so rows
-    // with equal keys keep their order.
-    std::vector<int> ordre;
+    // with equal keys keep their order. Only the list's order moves.
     auto trieCles = [&](auto cleDe) {
         using Cle = decltype(cleDe(0));
         struct Element {
             Cle cle;
             int index;
         };
-        std::vector<Element> elements(n);
+        std::vector<Element> elements(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            elements[i] = {cleDe(i), i};
+            elements[size_t(i)] = {cleDe(i), i};
         const auto estAvant = [direction](const Element &a, const Element &b) {
             return direction < 0 ? b.cle < a.cle : a.cle < b.cle;
         };
         if (std::is_sorted(elements.begin(), elements.end(), estAvant))
-            return false;
+            return;
         std::stable_sort(elements.begin(), elements.end(), estAvant);
-        ordre.resize(n);
-        for (int i = 0; i < n; ++i)
-            ordre[i] = elements[i].index;
-        return true;
+        std::vector<int> nouvelOrdre(static_cast<size_t>(n));
+        std::vector<int> ancienne(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            ancienne[size_t(i)] = elements[size_t(i)].index;
+            nouvelOrdre[size_t(i)] = ordre_[size_t(elements[size_t(i)].index)];
+        }
+        appliqueOrdre(std::move(nouvelOrdre), ancienne);
     };
 
-    const QList<Ligne> &L = lignes_;
-    bool change = false;
+    const TableOperations &T = table_;
+    const auto L = [&](int i) -> const TableOperations::Ligne & { return T.at(ordre_[size_t(i)]); };
     switch (col) {
     case ColDate:
-        change = trieCles([&](int i) { return std::pair<qint32, double>(L.at(i).cle, L.at(i).ordre); });
+        trieCles([&](int i) {
+            return std::pair<qint32, double>(L(i).cle, T.numOrdre(ordre_[size_t(i)]));
+        });
         break;
     case ColDebit:
-        change = trieCles([&](int i) { return L.at(i).debit; });
+        trieCles([&](int i) { return L(i).debit; });
         break;
     case ColCredit:
-        change = trieCles([&](int i) { return L.at(i).credit; });
+        trieCles([&](int i) { return L(i).credit; });
         break;
     case ColSolde:
-        change = trieCles([&](int i) { return L.at(i).solde; });
+        trieCles([&](int i) { return L(i).solde; });
         break;
-    default: {
-        std::vector<const QString *> textes(n);
+    case ColNumOrdre: {
+        QStringList liste;
+        liste.reserve(n);
         for (int i = 0; i < n; ++i)
-            textes[i] = &L.at(i).c[col];
-        const std::vector<int> rangs = rangsTextes(textes);
-        change = trieCles([&](int i) { return rangs[i]; });
+            liste.append(T.texte(ordre_[size_t(i)], col));
+        const OrdreTextes o = ordonneTextes(liste);
+        std::vector<int> rangs(static_cast<size_t>(n));
+        for (size_t r = 0; r < o.ordre.size(); ++r)
+            rangs[size_t(o.ordre[r])] = r > 0 && liste.at(o.ordre[r]) == liste.at(o.ordre[r - 1])
+                                            ? rangs[size_t(o.ordre[r - 1])]
+                                            : int(r);
+        trieCles([&](int i) { return rangs[size_t(i)]; });
+        break;
+    }
+    default: {
+        const std::vector<int> rangs = rangsColonne(col);
+        trieCles([&](int i) { return rangs[size_t(i)]; });
         break;
     }
     }
-    if (change)
-        appliquePermutation(ordre);
 }
 
 void ModeleOperations::ecritSoldes(qint64 depart, bool duHautVersLeBas)
 {
-    const int n = int(lignes_.size());
+    const int n = nbLignes();
     if (n == 0)
         return;
     assureMarques();
-    const QChar decimale = MarqueDecimale();
-    const QString groupe = MarqueGroupement();
     qint64 b = depart;
     int premier = -1, dernier = -1;
     for (int k = 0; k < n; ++k) {
         const int i = duHautVersLeBas ? k : n - 1 - k;
-        Ligne &l = lignes_[i];
+        const int t = ordre_[size_t(i)];
+        const TableOperations::Ligne &l = table_.at(t);
         b = SoldeApres(b, l.debit, l.credit);
-        if (l.soldeCanonique && l.solde == b)
+        if (table_.soldeUsuel(t, b))
             continue;
-        l.c[ColSolde] = FormatMontantCentimesAvec(b, decimale, groupe);
-        l.solde = b;
-        l.soldeCanonique = true;
+        table_.setSolde(t, b);
         if (premier < 0 || i < premier)
             premier = i;
         if (i > dernier)
@@ -643,14 +1213,11 @@ void ModeleOperations::ecritSoldes(qint64 depart, bool duHautVersLeBas)
 
 void ModeleOperations::videSoldes()
 {
-    const int n = int(lignes_.size());
+    const int n = nbLignes();
     if (n == 0)
         return;
-    for (Ligne &l : lignes_) {
-        l.c[ColSolde].clear();
-        l.solde = 0;
-        l.soldeCanonique = true;
-    }
+    for (int t = 0; t < n; ++t)
+        table_.setSolde(t, 0);
     emit dataChanged(index(0, ColSolde), index(n - 1, ColSolde));
 }
 

@@ -1,29 +1,19 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QCollatorSortKey>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <limits>
+#include <unordered_map>
 #include <vector>
+
+#include "montant.h"
 
 class Compte;
 
-// The account's operation list: rows of nine text cells.
-//   0 tick mark, 1 date "dd/mm/yyyy", 2 nature or cheque number,
-//   3 libellé, 4 category, 5 debit, 6 credit, 7 running balance,
-//   8 NumOrdre (rank among the operations of its date; never shown).
-// Row order is the data (date order or the order of the last header sort),
-// so a view shows this model as it is, without a proxy.
-//
-// Beside the texts each row keeps a few derived numbers (date key,
-// NumOrdre, amounts in cents) so that sorts and balances stay fast; they
-// are refreshed whenever a cell is written and whenever the locale's marks
-// change, so they always agree with the texts.
-//
-// The selection lives here too (a flag per row, so it follows the rows
-// through sorts, insertions and removals); the window's selection model
-// mirrors it both ways through selectionModifiee().
 // The order of texts used by the list's text sorts and the libellé index:
 // locale collation with letter case ignored, then plain order, so that texts
 // that look alike still keep one fixed order. `ordre` lists indexes of
@@ -34,11 +24,142 @@ struct OrdreTextes {
 };
 OrdreTextes ordonneTextes(const QStringList &textes);
 
+// The operations of an account as numbers: one small fixed-size row per
+// operation, and the texts a row refers to kept once in a table of
+// distinct texts. A cell whose text is not the usual form of its value
+// (damaged or old files, odd marks) keeps its exact text beside the rows,
+// so every cell reads back exactly as it was written.
+//
+// Cells: 0 tick mark, 1 date "dd/mm/yyyy", 2 nature or cheque number,
+// 3 libellé, 4 category, 5 debit, 6 credit, 7 running balance, 8 NumOrdre.
+// Amounts are held in cents; their usual text is the display form under
+// the marks of the table (see marques()).
+class TableOperations
+{
+public:
+    static constexpr int kNbColonnes = 9;
+
+    struct Ligne {
+        qint64 debit = 0;        // cents, as the cell reads under the marks
+        qint64 credit = 0;
+        qint64 solde = 0;
+        quint64 id = 0;
+        qint32 cle = 0;          // DateVersEntier of the date cell
+        qint32 rang = 0;         // NumOrdre when its text is a usual form
+        quint32 nature = 0;      // text reference, or a number (see below)
+        quint32 libelle = 0;     // text reference
+        quint32 categorie = 0;   // text reference
+        quint16 cote = 0;        // one bit per column whose text is kept aside
+        quint8 marque = 0;       // tick mark: 0 "", 1 " ", 2 "x", 3 "X"
+        quint8 drapeaux = 0;     // selection, form of the NumOrdre text
+    };
+
+    TableOperations();
+
+    qsizetype taille() const { return qsizetype(lignes_.size()); }
+    const Ligne &at(qsizetype i) const { return lignes_[size_t(i)]; }
+    void reserve(qsizetype n) { lignes_.reserve(size_t(n)); }
+
+    // The marks amount cells are written with. Changing them keeps every
+    // cell's text and reads the amounts again as the new marks read them.
+    const Marques &marques() const { return marques_; }
+    void setMarques(const Marques &m);
+
+    // Cell texts.
+    QString texte(qsizetype i, int col) const;
+    void setTexte(qsizetype i, int col, const QString &texte); // no cleaning
+    // A new row at the end, all cells empty. Returns its index.
+    qsizetype ajoute();
+    // Moves the last row into row i (i's row is dropped).
+    void retireEnEchangeant(qsizetype i);
+    void vide();
+    // Keeps only the rows listed, in that order; the list becomes 0, 1, 2...
+    void garde(std::vector<int> &ordre);
+    // Appends the rows of another table (its texts are added to ours).
+    void ajouteTable(TableOperations &&autre);
+
+    // The same cells set straight from values, for readers of files (no
+    // text made when a cell's usual form would be made again).
+    void setMarque(qsizetype i, QStringView marque);
+    void setDateCorrecte(qsizetype i, QStringView date);  // "dd/mm/yyyy", digits
+    void setTexteRef(qsizetype i, int col, QStringView texte); // columns 2, 3, 4
+    void setMontant(qsizetype i, int col, qint64 centimes);    // display form of it
+    void setRangMontant(qsizetype i, qint64 centimes);        // NumOrdre: display form
+
+    // Numbers. The cents an amount cell reads back as from its text: past
+    // sixteen digits before the mark, the reading stops at the end of the
+    // range (a balance summed from absurd amounts may get there).
+    static qint64 centimesLus(qint64 c)
+    {
+        constexpr qint64 max = std::numeric_limits<qint64>::max();
+        constexpr qint64 seuil = qint64(1000000000000000000);
+        return c >= seuil ? max : c <= -seuil ? -max : c;
+    }
+    bool estPointee(qsizetype i) const { return !(at(i).cote & 1) && at(i).marque >= 2; }
+    double numOrdre(qsizetype i) const;           // Val of the NumOrdre text
+    qint64 rangFichier(qsizetype i) const;         // NumOrdre as the file keeps it
+    bool estSelectionnee(qsizetype i) const { return at(i).drapeaux & kSelection; }
+    void setSelectionnee(qsizetype i, bool s);
+    void setId(qsizetype i, quint64 id) { lignes_[size_t(i)].id = id; }
+    // The balance in cents with its display form (no text kept aside).
+    void setSolde(qsizetype i, qint64 centimes);
+    bool soldeUsuel(qsizetype i, qint64 centimes) const
+    {
+        return !(at(i).cote & (1u << 7)) && at(i).solde == centimes;
+    }
+
+    // The distinct texts of the table; a reference of a row indexes it
+    // (a nature may also be a number: estNombre()).
+    const std::vector<QString> &textes() const { return textes_; }
+    static bool estNombre(quint32 ref) { return ref & kNombre; }
+    QString texteDeRef(quint32 ref) const;
+    quint32 ref(QStringView texte);
+    // A text kept aside for a cell (only when its bit is set in `cote`).
+    const QString &aCote(qsizetype i, int col) const;
+    // Bumped whenever a new distinct text enters the table.
+    quint64 versionTextes() const { return versionTextes_; }
+
+    // Thirty-two bits of a nature: a number of up to eight digits below
+    // 2^24 is kept as its value and its number of digits.
+    static constexpr quint32 kNombre = 0x80000000u;
+
+private:
+    static constexpr quint8 kSelection = 1;
+    static constexpr quint8 kFormeRang = 6; // 0 "", 2 "N", 4 display form, 6 aside
+    void metACote(qsizetype i, int col, const QString &texte);
+    void retireACote(qsizetype i, int col);
+    quint64 cleACote(qsizetype i, int col) const { return quint64(i) * 16 + quint64(col); }
+    void setRangTexte(qsizetype i, const QString &t);
+    void setMontantTexte(qsizetype i, int col, const QString &t);
+    qint64 &montant(qsizetype i, int col);
+
+    std::vector<Ligne> lignes_;
+    std::vector<QString> textes_;
+    // Open addressing over textes_: looked up from a view, so that reading
+    // a file makes no text for a cell whose text is known.
+    struct Case {
+        size_t hachage = 0;
+        quint32 ref = 0; // 0: empty
+    };
+    std::vector<Case> cases_ = std::vector<Case>(64);
+    void agrandis();
+    QHash<quint64, QString> aCote_;
+    Marques marques_;
+    quint64 versionTextes_ = 0;
+};
+
+// The account's operation list: a view of its table in the list's order
+// (date order or the order of the last header sort), so a view shows this
+// model as it is, without a proxy. Sorting moves only the order.
+//
+// The selection lives here too (a flag per row, so it follows the rows
+// through sorts, insertions and removals); the window's selection model
+// mirrors it both ways through selectionModifiee().
 class ModeleOperations : public QAbstractTableModel
 {
     Q_OBJECT
 public:
-    static constexpr int kNbColonnes = 9;
+    static constexpr int kNbColonnes = TableOperations::kNbColonnes;
     enum Colonne {
         ColPointage = 0, ColDate, ColNature, ColDescription, ColCategorie,
         ColDebit, ColCredit, ColSolde, ColNumOrdre
@@ -57,10 +178,13 @@ public:
     // runs the account's header handler (date sort, balances...).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
-    // The list's own operations.
-    int nbLignes() const { return int(lignes_.size()); }           // ListCount
+    // The list's own operations. Rows are numbered in the list's order.
+    int nbLignes() const { return int(ordre_.size()); }            // ListCount
     QString cellule(int row, int col) const;                        // Cell(row, col)
-    const QString &celluleRef(int row, int col) const;              // the same, not copied
+    // The same, not copied where the text is held as it is (libellé,
+    // category, nature); a cell made on demand (date, amounts...) lives
+    // until the list changes or sixteen more such cells are asked for.
+    const QString &celluleRef(int row, int col) const;
     void setCellule(int row, int col, const QString &texte);       // tabs/newlines become spaces
     int ajouteLigne(const QString &col0 = QString());               // AddRow; returns the index
     void insereLigne(int index, const QString &col0 = QString());  // InsertRow
@@ -69,7 +193,10 @@ public:
     // Appends many rows at once (file reading, import): each list gives the
     // cells from column 0; missing cells are empty.
     void ajouteLignes(const QList<QStringList> &lignes);
-    void ajouteLignes(QList<QStringList> &&lignes);                // the cells are moved
+    void ajouteLignes(QList<QStringList> &&lignes);
+    // Appends rows already read into a table (its marks must be the
+    // current ones).
+    void ajouteTable(TableOperations &&table);
     QStringList ligne(int row) const;                               // the nine cells
 
     // Stable identity of the operation on a row: unchanged by sorts,
@@ -95,11 +222,12 @@ public:
     int colonneTriee() const { return colonneTriee_; }              // -1 before any sort
     void setColonneTriee(int col) { colonneTriee_ = col; }
 
-    // Cached, always in step with the texts (see above).
+    // Numbers of a row, always in step with its texts.
     qint32 cleDate(int row) const;                                  // DateVersEntier(column 1)
     double numOrdre(int row) const;                                 // Val(column 8)
     qint64 debitCentimes(int row) const;                            // CDblMontant(column 5), cents
     qint64 creditCentimes(int row) const;                           // CDblMontant(column 6), cents
+    qint64 soldeCentimes(int row) const;                            // CDblMontant(column 7), cents
     bool estPointee(int row) const;                                 // mark "x" or "X"
 
     // Sorts the rows by a column in a direction (1 / -1), stably; the
@@ -108,48 +236,43 @@ public:
     void trie(int col, int direction);
 
     // Writes the running balance in cents into column 7 (display form),
-    // rows in the given order; rewrites only cells whose text changes.
+    // rows in the given order; rewrites only cells whose value changes.
     void ecritSoldes(qint64 depart, bool duHautVersLeBas);
     void videSoldes();
+
+    // The rows as stored and the list's order over them (for the ledger
+    // and the account file's writer).
+    const TableOperations &table() const { assureMarques(); return table_; }
+    int indexTable(int row) const { return ordre_[size_t(row)]; }
 
 signals:
     void selectionModifiee();
 
-public:
-    // One row as stored (not for use outside the ledger).
-    struct Ligne {
-        std::array<QString, kNbColonnes> c;
-        quint64 id = 0;
-        qint32 cle = 0;
-        double ordre = 0;
-        qint64 debit = 0;
-        qint64 credit = 0;
-        qint64 solde = 0;       // what column 7 holds, in cents
-        bool soldeCanonique = false; // column 7 is exactly the display form of `solde`
-        bool selectionnee = false;
-    };
-
 private:
     friend class Compte;
-    void recalculeCache(Ligne &l, int col) const;
-    void recalculeMontant(Ligne &l, int col, QChar decimale, QStringView groupe) const;
     void assureMarques() const;
-    Ligne nouvelleLigne(const QString &col0);
-    int insereLigneComplete(int index, Ligne &&l);
+    int insereNouvelle(int index, quint64 id);
     void ecritTexte(int row, int col, const QString &texte); // no cleaning, one dataChanged
-    void appliquePermutation(const std::vector<int> &ordre);
+    void appliqueOrdre(std::vector<int> &&nouvelOrdre, const std::vector<int> &ancienne);
+    std::vector<int> rangsColonne(int col) const;
+    TableOperations::Ligne &ligneDe(int row) { return const_cast<TableOperations::Ligne &>(table_.at(ordre_[size_t(row)])); }
+    const TableOperations::Ligne &ligneDe(int row) const { return table_.at(ordre_[size_t(row)]); }
+    bool valide(int row) const { return row >= 0 && row < int(ordre_.size()); }
 
     Compte *compte_;
-    mutable QList<Ligne> lignes_;
+    mutable TableOperations table_;
+    std::vector<int> ordre_; // list row -> table row
     quint64 prochainId_ = 1;
     int nbSelectionnees_ = 0;
     int colonneTriee_ = -1;
     std::array<int, kNbColonnes> directions_{};
-    mutable QString marques_; // locale marks the cached amounts were read with
+    // Collation keys of the texts sorted so far, for the locale named.
+    struct HachageTexte {
+        size_t operator()(const QString &t) const { return qHash(t); }
+    };
+    mutable std::unordered_map<QString, QCollatorSortKey, HachageTexte> cles_;
+    mutable QString langueCles_;
 };
-
-// Rows are moved as raw memory when the list grows or shifts.
-Q_DECLARE_TYPEINFO(ModeleOperations::Ligne, Q_RELOCATABLE_TYPE);
 
 // A list of automatic operations: rows of N text cells (8 for the monthly
 // list, 9 for the yearly one). Monthly row: 0 mark, 1 day "dd", 2 nature,

@@ -2,7 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Conversions between amounts, dates and their texts.
+// Conversions between amounts, dates and their texts. The amount
+// functions are thin wrappers over the money type (montant.h).
 //
 // Three amount texts exist:
 //  - display form: "-,####0.00" with the current locale's marks, "" for 0;
@@ -23,6 +24,15 @@ bool EstChiffre(const QString &c);
 // Plain reading: the leading decimal number of s with "." as decimal mark,
 // 0 when s does not start with a number ("2,00" reads 2).
 double Val(const QString &s);
+// Leading whole number of a text, as files write counts, positions and
+// flags: optional blanks and sign, then digits; anything after is ignored
+// ("1.00" is 1). Stops growing at 2^53 instead of overflowing.
+qint64 EntierEnTete(QStringView texte);
+// A cheque number in seven digits from the leading number of a text
+// ("123456" -> "0123456").
+QString NumeroSeptChiffres(QStringView texte);
+// A tick mark that says the operation is ticked: "x" or "X".
+bool EstPointee(QStringView marque);
 // Tabs, carriage returns and line feeds become spaces: account and exchange
 // files are tab- and line-separated.
 QString NettoieTexte(const QString &s);

@@ -1,10 +1,11 @@
 #include "fichiercompte.h"
 
 #include "lignes.h"
+#include "modeles.h"
 #include "routines.h"
+#include "tranches.h"
 
 #include <QHash>
-#include <QThread>
 
 #include <algorithm>
 #include <array>
@@ -61,75 +62,6 @@ bool dateCorrecte(QStringView d)
     return jour <= NbJoursMois(mois, annee);
 }
 
-// The texts of a large account repeat a lot (tick marks, natures,
-// categories, libellés): equal cells share one text instead of each
-// holding a copy. Bounded, so that a file of distinct texts costs little.
-class Textes
-{
-public:
-    QString texte(QStringView v)
-    {
-        const qsizetype n = v.size();
-        if (n == 0)
-            return QString();
-        const char16_t *u = v.utf16();
-        if (n == 1 && u[0] == u' ')
-            return QStringLiteral(" ");
-        if (u[0] >= u'0' && u[0] <= u'9')
-            return v.toString(); // cheque numbers: each its own
-        size_t h = 14695981039346656037u;
-        for (qsizetype i = 0; i < n; ++i)
-            h = (h ^ u[i]) * 1099511628211u;
-        h ^= h >> 29;
-        const size_t masque = m_cases.size() - 1;
-        for (size_t i = h & masque;; i = (i + 1) & masque) {
-            Case &c = m_cases[i];
-            if (c.texte.isNull()) {
-                if (m_nombre >= kMax)
-                    return v.toString();
-                ++m_nombre;
-                c.hachage = h;
-                c.texte = v.toString();
-                const QString t = c.texte;
-                if (2 * m_nombre > qsizetype(m_cases.size()))
-                    agrandis();
-                return t;
-            }
-            if (c.hachage == h && c.texte.size() == n
-                && std::equal(u, u + n, reinterpret_cast<const char16_t *>(c.texte.constData())))
-                return c.texte;
-        }
-    }
-
-private:
-    struct Case
-    {
-        size_t hachage = 0;
-        QString texte;
-    };
-
-    // The table starts small, so that the few texts of most accounts stay
-    // in the processor's cache.
-    void agrandis()
-    {
-        std::vector<Case> anciennes(m_cases.size() * 2);
-        anciennes.swap(m_cases);
-        const size_t masque = m_cases.size() - 1;
-        for (Case &a : anciennes) {
-            if (a.texte.isNull())
-                continue;
-            size_t i = a.hachage & masque;
-            while (!m_cases[i].texte.isNull())
-                i = (i + 1) & masque;
-            m_cases[i] = std::move(a);
-        }
-    }
-
-    static constexpr int kMax = 8192;
-    std::vector<Case> m_cases = std::vector<Case>(256);
-    int m_nombre = 0;
-};
-
 // Cells of an operation line as they are stored: amounts "1234.50" in the
 // storage form, read into the display form with the marks of the reading.
 class LecteurOperations
@@ -167,11 +99,16 @@ public:
         m_date = d.toString();
         return m_date;
     }
-    QString texte(QStringView v) { return m_textes.texte(v); }
+    static QString texte(QStringView v)
+    {
+        if (v.size() == 1 && v[0] == u' ')
+            return QStringLiteral(" ");
+        return v.toString();
+    }
 
     // The nine cells of an operation line but the rank (column 8), whose
     // reading depends on the file's generation; its field stays at hand.
-    void remplit(const QString &ligne, QStringList &c)
+    void decoupe(const QString &ligne)
     {
         m_ligne = ligne;
         m_champs.fill(QStringView());
@@ -187,9 +124,14 @@ public:
                 break;
             debut = tab + 1;
         }
+    }
+
+    void remplit(const QString &ligne, QStringList &c)
+    {
+        decoupe(ligne);
         c = QStringList(9, QString());
         const QStringView mark = m_champs[0];
-        const bool x = mark.size() == 1 && (mark[0] == u'x' || mark[0] == u'X');
+        const bool x = EstPointee(mark);
         c[0] = x ? QStringLiteral("X") : texte(mark);
         c[1] = date(m_champs[1]);
         c[2] = texte(m_champs[2]);
@@ -200,6 +142,31 @@ public:
     }
     QStringView champ(int k) const { return m_champs[k]; }
 
+    // The same cells straight into a row of a table (its marks are those
+    // of this reading): no text made for a cell whose text is known.
+    void remplit(const QString &ligne, TableOperations &table, qsizetype t)
+    {
+        decoupe(ligne);
+        const QStringView mark = m_champs[0];
+        table.setMarque(t, EstPointee(mark) ? QStringView(u"X") : mark);
+        const QStringView d = m_champs[1];
+        if (dateCorrecte(d))
+            table.setDateCorrecte(t, d);
+        else
+            table.setTexte(t, 1, CorrigeDate(d.toString()));
+        for (int k = 2; k < 5; ++k)
+            table.setTexteRef(t, k, m_champs[k]);
+        for (int k = 5; k < 8; ++k)
+            table.setMontant(t, k, centimes(m_champs[k]));
+    }
+    static qint64 centimes(QStringView stocke)
+    {
+        if (stocke.size() == 4 && stocke[0] == u'0' && stocke[1] == u'.' && stocke[2] == u'0'
+            && stocke[3] == u'0')
+            return 0;
+        return ConvertitMontantCentimes(stocke);
+    }
+
 private:
     QString m_ligne;
     std::array<QStringView, 9> m_champs;
@@ -208,7 +175,6 @@ private:
     QString m_groupe;
     QString m_date;
     std::array<QString, kRangs> m_rangs;
-    Textes m_textes;
 };
 
 } // namespace
@@ -229,12 +195,25 @@ QString reconstruitLargeurs(const QString &ligne)
 
 QString numeroSeptChiffres(const QString &texte)
 {
-    const qint64 n = LecteurLignes::entier64De(texte);
-    QString chiffres = QString::number(n < 0 ? -n : n).rightJustified(7, u'0');
-    return n < 0 ? u'-' + chiffres : chiffres;
+    return NumeroSeptChiffres(texte);
+}
+
+namespace {
+EtatCompte lisTout(const QByteArray &octets, TableOperations *table);
 }
 
 EtatCompte lis(const QByteArray &octets)
+{
+    return lisTout(octets, nullptr);
+}
+
+EtatCompte lis(const QByteArray &octets, TableOperations &table)
+{
+    return lisTout(octets, &table);
+}
+
+namespace {
+EtatCompte lisTout(const QByteArray &octets, TableOperations *table)
 {
     EtatCompte e;
     LecteurLignes in(octets);
@@ -262,30 +241,38 @@ EtatCompte lis(const QByteArray &octets)
         std::vector<QByteArrayView> lignes;
         for (int i = 0; i < n && !in.fin(); ++i)
             lignes.push_back(in.ligneVue());
-        e.operations.resize(qsizetype(lignes.size()));
-        QStringList *operations = e.operations.data();
-        const auto litDe = [&lignes, operations](size_t debut, size_t fin) {
-            LecteurLignes decodeur{QByteArray()};
-            LecteurOperations lecteur;
-            for (size_t i = debut; i < fin; ++i) {
-                lecteur.remplit(decodeur.decode(lignes[i], LecteurLignes::Codage::Utf8),
-                                operations[i]);
-                operations[i][8] = lecteur.montant(lecteur.champ(8));
-            }
-        };
-        constexpr size_t kParFil = 16384;
-        const size_t fils = std::clamp<size_t>(lignes.size() / kParFil, 1,
-                                               size_t(std::clamp(QThread::idealThreadCount(), 1, 4)));
-        std::vector<std::unique_ptr<QThread>> autres;
-        const size_t part = lignes.size() / fils;
-        for (size_t k = 1; k < fils; ++k) {
-            const size_t fin = k + 1 == fils ? lignes.size() : (k + 1) * part;
-            autres.emplace_back(QThread::create(litDe, k * part, fin));
-            autres.back()->start();
+        const qsizetype nb = qsizetype(lignes.size());
+        constexpr qsizetype kParTranche = 16384;
+        if (table) {
+            // Each part into a table of its own, joined in order after.
+            std::vector<TableOperations> parts(size_t(std::max(QThread::idealThreadCount(), 1)));
+            const int nbParts = parTranches(nb, kParTranche, [&](qsizetype debut, qsizetype fin, int k) {
+                LecteurLignes decodeur{QByteArray()};
+                LecteurOperations lecteur;
+                TableOperations &t = parts[size_t(k)];
+                t.reserve(fin - debut);
+                for (qsizetype i = debut; i < fin; ++i) {
+                    const qsizetype r = t.ajoute();
+                    lecteur.remplit(decodeur.decode(lignes[size_t(i)], LecteurLignes::Codage::Utf8),
+                                    t, r);
+                    t.setRangMontant(r, LecteurOperations::centimes(lecteur.champ(8)));
+                }
+            });
+            for (int k = 0; k < nbParts; ++k)
+                table->ajouteTable(std::move(parts[size_t(k)]));
+        } else {
+            e.operations.resize(nb);
+            QStringList *operations = e.operations.data();
+            parTranches(nb, kParTranche, [&](qsizetype debut, qsizetype fin, int) {
+                LecteurLignes decodeur{QByteArray()};
+                LecteurOperations lecteur;
+                for (qsizetype i = debut; i < fin; ++i) {
+                    lecteur.remplit(decodeur.decode(lignes[size_t(i)], LecteurLignes::Codage::Utf8),
+                                    operations[i]);
+                    operations[i][8] = lecteur.montant(lecteur.champ(8));
+                }
+            });
         }
-        litDe(0, part == 0 ? lignes.size() : part);
-        for (auto &fil : autres)
-            fil->wait();
     } else {
         int compteur = 0;
         QString dateAvant;
@@ -305,6 +292,16 @@ EtatCompte lis(const QByteArray &octets)
                 dateAvant = c[1];
             }
             e.operations.append(std::move(c));
+        }
+        if (table) {
+            // Old files are small: their rows go through their texts.
+            for (const QStringList &c : std::as_const(e.operations)) {
+                const qsizetype t = table->ajoute();
+                for (int k = 0; k < 9; ++k)
+                    if (!c.at(k).isEmpty())
+                        table->setTexte(t, k, c.at(k));
+            }
+            e.operations.clear();
         }
     }
 
@@ -380,6 +377,7 @@ EtatCompte lis(const QByteArray &octets)
     }
     return e;
 }
+} // namespace
 
 namespace {
 
@@ -519,17 +517,26 @@ qint64 numOrdre(const QString &cellule)
 class OperationsDeLEtat : public FichierCompte::SourceOperations
 {
 public:
-    explicit OperationsDeLEtat(const QList<QStringList> &o) : m_o(o) {}
+    explicit OperationsDeLEtat(const QList<QStringList> &o)
+        : m_o(o), m_marques(Marques::courantes())
+    {
+    }
     qsizetype nombre() const override { return m_o.size(); }
-    const QString &cellule(qsizetype ligne, int colonne) const override
+    void operation(qsizetype ligne, Operation &o) const override
     {
         static const QString vide;
         const QStringList &c = m_o.at(ligne);
-        return colonne < c.size() ? c.at(colonne) : vide;
+        const auto cellule = [&c](int k) -> const QString & { return k < c.size() ? c.at(k) : vide; };
+        for (int k = 0; k < 5; ++k)
+            o.textes[size_t(k)] = &cellule(k);
+        for (int k = 0; k < 3; ++k)
+            o.centimes[size_t(k)] = Montant::depuisLocal(cellule(5 + k), m_marques).centimes();
+        o.rangTexte = &cellule(8);
     }
 
 private:
     const QList<QStringList> &m_o;
+    Marques m_marques;
 };
 
 } // namespace
@@ -568,46 +575,35 @@ QByteArray ecris(const EtatCompte &e, const SourceOperations &operations)
     ligne(FormatStockageCentimes(qint64(e.triListOperation) * 100));
     ligne(e.largeurs);
     entier(nb);
-    const auto ecritOperations = [&operations, decimale, &groupe](qsizetype debut, qsizetype fin,
-                                                                  Sortie &o) {
+    const auto ecritOperations = [&operations](qsizetype debut, qsizetype fin, Sortie &o) {
+        SourceOperations::Operation op;
         for (qsizetype r = debut; r < fin; ++r) {
+            op.rangTexte = nullptr;
+            operations.operation(r, op);
             for (int k = 0; k < 5; ++k) {
-                o.texte(operations.cellule(r, k), true);
+                o.texte(*op.textes[size_t(k)], true);
                 o.car('\t');
             }
-            for (int k = 5; k < 8; ++k) {
-                o.stockage(CDblMontantCentimesAvec(operations.cellule(r, k), decimale, groupe));
+            for (int k = 0; k < 3; ++k) {
+                o.stockage(op.centimes[size_t(k)]);
                 o.car('\t');
             }
-            o.entier(numOrdre(operations.cellule(r, 8)));
+            o.entier(op.rangTexte ? numOrdre(*op.rangTexte) : op.rang);
             o.car('\t');
             o.car('\n');
         }
     };
     // Each line stands alone: a large account's lines are written by
     // several threads at once, each into its own part of the file.
-    constexpr qsizetype kParFil = 16384;
-    const qsizetype fils = std::clamp<qsizetype>(nb / kParFil, 1,
-                                                 std::clamp(QThread::idealThreadCount(), 1, 4));
-    const qsizetype part = nb / fils;
     std::vector<Sortie> parts;
-    parts.reserve(size_t(fils));
-    for (qsizetype k = 1; k < fils; ++k)
-        parts.emplace_back(part * 80);
-    std::vector<std::unique_ptr<QThread>> autres;
-    for (qsizetype k = 1; k < fils; ++k) {
-        const qsizetype fin = k + 1 == fils ? nb : (k + 1) * part;
-        Sortie *o = &parts[size_t(k - 1)];
-        autres.emplace_back(QThread::create([&ecritOperations, k, part, fin, o] {
-            ecritOperations(k * part, fin, *o);
-        }));
-        autres.back()->start();
-    }
-    ecritOperations(0, fils > 1 ? part : nb, t);
-    for (qsizetype k = 1; k < fils; ++k) {
-        autres[size_t(k - 1)]->wait();
-        t.ajoute(parts[size_t(k - 1)]);
-    }
+    parts.reserve(size_t(std::max(QThread::idealThreadCount(), 1)));
+    for (int k = 0; k < std::max(QThread::idealThreadCount(), 1); ++k)
+        parts.emplace_back(k == 0 ? 0 : nb / std::max(QThread::idealThreadCount(), 1) * 80);
+    const int nbParts = parTranches(nb, 16384, [&](qsizetype debut, qsizetype fin, int k) {
+        ecritOperations(debut, fin, k == 0 ? t : parts[size_t(k)]);
+    });
+    for (int k = 1; k < nbParts; ++k)
+        t.ajoute(parts[size_t(k)]);
     ligne(stockage(e.soldeInit));
     ligne(stockage(e.soldeBanque));
     ligne(e.joursaisie);

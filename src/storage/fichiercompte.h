@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
+class TableOperations;
+
 // The account file, as a plain value: everything one account file holds,
 // in the form the account keeps it (cells in display form, the initial
 // balance in local form...). Reading turns the bytes of any generation into
@@ -43,19 +47,32 @@ namespace FichierCompte {
 // damaged or cut file gives what could be read and empty or 0 values for
 // the rest, as the layout says of missing lines.
 EtatCompte lis(const QByteArray &octets);
+// The same with the operations read straight into a table (with the
+// current marks) instead of etat.operations, which stays empty.
+EtatCompte lis(const QByteArray &octets, TableOperations &operations);
 
 // Writes an account in the current generation, UTF-8, LF line ends. The
 // cells are written as held, amounts through their storage form.
 QByteArray ecris(const EtatCompte &etat);
 
 // Operation rows held elsewhere than in an EtatCompte (an account's list is
-// written straight from it rather than copied first).
+// written straight from it rather than copied first). operation() may be
+// called from several threads at once.
 class SourceOperations
 {
 public:
+    // What the file keeps of one operation.
+    struct Operation
+    {
+        std::array<const QString *, 5> textes{}; // cells 0 to 4 (may point into tampons)
+        std::array<QString, 5> tampons;
+        std::array<qint64, 3> centimes{};        // debit, credit, balance
+        qint64 rang = 0;                         // NumOrdre's whole value...
+        const QString *rangTexte = nullptr;      // ...or the cell it is read from
+    };
     virtual ~SourceOperations() = default;
     virtual qsizetype nombre() const = 0;
-    virtual const QString &cellule(qsizetype ligne, int colonne) const = 0; // 9 columns
+    virtual void operation(qsizetype ligne, Operation &o) const = 0;
 };
 // The same with the operations taken from `operations` (etat.operations is
 // not used).

@@ -1,5 +1,7 @@
 #include "lignes.h"
 
+#include "routines.h"
+
 #include <limits>
 
 LecteurLignes::LecteurLignes(const QByteArray &donnees, Codage codage)
@@ -69,23 +71,7 @@ int LecteurLignes::entier()
 
 qint64 LecteurLignes::entier64De(QStringView texte)
 {
-    qsizetype i = 0;
-    const qsizetype n = texte.size();
-    while (i < n && (texte[i] == u' ' || texte[i] == u'\t' || texte[i] == QChar(0xA0)))
-        ++i;
-    bool negatif = false;
-    if (i < n && (texte[i] == u'-' || texte[i] == u'+')) {
-        negatif = texte[i] == u'-';
-        ++i;
-    }
-    qint64 valeur = 0;
-    constexpr qint64 plafond = qint64(1) << 53;
-    while (i < n && texte[i] >= u'0' && texte[i] <= u'9') {
-        if (valeur < plafond)
-            valeur = valeur * 10 + (texte[i].unicode() - u'0');
-        ++i;
-    }
-    return negatif ? -valeur : valeur;
+    return EntierEnTete(texte);
 }
 
 int LecteurLignes::entierDe(QStringView texte)
@@ -109,7 +95,5 @@ QString sansFinDeLigne(QString texte)
 
 QString sansSeparateur(QString texte)
 {
-    if (texte.contains(u'\t'))
-        texte.replace(u'\t', u' ');
-    return sansFinDeLigne(std::move(texte));
+    return NettoieTexte(texte);
 }

@@ -64,11 +64,6 @@ int bordHaut(int v, const QRect &zone)
     return v;
 }
 
-bool estPointe(const QString &marque)
-{
-    return marque.compare(u"x", Qt::CaseInsensitive) == 0;
-}
-
 // Row (1-based) the list is placed on when an account opens.
 int lignePosition(Compte &c)
 {
@@ -79,12 +74,12 @@ int lignePosition(Compte &c)
     case 100: { // the first operation not ticked
         if (c.TriListOperation >= 0) {
             int i = 1;
-            while (i < n && estPointe(liste.cellule(i - 1, 0)))
+            while (i < n && EstPointee(liste.cellule(i - 1, 0)))
                 ++i;
             return i;
         }
         int i = n;
-        while (i > 1 && estPointe(liste.cellule(i - 1, 0)))
+        while (i > 1 && EstPointee(liste.cellule(i - 1, 0)))
             --i;
         return i;
     }
@@ -128,7 +123,7 @@ namespace {
 
 // The reading path from a parsed file. The operations are moved into the
 // list when they are handed over, else copied from the state.
-void charge(const EtatCompte &e, QList<QStringList> *operations, Compte &c,
+void charge(const EtatCompte &e, TableOperations *operations, Compte &c,
             const OptionsLecture &options)
 {
     const QDate aujourdhui = Horloge::aujourdhui();
@@ -137,7 +132,7 @@ void charge(const EtatCompte &e, QList<QStringList> *operations, Compte &c,
     if (e.aLargeurs)
         c.largeursColonnes = e.largeurs;
     if (operations)
-        c.ListOperation.ajouteLignes(std::move(*operations));
+        c.ListOperation.ajouteTable(std::move(*operations));
     else
         c.ListOperation.ajouteLignes(e.operations);
     c.setFieldSoldeInit(e.soldeInit);
@@ -216,10 +211,10 @@ void chargeEtat(const EtatCompte &e, Compte &c, const OptionsLecture &options)
 
 ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options)
 {
-    EtatCompte etat = FichierCompte::lis(octets);
+    TableOperations operations;
+    const EtatCompte etat = FichierCompte::lis(octets, operations);
     ResultatLecture r;
     r.version = etat.version;
-    QList<QStringList> operations = std::move(etat.operations);
     charge(etat, &operations, compte, options);
     r.echeance = OpsAuto::EcheancePour(compte.gDateAuto, Horloge::aujourdhui());
     return r;
@@ -343,7 +338,7 @@ EtatCompte etatSansOperations(const Compte &c, const QList<int> &rows, int derni
                     && liste.numOrdre(r) < liste.numOrdre(ancienne)))
                 ancienne = r;
         }
-        const qint64 avant = CDblMontantCentimes(liste.cellule(ancienne, 7))
+        const qint64 avant = liste.soldeCentimes(ancienne)
                              + liste.debitCentimes(ancienne) - liste.creditCentimes(ancienne);
         e.soldeInit = FormatLocalCentimes(avant);
     }
@@ -383,17 +378,38 @@ class OperationsDeLaListe : public FichierCompte::SourceOperations
 {
 public:
     OperationsDeLaListe(const ModeleOperations &liste, const QList<int> &rows)
-        : m_liste(liste), m_rows(rows)
+        : m_liste(liste), m_table(liste.table()), m_rows(rows)
     {
     }
     qsizetype nombre() const override { return m_rows.size(); }
-    const QString &cellule(qsizetype ligne, int colonne) const override
+    void operation(qsizetype ligne, Operation &o) const override
     {
-        return m_liste.celluleRef(m_rows.at(ligne), colonne);
+        const int row = m_rows.at(ligne);
+        const int t = m_liste.indexTable(row);
+        const TableOperations::Ligne &l = m_table.at(t);
+        const std::vector<QString> &textes = m_table.textes();
+        for (int k = 0; k < 5; ++k) {
+            if (l.cote & (1u << k)) {
+                o.textes[size_t(k)] = &m_table.aCote(t, k);
+            } else if (k == 3 || k == 4 || (k == 2 && !TableOperations::estNombre(l.nature))) {
+                o.textes[size_t(k)] = &textes[k == 2 ? l.nature : k == 3 ? l.libelle : l.categorie];
+            } else {
+                o.tampons[size_t(k)] = m_table.texte(t, k);
+                o.textes[size_t(k)] = &o.tampons[size_t(k)];
+            }
+        }
+        o.centimes = {TableOperations::centimesLus(l.debit), TableOperations::centimesLus(l.credit),
+                      TableOperations::centimesLus(l.solde)};
+        if (l.cote & (1u << 8)) {
+            o.rangTexte = &m_table.aCote(t, 8);
+        } else {
+            o.rang = m_table.rangFichier(t);
+        }
     }
 
 private:
     const ModeleOperations &m_liste;
+    const TableOperations &m_table;
     const QList<int> &m_rows;
 };
 

@@ -1,0 +1,47 @@
+// account-save: reads an account file as the program opens it and saves it
+// again through the program's own save path, so that the bytes a version
+// writes can be compared with another version's.
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+#include <QTextStream>
+
+#include "compte.h"
+#include "horloge.h"
+#include "reglages.h"
+#include "stockage.h"
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList a = app.arguments().mid(1);
+    QTextStream err(stderr);
+    while (a.size() > 2) {
+        if (a.at(0) == QLatin1String("--locale")) {
+            QLocale::setDefault(QLocale(a.at(1)));
+        } else if (a.at(0) == QLatin1String("--today")) {
+            Horloge::fixe(QDate::fromString(a.at(1), Qt::ISODate));
+        } else {
+            break;
+        }
+        a = a.mid(2);
+    }
+    if (a.size() != 2) {
+        err << "usage: account-save [--locale L] [--today YYYY-MM-DD] IN.tra OUT.tra\n";
+        return 2;
+    }
+    InitialiseReglages();
+    InstalleReglagesParDefaut();
+    Compte compte;
+    const Stockage::ResultatLecture r = Stockage::lisCompte(a.at(0), compte);
+    if (!r.ok()) {
+        err << r.message << '\n';
+        return 1;
+    }
+    const Stockage::ResultatEcriture w = Stockage::enregistreCompte(a.at(1), compte);
+    if (!w.ok()) {
+        err << w.message << '\n';
+        return 1;
+    }
+    return 0;
+}
