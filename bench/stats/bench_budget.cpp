@@ -107,7 +107,8 @@ BENCHMARK(BM_ChoixCategorie)->Args({100000, 20})->Args({100000, 1})->UseManualTi
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Horloge::fixe(QDate(2024, 3, 15));

@@ -621,8 +621,9 @@ void Fenetre1::NewDoc()
     c.SaisieAutoMensTop = 50;
     gSaisieAutoAnneeLeft = 650;
     gSaisieAutoAnneeTop = 50;
-    c.TriListOperation = 1;
-    c.ListOperation.setDirectionTri(1, 1);
+    // Sorted by ascending date, as an opened account is: the first click on
+    // "Date" turns it round.
+    c.TriParDateUp();
     c.bmodif = false;
     myFile.clear();
     setWindowTitle(T("routines.SansTitre", "Sans titre"));

@@ -727,7 +727,9 @@ void wSaisie::BouttonOK_Action()
     const QString libelle = m_FieldLibelle->currentText();
     if (libelle.isEmpty())
         return refuse(Erreurs::erreur06());
-    ligne.description = LectureSaisie::sansSeparateurs(libelle);
+    // A known libellé (a completion accepted, or typed in another case) is
+    // written as the index spells it: one libellé, one spelling in the rows.
+    ligne.description = orthographeConnue(LectureSaisie::sansSeparateurs(libelle));
 
     if (m_MenuCategorie->currentIndex() < 0)
         return refuse(Erreurs::erreur07());
@@ -797,6 +799,20 @@ void wSaisie::BouttonOK_Action()
 
     JoueSon(gSons.value(SonValidation));
     emit operationEcrite();
+}
+
+QString wSaisie::orthographeConnue(const QString &libelle) const
+{
+    const QStringList &index = compte()->LbIndex;
+    QCollator ordre{QLocale()};
+    ordre.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto pos = std::lower_bound(index.begin(), index.end(), libelle,
+                                      [&ordre](const QString &a, const QString &b) {
+                                          return ordre.compare(a, b) < 0;
+                                      });
+    if (pos != index.end() && pos->compare(libelle, Qt::CaseInsensitive) == 0)
+        return *pos;
+    return libelle;
 }
 
 void wSaisie::ajouteAuLbIndex(const QString &libelle)

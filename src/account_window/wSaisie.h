@@ -132,6 +132,8 @@ private:
     void ecritChamp(QLineEdit *champ, const QString &texte, int curseur);
     void apresDateChargee();
     void rafraichitListeLibelles();
+    // The index entry equal to libelle ignoring case, else libelle.
+    QString orthographeConnue(const QString &libelle) const;
     void ajouteAuLbIndex(const QString &libelle);
     Compte *compte() const;
 

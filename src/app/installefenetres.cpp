@@ -3,6 +3,7 @@
 #include "capplication.h"
 #include "commandesechange.h"
 #include "compte.h"
+#include "detailstat.h"
 #include "dialstat.h"
 #include "wbudget.h"
 #include "fenetre1.h"
@@ -29,8 +30,10 @@ void installeFenetres()
     installeEchange();
     installeOpsAutoFenetres();
     // The account windows' statistics command opens the period sheet, the
-    // Budget command the budget window.
+    // Budget command the budget window; the statistics window's Detail opens
+    // the category detail.
     installeStatistiques();
     installeFenetreBudget();
+    installeFenetreDetail();
     Capplication::installeFenetrePreferences([] { return Preferences::instance(); });
 }

@@ -1,6 +1,7 @@
 #include "impressionliste.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
@@ -35,10 +36,14 @@ void ImpressionListe::Print(qint32 premiere, qint32 derniere)
     const QString pdf = QDir(dossier).filePath(QFileInfo(titre()).completeBaseName() + QStringLiteral(".pdf"));
     if (!Impression::DemandeImpression(imprimante, nullptr, pdf))
         return;
-    Impression::Surface g(imprimante);
-    if (!g.estActive())
-        return;
-    Imprime(g, premiere, derniere);
+    // A long list takes a while to lay out and send: say so with the cursor.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        Impression::Surface g(imprimante);
+        if (g.estActive())
+            Imprime(g, premiere, derniere);
+    }
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void ImpressionListe::PrintSetup()

@@ -399,18 +399,34 @@ qint32 Compte::Chercher(const QString &texte) const
     // After a hit on the last row the next search starts again at the top.
     if (s > n - 1 || s < 0)
         s = 0;
-    const QStringMatcher cherche(texte, Qt::CaseInsensitive);
+    // The three spaces (ordinary, no-break, and the narrow one the locale
+    // groups thousands with) count as one: "1 250" finds "1 250,00".
+    const auto estEspace = [](QChar c) { return c == u' ' || c == QChar(0x00A0) || c == QChar(0x202F); };
+    const auto unifieEspaces = [](QString t) {
+        t.replace(QChar(0x00A0), QLatin1Char(' '));
+        t.replace(QChar(0x202F), QLatin1Char(' '));
+        return t;
+    };
+    const QString motif = unifieEspaces(texte);
+    const bool motifAvecEspace = motif.contains(QLatin1Char(' '));
+    const QStringMatcher cherche(motif, Qt::CaseInsensitive);
     const auto trouve = [&](const QString &cellule) {
-        return cellule.size() >= texte.size() && cherche.indexIn(cellule) >= 0;
+        if (cellule.size() < motif.size())
+            return false;
+        if (cherche.indexIn(cellule) >= 0)
+            return true;
+        return motifAvecEspace && (cellule.contains(QChar(0x00A0)) || cellule.contains(QChar(0x202F)))
+               && cherche.indexIn(unifieEspaces(cellule)) >= 0;
     };
     const TableOperations &T = ListOperation.table();
     // Dates, amounts and cheque numbers are made of digits and marks: a
     // text with anything else is looked for in the texts alone.
     const Marques &marques = T.marques();
+    const bool groupeEspace = marques.groupe.size() == 1 && estEspace(marques.groupe.at(0));
     bool chiffresSeuls = true;
     for (QChar c : texte)
         if (!(c.isDigit() && c.unicode() < 128) && c != u'-' && c != u'/'
-            && c != marques.decimale && !marques.groupe.contains(c))
+            && c != marques.decimale && !marques.groupe.contains(c) && !(groupeEspace && estEspace(c)))
             chiffresSeuls = false;
     // Each distinct text is looked at once.
     std::vector<signed char> parRef(T.textes().size(), -1);

@@ -351,6 +351,9 @@ void WStatResult::Get(Fenetre1 *compte)
     TotalCredit = 0;
     m_categories->vide();
     m_natures->vide();
+    // The tables come back in their built order: no column shows as sorted.
+    m_listeCategories->horizontalHeader()->setSortIndicatorShown(false);
+    m_listeNatures->horizontalHeader()->setSortIndicatorShown(false);
     if (!compte)
         return;
     const Statistiques s = CalculeStatistiques(*compte->compte(), PeriodeStatistiques::courante());

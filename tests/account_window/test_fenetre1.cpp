@@ -289,6 +289,19 @@ private slots:
         QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
     }
 
+    // A new account is sorted by ascending date like an opened one: the first
+    // click on "Date" turns it round.
+    void premierClicSurDateDUnNouveauCompte()
+    {
+        remplit();
+        QHeaderView *h = liste()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(1) + 5, h->height() / 2));
+        QCOMPARE(c()->TriListOperation, -1);
+        QCOMPARE(cell(0, 3), QStringLiteral("Essence"));
+        QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+
     void triDebitMetLesVidesDevant()
     {
         remplit();

@@ -765,6 +765,15 @@ private slots:
         QTest::keyClicks(s->FieldLibelle()->lineEdit(), QStringLiteral("abe"));
         // Inline completion keeps the case typed; OK finds it in the index all the same.
         QCOMPARE(s->FieldLibelle()->currentText(), QStringLiteral("abeille"));
+        // ... and writes the index's spelling, not a second one.
+        ok();
+        QStringList libelles;
+        for (int r = 0; r < c()->ListOperation.nbLignes(); ++r)
+            libelles << c()->ListOperation.cellule(r, 3);
+        QCOMPARE(libelles.count(QStringLiteral("Abeille")), 2);
+        QCOMPARE(libelles.count(QStringLiteral("Zinc")), 2);
+        QVERIFY(!libelles.contains(QStringLiteral("abeille")));
+        QCOMPARE(c()->LbIndex, (QStringList{"Abeille", "Éclair", "Zinc"}));
     }
 
     void setOffreToutLIndex()

@@ -433,6 +433,39 @@ private slots:
         QCOMPARE(c.Chercher(QStringLiteral("EDF")), 2);
     }
 
+    // Any of the three spaces typed finds any of them shown, in every column.
+    void rechercheEspaces_data()
+    {
+        QTest::addColumn<QString>("cellule");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("trouve");
+        const QString fine = QString(QChar(0x202F)), insecable = QString(QChar(0x00A0));
+        QTest::newRow("montant groupé, espace tapée") << "1" + fine + "250,00" << "1 250" << true;
+        QTest::newRow("montant groupé, insécable tapée") << "1" + fine + "250,00" << "1" + insecable + "250" << true;
+        QTest::newRow("libellé à insécable, espace tapée") << "Caisse" + insecable + "Épargne" << "caisse é" << true;
+        QTest::newRow("libellé à espace, fine tapée") << "Caisse Epargne" << "caisse" + fine + "ep" << true;
+        QTest::newRow("deux espaces ne font pas une") << "1" + fine + "250,00" << "1  250" << false;
+        QTest::newRow("sans espace") << "1" + fine + "250,00" << "1250" << false;
+    }
+    void rechercheEspaces()
+    {
+        QFETCH(QString, cellule);
+        QFETCH(QString, texte);
+        QFETCH(bool, trouve);
+        Compte c;
+        c.TriListOperation = 1;
+        for (int i = 0; i < 3; ++i) {
+            oLigne l = operation(QStringLiteral("1%1/03/2024").arg(i), "5,00", QString(), QStringLiteral("autre"));
+            c.EcritOperation(l);
+        }
+        c.ListOperation.setCellule(1, Col::ColDescription, cellule);
+        c.ListOperation.setCellule(2, Col::ColCredit, cellule);
+        c.indexRecherche = 0;
+        QCOMPARE(c.Chercher(texte), trouve ? 1 : -1);
+        c.indexRecherche = 2;
+        QCOMPARE(c.Chercher(texte), trouve ? 2 : -1);
+    }
+
     void bornesPeriode_data()
     {
         QTest::addColumn<int>("tri");

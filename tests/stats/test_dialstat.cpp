@@ -246,6 +246,9 @@ private slots:
         QCOMPARE(d()->parentWidget(), static_cast<QWidget *>(f.data()));
         QCOMPARE(d()->pcompte.data(), f.data());
         QCOMPARE(lignes(d()->PopAnneeDeb()), (QStringList{"2007", "2008", "2009"}));
+        // A screenshot for a person to look at, when asked for.
+        if (!qEnvironmentVariableIsEmpty("TRESORIA_CAPTURES"))
+            d()->grab().save(qEnvironmentVariable("TRESORIA_CAPTURES") + "/dialstat.png");
     }
 
     void enregistrer()

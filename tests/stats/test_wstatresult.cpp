@@ -120,6 +120,26 @@ class TestWStatResult : public QObject
             w()->grab().save(qEnvironmentVariable("TRESORIA_CAPTURES") + "/" + nom + ".png");
     }
 
+    // The March account, its amounts written in the current locale's form.
+    void remplit()
+    {
+        Compte *c = f->compte();
+        c->ListOperation.videListe();
+        c->TriListOperation = 1;
+        for (const Op &o : kMars) {
+            oLigne l;
+            const QStringList p = QString::fromLatin1(o.date).split('/');
+            l.jour = p[0];
+            l.mois = p[1];
+            l.annee = p[2];
+            l.nature = QString::fromLatin1(o.nature);
+            l.code = QString::fromLatin1(o.categorie);
+            l.debit = m(o.debit);
+            l.credit = m(o.credit);
+            c->EcritOperation(l);
+        }
+    }
+
     void calcule(const char *debut = "1/3/2006", const char *fin = "31/3/2006")
     {
         const QStringList d = QString::fromLatin1(debut).split('/');
@@ -153,19 +173,7 @@ private slots:
         gCouleurCredit = 0xC8FFC8;
         Interaction::videReponses();
         f = new Fenetre1;
-        f->compte()->TriListOperation = 1;
-        for (const Op &o : kMars) {
-            oLigne l;
-            const QStringList p = QString::fromLatin1(o.date).split('/');
-            l.jour = p[0];
-            l.mois = p[1];
-            l.annee = p[2];
-            l.nature = QString::fromLatin1(o.nature);
-            l.code = QString::fromLatin1(o.categorie);
-            l.debit = m(o.debit);
-            l.credit = m(o.credit);
-            f->compte()->EcritOperation(l);
-        }
+        remplit();
         f->compte()->ListeBudget = QStringList{"Alimentation\t100\t"};
         f->compte()->NbBudget = 1;
         f->compte()->bmodif = false;
@@ -174,6 +182,7 @@ private slots:
 
     void cleanup()
     {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         delete WStatResult::existant();
         if (f) {
             f->compte()->bmodif = false;
@@ -217,8 +226,17 @@ private slots:
         QCOMPARE(WStatResult::instance(), w());
     }
 
+    void tables_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("comma") << "fr_FR";
+        QTest::newRow("point") << "en_US";
+    }
     void tables()
     {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        remplit();
         calcule();
         QCOMPARE(w()->pCompte.data(), f.data());
         QCOMPARE(w()->indexDebut, 2);
@@ -232,7 +250,7 @@ private slots:
         QCOMPARE(ligne(cat(), 2), (QStringList{"Logement", "", "", ""}));
         QCOMPARE(ligne(cat(), 3).mid(1), (QStringList{"", m(150000), ""}));
         QCOMPARE(ligne(cat(), 4).mid(1), (QStringList{m(100000), m(150500), ""}));
-        QCOMPARE(m(150500), QString::fromUtf8("1\u202f505,00"));
+        QCOMPARE(m(150500), locale == "fr_FR" ? QString::fromUtf8("1\u202f505,00") : QStringLiteral("1,505.00"));
         const TableStat *nat = w()->tableNatures();
         QCOMPARE(colonne(nat, 1), (QStringList{m(46600), m(53400), ""}));
         QCOMPARE(colonne(nat, 2), (QStringList{"", m(500), m(150000)}));
@@ -243,6 +261,7 @@ private slots:
         QCOMPARE(w()->TotalDebit, 0.0);
         QCOMPARE(Interaction::erreursAffichees(),
                  QStringList{"Les dates de debut et fin de recherche sont illogiques"});
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     }
 
     void teintes_data()
@@ -341,6 +360,43 @@ private slots:
         QImage blanc(400, 300, QImage::Format_RGB32);
         blanc.fill(Qt::white);
         QCOMPARE(img, blanc);
+    }
+
+    void camembertPartsHorsBornes()
+    {
+        // 30,00 and -10,00: a share of 150 % and one below zero. The first
+        // slice stops at one turn, the negative row gets no slice and no
+        // legend line.
+        Compte *c = f->compte();
+        c->ListOperation.videListe();
+        const char *categories[] = {"Alimentation", "Loisirs"};
+        const char *debits[] = {"30,00", "-10,00"};
+        for (int i = 0; i < 2; ++i) {
+            oLigne l;
+            l.jour = "05";
+            l.mois = "03";
+            l.annee = "2006";
+            l.code = QString::fromLatin1(categories[i]);
+            l.debit = QString::fromLatin1(debits[i]);
+            c->EcritOperation(l);
+        }
+        calcule();
+        QCOMPARE(w()->TotalDebit, 20.0);
+        QImage img(400, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter g(&img);
+            g.setPen(Qt::black);
+            w()->DrawGraphDebit(g, 120, 140);
+        }
+        for (double a = 0.3; a < 6.2; a += 0.5) {
+            const QPoint p(120 + int(60 * std::cos(a)), 140 + int(60 * std::sin(a)));
+            QCOMPARE(QColor(img.pixel(p)), QColor(Qt::red));
+        }
+        // Nothing on the second legend line (y - 80 + 15 = 75).
+        for (int x = 270; x < 400; ++x)
+            for (int y = 66; y < 78; ++y)
+                QCOMPARE(QColor(img.pixel(x, y)), QColor(Qt::white));
     }
 
     void choixDuGraphique()
@@ -527,28 +583,36 @@ private slots:
 
     void impression_data()
     {
+        QTest::addColumn<QString>("locale");
         QTest::addColumn<int>("onglet");
         QTest::addColumn<bool>("credit");
         QTest::addColumn<QStringList>("present");
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("categories, debit")
-            << 0 << false
+            << "fr_FR" << 0 << false
             << QStringList{"Statistiques", "14/12/2026", "Page 1", "Debit", "53,4 % - Alimentation",
                            "46,6 % - Loisirs", "Categories", "Debit Reel", "Credit Reel", "Debit Budget",
                            "Alimentation", "534,00", "98,63", "1 505,00", "••Total"}
             << QStringList{"Credit Budgete", "Type", "Virement"};
+        QTest::newRow("point locale")
+            << "en_US" << 0 << false
+            << QStringList{"53.4 % - Alimentation", "46.6 % - Loisirs", "534.00", "1,505.00"}
+            << QStringList{"53,4"};
         QTest::newRow("categories, credit")
-            << 0 << true
+            << "fr_FR" << 0 << true
             << QStringList{"Credit", "99,7 % - • Autres Codes", "00,3 % - Loisirs"}
             << QStringList{"Alimentation\n"};
         QTest::newRow("natures")
-            << 1 << false
+            << "fr_FR" << 1 << false
             << QStringList{"Statistiques", "Page 1", "Type", "Debit", "Credit", "Cheque", "Carte", "Virement",
                            "466,00", "1 500,00"}
             << QStringList{"%", "Categories", "Alimentation"};
     }
     void impression()
     {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        remplit();
         QFETCH(int, onglet);
         QFETCH(bool, credit);
         QFETCH(QStringList, present);
@@ -557,7 +621,7 @@ private slots:
         w()->TabPanel2()->setCurrentIndex(onglet);
         if (credit)
             w()->RadioBtnCredit_Action();
-        const QString pdf = dossier.filePath(QStringLiteral("stat%1%2.pdf").arg(onglet).arg(credit));
+        const QString pdf = dossier.filePath(QStringLiteral("stat%1%2%3.pdf").arg(onglet).arg(credit).arg(locale));
         imprime(w(), pdf);
         const QString texte = pdfEnTexte(pdf).replace(QChar(0x202F), QLatin1Char(' '));
         QVERIFY2(!texte.isEmpty(), "pdftotext gave nothing");
@@ -565,6 +629,7 @@ private slots:
             QVERIFY2(texte.contains(s), qPrintable(s + " missing in:\n" + texte));
         for (const QString &s : absent)
             QVERIFY2(!texte.contains(s), qPrintable(s + " found in:\n" + texte));
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         if (!qEnvironmentVariableIsEmpty("TRESORIA_CAPTURES"))
             QFile::copy(pdf, qEnvironmentVariable("TRESORIA_CAPTURES") + QFileInfo(pdf).fileName().prepend('/'));
     }

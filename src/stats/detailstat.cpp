@@ -1,0 +1,561 @@
+#include "detailstat.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QResizeEvent>
+#include <QTableView>
+#include <algorithm>
+#include <numeric>
+
+#include "budget.h"
+#include "compte.h"
+#include "detailalignement.h"
+#include "fenetre1.h"
+#include "impression.h"
+#include "largeurs.h"
+#include "mdialogs.h"
+#include "menu.h"
+#include "modeles.h"
+#include "reglages.h"
+#include "routines.h"
+#include "wstatresult.h"
+
+namespace {
+
+QPointer<DetailStat> &unique()
+{
+    static QPointer<DetailStat> w;
+    return w;
+}
+
+const QString kPuce = QString(QChar(0x2022));
+
+constexpr int kLargeur = 747;
+constexpr int kHauteur = 297;
+
+// The fixed-width face the list and its print are meant for.
+QFont policeListe()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Monaco"), QStringLiteral("DejaVu Sans Mono"),
+                   QStringLiteral("Liberation Mono"), QStringLiteral("Monospace")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPixelSize(12);
+    return f;
+}
+
+// The seven headings. The stored heading text may hold them (a translation
+// does); its French default is one field only, which would head the tick
+// column alone.
+QString entetesDetail()
+{
+    const QString t = mDialogs::efenteteDetailStat();
+    if (t.count(QLatin1Char('\t')) >= ModeleDetail::kNbColonnes - 1)
+        return t;
+    return QStringLiteral(" \tDate\tNature\tLibellé\tDébit\tCrédit\tSolde");
+}
+
+ModeleDetail::Ligne ligneMarque(const QString &date, const QString &libelle, const QString &debit,
+                                const QString &credit)
+{
+    ModeleDetail::Ligne l;
+    l.c[0] = QStringLiteral(" ");
+    l.c[1] = date;
+    l.c[3] = libelle;
+    l.c[4] = debit;
+    l.c[5] = credit;
+    l.marque = true;
+    // Read back as any amount cell is, whatever they hold.
+    l.debit = CDblMontantCentimes(debit);
+    l.credit = CDblMontantCentimes(credit);
+    return l;
+}
+
+// Each channel of the background darkened by the complement of the other
+// colour, held within 0..255 when both are dark.
+quint32 melange(quint32 fond, quint32 couleur)
+{
+    auto canal = [&](int decalage) {
+        const int v = int((fond >> decalage) & 0xFF) + int((couleur >> decalage) & 0xFF) - 255;
+        return quint32(qBound(0, v, 255)) << decalage;
+    };
+    return canal(16) | canal(8) | canal(0);
+}
+
+} // namespace
+
+// ---- Model -----------------------------------------------------------------------------
+
+ModeleDetail::ModeleDetail(QObject *parent) : QAbstractTableModel(parent) {}
+
+int ModeleDetail::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_lignes.size());
+}
+
+int ModeleDetail::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : kNbColonnes;
+}
+
+QVariant ModeleDetail::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_lignes.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_lignes.at(index.row()).c[index.column()];
+    case Qt::BackgroundRole:
+        return QColor(QRgb(couleurFond(index.row())));
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);
+    default:
+        return {};
+    }
+}
+
+QVariant ModeleDetail::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_entetes.value(section);
+    return {};
+}
+
+void ModeleDetail::setEntetes(const QStringList &entetes)
+{
+    m_entetes = entetes;
+    emit headerDataChanged(Qt::Horizontal, 0, kNbColonnes - 1);
+}
+
+void ModeleDetail::remplace(QList<Ligne> &&lignes)
+{
+    beginResetModel();
+    m_lignes = std::move(lignes);
+    endResetModel();
+}
+
+void ModeleDetail::CalCumul()
+{
+    const QChar decimale = MarqueDecimale();
+    const QString groupe = MarqueGroupement();
+    qint64 solde = 0;
+    for (Ligne &l : m_lignes) {
+        if (l.marque)
+            continue;
+        solde = SoldeApres(solde, l.debit, l.credit);
+        l.solde = solde;
+        l.c[6] = FormatMontantCentimesAvec(solde, decimale, groupe);
+    }
+    if (!m_lignes.isEmpty())
+        emit dataChanged(index(0, 6), index(int(m_lignes.size()) - 1, 6), {Qt::DisplayRole});
+}
+
+void ModeleDetail::trie(int col, int direction)
+{
+    if (col < 0 || col >= kNbColonnes)
+        return;
+    const int n = int(m_lignes.size());
+    std::vector<int> ordre(n);
+    std::iota(ordre.begin(), ordre.end(), 0);
+    auto avant = [&](auto &&plusPetit) {
+        // A descending sort is the ascending order read backwards; rows that
+        // compare equal keep their order either way.
+        if (direction >= 0)
+            std::stable_sort(ordre.begin(), ordre.end(), plusPetit);
+        else
+            std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return plusPetit(b, a); });
+    };
+    if (col == 1) {
+        // Operations by date, the marker rows after them ("•" before "• ").
+        avant([this](int a, int b) {
+            const Ligne &x = m_lignes.at(a);
+            const Ligne &y = m_lignes.at(b);
+            if (x.marque != y.marque)
+                return y.marque;
+            if (x.marque)
+                return x.c[1].compare(y.c[1]) < 0;
+            return x.cle < y.cle;
+        });
+    } else if (col >= 4) {
+        auto montant = [col](const Ligne &l) {
+            return col == 4 ? l.debit : col == 5 ? l.credit : l.solde;
+        };
+        avant([&](int a, int b) { return montant(m_lignes.at(a)) < montant(m_lignes.at(b)); });
+    } else {
+        QStringList textes;
+        textes.reserve(n);
+        for (const Ligne &l : m_lignes)
+            textes.append(l.c[col]);
+        const std::vector<int> rangs = [&] {
+            const OrdreTextes o = ordonneTextes(textes);
+            std::vector<int> r(n);
+            // Texts that collate alike share a rank, so the sort stays stable.
+            for (int i = 0; i < n; ++i)
+                r[o.ordre[i]] = (i > 0 && o.cles[o.ordre[i]].compare(o.cles[o.ordre[i - 1]]) == 0)
+                                    ? r[o.ordre[i - 1]]
+                                    : i;
+            return r;
+        }();
+        avant([&](int a, int b) { return rangs[a] < rangs[b]; });
+    }
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> nouvelle(n);
+    QList<Ligne> triees;
+    triees.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        nouvelle[ordre[i]] = i;
+        triees.append(std::move(m_lignes[ordre[i]]));
+    }
+    m_lignes = std::move(triees);
+    const QModelIndexList anciens = persistentIndexList();
+    QModelIndexList nouveaux;
+    nouveaux.reserve(anciens.size());
+    for (const QModelIndex &i : anciens)
+        nouveaux.append(i.row() < n ? index(nouvelle[i.row()], i.column()) : QModelIndex());
+    changePersistentIndexList(anciens, nouveaux);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+quint32 ModeleDetail::couleurFond(int row) const
+{
+    const Ligne &l = m_lignes.at(row);
+    quint32 fond = kBlanc;
+    if (l.debit != 0 && l.credit == 0)
+        fond = gCouleurDebit & 0xFFFFFF;
+    else if (l.debit == 0 && l.credit != 0)
+        fond = gCouleurCredit & 0xFFFFFF;
+    if (row % 2 == 0)
+        fond = melange(fond, gCouleurPaires);
+    return fond;
+}
+
+// ---- Window ------------------------------------------------------------------------------
+
+const char *const DetailStat::kLargeurs = "2%,10%,9%,1*,11%,11%,11%";
+
+DetailStat *DetailStat::instance()
+{
+    QPointer<DetailStat> &w = unique();
+    if (w.isNull())
+        w = new DetailStat;
+    return w;
+}
+
+DetailStat *DetailStat::existant() { return unique().data(); }
+
+DetailStat::DetailStat()
+{
+    m_directions.fill(1);
+    Layout();
+    CreateControls();
+    AddMenuHandlers();
+}
+
+DetailStat::~DetailStat() { delete m_pageSetup; }
+
+void DetailStat::Layout()
+{
+    setObjectName(QStringLiteral("DetailStat"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setWindowTitle(mDialogs::TitreDetailStat());
+    auto *centre = new QWidget(this);
+    centre->setObjectName(QStringLiteral("contenu"));
+    setCentralWidget(centre);
+    Menu::installe(this);
+    const int barre = menuBar() ? menuBar()->sizeHint().height() : 0;
+    setMinimumSize(64, 64 + barre);
+    setMaximumSize(32000, 32000);
+    resize(kLargeur, kHauteur + barre);
+}
+
+void DetailStat::CreateControls() { _CreateControls0(); }
+
+void DetailStat::_CreateControls0()
+{
+    m_entetes = entetesDetail();
+    m_modele = new ModeleDetail(this);
+    m_modele->setEntetes(m_entetes.split(QLatin1Char('\t')));
+    m_liste = new QTableView(centralWidget());
+    m_liste->setObjectName(QStringLiteral("ListOpSel"));
+    m_liste->setModel(m_modele);
+    m_liste->setFont(policeListe());
+    m_liste->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_liste->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_liste->setShowGrid(false);
+    m_liste->setWordWrap(false);
+    m_liste->setAttribute(Qt::WA_MacShowFocusRect, false);
+    m_liste->verticalHeader()->hide();
+    m_liste->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_liste->verticalHeader()->setDefaultSectionSize(QFontMetrics(policeListe()).height() + 4);
+    QHeaderView *entete = m_liste->horizontalHeader();
+    entete->setSectionResizeMode(QHeaderView::Interactive);
+    entete->setSectionsClickable(true);
+    entete->setSortIndicatorShown(false);
+    entete->setHighlightSections(false);
+    // The tick column is narrower than the style's least section.
+    entete->setMinimumSectionSize(4);
+    for (int c = 4; c <= 6; ++c)
+        m_liste->setItemDelegateForColumn(c, new DelegueDecimalStat(-20, m_liste));
+    // A press on a heading sorts: the column already sorted turns its
+    // direction round, another one sorts ascending first.
+    connect(entete, &QHeaderView::sectionClicked, this, [this](int col) {
+        if (col == m_colonneTriee)
+            m_directions[col] = -m_directions[col];
+        ListOpSel_HeaderPressed(col);
+    });
+    m_liste->setGeometry(0, -1, kLargeur, 284);
+    centralWidget()->installEventFilter(this);
+    m_liste->viewport()->installEventFilter(this);
+    appliqueLargeurs();
+}
+
+void DetailStat::appliqueLargeurs()
+{
+    const int total = m_liste->viewport()->width();
+    const auto l = LargeursColonnes::lit(QString::fromLatin1(kLargeurs));
+    QList<int> px = LargeursColonnes::calcule(l.value_or(QList<LargeursColonnes::Largeur>{}),
+                                              ModeleDetail::kNbColonnes, total);
+    // A whole date, with the cell's margins, takes what it needs from the
+    // libellé, which has the width to spare.
+    const int date = QFontMetrics(m_liste->font()).horizontalAdvance(QStringLiteral("00/00/0000")) + 10;
+    if (px.size() > 3 && px.at(1) < date) {
+        const int pris = qMin(date - px.at(1), qMax(0, px.at(3) - 40));
+        px[1] += pris;
+        px[3] -= pris;
+    }
+    for (int i = 0; i < px.size(); ++i)
+        m_liste->setColumnWidth(i, px.at(i));
+}
+
+bool DetailStat::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::Resize) {
+        if (o == centralWidget()) {
+            // The list is fixed to the four edges and leaves the window's
+            // bottom strip free.
+            QWidget *c = centralWidget();
+            m_liste->setGeometry(0, -1, c->width(), qMax(0, c->height() - (kHauteur - 284)));
+        } else if (o == m_liste->viewport()) {
+            appliqueLargeurs();
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
+}
+
+void DetailStat::compteFerme() { pCompte = nullptr; }
+
+void DetailStat::Get(Fenetre1 *compte, qint32 premiere, qint32 derniere, const QString &categorie)
+{
+    setWindowTitle(categorie);
+    if (m_fermeture)
+        disconnect(m_fermeture);
+    pCompte = compte;
+    if (compte)
+        m_fermeture = connect(compte, &Fenetre1::fermee, this, [this] { compteFerme(); });
+    indexdebut = premiere;
+    indexFin = derniere;
+
+    QList<ModeleDetail::Ligne> lignes;
+    qint64 debit = 0;
+    qint64 credit = 0;
+    if (compte) {
+        const ModeleOperations &ops = compte->compte()->ListOperation;
+        const Detail::Selection s = Detail::selectionne(
+            ops, premiere, derniere, categorie,
+            Detail::cleDePeriode(gStatJourDebut, gStatMoisDebut, gStatAnneeDebut),
+            Detail::cleDePeriode(gStatJourFin, gStatMoisFin, gStatAnneeFin));
+        lignes.reserve(s.lignes.size() + 2);
+        for (int r : s.lignes) {
+            ModeleDetail::Ligne l;
+            for (int c = 0; c < 4; ++c)
+                l.c[c] = ops.cellule(r, c);
+            if (l.c[0].isEmpty())
+                l.c[0] = QStringLiteral(" ");
+            l.c[4] = ops.cellule(r, ModeleOperations::ColDebit);
+            l.c[5] = ops.cellule(r, ModeleOperations::ColCredit);
+            l.cle = ops.cleDate(r);
+            l.debit = ops.debitCentimes(r);
+            l.credit = ops.creditCentimes(r);
+            lignes.append(std::move(l));
+        }
+        debit = s.debit;
+        credit = s.credit;
+    }
+    lignes.append(ligneMarque(kPuce, QString(), QStringLiteral("---------"), QStringLiteral("---------")));
+    lignes.append(ligneMarque(kPuce + QLatin1Char(' '), QStringLiteral("Total"), FormatMontantCentimes(debit),
+                              FormatMontantCentimes(credit)));
+    m_modele->remplace(std::move(lignes));
+    m_colonneTriee = -1;
+    m_directions.fill(1);
+    m_liste->horizontalHeader()->setSortIndicatorShown(false);
+    CalCumul();
+}
+
+void DetailStat::CalCumul() { m_modele->CalCumul(); }
+
+bool DetailStat::ListOpSel_HeaderPressed(int column)
+{
+    if (column < 0 || column >= ModeleDetail::kNbColonnes)
+        return true;
+    m_colonneTriee = column;
+    const int sens = m_directions.at(column);
+    m_modele->trie(column, sens);
+    QHeaderView *entete = m_liste->horizontalHeader();
+    entete->setSortIndicatorShown(true);
+    entete->setSortIndicator(column, sens > 0 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (column == 1 && sens > 0)
+        CalCumul();
+    return true;
+}
+
+QPrinter *DetailStat::PageSetup()
+{
+    // Made on first use rather than at opening: asking the system for its
+    // printers is slow and opening the window must not wait for it.
+    if (!m_pageSetup)
+        m_pageSetup = new QPrinter(QPrinter::HighResolution);
+    return m_pageSetup;
+}
+
+// ---- Menus ----------------------------------------------------------------------------------
+
+void DetailStat::AddMenuHandlers()
+{
+    Menu::enregistre(this, QStringLiteral("FilePrint"), [this] { _FilePrint_Action(); });
+    Menu::enregistre(this, QStringLiteral("FilePrintSetup"), [this] { _FilePrintSetup_Action(); });
+    Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
+    Menu::enregistre(this, QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
+    Menu::enregistreActivation(this, [this] { Event_EnableMenuItems(); });
+}
+
+void DetailStat::Event_EnableMenuItems()
+{
+    if (QAction *a = Menu::FilePrint())
+        a->setEnabled(true);
+    // Nothing to save once the account window has closed.
+    if (QAction *a = Menu::FileSave())
+        a->setEnabled(!pCompte.isNull());
+}
+
+bool DetailStat::_FilePrint_Action()
+{
+    Print();
+    return false;
+}
+
+bool DetailStat::_FilePrintSetup_Action()
+{
+    PrintSetup();
+    return false;
+}
+
+bool DetailStat::_FileFermer_Action()
+{
+    close();
+    return false;
+}
+
+bool DetailStat::_FileSave_Action()
+{
+    if (pCompte)
+        pCompte->Enregistre(false);
+    return false;
+}
+
+// ---- Printing ---------------------------------------------------------------------------------
+
+void DetailStat::PrintSetup() { Impression::DemandeFormat(PageSetup()); }
+
+void DetailStat::Print()
+{
+    if (!Impression::DemandeImpression(PageSetup()))
+        return;
+    imprimeSur(PageSetup());
+}
+
+void DetailStat::imprimeSur(QPagedPaintDevice *appareil)
+{
+    Impression::Surface g(appareil);
+    if (!g.estActive())
+        return;
+    g.page = 1;
+    g.ligne = 1;
+    PrintEntetePage(g);
+    PrintEnteteTableau(g);
+    PrintOperations(g);
+}
+
+void DetailStat::PrintEntetePage(Impression::Surface &g) { Impression::EntetePage(g, windowTitle()); }
+
+void DetailStat::PrintEnteteTableau(Impression::Surface &g)
+{
+    Impression::EnteteTableau(
+        g, m_entetes,
+        Impression::LargeursColonnes(QString::fromLatin1(kLargeurs), ModeleDetail::kNbColonnes, g.W()));
+}
+
+void DetailStat::PrintOperations(Impression::Surface &g)
+{
+    const int n = m_modele->nbLignes();
+    if (n == 0)
+        return;
+    const QList<int> l =
+        Impression::LargeursColonnes(QString::fromLatin1(kLargeurs), ModeleDetail::kNbColonnes, g.W());
+    const int TH = g.TH();
+    for (int r = 0; r < n; ++r) {
+        Impression::SautDePageSiBesoin(g, [&] {
+            PrintEntetePage(g);
+            PrintEnteteTableau(g);
+        });
+        const int ligne = g.ligne;
+        const ModeleDetail::Ligne &d = m_modele->ligne(r);
+        const quint32 fond = Impression::CouleurLigne(r + 1, d.debit != 0, d.credit != 0, false);
+        const int haut = (ligne - 1) * TH + 4;
+        const int bas = ligne * TH + 4;
+        g.setCouleur(Impression::kNoir);
+        g.trait(15, haut, 15, bas);
+        int x = 15;
+        for (int c = 0; c < ModeleDetail::kNbColonnes; ++c) {
+            const int w = l.value(c);
+            g.setCouleur(fond);
+            g.rectanglePlein(x + 1, haut, w, TH);
+            g.setCouleur(Impression::kNoir);
+            const QString &t = d.c[c];
+            if (c < 4)
+                g.texte(x + 3, ligne * TH, t);
+            else
+                g.texte(Impression::EnPoints(x + w - g.largeurTexte(t)), ligne * TH, t);
+            x += w;
+            g.trait(x, haut, x, bas);
+        }
+        if (r == n - 1)
+            g.trait(15, bas, g.W() - 10, bas);
+        g.ligne += 1;
+    }
+}
+
+// ---- Opening -------------------------------------------------------------------------------------
+
+void OuvreDetail(Fenetre1 *fenetre, int premiere, int derniere, const QString &categorie)
+{
+    DetailStat *d = DetailStat::instance();
+    d->Get(fenetre, premiere, derniere, categorie);
+    d = DetailStat::instance();
+    d->show();
+    d->raise();
+    d->activateWindow();
+}
+
+void installeFenetreDetail()
+{
+    WStatResult::ouvreDetail() = &OuvreDetail;
+}
