@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 #include "compte.h"
@@ -244,6 +245,13 @@ void DialStat::AddMenuHandlers()
 {
     Menu::enregistre(this, QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
     Menu::enregistreActivation(this, [this] { Event_EnableMenuItems(); });
+    // The sheet has no menu bar of its own and holds the account window's
+    // modal: the Save key reaches it here.
+    if (const Menu::Element *e = Menu::element(QStringLiteral("FileSave"))) {
+        auto *touche = new QShortcut(Menu::raccourci(e->raccourci), this);
+        connect(touche, &QShortcut::activated, this,
+                [this] { Menu::choisit(QStringLiteral("FileSave"), this); });
+    }
 }
 
 void DialStat::Event_EnableMenuItems()

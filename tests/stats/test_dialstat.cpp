@@ -1,6 +1,7 @@
 // The period sheet: the years and days its popups offer, what OK stores and
 // shows, Annuler, Save, and the account window's command that opens it.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
@@ -261,8 +262,13 @@ private slots:
         d()->Get(f);
         d()->PopAnneeDeb()->setCurrentText(QStringLiteral("2008"));
         QVERIFY(Menu::aUnGestionnaire(d(), QStringLiteral("FileSave")));
-        d()->_FileSave_Action();
+        QVERIFY(Menu::choisit(QStringLiteral("FileSave"), d()));
         QVERIFY(QFile::exists(chemin));
+        QVERIFY(!f->compte()->bmodif);
+        // The Save key on the sheet, which has no menu bar.
+        f->compte()->bmodif = true;
+        QApplication::setActiveWindow(d());
+        QTest::keyClick(d(), Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!f->compte()->bmodif);
         QVERIFY(d()->isVisible());
         // Saved with the period as it was before the sheet opened.

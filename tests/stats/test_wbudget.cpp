@@ -260,6 +260,43 @@ private slots:
         QCOMPARE(cell(3, 1), QString());
     }
 
+    // Two entries of the settings with one name both take the line's amounts
+    // and are both written back; another account's Budget command prepares
+    // the window for that account, dropping what OK did not write.
+    void deuxComptesEtCategoriesEnDouble()
+    {
+        gNbCategories = 5;   // "Loisirs" twice
+        c()->ListeBudget[1] = QStringLiteral("loisirs\t5\t");
+        ouvre();
+        QCOMPARE(cell(2, 1), QStringLiteral("5"));
+        QCOMPARE(cell(4, 1), QStringLiteral("5"));
+        w()->setListIndex(0);
+        w()->efMensuel()->setText(QStringLiteral("1"));
+        w()->ButBudgetModif_Action();
+        QCOMPARE(cell(0, 1), QStringLiteral("1"));
+
+        QPointer<Fenetre1> autre = new Fenetre1;
+        autre->NewDoc();
+        autre->show();
+        QVERIFY(Menu::choisit(QStringLiteral("CalculBudget"), autre));
+        QCOMPARE(w()->pCompte.data(), autre.data());
+        QCOMPARE(cell(0, 1), QString());
+        QCOMPARE(cell(2, 1), QString());
+        w()->PushButton1_Action();
+        QCOMPARE(autre->compte()->NbBudget, 0);
+        QVERIFY(autre->compte()->bmodif);
+        QVERIFY(!c()->bmodif);
+
+        ouvre();
+        QCOMPARE(cell(0, 1), QStringLiteral("300"));
+        w()->PushButton1_Action();
+        QCOMPARE(c()->NbBudget, 4);
+        QCOMPARE(c()->ListeBudget.mid(0, 4), QStringList({"Alimentation\t300\t", "Loyer\t700\t1200",
+                                                          "Loisirs\t5\t", "Loisirs\t5\t"}));
+        autre->compte()->bmodif = false;
+        delete autre;
+    }
+
     // Once its account window has closed the window stays harmless: a
     // selection shows no totals and OK only hides.
     void compteFerme()
