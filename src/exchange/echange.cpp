@@ -18,6 +18,8 @@ namespace Echange {
 namespace {
 using Col = ModeleOperations::Colonne;
 constexpr int kNbChamps = 10;
+// About three million operations.
+constexpr qint64 kTailleMaxImport = qint64(256) << 20;
 
 // The legacy encoding of exchange files, the same as the oldest account files.
 constexpr const char *kEncodage = "macintosh";
@@ -407,7 +409,9 @@ ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
     ResultatFichier r;
     const Format format = FormatDuNom(chemin);
     QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // A file far beyond any account (some other file given the ending) is
+    // refused before it is read into memory.
+    if (!f.open(QIODevice::ReadOnly) || f.size() > kTailleMaxImport) {
         r.erreur = Erreur::Lecture;
         return r;
     }

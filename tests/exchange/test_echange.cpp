@@ -397,6 +397,13 @@ private slots:
         d.bmodif = false;
         QCOMPARE(ImporteFichier(d, dossier.filePath("absent.csv")).erreur, Erreur::Lecture);
         QVERIFY(!d.bmodif);
+        // Some other, huge file under an exchange ending is refused unread.
+        const QString enorme = dossier.filePath("film.csv");
+        QFile e(enorme);
+        QVERIFY(e.open(QIODevice::WriteOnly) && e.resize(qint64(300) << 20));
+        e.close();
+        QCOMPARE(ImporteFichier(d, enorme).erreur, Erreur::Lecture);
+        QCOMPARE(d.ListOperation.nbLignes(), 1);
     }
 };
 
