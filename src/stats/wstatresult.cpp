@@ -368,7 +368,6 @@ void WStatResult::Get(Fenetre1 *compte)
     TotalDebit = double(s.totalDebit) / 100.0;
     TotalCredit = double(s.totalCredit) / 100.0;
 
-    const QLocale loc;
     const QChar decimale = MarqueDecimale();
     const QString groupe = MarqueGroupement();
     auto montant = [&](qint64 c) { return FormatMontantCentimesAvec(c, decimale, groupe); };
