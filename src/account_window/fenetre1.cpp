@@ -658,7 +658,18 @@ bool Fenetre1::Enregistre(bool)
     if (myFile.isEmpty())
         return EnregistreSous();
     copieFenetreVersCompte();
-    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(myFile, *m_compte);
+    // The autosave writes on a thread of its own: the window never waits
+    // for the disk. A write that fails there comes back with its message.
+    QPointer<Fenetre1> moi(this);
+    const auto echecDiffere = [moi](const Stockage::ResultatEcriture &) {
+        if (!moi || (moi->m_erreurAutosave && moi->m_erreurAutosave->isVisible()))
+            return;
+        moi->m_erreurAutosave = ServicesFenetre::afficheErreur(
+            T("Erreurs.erreur11", "L'enregistrement du fichier n'a pu se realiser."), moi);
+    };
+    const Stockage::ResultatEcriture r = m_autosaveEnCours
+                                             ? Stockage::enregistreCompteEnFond(myFile, *m_compte, echecDiffere)
+                                             : Stockage::enregistreCompte(myFile, *m_compte);
     if (!r.ok()) {
         // At the autosave's ticks the error comes up once, not again while
         // its sheet is still there.
@@ -847,6 +858,9 @@ bool Fenetre1::Event_CancelClose(bool appQuitting)
     // A refused initial balance keeps the window open with its message.
     if (!confirmeSoldeInitEnCours())
         return true;
+    // An autosave still being written settles first: a failed one leaves
+    // the changes to save.
+    Stockage::attendsEcritures(m_compte);
     if (!m_compte->bmodif)
         return false;
     ServicesFenetre::joueSon(SonAlerte);
