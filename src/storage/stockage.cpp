@@ -8,6 +8,9 @@
 #include "routines.h"
 
 #include <QFile>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QFuture>
 #include <QPointer>
 #include <QThreadPool>
@@ -241,13 +244,21 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         r.message = messageLecture(chemin, raison);
         return r;
     }
-    const QByteArray octets = fichier.readAll();
+    QByteArray octets = fichier.readAll();
     if (fichier.error() != QFileDevice::NoError) {
         r.erreur = Erreur::Illisible;
         r.message = messageLecture(chemin, fichier.errorString());
         return r;
     }
-    return chargeCompte(octets, compte, options);
+    r = chargeCompte(octets, compte, options);
+    fichier.close();
+    octets = QByteArray();
+#ifdef __GLIBC__
+    // The file's bytes and the reading's buffers are given back to the
+    // system: what stays is what the account needs.
+    malloc_trim(0);
+#endif
+    return r;
 }
 
 // --- Category codes ------------------------------------------------------------
