@@ -76,7 +76,7 @@ QString categorie0() { return gCategories.value(0); }
 
 } // namespace
 
-class TstFenetres : public QObject {
+class TestOpsAutoFenetres : public QObject {
     Q_OBJECT
     Enregistreur m_sons;
 
@@ -800,5 +800,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFenetres)
-#include "tst_fenetres.moc"
+QTEST_MAIN(TestOpsAutoFenetres)
+#include "test_opsauto_fenetres.moc"
