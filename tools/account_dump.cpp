@@ -8,9 +8,10 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QString sortie, erreurs;
+    QString erreurs;
+    QTextStream sortie(stdout);
     const int status = accountDump(app.arguments().mid(1), sortie, erreurs);
-    QTextStream(stdout) << sortie;
+    sortie.flush();
     QTextStream(stderr) << erreurs;
     return status;
 }

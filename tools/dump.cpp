@@ -8,15 +8,16 @@
 
 #include <QDate>
 #include <QFile>
+#include <QTextStream>
 #include <QLocale>
 
 namespace {
 
-void liste(QString &t, const char *nom, const QList<QStringList> &lignes)
+void liste(QTextStream &t, const char *nom, const QList<QStringList> &lignes)
 {
-    t += QStringLiteral("%1\t%2\n").arg(QLatin1String(nom)).arg(lignes.size());
+    t << nom << u'\t' << lignes.size() << u'\n';
     for (const QStringList &l : lignes)
-        t += l.join(u'\t') + u'\n';
+        t << l.join(u'\t') << u'\n';
 }
 
 QList<QStringList> lignesDe(const ModeleOpAuto &m)
@@ -39,8 +40,16 @@ const char *kUsage =
 QString etatEnTexte(const Compte &c)
 {
     QString t;
+    QTextStream flux(&t);
+    ecritEtat(c, flux);
+    flux.flush();
+    return t;
+}
+
+void ecritEtat(const Compte &c, QTextStream &t)
+{
     auto prop = [&t](const char *nom, const QString &valeur) {
-        t += QLatin1String(nom) + u'\t' + valeur + u'\n';
+        t << QLatin1String(nom) << u'\t' << valeur << u'\n';
     };
     auto num = [&prop](const char *nom, qint64 valeur) { prop(nom, QString::number(valeur)); };
     num("TriListOperation", c.TriListOperation);
@@ -64,20 +73,35 @@ QString etatEnTexte(const Compte &c)
     num("LbIndex", c.LbIndex.size());
     num("ScrollPosition", c.scrollPosition());
 
-    QList<QStringList> ops;
-    for (int r = 0; r < c.ListOperation.nbLignes(); ++r)
-        ops.append(c.ListOperation.ligne(r));
-    liste(t, "ListOperation", ops);
+    // Row by row: a large account is never held whole as text.
+    const ModeleOperations &l = c.ListOperation;
+    t << "ListOperation\t" << l.nbLignes() << u'\n';
+    for (int r = 0; r < l.nbLignes(); ++r) {
+        for (int col = 0; col < ModeleOperations::kNbColonnes; ++col) {
+            if (col > 0)
+                t << u'\t';
+            t << l.celluleRef(r, col);
+        }
+        t << u'\n';
+    }
     liste(t, "FieldOpAutoMois", lignesDe(c.FieldOpAutoMois));
     liste(t, "FieldOpAutoAnnee", lignesDe(c.FieldOpAutoAnnee));
     const int nb = std::clamp<qsizetype>(c.NbBudget, 0, c.ListeBudget.size());
-    t += QStringLiteral("ListeBudget\t%1\n").arg(nb);
+    t << "ListeBudget\t" << nb << u'\n';
     for (int i = 0; i < nb; ++i)
-        t += c.ListeBudget.at(i) + u'\n';
-    return t;
+        t << c.ListeBudget.at(i) << u'\n';
 }
 
 int accountDump(const QStringList &arguments, QString &sortie, QString &erreurs)
+{
+    sortie.clear();
+    QTextStream flux(&sortie);
+    const int statut = accountDump(arguments, flux, erreurs);
+    flux.flush();
+    return statut;
+}
+
+int accountDump(const QStringList &arguments, QTextStream &sortie, QString &erreurs)
 {
     QString fichier, prefs;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -95,7 +119,7 @@ int accountDump(const QStringList &arguments, QString &sortie, QString &erreurs)
         } else if (a == QLatin1String("--prefs") && suivant) {
             prefs = arguments.at(++i);
         } else if (a == QLatin1String("-h") || a == QLatin1String("--help")) {
-            sortie = QString::fromLatin1(kUsage);
+            sortie << kUsage;
             return 0;
         } else if (fichier.isEmpty() && !a.startsWith(QLatin1String("--"))) {
             fichier = a;
@@ -130,9 +154,8 @@ int accountDump(const QStringList &arguments, QString &sortie, QString &erreurs)
         erreurs = r.message + u'\n';
         return 1;
     }
-    sortie = QStringLiteral("Version\t%1\n").arg(r.version);
-    sortie += QStringLiteral("QuestionOpAutos\t%1\n")
-                  .arg(question ? QStringLiteral("True") : QStringLiteral("False"));
-    sortie += etatEnTexte(compte);
+    sortie << "Version\t" << r.version << u'\n';
+    sortie << "QuestionOpAutos\t" << (question ? "True" : "False") << u'\n';
+    ecritEtat(compte, sortie);
     return 0;
 }

@@ -1,4 +1,4 @@
-// The account window on an account of 1,000 to 100,000 operations, driven
+// The account window on an account of 1,000 to 1,000,000 operations, driven
 // headless as a user drives it: opening it on the account file, a click on
 // the date heading, ticking a row by double-click and deleting one row through
 // the contextual menu. Each measure includes the repaint that follows.
@@ -195,10 +195,144 @@ void BM_SuppressionMenuContextuel(benchmark::State &state)
     ferme(f);
 }
 
+// The first click on a heading right after opening (date, libellé,
+// amount): nothing of an earlier sort is at hand.
+void BM_PremierClicEnTete(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const int colonne = int(state.range(1));
+    for (auto _ : state) {
+        Fenetre1 *f = ouvre(n);
+        QHeaderView *h = f->ListOperation()->horizontalHeader();
+        const QPoint ou(h->sectionViewportPosition(colonne) + 5, h->height() / 2);
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        ferme(f);
+    }
+}
+
+// Later clicks on a text or amount heading (the date one is above).
+void BM_ClicEnTete(benchmark::State &state)
+{
+    Fenetre1 *f = ouvre(int(state.range(0)));
+    QHeaderView *h = f->ListOperation()->horizontalHeader();
+    const QPoint ou(h->sectionViewportPosition(int(state.range(1))) + 5, h->height() / 2);
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+    }
+    ferme(f);
+}
+
+// The first deletion after opening, through the contextual menu.
+void BM_PremiereSuppression(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Fenetre1 *f = ouvre(n);
+        QTableView *v = f->ListOperation();
+        const int rangee = v->rowAt(v->viewport()->height() / 2);
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(rangee, 3)).center());
+        QMenu menu;
+        f->Event_ConstructContextualMenu(&menu, 0, 0);
+        Interaction::pousseReponse(QStringLiteral("Delete"));
+        f->Event_ContextualMenuAction(menu.actions().at(2));
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        if (f->compte()->ListOperation.nbLignes() != n - 1)
+            state.SkipWithError("the row was not deleted");
+        ferme(f);
+    }
+}
+
+// The first tick by double-click after opening.
+void BM_PremierPointage(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Fenetre1 *f = ouvre(n);
+        QTableView *v = f->ListOperation();
+        const int rangee = v->rowAt(v->viewport()->height() / 2);
+        const QPoint ou = v->visualRect(v->model()->index(rangee, 3)).center();
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, ou);
+        QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, ou);
+        QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, ou);
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        ferme(f);
+    }
+}
+
+// A search for a text no operation holds: every row is looked at.
+void BM_RechercheAbsente(benchmark::State &state)
+{
+    Fenetre1 *f = ouvre(int(state.range(0)));
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const qint32 r = f->compte()->Chercher(QStringLiteral("introuvable"));
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        if (r != -1)
+            state.SkipWithError("found");
+    }
+    ferme(f);
+}
+
+// What the window waits for at an autosave tick (the disk is written on
+// another thread).
+void BM_SauvegardeAuto(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    Fenetre1 *f = ouvre(n);
+    const QString chemin = dossier->filePath(QStringLiteral("auto%1.tra").arg(n));
+    f->myFile = chemin;
+    const bool avant = gSauvegardeAuto;
+    gSauvegardeAuto = true;
+    for (auto _ : state) {
+        f->compte()->bmodif = true;
+        QElapsedTimer t;
+        t.start();
+        f->Timer1_Action();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        Stockage::attendsEcritures();
+    }
+    gSauvegardeAuto = avant;
+    ferme(f);
+}
+
+void taillesEtColonnes(benchmark::internal::Benchmark *b)
+{
+    for (int n : {1000, 10000, 100000, 1000000})
+        for (int col : {1, 3, 5})
+            b->Args({n, col});
+}
+
 } // namespace
 
-BENCHMARK(BM_Ouverture)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+BENCHMARK(BM_PremierClicEnTete)->Apply(taillesEtColonnes)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ClicEnTete)->Apply(taillesEtColonnes)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PremiereSuppression)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PremierPointage)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RechercheAbsente)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SauvegardeAuto)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Ouverture)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LectureSansFenetre)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OuvertureCompteLu)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()

@@ -67,21 +67,6 @@ QFont policeFixe(int px)
     return f;
 }
 
-// A blend darkens each channel by as much as the setting lies below white.
-// Two dark colours would go below 0: each channel is held within 0..255.
-int melange(int c, quint32 s)
-{
-    int r = ((c >> 16) & 0xFF) + int((s >> 16) & 0xFF) - 255;
-    int g = ((c >> 8) & 0xFF) + int((s >> 8) & 0xFF) - 255;
-    int b = (c & 0xFF) + int(s & 0xFF) - 255;
-    r = qBound(0, r, 255);
-    g = qBound(0, g, 255);
-    b = qBound(0, b, 255);
-    return (r << 16) | (g << 8) | b;
-}
-
-bool estPointe(const QString &marque) { return marque.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0; }
-
 std::function<qint64()> &horlogeTicks()
 {
     static std::function<qint64()> h;
@@ -606,25 +591,7 @@ void Fenetre1::positionneListe(int r)
 void Fenetre1::NewDoc()
 {
     // A new, untitled account.
-    Compte &c = *m_compte;
-    const QDate aujourdhui = Horloge::aujourdhui();
-    c.setFieldSoldeInit(FormatLocalCentimes(12345678));
-    c.setFieldSoldeBanque(FormatLocalCentimes(12345678));
-    c.numerocheque = QStringLiteral("123456");
-    c.joursaisie = QString::number(aujourdhui.day());
-    c.moissaisie = QString::number(aujourdhui.month());
-    c.anneesaisie = QString::number(aujourdhui.year());
-    c.gDateAuto = aujourdhui.year() * 100 + aujourdhui.month() - 1;
-    c.SaisieLeft = 650;
-    c.SaisieTop = 50;
-    c.SaisieAutoMensLeft = 650;
-    c.SaisieAutoMensTop = 50;
-    gSaisieAutoAnneeLeft = 650;
-    gSaisieAutoAnneeTop = 50;
-    // Sorted by ascending date, as an opened account is: the first click on
-    // "Date" turns it round.
-    c.TriParDateUp();
-    c.bmodif = false;
+    m_compte->valeursNouveauCompte(Horloge::aujourdhui());
     myFile.clear();
     setWindowTitle(T("routines.SansTitre", "Sans titre"));
     const int hMenu = hauteurMenu();
@@ -654,7 +621,18 @@ bool Fenetre1::Enregistre(bool)
     if (myFile.isEmpty())
         return EnregistreSous();
     copieFenetreVersCompte();
-    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(myFile, *m_compte);
+    // The autosave writes on a thread of its own: the window never waits
+    // for the disk. A write that fails there comes back with its message.
+    QPointer<Fenetre1> moi(this);
+    const auto echecDiffere = [moi](const Stockage::ResultatEcriture &) {
+        if (!moi || (moi->m_erreurAutosave && moi->m_erreurAutosave->isVisible()))
+            return;
+        moi->m_erreurAutosave = ServicesFenetre::afficheErreur(
+            T("Erreurs.erreur11", "L'enregistrement du fichier n'a pu se realiser."), moi);
+    };
+    const Stockage::ResultatEcriture r = m_autosaveEnCours
+                                             ? Stockage::enregistreCompteEnFond(myFile, *m_compte, echecDiffere)
+                                             : Stockage::enregistreCompte(myFile, *m_compte);
     if (!r.ok()) {
         // At the autosave's ticks the error comes up once, not again while
         // its sheet is still there.
@@ -843,6 +821,9 @@ bool Fenetre1::Event_CancelClose(bool appQuitting)
     // A refused initial balance keeps the window open with its message.
     if (!confirmeSoldeInitEnCours())
         return true;
+    // An autosave still being written settles first: a failed one leaves
+    // the changes to save.
+    Stockage::attendsEcritures(m_compte);
     if (!m_compte->bmodif)
         return false;
     ServicesFenetre::joueSon(SonAlerte);
@@ -994,17 +975,10 @@ void Fenetre1::ListOperation_DoubleClick()
     const int r = ListIndex();
     if (r < 0)
         return;
-    auto &m = m_compte->ListOperation;
-    if (estPointe(m.cellule(r, 0))) {
-        m.setCellule(r, 0, QStringLiteral(" "));
-        ButtonPointage()->setText(T("mFenetre1.bPointage", "Pointage"));
-    } else {
-        m.setCellule(r, 0, QStringLiteral("x"));
-        ButtonPointage()->setText(T("mFenetre1.bDePointage", "DePointage"));
-    }
+    const bool pointee = m_compte->basculePointage(r);
+    ButtonPointage()->setText(pointee ? T("mFenetre1.bDePointage", "DePointage")
+                                      : T("mFenetre1.bPointage", "Pointage"));
     ServicesFenetre::joueSon(SonPointage);
-    m_compte->CalcSoldeBanque();
-    m_compte->bmodif = true;
 }
 
 void Fenetre1::ListOperation_Change()
@@ -1017,39 +991,15 @@ void Fenetre1::ListOperation_Change()
     if (!une)
         ButtonPointage()->setText(T("mFenetre1.bPointage", "Pointage"));
     else
-        ButtonPointage()->setText(estPointe(m_compte->ListOperation.cellule(li, 0))
+        ButtonPointage()->setText(m_compte->ListOperation.estPointee(li)
                                       ? T("mFenetre1.bDePointage", "DePointage")
                                       : T("mFenetre1.bPointage", "Pointage"));
     BoutonPrint()->setText(SelCount() >= 2 ? T("mFenetre1.bPrintSelection", "Imprimer la selection")
                                            : T("mFenetre1.bPrint", "Imprimer"));
 }
 
-int Fenetre1::ListOperation_CellBackgroundPaint(int row) const
-{
-    const auto &m = m_compte->ListOperation;
-    if (row < 0 || row >= m.nbLignes())
-        return -1;
-    const qint64 debit = m.debitCentimes(row);
-    const qint64 credit = m.creditCentimes(row);
-    int c = 0xFFFFFF;
-    if (debit != 0 && credit == 0)
-        c = int(gCouleurDebit & 0xFFFFFF);
-    else if (credit != 0 && debit == 0)
-        c = int(gCouleurCredit & 0xFFFFFF);
-    if (row % 2 == 0)
-        c = melange(c, gCouleurPaires);
-    if (m.estPointee(row))
-        c = melange(c, gCouleurPointees);
-    return c;
-}
-
-int Fenetre1::ListOperation_CellTextPaint(int row) const
-{
-    const auto &m = m_compte->ListOperation;
-    if (row < 0 || row >= m.nbLignes())
-        return -1;
-    return m.cellule(row, 0) == QLatin1String("x") ? int(gCouleurTextePointe & 0xFFFFFF) : -1;
-}
+int Fenetre1::ListOperation_CellBackgroundPaint(int row) const { return m_compte->couleurFondLigne(row); }
+int Fenetre1::ListOperation_CellTextPaint(int row) const { return m_compte->couleurTexteLigne(row); }
 
 // ---- Buttons, timer, initial balance ---------------------------------------------------
 
@@ -1138,19 +1088,13 @@ void Fenetre1::verrouilleSoldeInit()
 bool Fenetre1::valideSoldeInit()
 {
     QLineEdit *e = FieldSoldeInit();
-    QString s = e->text();
-    if (!VerifieMontant(s)) {
+    QString local;
+    if (!m_compte->saisitSoldeInit(e->text(), &local)) {
         e->setText(m_soldeInitAvant);
         ServicesFenetre::afficheErreur(T("Erreurs.erreur10", "Valeur numerique incorrecte."), this);
         return false;
     }
-    // The amount keeps the local form: the locale's decimal mark, no grouping.
-    const QString local = s.isEmpty() ? QString() : FormatLocalCentimes(CDblMontantCentimes(s));
     e->setText(local);
-    if (local != m_compte->FieldSoldeInit()) {
-        m_compte->setFieldSoldeInit(local);
-        m_compte->bmodif = true;
-    }
     m_soldeInitAvant = local;
     return true;
 }

@@ -13,8 +13,9 @@
 #include "reglages.h"
 #include "routines.h"
 #include "routines_textes.h"
+#include "saisie.h"
 #include "sons.h"
-#include "wsaisie_lecture.h"
+#include "lecturesaisie.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -55,12 +56,6 @@ bool egauxSansCasse(const QString &a, const QString &b)
 bool estChiffreAscii(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The n-th field (from 1) of a tab-separated text; "" past the last one.
-QString champ(const QString &texte, int n)
-{
-    const QStringList champs = texte.split(u'\t');
-    return n >= 1 && n <= champs.size() ? champs.at(n - 1) : QString();
-}
-
 int indexSansCasse(const QComboBox *menu, const QString &texte)
 {
     for (int i = 0; i < menu->count(); ++i)
@@ -651,21 +646,13 @@ void wSaisie::MenuLibelle_Change()
     if (i < 0)
         return;
     // The template this row was made from, whatever the settings hold now.
-    const QString modele = m_MenuLibelle->itemData(i).toString();
+    const Saisie::Modele modele = Saisie::lisModele(m_MenuLibelle->itemData(i).toString());
     m_FieldLibelle->setCurrentIndex(-1);
-    m_FieldLibelle->setEditText(champ(modele, 1));
-    SelCategorie(champ(modele, 2));
-    SelType(champ(modele, 3));
-    QString d = AfficheMontantStocke(champ(modele, 4));
-    if (CDblMontantCentimes(d) == 0)
-        d.clear();
-    QString c = AfficheMontantStocke(champ(modele, 5));
-    if (CDblMontantCentimes(c) == 0)
-        c.clear();
-    if (m_FieldDebit->text().isEmpty())
-        m_FieldDebit->setText(d);
-    if (m_FieldCredit->text().isEmpty())
-        m_FieldCredit->setText(c);
+    m_FieldLibelle->setEditText(modele.libelle);
+    SelCategorie(modele.categorie);
+    SelType(modele.nature);
+    m_FieldDebit->setText(Saisie::montantApresModele(m_FieldDebit->text(), modele.debit));
+    m_FieldCredit->setText(Saisie::montantApresModele(m_FieldCredit->text(), modele.credit));
 }
 
 // ============================================================================
@@ -724,32 +711,21 @@ void wSaisie::BouttonOK_Action()
         ligne.nature = m_MenuType->currentText();
     }
 
-    const QString libelle = m_FieldLibelle->currentText();
-    if (libelle.isEmpty())
-        return refuse(Erreurs::erreur06());
-    // A known libellé (a completion accepted, or typed in another case) is
-    // written as the index spells it: one libellé, one spelling in the rows.
-    ligne.description = orthographeConnue(LectureSaisie::sansSeparateurs(libelle));
-
-    if (m_MenuCategorie->currentIndex() < 0)
-        return refuse(Erreurs::erreur07());
-    ligne.code = m_MenuCategorie->currentText();
-
     if (m_FieldDebit->text() == QLatin1String(" "))
         m_FieldDebit->clear();
     if (m_FieldCredit->text() == QLatin1String(" "))
         m_FieldCredit->clear();
-    if (m_FieldDebit->text().isEmpty() && m_FieldCredit->text().isEmpty())
-        return refuse(Erreurs::erreur08());
-
-    QString debit = m_FieldDebit->text();
-    if (!VerifieMontant(debit))
-        return refuse(Erreurs::erreur10());
-    ligne.debit = AfficheMontantSaisi(debit);
-    QString credit = m_FieldCredit->text();
-    if (!VerifieMontant(credit))
-        return refuse(Erreurs::erreur10());
-    ligne.credit = AfficheMontantSaisi(credit);
+    const Saisie::Resultat verifie = Saisie::verifie(
+        {m_FieldLibelle->currentText(), m_MenuCategorie->currentIndex() >= 0, m_FieldDebit->text(),
+         m_FieldCredit->text()});
+    if (!verifie.ok())
+        return refuse(Saisie::message(verifie.erreur));
+    // A known libellé (a completion accepted, or typed in another case) is
+    // written as the index spells it: one libellé, one spelling in the rows.
+    ligne.description = compte()->orthographeConnue(verifie.libelle);
+    ligne.code = m_MenuCategorie->currentText();
+    ligne.debit = verifie.debit;
+    ligne.credit = verifie.credit;
 
     // Writing: a modification replaces the operation that was loaded, found
     // by its identity whatever happened to the list since.
@@ -801,38 +777,14 @@ void wSaisie::BouttonOK_Action()
     emit operationEcrite();
 }
 
-QString wSaisie::orthographeConnue(const QString &libelle) const
-{
-    const QStringList &index = compte()->LbIndex;
-    QCollator ordre{QLocale()};
-    ordre.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto pos = std::lower_bound(index.begin(), index.end(), libelle,
-                                      [&ordre](const QString &a, const QString &b) {
-                                          return ordre.compare(a, b) < 0;
-                                      });
-    if (pos != index.end() && pos->compare(libelle, Qt::CaseInsensitive) == 0)
-        return *pos;
-    return libelle;
-}
-
 void wSaisie::ajouteAuLbIndex(const QString &libelle)
 {
     Compte *c = compte();
-    QStringList &index = c->LbIndex;
-    // The index is sorted the account's way (the locale's order, letter case
-    // ignored), and texts equal in that order are one libellé.
-    QCollator ordre{QLocale()};
-    ordre.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto pos = std::lower_bound(index.begin(), index.end(), libelle,
-                                      [&ordre](const QString &a, const QString &b) {
-                                          return ordre.compare(a, b) < 0;
-                                      });
-    if (pos != index.end() && ordre.compare(*pos, libelle) == 0)
-        return;
-    const int rang = int(pos - index.begin());
     auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
-    const bool enPhase = modele->rowCount() == index.size();
-    index.insert(rang, libelle);
+    const bool enPhase = modele->rowCount() == c->LbIndex.size();
+    const int rang = c->ajouteAuLbIndex(libelle);
+    if (rang < 0)
+        return;
     if (enPhase) {
         modele->insertRows(rang, 1);
         modele->setData(modele->index(rang), libelle);

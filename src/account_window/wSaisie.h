@@ -133,7 +133,6 @@ private:
     void apresDateChargee();
     void rafraichitListeLibelles();
     // The index entry equal to libelle ignoring case, else libelle.
-    QString orthographeConnue(const QString &libelle) const;
     void ajouteAuLbIndex(const QString &libelle);
     Compte *compte() const;
 

@@ -350,36 +350,9 @@ Fenetre1 *Capplication::NewDoc()
     // Heights are the content's: the menu bar, global elsewhere, comes on top.
     const int barre = w->menuBar() && !w->menuBar()->isNativeMenuBar() ? w->menuBar()->sizeHint().height() : 0;
     w->setGeometry(10, 50, w->width(), 300 + barre);
-    Compte *c = w->compte();
-    if (!c) {
-        w->show();
-        verifieFenetreMenu();
-        return w;
-    }
-    c->SaisieLeft = 650;
-    c->SaisieTop = 50;
-    c->SaisieAutoMensLeft = 650;
-    c->SaisieAutoMensTop = 50;
-    gSaisieAutoAnneeLeft = 650;
-    gSaisieAutoAnneeTop = 50;
-    c->setFieldSoldeInit(MontantLocal(QStringLiteral("123456.78")));
-    c->setFieldSoldeBanque(c->FieldSoldeInit());
-    const QString jour = QString::number(aujourdhui.day());
-    const QString mois = QString::number(aujourdhui.month());
-    const QString annee = QString::number(aujourdhui.year());
-    c->joursaisie = jour;
-    c->moissaisie = mois;
-    c->anneesaisie = annee;
-    c->numerocheque = QStringLiteral("123456");
-    gStatJourDebut = jour;
-    gStatMoisDebut = mois;
-    gStatAnneeDebut = annee;
-    gStatJourFin = jour;
-    gStatMoisFin = mois;
-    gStatAnneeFin = annee;
-    c->gDateAuto = aujourdhui.year() * 100 + aujourdhui.month() - 1;
-    c->TriListOperation = 1;
-    c->bmodif = false;
+    // The account's own values came with the window's NewDoc; a new
+    // account's statistics period is today.
+    PeriodeStatistiquesDuJour(aujourdhui);
     w->show();
     w->raise();
     w->activateWindow();

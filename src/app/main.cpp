@@ -1,6 +1,7 @@
 #include "capplication.h"
 #include "instanceunique.h"
 #include "reglages.h"
+#include "stockage.h"
 
 int main(int argc, char *argv[])
 {
@@ -17,5 +18,8 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &InstanceUnique::documentsRecus, &app, &Capplication::ouvreDocuments);
 
     app.demarre(documents);
-    return app.exec();
+    const int statut = app.exec();
+    // A save still being written reaches the disk before the program ends.
+    Stockage::attendsEcritures();
+    return statut;
 }

@@ -194,13 +194,21 @@ void FenetreListeOpAuto::supprimeChoisie(QWidget *parentQuestion)
     const int row = ListIndex();
     if (row < 0)
         return;
+    // The operation asked about, not its place: the list may change while
+    // the question is up.
+    const QStringList demandee = m_modele->ligne(row);
     JoueSon(gSons.value(SonAlerte));
     const QString reponse = Suppression::demande(parentQuestion);
     if (reponse.compare(QStringLiteral("Delete"), Qt::CaseInsensitive) != 0)
         return;
+    int cible = row < m_modele->nbLignes() && m_modele->ligne(row) == demandee ? row : -1;
+    for (int r = 0; cible < 0 && r < m_modele->nbLignes(); ++r)
+        if (m_modele->ligne(r) == demandee)
+            cible = r;
+    if (cible < 0)
+        return; // gone meanwhile: nothing else is deleted in its place
     JoueSon(gSons.value(SonSuppression));
-    if (row < m_modele->nbLignes())
-        m_modele->supprimeLigne(row);
+    m_modele->supprimeLigne(cible);
     renumerote();
     CopyOpAuto();
     marqueModifie();

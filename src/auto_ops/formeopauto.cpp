@@ -15,6 +15,7 @@
 #include "reglages.h"
 #include "routines.h"
 #include "routines_textes.h"
+#include "saisie.h"
 #include "sons.h"
 
 FormeOpAuto::FormeOpAuto()
@@ -153,33 +154,16 @@ void FormeOpAuto::MenuLibelle_Change()
     const int i = m_menuLibelle->currentIndex();
     if (i < 0 || i >= m_menuLibelle->count())
         return;
-    const QString libelle = m_menuLibelle->itemText(i);
-    const int n = qMin<int>(gNbLibelles, gLibelles.size());
-    // The template at the popup's row, as long as the settings still hold it
-    // there; otherwise the first template of that libellé, if any is left.
-    int t = -1;
-    if (i < n && gLibelles.at(i).section(QLatin1Char('\t'), 0, 0) == libelle)
-        t = i;
-    for (int k = 0; t < 0 && k < n; ++k)
-        if (gLibelles.at(k).section(QLatin1Char('\t'), 0, 0) == libelle)
-            t = k;
+    const int t = Saisie::indexModele(gLibelles, gNbLibelles, i, m_menuLibelle->itemText(i));
     if (t < 0)
         return;
-    const QStringList champs = gLibelles.at(t).split(QLatin1Char('\t'));
-    m_libelle->setText(champs.value(0));
+    const Saisie::Modele modele = Saisie::lisModele(gLibelles.at(t));
+    m_libelle->setText(modele.libelle);
     m_libelle->setCursorPosition(0);
-    SelCategorie(champs.value(1));
-    SelType(champs.value(2));
-    QString d = AfficheMontantStocke(champs.value(3));
-    if (CDblMontantCentimes(d) == 0)
-        d.clear();
-    QString c = AfficheMontantStocke(champs.value(4));
-    if (CDblMontantCentimes(c) == 0)
-        c.clear();
-    if (m_debit->text().isEmpty())
-        m_debit->setText(d);
-    if (m_credit->text().isEmpty())
-        m_credit->setText(c);
+    SelCategorie(modele.categorie);
+    SelType(modele.nature);
+    m_debit->setText(Saisie::montantApresModele(m_debit->text(), modele.debit));
+    m_credit->setText(Saisie::montantApresModele(m_credit->text(), modele.credit));
 }
 
 void FormeOpAuto::JourUp()
@@ -213,33 +197,17 @@ bool FormeOpAuto::verifieJour(QString &jour)
 bool FormeOpAuto::verifieLibelleCategorieMontants(QString &description, QString &code,
                                                   QString &debit, QString &credit)
 {
-    if (m_libelle->text().isEmpty()) {
-        AfficheErreur(Erreurs::erreur06(), this);
-        return false;
-    }
-    description = m_libelle->text();
     const int cat = m_menuCategorie->currentIndex();
-    if (cat < 0 || cat >= m_menuCategorie->count()) {
-        AfficheErreur(Erreurs::erreur07(), this);
+    const Saisie::Resultat r = Saisie::verifie(
+        {m_libelle->text(), cat >= 0 && cat < m_menuCategorie->count(), m_debit->text(), m_credit->text()});
+    if (!r.ok()) {
+        AfficheErreur(Saisie::message(r.erreur), this);
         return false;
     }
+    description = r.libelle;
     code = m_menuCategorie->itemText(cat);
-    if (m_debit->text().isEmpty() && m_credit->text().isEmpty()) {
-        AfficheErreur(Erreurs::erreur08(), this);
-        return false;
-    }
-    QString d = m_debit->text();
-    if (!VerifieMontant(d)) {
-        AfficheErreur(Erreurs::erreur10(), this);
-        return false;
-    }
-    debit = AfficheMontantSaisi(d);
-    QString c = m_credit->text();
-    if (!VerifieMontant(c)) {
-        AfficheErreur(Erreurs::erreur10(), this);
-        return false;
-    }
-    credit = AfficheMontantSaisi(c);
+    debit = r.debit;
+    credit = r.credit;
     return true;
 }
 

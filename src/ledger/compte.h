@@ -22,6 +22,7 @@
 // Amounts in the cells are display-form texts; balances are summed in
 // whole cents.
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,24 @@
 
 #include "modeles.h"
 #include "oligne.h"
+
+class Compte;
+
+// The account's "modified" flag (bmodif): read as a bool; every write goes
+// through Compte::setModifie, which tells the windows (modifieChange).
+class DrapeauModif
+{
+public:
+    operator bool() const { return m_valeur; }
+    DrapeauModif &operator=(bool valeur);
+    DrapeauModif(const DrapeauModif &) = delete;
+
+private:
+    friend class Compte;
+    explicit DrapeauModif(Compte *compte) : m_compte(compte) {}
+    Compte *m_compte;
+    bool m_valeur = false;
+};
 
 class Compte : public QObject
 {
@@ -52,7 +71,9 @@ public:
 
     // --- document properties (initial values of a new window) --------------
     QString myFile;                 // the account's file path; "" while untitled
-    bool bmodif = false;
+    DrapeauModif bmodif{this};      // changed since it was read or saved
+    bool modifie() const { return bmodif; }
+    void setModifie(bool modifie);
     QString gLastSearch;
     qint32 indexRecherche = 0;
     qint32 TriListOperation = 0;    // 1 ascending date, -1 descending, 0 other column
@@ -117,6 +138,32 @@ public:
     // "Cancel"). Unset, the deletion goes ahead without asking.
     std::function<QString()> questionSuppression;
 
+    // --- rules the windows apply ----------------------------------------------------
+    // The values of a new, untitled account on that day: the placeholder
+    // balances and cheque number, today as the proposed date, the automatic
+    // operations due from next month, the forms' places, the date sort; not
+    // modified.
+    void valeursNouveauCompte(const QDate &aujourdhui);
+    // Ticks the row when it is unticked, unticks it otherwise, recomputes the
+    // bank balance and marks the account modified. Returns whether the row
+    // is ticked now (false, and nothing done, for a row out of range).
+    bool basculePointage(int row);
+    // The colours the list draws a row with (0xRRGGBB), from the settings:
+    // debit or credit, even rows and ticked rows blended in; -1 = the list's own.
+    int couleurFondLigne(int row) const;
+    int couleurTexteLigne(int row) const;
+    // The initial balance as typed: false when it is no amount (nothing
+    // changes). Otherwise it becomes the account's in the local form (the
+    // locale's decimal mark, no grouping; "" stays ""), a change marks the
+    // account modified, and `local` receives that form.
+    bool saisitSoldeInit(const QString &texte, QString *local = nullptr);
+    // Puts a libellé at its place in LbIndex (the locale's order, letter case
+    // ignored). Returns its row, or -1 when the index already holds it.
+    int ajouteAuLbIndex(const QString &libelle);
+    // The index's spelling of a libellé it holds in another letter case; the
+    // libellé itself otherwise.
+    QString orthographeConnue(const QString &libelle) const;
+
     // --- the document around the account -----------------------------------------
     // Saves the account where its window saves it (the window's Save); other
     // windows bound to the account (the automatic-operation lists) save
@@ -133,6 +180,8 @@ public:
 
 signals:
     void FieldSoldeInitChanged(const QString &texte);
+    // bmodif changed.
+    void modifieChange(bool modifie);
     void FieldSoldeBanqueChanged(const QString &texte);
     // Play the event sound of this gSons slot (the window calls JoueSon).
     void sonDemande(int slot);
@@ -153,3 +202,6 @@ private:
     QString soldeBanque_;
     qint32 scrollPosition_ = 0;
 };
+
+// A new account's statistics period: from today to today.
+void PeriodeStatistiquesDuJour(const QDate &aujourdhui);

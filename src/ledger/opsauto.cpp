@@ -87,8 +87,13 @@ Echeance VerifieOpAutos(Compte &compte, const std::function<void()> &demande)
     if (compte.FieldOpAutoMois.nbLignes() == 0 && compte.FieldOpAutoAnnee.nbLignes() == 0)
         return Echeance::Rien;
     const QDate aujourdhui = Horloge::aujourdhui();
+    const bool plausible = DateAutoPlausible(compte.gDateAuto);
     compte.gDateAuto = DateAutoCorrigee(compte.gDateAuto, aujourdhui);
-    const Echeance echeance = EcheancePour(compte.gDateAuto, aujourdhui);
+    Echeance echeance = EcheancePour(compte.gDateAuto, aujourdhui);
+    // A damaged month says nothing of what was written: the current month
+    // may be in the account already, so the household is asked.
+    if (!plausible && echeance == Echeance::UnMois)
+        echeance = Echeance::Question;
     switch (echeance) {
     case Echeance::Question:
         if (demande)

@@ -793,9 +793,15 @@ void Preferences::redessineFenetres()
     // Lists read the colours and grid lines each time they draw: drawing the
     // open windows again shows the new settings without waiting for the
     // windows to be uncovered.
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != this && w->isVisible())
-            w->update();
+    // Updating a window alone leaves the item views' viewports as they were
+    // painted: each widget of the window is asked to draw again.
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible())
+            continue;
+        w->update();
+        for (QWidget *enfant : w->findChildren<QWidget *>())
+            enfant->update();
+    }
 }
 
 bool Preferences::RectCredit_MouseDown()

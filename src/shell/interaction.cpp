@@ -40,7 +40,9 @@ QString montreFeuille(QDialog *feuille, const QString &question,
         etat().questions << question;
         return prendReponse();
     }
-    feuille->setWindowModality(Qt::WindowModal);
+    // A window-modal dialog with no window to belong to blocks nothing:
+    // without one, the question holds the whole application.
+    feuille->setWindowModality(feuille->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     feuille->exec();
     return lireReponse ? lireReponse() : QString();
 }

@@ -1,5 +1,7 @@
 #include "disque.h"
 
+#include <QThread>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -67,6 +69,12 @@ bool ouvreEnLecture(QFile &fichier, const QString &chemin, QString *erreur)
 
 bool remplace(const QString &chemin, const QByteArray &octets, QString *erreur)
 {
+    Remplacement r;
+    return prepare(chemin, r, erreur) && termine(r, octets, erreur);
+}
+
+bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
+{
     auto echec = [erreur](const QString &raison) {
         if (erreur)
             *erreur = raison;
@@ -76,10 +84,31 @@ bool remplace(const QString &chemin, const QByteArray &octets, QString *erreur)
     if (cible.exists() && !cible.isFile())
         return echec(pasUnFichier());
 
-    const qint64 debut = QDateTime::currentMSecsSinceEpoch();
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly))
-        return echec(fichier.errorString());
+    r.debut = QDateTime::currentMSecsSinceEpoch();
+    r.chemin = chemin;
+    r.fichier = std::make_unique<QSaveFile>(chemin);
+    if (!r.fichier->open(QIODevice::WriteOnly)) {
+        const QString raison = r.fichier->errorString();
+        r.fichier.reset();
+        return echec(raison);
+    }
+    r.fichier->moveToThread(nullptr);
+    return true;
+}
+
+bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
+{
+    auto echec = [erreur](const QString &raison) {
+        if (erreur)
+            *erreur = raison;
+        return false;
+    };
+    if (!r.fichier)
+        return echec(QString());
+    const std::unique_ptr<QSaveFile> tenu = std::move(r.fichier);
+    QSaveFile &fichier = *tenu;
+    if (!fichier.thread())
+        fichier.moveToThread(QThread::currentThread());
     if (fichier.write(octets) != octets.size()) {
         const QString raison = fichier.errorString();
         fichier.cancelWriting();
@@ -101,7 +130,7 @@ bool remplace(const QString &chemin, const QByteArray &octets, QString *erreur)
     }
     if (!fichier.commit())
         return echec(fichier.errorString());
-    retireRestes(chemin, debut);
+    retireRestes(r.chemin, r.debut);
     return true;
 }
 

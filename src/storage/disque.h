@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QSaveFile>
+#include <memory>
+
 class QFile;
 
 namespace Disque {
@@ -22,6 +25,20 @@ bool ouvreEnLecture(QFile &fichier, const QString &chemin, QString *erreur);
 // copies of the file left behind by earlier saves that were cut short are
 // removed.
 bool remplace(const QString &chemin, const QByteArray &octets, QString *erreur);
+
+// The same in two steps, so that the writing may run on another thread:
+// prepare() opens the new copy beside chemin and fails at once where the
+// place refuses it; termine() writes, syncs and puts it in place (or
+// leaves the old file as it was). A Remplacement belongs to no thread
+// between the two.
+struct Remplacement
+{
+    std::unique_ptr<QSaveFile> fichier;
+    QString chemin;
+    qint64 debut = 0;
+};
+bool prepare(const QString &chemin, Remplacement &r, QString *erreur);
+bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);
 
 // Removes the copies NAME.XXXXXX that a save of chemin interrupted between
 // writing and renaming left beside it, older than `avant` (ms since the epoch).

@@ -8,6 +8,15 @@
 #include "routines.h"
 
 #include <QFile>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <QFuture>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+#include <memory>
+#include <vector>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -235,13 +244,21 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         r.message = messageLecture(chemin, raison);
         return r;
     }
-    const QByteArray octets = fichier.readAll();
+    QByteArray octets = fichier.readAll();
     if (fichier.error() != QFileDevice::NoError) {
         r.erreur = Erreur::Illisible;
         r.message = messageLecture(chemin, fichier.errorString());
         return r;
     }
-    return chargeCompte(octets, compte, options);
+    r = chargeCompte(octets, compte, options);
+    fichier.close();
+    octets = QByteArray();
+#ifdef __GLIBC__
+    // The file's bytes and the reading's buffers are given back to the
+    // system: what stays is what the account needs.
+    malloc_trim(0);
+#endif
+    return r;
 }
 
 // --- Category codes ------------------------------------------------------------
@@ -446,8 +463,119 @@ ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets)
     return r;
 }
 
+namespace {
+
+struct Ecriture
+{
+    QFuture<ResultatEcriture> futur;
+    std::function<void(const ResultatEcriture &)> echec;
+    QPointer<Compte> compte;
+    const Compte *adresse = nullptr;
+    bool reglee = false;
+    bool change = false; // the account changed after its bytes were made
+    QList<QMetaObject::Connection> connexions;
+};
+
+// Every change the account signals marks the write as older than the
+// account, so that its end does not clear bmodif.
+void suitLesChangements(Compte &c, const std::shared_ptr<Ecriture> &e)
+{
+    const auto marque = [e] { e->change = true; };
+    for (QAbstractItemModel *m : std::initializer_list<QAbstractItemModel *>{
+             &c.ListOperation, &c.FieldOpAutoMois, &c.FieldOpAutoAnnee}) {
+        e->connexions << QObject::connect(m, &QAbstractItemModel::dataChanged, marque)
+                      << QObject::connect(m, &QAbstractItemModel::rowsInserted, marque)
+                      << QObject::connect(m, &QAbstractItemModel::rowsRemoved, marque)
+                      << QObject::connect(m, &QAbstractItemModel::modelReset, marque)
+                      << QObject::connect(m, &QAbstractItemModel::layoutChanged, marque);
+    }
+    e->connexions << QObject::connect(&c, &Compte::FieldSoldeInitChanged, marque)
+                  << QObject::connect(&c, &Compte::FieldSoldeBanqueChanged, marque);
+}
+
+// One thread writes the accounts, so that saves reach the disk in the order
+// they were asked.
+QThreadPool &fileDEcriture()
+{
+    static QThreadPool *file = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *file;
+}
+
+std::vector<std::shared_ptr<Ecriture>> &ecrituresEnCours()
+{
+    static std::vector<std::shared_ptr<Ecriture>> e;
+    return e;
+}
+
+void regle(const std::shared_ptr<Ecriture> &e)
+{
+    if (e->reglee)
+        return;
+    e->reglee = true;
+    for (const QMetaObject::Connection &c : std::as_const(e->connexions))
+        QObject::disconnect(c);
+    auto &liste = ecrituresEnCours();
+    liste.erase(std::remove(liste.begin(), liste.end(), e), liste.end());
+    const ResultatEcriture r = e->futur.result();
+    if (!e->compte)
+        return;
+    if (r.ok()) {
+        if (!e->change)
+            e->compte->bmodif = false;
+        return;
+    }
+    if (e->echec)
+        e->echec(r);
+}
+
+} // namespace
+
+ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
+                                        std::function<void(const ResultatEcriture &)> echec)
+{
+    attendsEcritures(&compte);
+    QByteArray octets = SaveOperation(compte, 1, compte.ListOperation.nbLignes());
+    auto remplacement = std::make_shared<Disque::Remplacement>();
+    ResultatEcriture r;
+    if (!Disque::prepare(chemin, *remplacement, &r.message)) {
+        r.erreur = Erreur::Ecriture;
+        return r;
+    }
+    auto e = std::make_shared<Ecriture>();
+    suitLesChangements(compte, e);
+    e->echec = std::move(echec);
+    e->compte = &compte;
+    e->adresse = &compte;
+    e->futur = QtConcurrent::run(&fileDEcriture(), [remplacement, octets = std::move(octets)] {
+        ResultatEcriture fin;
+        if (!Disque::termine(*remplacement, octets, &fin.message))
+            fin.erreur = Erreur::Ecriture;
+        return fin;
+    });
+    ecrituresEnCours().push_back(e);
+    e->futur.then(&compte, [e](const ResultatEcriture &) { regle(e); });
+    return r;
+}
+
+void attendsEcritures(Compte *compte)
+{
+    const std::vector<std::shared_ptr<Ecriture>> liste = ecrituresEnCours();
+    for (const std::shared_ptr<Ecriture> &e : liste) {
+        if (compte && e->adresse != compte)
+            continue;
+        e->futur.waitForFinished();
+        regle(e);
+    }
+}
+
 ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte)
 {
+    attendsEcritures(&compte);
     const ResultatEcriture r = ecritFichier(chemin, SaveOperation(compte, 1, compte.ListOperation.nbLignes()));
     if (r.ok())
         compte.bmodif = false;

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include "compte.h"
@@ -212,6 +213,53 @@ private slots:
         QCOMPARE(menu.actions().size(), 2);
         QCOMPARE(menu.actions().at(0)->text(), QStringLiteral("Modifier"));
         QCOMPARE(menu.actions().at(1)->text(), QStringLiteral("Supprimer"));
+    }
+
+    // The real question: it holds the whole application, and "Supprimer"
+    // deletes the operation asked about, wherever it stands by then, or
+    // nothing when it is gone.
+    void mensuelleSuppressionParIdentite_data()
+    {
+        QTest::addColumn<bool>("retireeEntreTemps");
+        QTest::newRow("une ligne ajoutée devant") << false;
+        QTest::newRow("l'opération retirée") << true;
+    }
+    void mensuelleSuppressionParIdentite()
+    {
+        QFETCH(bool, retireeEntreTemps);
+        Compte c;
+        for (const char *j : {"05", "15", "20"})
+            ajouteMensuelle(c, j, j);
+        WAutoMois *w = WAutoMois::instance();
+        w->lieCompte(&c);
+        w->show();
+        w->setListIndex(1); // "15"
+        Qt::WindowModality modalite = Qt::NonModal;
+        bool repondu = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget *q = QApplication::activeModalWidget();
+            if (!q)
+                return;
+            modalite = q->windowModality();
+            ModeleListeOpAuto *m = w->lignes();
+            if (retireeEntreTemps) {
+                m->supprimeLigne(1);
+            } else {
+                m->insereLigne(0, QStringLiteral(" "));
+                m->setLigne(0, {QStringLiteral(" "), QStringLiteral("01"), QStringLiteral("Virement"),
+                                QStringLiteral("01"), QStringLiteral("Loyer"), QStringLiteral("1,00"),
+                                QString(), QString()});
+            }
+            if (auto *b = q->findChild<QPushButton *>(QStringLiteral("Save"))) {
+                b->click();
+                repondu = true;
+            }
+        });
+        w->ButtonSup_Action();
+        QVERIFY(repondu);
+        QCOMPARE(modalite, Qt::ApplicationModal);
+        QCOMPARE(colonne(*w->lignes(), 1),
+                 retireeEntreTemps ? QStringList({"05", "20"}) : QStringList({"01", "05", "20"}));
     }
 
     // --- Monthly form -------------------------------------------------------------------

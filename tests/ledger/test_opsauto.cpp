@@ -292,7 +292,10 @@ private slots:
         QTest::newRow("rien") << 202603 << false << 0 << 202603;
         QTest::newRow("un mois, sans question") << 202602 << false << 1 << 202603;
         QTest::newRow("deux mois, question") << 202601 << true << 0 << 202601;
-        QTest::newRow("absurde: mois precedent") << 4 << false << 1 << 202603;
+        // A damaged month: asked, never written silently (the current month
+        // may be there already).
+        QTest::newRow("absurde: question") << 4 << true << 0 << 202602;
+        QTest::newRow("mois 13: question") << 202513 << true << 0 << 202602;
     }
     void verification()
     {

@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStandardItemModel>
 #include <QTabBar>
+#include <QTreeView>
 
 #include "controlespreferences.h"
 #include "erreurwindow.h"
@@ -61,6 +64,18 @@ char *toString(const Boutons &b)
                                .arg(b.nouveau).arg(b.modif).arg(b.suppr));
 }
 }
+
+class CompteurPeintures : public QObject
+{
+public:
+    int n = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++n;
+        return false;
+    }
+};
 
 class TestPreferences : public QObject
 {
@@ -578,6 +593,32 @@ private slots:
         QCOMPARE(reglage, couleur);
         Interaction::pousseReponse(QString());
         QVERIFY(!p->RectCredit_MouseDown());
+    }
+
+    // The lists of the other open windows read the colours when they draw:
+    // a chosen colour, and OK, must make them draw again, viewports included.
+    void listesOuvertesRedessinees()
+    {
+        QMainWindow compte;
+        auto *liste = new QTreeView;
+        QStandardItemModel modele(3, 2);
+        liste->setModel(&modele);
+        compte.setCentralWidget(liste);
+        compte.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&compte));
+        CompteurPeintures peintures;
+        liste->viewport()->installEventFilter(&peintures);
+
+        Preferences *p = ouvre();
+        QCoreApplication::processEvents();
+        peintures.n = 0;
+        Interaction::pousseReponse(QStringLiteral("#ffff80"));
+        p->RectPaires_MouseDown();
+        QTRY_VERIFY(peintures.n > 0);
+
+        peintures.n = 0;
+        p->ButtonOK_Action();
+        QTRY_VERIFY(peintures.n > 0);
     }
 
     void apercuDesSons()

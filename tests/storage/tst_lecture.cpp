@@ -174,7 +174,8 @@ void TstLecture::echeances()
     }
 }
 
-// A damaged month never writes thousands of months.
+// A damaged month never writes thousands of months, nor the current month
+// silently (it may be written already): the household is asked.
 void TstLecture::dateAutoImplausible()
 {
     for (int g : {0, 999999, 202413, 180001, -5}) {
@@ -186,9 +187,9 @@ void TstLecture::dateAutoImplausible()
         OptionsLecture o;
         o.demandeOpAutos = [&demande] { demande = true; };
         Stockage::chargeEtat(e, c, o);
-        QVERIFY2(!demande, qPrintable(QString::number(g)));
-        QCOMPARE(c.ListOperation.nbLignes(), 3);
-        QCOMPARE(c.gDateAuto, 202402);
+        QVERIFY2(demande, qPrintable(QString::number(g)));
+        QCOMPARE(c.ListOperation.nbLignes(), 2);
+        QCOMPARE(c.gDateAuto, 202401);
     }
 }
 

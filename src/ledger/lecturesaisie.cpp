@@ -1,4 +1,4 @@
-#include "wsaisie_lecture.h"
+#include "lecturesaisie.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-// How the entry window reads the numbers typed into its fields.
+// How the entry forms read the numbers typed into their fields.
 namespace LectureSaisie {
 
 // The number a text starts with, read with the default locale's decimal mark

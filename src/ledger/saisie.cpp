@@ -1,0 +1,77 @@
+#include "saisie.h"
+
+#include "erreurs.h"
+#include "lecturesaisie.h"
+#include "routines.h"
+
+namespace Saisie {
+
+namespace {
+// The display form of a stored amount; nothing for zero.
+QString montantDuModele(const QString &stocke)
+{
+    const QString d = AfficheMontantStocke(stocke);
+    return CDblMontantCentimes(d) == 0 ? QString() : d;
+}
+}
+
+QString message(Erreur e)
+{
+    switch (e) {
+    case Erreur::Aucune: return QString();
+    case Erreur::Libelle: return Erreurs::erreur06();
+    case Erreur::Categorie: return Erreurs::erreur07();
+    case Erreur::Montants: return Erreurs::erreur08();
+    case Erreur::Montant: return Erreurs::erreur10();
+    }
+    return QString();
+}
+
+Resultat verifie(const Champs &champs)
+{
+    Resultat r;
+    auto refus = [&r](Erreur e) {
+        r.erreur = e;
+        return r;
+    };
+    if (champs.libelle.isEmpty())
+        return refus(Erreur::Libelle);
+    if (!champs.categorieChoisie)
+        return refus(Erreur::Categorie);
+    QString debit = champs.debit;
+    QString credit = champs.credit;
+    if (debit.isEmpty() && credit.isEmpty())
+        return refus(Erreur::Montants);
+    if (!VerifieMontant(debit) || !VerifieMontant(credit))
+        return refus(Erreur::Montant);
+    r.libelle = LectureSaisie::sansSeparateurs(champs.libelle);
+    r.debit = AfficheMontantSaisi(debit);
+    r.credit = AfficheMontantSaisi(credit);
+    return r;
+}
+
+Modele lisModele(const QString &ligne)
+{
+    const QStringList c = ligne.split(u'\t');
+    Modele m;
+    m.libelle = c.value(0);
+    m.categorie = c.value(1);
+    m.nature = c.value(2);
+    m.debit = montantDuModele(c.value(3));
+    m.credit = montantDuModele(c.value(4));
+    return m;
+}
+
+int indexModele(const QStringList &modeles, int nb, int rangMenu, const QString &libelle)
+{
+    const int n = qMin<int>(nb, int(modeles.size()));
+    auto libelleDe = [&modeles](int k) { return modeles.at(k).section(u'\t', 0, 0); };
+    if (rangMenu >= 0 && rangMenu < n && libelleDe(rangMenu) == libelle)
+        return rangMenu;
+    for (int k = 0; k < n; ++k)
+        if (libelleDe(k) == libelle)
+            return k;
+    return -1;
+}
+
+} // namespace Saisie

@@ -1,0 +1,69 @@
+#pragma once
+// The rules of entering an operation that the entry window and the
+// automatic-operation forms share: the check of the libellé, the category and
+// the two amounts, and the libellé templates of the settings.
+#include <QString>
+#include <QStringList>
+
+namespace Saisie {
+
+// What the check found wrong; each is one of the program's error messages.
+enum class Erreur {
+    Aucune,
+    Libelle,     // no libellé (Erreurs::erreur06)
+    Categorie,   // no category chosen (erreur07)
+    Montants,    // neither a debit nor a credit (erreur08)
+    Montant      // an amount that is not one (erreur10)
+};
+
+// The message of an error, in the program's texts; empty for Aucune.
+QString message(Erreur e);
+
+// The libellé, category and amounts of an operation as typed. Blanks are
+// something typed: a form that takes a lone space for nothing clears it first.
+struct Champs {
+    QString libelle;
+    bool categorieChoisie = false;
+    QString debit;
+    QString credit;
+};
+
+// What the check makes of them: the libellé with its tabs and line breaks as
+// spaces (the account file is tab- and line-separated), the amounts in their
+// display form ("" for none).
+struct Resultat {
+    Erreur erreur = Erreur::Aucune;
+    QString libelle;
+    QString debit;
+    QString credit;
+    bool ok() const { return erreur == Erreur::Aucune; }
+};
+
+// Checks in the order the forms report: libellé, category, one amount at
+// least, then the debit and the credit.
+Resultat verifie(const Champs &champs);
+
+// A libellé template of the settings: "libellé\tcatégorie\tnature\tdébit\tcrédit",
+// amounts in the stored form.
+struct Modele {
+    QString libelle;
+    QString categorie;
+    QString nature;
+    QString debit;    // display form; "" when nothing or zero
+    QString credit;
+};
+Modele lisModele(const QString &ligne);
+
+// The template a libellé menu's row stands for: the one at that row of the
+// settings (the first `nb` of `modeles`) while it still holds that libellé,
+// otherwise the first template with that libellé; -1 when none has it.
+int indexModele(const QStringList &modeles, int nb, int rangMenu, const QString &libelle);
+
+// The amount fields after a template is chosen: an empty field takes the
+// template's amount, a typed one keeps what was typed.
+inline QString montantApresModele(const QString &champ, const QString &duModele)
+{
+    return champ.isEmpty() ? duModele : champ;
+}
+
+} // namespace Saisie

@@ -1,0 +1,106 @@
+// The entry check and the libellé templates the entry window and the
+// automatic-operation forms share.
+#include <QtTest>
+
+#include "erreurs.h"
+#include "saisie.h"
+
+class TestSaisie : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void verifie_data()
+    {
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<bool>("categorie");
+        QTest::addColumn<QString>("debit");
+        QTest::addColumn<QString>("credit");
+        QTest::addColumn<int>("erreur");
+        QTest::addColumn<QString>("libelleEcrit");
+        QTest::addColumn<QString>("debitEcrit");
+        QTest::addColumn<QString>("creditEcrit");
+        using E = Saisie::Erreur;
+        QTest::newRow("débit") << "Loyer" << true << "12,5" << "" << int(E::Aucune) << "Loyer" << "12,50" << "";
+        QTest::newRow("crédit, point du pavé") << "Paie" << true << "" << "1200.5" << int(E::Aucune)
+                                               << "Paie" << "" << QString::fromUtf8("1\u202F200,50");
+        QTest::newRow("tabulation et retour dans le libellé")
+            << "A\tB\nC" << true << "1" << "" << int(E::Aucune) << "A B C" << "1,00" << "";
+        QTest::newRow("sans libellé") << "" << true << "1" << "" << int(E::Libelle) << "" << "" << "";
+        // The libellé is checked before the category, the category before the amounts.
+        QTest::newRow("ni libellé ni catégorie") << "" << false << "" << "" << int(E::Libelle) << "" << "" << "";
+        QTest::newRow("sans catégorie") << "Loyer" << false << "1" << "" << int(E::Categorie) << "" << "" << "";
+        QTest::newRow("sans montant") << "Loyer" << true << "" << "" << int(E::Montants) << "" << "" << "";
+        QTest::newRow("blancs: quelque chose") << "Loyer" << true << " " << "" << int(E::Aucune) << "Loyer" << "" << "";
+        QTest::newRow("débit faux") << "Loyer" << true << "12a" << "" << int(E::Montant) << "" << "" << "";
+        QTest::newRow("crédit faux") << "Loyer" << true << "1" << "1,2,3" << int(E::Montant) << "" << "" << "";
+    }
+    void verifie()
+    {
+        QFETCH(QString, libelle);
+        QFETCH(bool, categorie);
+        QFETCH(QString, debit);
+        QFETCH(QString, credit);
+        QFETCH(int, erreur);
+        const Saisie::Resultat r = Saisie::verifie({libelle, categorie, debit, credit});
+        QCOMPARE(int(r.erreur), erreur);
+        QCOMPARE(r.ok(), erreur == int(Saisie::Erreur::Aucune));
+        if (!r.ok())
+            return;
+        QTEST(r.libelle, "libelleEcrit");
+        QTEST(r.debit, "debitEcrit");
+        QTEST(r.credit, "creditEcrit");
+    }
+
+    void messages()
+    {
+        QCOMPARE(Saisie::message(Saisie::Erreur::Aucune), QString());
+        QCOMPARE(Saisie::message(Saisie::Erreur::Libelle), Erreurs::erreur06());
+        QCOMPARE(Saisie::message(Saisie::Erreur::Categorie), Erreurs::erreur07());
+        QCOMPARE(Saisie::message(Saisie::Erreur::Montants), Erreurs::erreur08());
+        QCOMPARE(Saisie::message(Saisie::Erreur::Montant), Erreurs::erreur10());
+    }
+
+    void modele()
+    {
+        const Saisie::Modele m = Saisie::lisModele(QStringLiteral("EDF\tMaison\tPrélèvement\t45.5\t0"));
+        QCOMPARE(m.libelle, QStringLiteral("EDF"));
+        QCOMPARE(m.categorie, QStringLiteral("Maison"));
+        QCOMPARE(m.nature, QStringLiteral("Prélèvement"));
+        QCOMPARE(m.debit, QStringLiteral("45,50"));
+        QCOMPARE(m.credit, QString());   // zero: nothing to fill in
+        const Saisie::Modele court = Saisie::lisModele(QStringLiteral("Seul"));
+        QCOMPARE(court.libelle, QStringLiteral("Seul"));
+        QVERIFY(court.categorie.isEmpty() && court.debit.isEmpty() && court.credit.isEmpty());
+
+        // A typed amount stays; an empty field takes the template's.
+        QCOMPARE(Saisie::montantApresModele(QStringLiteral("3"), QStringLiteral("45,50")), QStringLiteral("3"));
+        QCOMPARE(Saisie::montantApresModele(QString(), QStringLiteral("45,50")), QStringLiteral("45,50"));
+    }
+
+    void indexModele_data()
+    {
+        QTest::addColumn<int>("nb");
+        QTest::addColumn<int>("rang");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<int>("attendu");
+        QTest::newRow("à sa place") << 3 << 2 << "EDF" << 2;
+        QTest::newRow("déplacé: le premier de ce libellé") << 3 << 1 << "EDF" << 0;
+        QTest::newRow("au-delà du nombre utilisé") << 2 << 2 << "Gaz" << -1;
+        QTest::newRow("disparu") << 3 << 0 << "Eau" << -1;
+        QTest::newRow("rang hors liste") << 3 << 9 << "Loyer" << 1;
+    }
+    void indexModele()
+    {
+        const QStringList modeles{"EDF\tMaison", "Loyer\tMaison", "EDF\tBureau", "Gaz\tMaison"};
+        QFETCH(int, nb);
+        QFETCH(int, rang);
+        QFETCH(QString, libelle);
+        QTEST(Saisie::indexModele(modeles, nb, rang, libelle), "attendu");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSaisie)
+#include "test_saisie.moc"

@@ -1,0 +1,103 @@
+// The autosave's write off the window's thread: the bytes are those of a
+// plain save, a change made meanwhile stays to be saved, and a write that
+// fails, at once or on the disk later, keeps the changes and says so.
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "compte.h"
+#include "limitetaille.h"
+#include "reglages.h"
+#include "stockage.h"
+
+namespace {
+
+QByteArray lis(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void remplis(Compte &c, int n)
+{
+    EtatCompte e;
+    e.triListOperation = 1;
+    for (int i = 0; i < n; ++i)
+        e.operations.append({QStringLiteral(" "), QStringLiteral("%1/02/2024").arg(i % 28 + 1, 2, 10, QChar(u'0')),
+                             QStringLiteral("Carte"), QStringLiteral("Opération %1").arg(i % 50),
+                             QStringLiteral("Maison"), QStringLiteral("12,34"), QString(), QString(),
+                             QString::number(i + 1)});
+    e.soldeInit = QStringLiteral("100,00");
+    Stockage::chargeEtat(e, c);
+}
+
+} // namespace
+
+class TestEnFond : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        InitialiseReglages();
+        InstalleReglagesParDefaut();
+    }
+
+    void ecritCommeUnEnregistrement()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("c.tra"));
+        Compte c;
+        remplis(c, 3000);
+        c.bmodif = true;
+        int echecs = 0;
+        QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, [&](auto &) { ++echecs; }).ok());
+        QTRY_VERIFY(!c.bmodif);
+        QCOMPARE(lis(chemin), Stockage::SaveOperation(c, 1, c.ListOperation.nbLignes()));
+        // A change while the file is written is still to be saved after.
+        c.bmodif = true;
+        QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, [&](auto &) { ++echecs; }).ok());
+        c.ListOperation.setCellule(0, 3, QStringLiteral("Changée"));
+        Stockage::attendsEcritures(&c);
+        QVERIFY(c.bmodif);
+        QVERIFY(!lis(chemin).contains("Changée"));
+        QVERIFY(Stockage::enregistreCompte(chemin, c).ok());
+        QVERIFY(!c.bmodif);
+        QCOMPARE(echecs, 0);
+    }
+
+    void echecs()
+    {
+        QTemporaryDir dossier;
+        Compte c;
+        remplis(c, 3000);
+        c.bmodif = true;
+        int echecs = 0;
+        // A place that refuses the file fails at once, the changes kept.
+        const auto r = Stockage::enregistreCompteEnFond(dossier.filePath(QStringLiteral("absent/c.tra")), c,
+                                                        [&](auto &) { ++echecs; });
+        QVERIFY(!r.ok());
+        QVERIFY(c.bmodif);
+        QCOMPARE(echecs, 0);
+        // A disk that fills up while writing: the old file stays whole, the
+        // changes are to be saved again and the failure is told once.
+        const QString chemin = dossier.filePath(QStringLiteral("c.tra"));
+        QVERIFY(QFile(chemin).open(QIODevice::WriteOnly));
+        {
+            LimiteTaille plein(1000);
+            QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, [&](auto &) { ++echecs; }).ok());
+            Stockage::attendsEcritures();
+        }
+        QVERIFY(c.bmodif);
+        QCOMPARE(echecs, 1);
+        QCOMPARE(lis(chemin), QByteArray());
+        // Settled once only, also through the event loop.
+        QCoreApplication::processEvents();
+        QCOMPARE(echecs, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEnFond)
+#include "test_enfond.moc"
