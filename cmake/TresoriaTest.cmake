@@ -6,14 +6,23 @@ function(tresoria_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE tresoria_test_support)
   add_test(NAME ${name} COMMAND ${name})
+  # Each test carries its folder as a label, and each folder has a target
+  # building its tests only (the sanitizer build of CI builds a few folders).
   # Each test has a home of its own: the settings file, the single-instance
   # channel and Qt's test folders all hang off it, and tests run in parallel.
+  get_filename_component(dossier ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set(home ${CMAKE_BINARY_DIR}/tests/home/${name})
   file(MAKE_DIRECTORY ${home}/.config)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache"
+    LABELS ${dossier}
     TIMEOUT 300)
+  if(NOT TARGET tests_${dossier})
+    add_custom_target(tests_${dossier})
+  endif()
+  add_dependencies(tests_${dossier} ${name})
 endfunction()
 
 # tresoria_add_tests(LIBS lib ...)
