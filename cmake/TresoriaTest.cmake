@@ -6,10 +6,19 @@ function(tresoria_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE tresoria_test_support)
   add_test(NAME ${name} COMMAND ${name})
+  # Each test carries its folder as a label, and each folder has a target
+  # building its tests only (the sanitizer build of CI builds a few folders).
+  get_filename_component(dossier ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+    LABELS ${dossier}
     TIMEOUT 300)
+  if(NOT TARGET tests_${dossier})
+    add_custom_target(tests_${dossier})
+  endif()
+  add_dependencies(tests_${dossier} ${name})
 endfunction()
 
 # tresoria_add_tests(LIBS lib ...)

@@ -33,6 +33,9 @@ if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
   if command -v ccache >/dev/null 2>&1; then
     LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}"
+  # Extra configuration options (CI: -DTRESORIA_WERROR=ON) come from
+  # TRESORIA_CMAKE_ARGS.
+  read -r -a EXTRA <<< "${TRESORIA_CMAKE_ARGS:-}"
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LAUNCHER[@]}" "${EXTRA[@]}"
 fi
 cmake --build "$BUILD_DIR" --parallel "$(nproc)"

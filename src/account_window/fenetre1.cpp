@@ -227,10 +227,14 @@ void Fenetre1::_CreateControls0()
     liste->setObjectName(QStringLiteral("ListOperation"));
     liste->setModel(&m_compte->ListOperation);
     liste->setGeometry(0, 93, 747, 202);
-    // "Courrier" 12 on the desktop the window was drawn for; here 11 pixels of
-    // the fixed family keep a whole date inside the designed 10% date column,
-    // given the cell margins of Qt's styles.
-    liste->setFont(policeFixe(11));
+    // "Courrier" 12 on the desktop the window was drawn for. Here the fixed
+    // family at 10 pixels, narrowed to 80%, keeps the widest amount,
+    // "-9 999 999,99", whole in the designed 10% amount columns (and a date
+    // in the date column), given the cell margins of Qt's styles; 11 pixels
+    // at full width clipped every amount from 100 000,00 up.
+    QFont police = policeFixe(10);
+    police.setStretch(80);
+    liste->setFont(police);
     liste->setColumnHidden(8, true);
     liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     liste->setSelectionMode(QAbstractItemView::ExtendedSelection);

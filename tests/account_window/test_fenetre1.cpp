@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -300,6 +301,36 @@ private slots:
         QCOMPARE(c()->TriListOperation, -1);
         QCOMPARE(cell(0, 3), QStringLiteral("Essence"));
         QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+
+    // At the designed size, the widest amount a household account holds shows
+    // whole in the three amount columns.
+    void montantsEntiersALaTailleDessinee()
+    {
+        QCOMPARE(f->centralWidget()->size(), QSize(747, 300));
+        QTableView *v = liste();
+        const QString plusLarge = FormatMontantCentimes(-999999999);
+        QCOMPARE(plusLarge.size(), 13);
+        const QFontMetrics fm(v->font());
+        for (int col = 5; col <= 7; ++col) {
+            QStyleOptionViewItem o;
+            o.initFrom(v->viewport());
+            o.font = v->font();
+            o.features = QStyleOptionViewItem::HasDisplay;
+            o.text = plusLarge;
+            o.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+            // The amount cells keep 4 pixels free on their right.
+            o.rect = QRect(0, 0, v->columnWidth(col) - 4, v->verticalHeader()->defaultSectionSize());
+            // The style draws the text inside that area less its text margins.
+            const int marge = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+            const QRect texte = v->style()->subElementRect(QStyle::SE_ItemViewItemText, &o, v)
+                                    .adjusted(marge, 0, -marge, 0);
+            QVERIFY2(fm.horizontalAdvance(plusLarge) <= texte.width(),
+                     qPrintable(QStringLiteral("colonne %1 : %2 px pour %3 px (%4 %5px)")
+                                    .arg(col).arg(fm.horizontalAdvance(plusLarge)).arg(texte.width())
+                                    .arg(QFontInfo(v->font()).family()).arg(QFontInfo(v->font()).pixelSize())));
+        }
+        QVERIFY(QFontInfo(v->font()).fixedPitch());
     }
 
     void triDebitMetLesVidesDevant()

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLocalSocket>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
@@ -398,7 +399,19 @@ void TestApplication::secondLancement()
     premier.setProcessEnvironment(env);
     premier.start(QStringLiteral(TRESORIA_EXE), {});
     QVERIFY(premier.waitForStarted());
-    QTest::qWait(700);
+    // The first one is ready once its channel answers.
+    // Its channel is named after its home folder.
+    const QByteArray maisonAvant = qgetenv("HOME");
+    qputenv("HOME", maison.path().toLocal8Bit());
+    const QString canal = InstanceUnique::nomParDefaut();
+    qputenv("HOME", maisonAvant);
+    QVERIFY(!canal.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(([&canal] {
+                                 QLocalSocket essai;
+                                 essai.connectToServer(canal);
+                                 return essai.waitForConnected(100);
+                             })(),
+                             10000);
     QCOMPARE(premier.state(), QProcess::Running);
     QProcess second;
     second.setProcessEnvironment(env);

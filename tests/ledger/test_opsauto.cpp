@@ -49,7 +49,7 @@ Compte *nouveauCompte(int gDateAuto)
 
 } // namespace
 
-class TstOpsAuto : public QObject {
+class TestOpsAuto : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -324,5 +324,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstOpsAuto)
+QTEST_GUILESS_MAIN(TestOpsAuto)
 #include "test_opsauto.moc"

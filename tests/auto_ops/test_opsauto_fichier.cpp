@@ -10,7 +10,7 @@
 #include "reglages.h"
 #include "stockage.h"
 
-class TstFichier : public QObject {
+class TestOpsAutoFichier : public QObject {
     Q_OBJECT
     QTemporaryDir m_dossier;
     int m_blow = 0;
@@ -132,5 +132,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstFichier)
-#include "tst_fichier.moc"
+QTEST_GUILESS_MAIN(TestOpsAutoFichier)
+#include "test_opsauto_fichier.moc"

@@ -55,7 +55,7 @@ QByteArray fichier(const QList<QByteArray> &lignes)
 
 } // namespace
 
-class TstGrand : public QObject
+class TestGrand : public QObject
 {
     Q_OBJECT
 private slots:
@@ -109,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstGrand)
-#include "tst_grand.moc"
+QTEST_GUILESS_MAIN(TestGrand)
+#include "test_grand.moc"

@@ -50,7 +50,7 @@ QStringList moisAuto() { return L({" ", "05", "Virement", "Assurance", "Voiture"
 
 } // namespace
 
-class TstLecture : public QObject
+class TestLecture : public QObject
 {
     Q_OBJECT
 private slots:
@@ -84,7 +84,7 @@ private slots:
     void compteSansOperation();
 };
 
-void TstLecture::fichierCourantTrieDescendant()
+void TestLecture::fichierCourantTrieDescendant()
 {
     Compte c;
     const auto r = Stockage::lisCompte(fixture("gen350.tra"), c);
@@ -113,7 +113,7 @@ void TstLecture::fichierCourantTrieDescendant()
     QVERIFY(!c.LbIndex.isEmpty());
 }
 
-void TstLecture::fichiersAnciensTriesAscendant()
+void TestLecture::fichiersAnciensTriesAscendant()
 {
     for (const char *nom : {"gen300.tra", "gen290.tra"}) {
         Compte c;
@@ -131,7 +131,7 @@ void TstLecture::fichiersAnciensTriesAscendant()
     QCOMPARE(libelles.last(), QStringLiteral("C"));
 }
 
-void TstLecture::echeances_data()
+void TestLecture::echeances_data()
 {
     QTest::addColumn<int>("nbOperations");
     QTest::addColumn<int>("gDateAuto");
@@ -148,7 +148,7 @@ void TstLecture::echeances_data()
     QTest::newRow("une operation deux mois") << 1 << 202311 << true << 0 << 202311;
 }
 
-void TstLecture::echeances()
+void TestLecture::echeances()
 {
     QFETCH(int, nbOperations);
     QFETCH(int, gDateAuto);
@@ -176,7 +176,7 @@ void TstLecture::echeances()
 
 // A damaged month never writes thousands of months, nor the current month
 // silently (it may be written already): the household is asked.
-void TstLecture::dateAutoImplausible()
+void TestLecture::dateAutoImplausible()
 {
     for (int g : {0, 999999, 202413, 180001, -5}) {
         EtatCompte e = etatSimple(2);
@@ -193,7 +193,7 @@ void TstLecture::dateAutoImplausible()
     }
 }
 
-void TstLecture::conversionCategories()
+void TestLecture::conversionCategories()
 {
     Compte c;
     QVERIFY(Stockage::lisCompte(fixture("gen210.tra"), c).ok());
@@ -220,7 +220,7 @@ void TstLecture::conversionCategories()
 }
 
 // Old codes are converted even in an account of one operation.
-void TstLecture::conversionUneOperation()
+void TestLecture::conversionUneOperation()
 {
     Compte c;
     QVERIFY(Stockage::lisCompte(fixture("gen180.tra"), c).ok());
@@ -230,7 +230,7 @@ void TstLecture::conversionUneOperation()
     QCOMPARE(d.FieldOpAutoAnnee.cellule(0, 4), QStringLiteral("Impots"));
 }
 
-void TstLecture::budgetAvecUneOperation()
+void TestLecture::budgetAvecUneOperation()
 {
     EtatCompte e = etatSimple(1);
     e.aBudget = true;
@@ -242,7 +242,7 @@ void TstLecture::budgetAvecUneOperation()
     QCOMPARE(Stockage::etatDe(c).listeBudget, L({"Maison\t100\t1200"}));
 }
 
-void TstLecture::bornesRamenees()
+void TestLecture::bornesRamenees()
 {
     EtatCompte e = etatSimple(2);
     e.left = 40;
@@ -271,7 +271,7 @@ void TstLecture::bornesRamenees()
     QCOMPARE(gSaisieAutoAnneeTop, 300);
 }
 
-void TstLecture::dateDuJourProposee()
+void TestLecture::dateDuJourProposee()
 {
     gProposeDateJour = true;
     Horloge::fixe(QDate(2024, 3, 5));
@@ -280,7 +280,7 @@ void TstLecture::dateDuJourProposee()
     QCOMPARE(L({c.joursaisie, c.moissaisie, c.anneesaisie}), L({"5", "3", "2024"}));
 }
 
-void TstLecture::positionListe_data()
+void TestLecture::positionListe_data()
 {
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("tri");
@@ -294,7 +294,7 @@ void TstLecture::positionListe_data()
     QTest::newRow("aujourd'hui") << 1000 << 1 << false << 6;
 }
 
-void TstLecture::positionListe()
+void TestLecture::positionListe()
 {
     QFETCH(int, position);
     QFETCH(int, tri);
@@ -319,7 +319,7 @@ void TstLecture::positionListe()
     QCOMPARE(d.scrollPosition(), std::max(0, ligne - 2));
 }
 
-void TstLecture::fichierIllisible()
+void TestLecture::fichierIllisible()
 {
     Compte c;
     auto r = Stockage::lisCompte(fixture("nope.tra"), c);
@@ -331,7 +331,7 @@ void TstLecture::fichierIllisible()
     QCOMPARE(c.ListOperation.nbLignes(), 0);
 }
 
-void TstLecture::allerRetour_data()
+void TestLecture::allerRetour_data()
 {
     QTest::addColumn<bool>("virgule");
     QTest::newRow("fr_FR") << true;
@@ -339,7 +339,7 @@ void TstLecture::allerRetour_data()
 }
 
 // Read, save, read again: the second save is the first, byte for byte.
-void TstLecture::allerRetour()
+void TestLecture::allerRetour()
 {
     QFETCH(bool, virgule);
     QLocale::setDefault(virgule ? QLocale(QLocale::French, QLocale::France)
@@ -379,7 +379,7 @@ void TstLecture::allerRetour()
 }
 
 // A save that cannot be made leaves the old file whole and the account modified.
-void TstLecture::enregistrementEchoue()
+void TestLecture::enregistrementEchoue()
 {
     QTemporaryDir dir;
     const QString chemin = dir.filePath(QStringLiteral("compte.tra"));
@@ -419,7 +419,7 @@ void TstLecture::enregistrementEchoue()
 // The export of a selection from a list sorted newest first: its initial
 // balance is the one before the oldest exported operation, and the account
 // stays modified.
-void TstLecture::exportSelectionDescendant()
+void TestLecture::exportSelectionDescendant()
 {
     EtatCompte e = etatSimple(5); // 10,00 of debit each, from 100,00
     e.triListOperation = -1;
@@ -450,7 +450,7 @@ void TstLecture::exportSelectionDescendant()
 }
 
 // An export of the whole list writes what a save writes.
-void TstLecture::exportListeEntiere()
+void TestLecture::exportListeEntiere()
 {
     Compte c;
     QVERIFY(Stockage::lisCompte(fixture("gen350.tra"), c).ok());
@@ -463,7 +463,7 @@ void TstLecture::exportListeEntiere()
 
 // A new account, or one whose last operation was deleted, keeps its bank
 // balance through a save.
-void TstLecture::compteSansOperation()
+void TestLecture::compteSansOperation()
 {
     EtatCompte e = etatSimple(0);
     e.soldeBanque = QStringLiteral("1 234,56");
@@ -479,5 +479,5 @@ void TstLecture::compteSansOperation()
     QCOMPARE(relu.FieldSoldeInit(), QStringLiteral("100,00"));
 }
 
-QTEST_GUILESS_MAIN(TstLecture)
-#include "tst_lecture.moc"
+QTEST_GUILESS_MAIN(TestLecture)
+#include "test_lecture.moc"

@@ -5,7 +5,7 @@
 
 #include "dump.h"
 
-class TstDump : public QObject
+class TestDump : public QObject
 {
     Q_OBJECT
 private slots:
@@ -14,7 +14,7 @@ private slots:
     void erreurs();
 };
 
-void TstDump::etatImprime()
+void TestDump::etatImprime()
 {
     QProcess p;
     p.start(QStringLiteral(ACCOUNT_DUMP),
@@ -37,7 +37,7 @@ void TstDump::etatImprime()
     QCOMPARE(lignes[budget + 1], QStringLiteral("Voiture\t100\t1200"));
 }
 
-void TstDump::dateDuJourFixee()
+void TestDump::dateDuJourFixee()
 {
     QString sortie, erreurs;
     // Two months late: the question would be asked, nothing written.
@@ -53,7 +53,7 @@ void TstDump::dateDuJourFixee()
     QVERIFY(sortie.contains(QStringLiteral("bmodif\tTrue\n")));
 }
 
-void TstDump::erreurs()
+void TestDump::erreurs()
 {
     QString sortie, erreurs;
     QCOMPARE(accountDump({}, sortie, erreurs), 2);
@@ -62,5 +62,5 @@ void TstDump::erreurs()
     QVERIFY(erreurs.contains(QStringLiteral("part.tra")));
 }
 
-QTEST_GUILESS_MAIN(TstDump)
-#include "tst_dump.moc"
+QTEST_GUILESS_MAIN(TestDump)
+#include "test_dump.moc"

@@ -76,7 +76,7 @@ QString categorie0() { return gCategories.value(0); }
 
 } // namespace
 
-class TstFenetres : public QObject {
+class TestOpsAutoFenetres : public QObject {
     Q_OBJECT
     Enregistreur m_sons;
 
@@ -784,5 +784,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstFenetres)
-#include "tst_fenetres.moc"
+QTEST_MAIN(TestOpsAutoFenetres)
+#include "test_opsauto_fenetres.moc"

@@ -16,7 +16,7 @@
 #include "routines.h"
 #include "stockage.h"
 
-class TstCompte : public QObject {
+class TestOpsAutoCompte : public QObject {
     Q_OBJECT
     QTemporaryDir m_dossier;
 
@@ -116,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstCompte)
-#include "tst_compte.moc"
+QTEST_MAIN(TestOpsAutoCompte)
+#include "test_opsauto_compte.moc"

@@ -38,7 +38,7 @@ QByteArray finSans13()
 
 } // namespace
 
-class TstPrefs : public QObject
+class TestPrefs : public QObject
 {
     Q_OBJECT
 private slots:
@@ -70,7 +70,7 @@ private slots:
     void typesFichiers();
 };
 
-void TstPrefs::emplacement()
+void TestPrefs::emplacement()
 {
     QVERIFY(Prefs::cheminConfiguration().endsWith(QStringLiteral("/Tresoria/Tresoria prefs")));
     QCOMPARE(Prefs::cheminProgramme(),
@@ -87,7 +87,7 @@ void TstPrefs::emplacement()
 }
 
 // No file: the first-run values; the first quit writes them, line by line.
-void TstPrefs::premierQuitter()
+void TestPrefs::premierQuitter()
 {
     QCOMPARE(Prefs::ReadPrefs(), Prefs::Lecture::ParDefaut);
     QVERIFY(Prefs::SavePrefs().ok());
@@ -124,7 +124,7 @@ void TstPrefs::premierQuitter()
     QCOMPARE(Prefs::ecrisPrefs(), une);
 }
 
-void TstPrefs::generations_data()
+void TestPrefs::generations_data()
 {
     QTest::addColumn<QByteArray>("tete");
     QTest::addColumn<QStringList>("categories");
@@ -139,7 +139,7 @@ void TstPrefs::generations_data()
         << QByteArray("305\n1\nC\n1\nu,v,w, , \n") << L({"C"}) << "u\tv\tw\t \t ";
 }
 
-void TstPrefs::generations()
+void TestPrefs::generations()
 {
     QFETCH(QByteArray, tete);
     QFETCH(QStringList, categories);
@@ -164,7 +164,7 @@ void TstPrefs::generations()
     QCOMPARE(gCouleurPointees, 0x010203u);
 }
 
-void TstPrefs::generation310()
+void TestPrefs::generation310()
 {
     Prefs::LecturePrefs("310\n0\n1\na,b\tc\n1\nCheque\n0\n0\n0\n0\n0\n0\n1000\n0\n1\n"
                         "5\n6\n7\n8\n1\n0\n0\n0\n0\n0\n1\n");
@@ -176,7 +176,7 @@ void TstPrefs::generation310()
 }
 
 // An empty file: no lists but "Cheque", white rows, switches off.
-void TstPrefs::fichierVide()
+void TestPrefs::fichierVide()
 {
     ecrisFichier(Prefs::cheminConfiguration(), QByteArray());
     QCOMPARE(Prefs::ReadPrefs(), Prefs::Lecture::Lu);
@@ -193,14 +193,14 @@ void TstPrefs::fichierVide()
     QVERIFY(lisFichier(Prefs::cheminConfiguration()).startsWith("310\n0\n0\n1\nCheque\n255\n"));
 }
 
-void TstPrefs::naturesSansCheque()
+void TestPrefs::naturesSansCheque()
 {
     Prefs::LecturePrefs("310\n0\n0\n2\nCarte\nVirement\n");
     QCOMPARE(gNbNatures, 3);
     QCOMPARE(gNatures.mid(0, 3), L({"Carte", "Virement", "Cheque"}));
 }
 
-void TstPrefs::cadreRamene()
+void TestPrefs::cadreRamene()
 {
     const QRect zone(0, 25, 1280, 775);
     const QByteArray tete = "310\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n111\n111\n111\n111\n0\n0\n0\n"
@@ -218,7 +218,7 @@ void TstPrefs::cadreRamene()
 }
 
 // Counts are never trusted: negative, huge or beyond the end of the file.
-void TstPrefs::comptesAbimes()
+void TestPrefs::comptesAbimes()
 {
     Prefs::LecturePrefs("310\n2147483647\nA\nB\n");
     QCOMPARE(gNbCategories, 2);
@@ -234,7 +234,7 @@ void TstPrefs::comptesAbimes()
 }
 
 // A TAB inside a one-line setting becomes a space; CR and LF never reach the file.
-void TstPrefs::textesAvecTabulation()
+void TestPrefs::textesAvecTabulation()
 {
     Prefs::LecturePrefs("310\n1\nMai\tson\n0\n1\nCar\tte\n");
     QCOMPARE(gCategories.first(), QStringLiteral("Mai son"));
@@ -248,7 +248,7 @@ void TstPrefs::textesAvecTabulation()
 }
 
 // A file that exists but cannot be read is never replaced at quit.
-void TstPrefs::fichierIllisibleConserve()
+void TestPrefs::fichierIllisibleConserve()
 {
     const QString chemin = Prefs::cheminConfiguration();
     // A folder in the file's place cannot be read, whoever runs the test.
@@ -262,15 +262,17 @@ void TstPrefs::fichierIllisibleConserve()
     ecrisFichier(chemin, "310\n1\nMes categories\n");
     QFile::setPermissions(chemin, QFileDevice::WriteOwner);
     QFile f(chemin);
-    if (f.open(QIODevice::ReadOnly))
-        return; // root reads it anyway
+    if (f.open(QIODevice::ReadOnly)) {
+        QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QSKIP("this user reads files whatever their permissions (root): the unreadable case cannot be made");
+    }
     QCOMPARE(Prefs::ReadPrefs(), Prefs::Lecture::Illisible);
     QVERIFY(!Prefs::SavePrefs().ok());
     QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QCOMPARE(lisFichier(chemin), QByteArray("310\n1\nMes categories\n"));
 }
 
-void TstPrefs::typesFichiers()
+void TestPrefs::typesFichiers()
 {
     QCOMPARE(FileTypes::types().size(), 5);
     QCOMPARE(FileTypes::types().at(2).codeType, QStringLiteral("MPG3 "));
@@ -285,5 +287,5 @@ void TstPrefs::typesFichiers()
     QCOMPARE(FileTypes::typeDuFichier("x.doc", FileTypes::Export), QString());
 }
 
-QTEST_GUILESS_MAIN(TstPrefs)
-#include "tst_prefs.moc"
+QTEST_GUILESS_MAIN(TestPrefs)
+#include "test_prefs.moc"

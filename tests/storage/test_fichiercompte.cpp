@@ -37,7 +37,7 @@ const QList<int> kPositions{100, 60, 747, 308, 120, 130, 50, 55, 650, 50};
 
 } // namespace
 
-class TstFichierCompte : public QObject
+class TestFichierCompte : public QObject
 {
     Q_OBJECT
 private slots:
@@ -71,7 +71,7 @@ private slots:
     void texteNonUtf8();
 };
 
-void TstFichierCompte::generation350()
+void TestFichierCompte::generation350()
 {
     const EtatCompte e = lisFixture("gen350.tra");
     QCOMPARE(e.version, -350);
@@ -101,7 +101,7 @@ void TstFichierCompte::generation350()
     QVERIFY(!e.codesCategories());
 }
 
-void TstFichierCompte::generation300()
+void TestFichierCompte::generation300()
 {
     const EtatCompte e = lisFixture("gen300.tra");
     QCOMPARE(e.version, -300);
@@ -122,7 +122,7 @@ void TstFichierCompte::generation300()
     QCOMPARE(e.listeBudget, L({"Voiture\t50\t600"}));
 }
 
-void TstFichierCompte::entreDeuxMarques320()
+void TestFichierCompte::entreDeuxMarques320()
 {
     const EtatCompte e = lisFixture("gen320.tra");
     QCOMPARE(e.triListOperation, 0);
@@ -136,7 +136,7 @@ void TstFichierCompte::entreDeuxMarques320()
     QVERIFY(e.listeBudget.isEmpty());
 }
 
-void TstFichierCompte::generation290()
+void TestFichierCompte::generation290()
 {
     const EtatCompte e = lisFixture("gen290.tra");
     QCOMPARE(e.largeurs, QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0,"));
@@ -157,7 +157,7 @@ void TstFichierCompte::generation290()
     QCOMPARE(e.listeBudget, L({"Maison\t300\t "}));
 }
 
-void TstFichierCompte::generation280CRLF()
+void TestFichierCompte::generation280CRLF()
 {
     const EtatCompte e = lisFixture("gen280.tra");
     QCOMPARE(e.version, -280);
@@ -171,7 +171,7 @@ void TstFichierCompte::generation280CRLF()
     QVERIFY(!e.codesCategories()); // category names from 2.80 on
 }
 
-void TstFichierCompte::generation210()
+void TestFichierCompte::generation210()
 {
     const EtatCompte e = lisFixture("gen210.tra");
     QCOMPARE(e.operations.size(), 2);
@@ -185,7 +185,7 @@ void TstFichierCompte::generation210()
     QVERIFY(e.codesCategories());
 }
 
-void TstFichierCompte::generation180()
+void TestFichierCompte::generation180()
 {
     const EtatCompte e = lisFixture("gen180.tra");
     // A short widths line: missing fields stay empty.
@@ -198,7 +198,7 @@ void TstFichierCompte::generation180()
     QVERIFY(!e.aBudget);
 }
 
-void TstFichierCompte::entreDeuxMarques200()
+void TestFichierCompte::entreDeuxMarques200()
 {
     const EtatCompte e = lisFixture("gen200.tra");
     QVERIFY(e.aLargeurs);
@@ -208,7 +208,7 @@ void TstFichierCompte::entreDeuxMarques200()
     QCOMPARE(e.gDateAuto, 201807); // flag 0: the proposed month
 }
 
-void TstFichierCompte::generation170()
+void TestFichierCompte::generation170()
 {
     const EtatCompte e = lisFixture("gen170.tra");
     QVERIFY(!e.aLargeurs); // count on line 2, no widths line
@@ -219,7 +219,7 @@ void TstFichierCompte::generation170()
     QCOMPARE(e.gDateAuto, 201711);
 }
 
-void TstFichierCompte::generation160()
+void TestFichierCompte::generation160()
 {
     const EtatCompte e = lisFixture("gen160.tra");
     QVERIFY(!e.aLargeurs);
@@ -231,7 +231,7 @@ void TstFichierCompte::generation160()
     QCOMPARE(e.gDateAuto, 201600);
 }
 
-void TstFichierCompte::formeAncienne()
+void TestFichierCompte::formeAncienne()
 {
     const EtatCompte e = lisFixture("oldest.tra");
     QVERIFY(e.formeAncienne());
@@ -254,7 +254,7 @@ void TstFichierCompte::formeAncienne()
 }
 
 // A known account written line by line.
-void TstFichierCompte::ecritureLigneParLigne()
+void TestFichierCompte::ecritureLigneParLigne()
 {
     EtatCompte e;
     e.triListOperation = 1;
@@ -307,7 +307,7 @@ void TstFichierCompte::ecritureLigneParLigne()
     QCOMPARE(QString::fromUtf8(FichierCompte::ecris(e)).split(u'\n'), attendu);
 }
 
-void TstFichierCompte::ecritureCompteVide()
+void TestFichierCompte::ecritureCompteVide()
 {
     EtatCompte e;
     const QStringList lignes = QString::fromUtf8(FichierCompte::ecris(e)).split(u'\n');
@@ -321,7 +321,7 @@ void TstFichierCompte::ecritureCompteVide()
     QCOMPARE(lignes[lignes.size() - 2], QStringLiteral("0"));
 }
 
-void TstFichierCompte::allerRetour_data()
+void TestFichierCompte::allerRetour_data()
 {
     QTest::addColumn<bool>("virgule");
     QTest::newRow("fr_FR") << true;
@@ -329,7 +329,7 @@ void TstFichierCompte::allerRetour_data()
 }
 
 // What the writer writes, the reader reads back as it was, whatever the locale.
-void TstFichierCompte::allerRetour()
+void TestFichierCompte::allerRetour()
 {
     QFETCH(bool, virgule);
     QLocale::setDefault(virgule ? QLocale(QLocale::French, QLocale::France)
@@ -353,7 +353,7 @@ void TstFichierCompte::allerRetour()
     QCOMPARE(FichierCompte::ecris(FichierCompte::lis(une)), une);
 }
 
-void TstFichierCompte::fixturesRelues_data()
+void TestFichierCompte::fixturesRelues_data()
 {
     QTest::addColumn<QString>("nom");
     for (const char *n : {"gen350.tra", "gen300.tra", "gen320.tra", "gen290.tra", "gen280.tra",
@@ -363,7 +363,7 @@ void TstFichierCompte::fixturesRelues_data()
 }
 
 // Every generation, once written in the current one, reads back unchanged.
-void TstFichierCompte::fixturesRelues()
+void TestFichierCompte::fixturesRelues()
 {
     QFETCH(QString, nom);
     EtatCompte e = lisFixture(nom.toLatin1().constData());
@@ -377,7 +377,7 @@ void TstFichierCompte::fixturesRelues()
     QCOMPARE(FichierCompte::ecris(relu), ecrit);
 }
 
-void TstFichierCompte::donneesAbimees_data()
+void TestFichierCompte::donneesAbimees_data()
 {
     QTest::addColumn<QByteArray>("octets");
     QTest::addColumn<int>("nbOperations");
@@ -398,7 +398,7 @@ void TstFichierCompte::donneesAbimees_data()
 }
 
 // No damaged file crashes, hangs or makes the reader allocate from a count.
-void TstFichierCompte::donneesAbimees()
+void TestFichierCompte::donneesAbimees()
 {
     QFETCH(QByteArray, octets);
     QFETCH(int, nbOperations);
@@ -411,7 +411,7 @@ void TstFichierCompte::donneesAbimees()
     FichierCompte::ecris(e); // and what was read can be written
 }
 
-void TstFichierCompte::largeurs_data()
+void TestFichierCompte::largeurs_data()
 {
     QTest::addColumn<QString>("ligne");
     QTest::addColumn<QString>("attendu");
@@ -421,14 +421,14 @@ void TstFichierCompte::largeurs_data()
     QTest::newRow("trop de champs") << "1,2,3,4,5,6,7,8,9,10,11" << "1,2,3,1*,5,6,7,8,0,";
 }
 
-void TstFichierCompte::largeurs()
+void TestFichierCompte::largeurs()
 {
     QFETCH(QString, ligne);
     QFETCH(QString, attendu);
     QCOMPARE(FichierCompte::reconstruitLargeurs(ligne), attendu);
 }
 
-void TstFichierCompte::numeroCheque_data()
+void TestFichierCompte::numeroCheque_data()
 {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("attendu");
@@ -440,7 +440,7 @@ void TstFichierCompte::numeroCheque_data()
     QTest::newRow("chiffres puis lettres") << "42b" << "0000042";
 }
 
-void TstFichierCompte::numeroCheque()
+void TestFichierCompte::numeroCheque()
 {
     QFETCH(QString, texte);
     QFETCH(QString, attendu);
@@ -448,7 +448,7 @@ void TstFichierCompte::numeroCheque()
 }
 
 // A TAB, CR or LF held in a text never splits a field or a line of the file.
-void TstFichierCompte::textesAvecSeparateurs()
+void TestFichierCompte::textesAvecSeparateurs()
 {
     EtatCompte e;
     e.operations = {L({" ", "01/01/2024", "Carte", "a\tb\nc", "d\re", "1,00", "", "", "1"})};
@@ -465,7 +465,7 @@ void TstFichierCompte::textesAvecSeparateurs()
 
 // A marked file whose texts were written in the old Mac character set keeps
 // its accents instead of losing them to replacement characters.
-void TstFichierCompte::texteNonUtf8()
+void TestFichierCompte::texteNonUtf8()
 {
     const EtatCompte e = FichierCompte::lis(
         "-300\n\n1\n \t01/01/2020\tCarte\tD\x8Epanneur \x8Et\x8E\tMaison\t1.00\t0.00\t0.00\t1\t\n"
@@ -477,5 +477,5 @@ void TstFichierCompte::texteNonUtf8()
     QCOMPARE(f.operations[0][3], QStringLiteral("Café"));
 }
 
-QTEST_GUILESS_MAIN(TstFichierCompte)
-#include "tst_fichiercompte.moc"
+QTEST_GUILESS_MAIN(TestFichierCompte)
+#include "test_fichiercompte.moc"

@@ -52,7 +52,7 @@ QStringList fichiersDe(const QString &dossier)
 
 } // namespace
 
-class TstDisque : public QObject
+class TestDisque : public QObject
 {
     Q_OBJECT
 private slots:
@@ -72,7 +72,7 @@ private slots:
     void restesDesSauvegardesTuees();
 };
 
-void TstDisque::disquePlein_data()
+void TestDisque::disquePlein_data()
 {
     QTest::addColumn<QString>("quoi");
     QTest::newRow("enregistrement d'un compte") << "compte";
@@ -82,7 +82,7 @@ void TstDisque::disquePlein_data()
 
 // Every file here is far below the write buffer's size: the failure can only
 // show when the buffer is pushed out, and must still leave the old file whole.
-void TstDisque::disquePlein()
+void TestDisque::disquePlein()
 {
     QFETCH(QString, quoi);
     QTemporaryDir dir;
@@ -128,7 +128,7 @@ void TstDisque::disquePlein()
         QFile::remove(chemin);
 }
 
-void TstDisque::pasUnFichier_data()
+void TestDisque::pasUnFichier_data()
 {
     QTest::addColumn<QString>("sorte");
     QTest::newRow("FIFO") << "fifo";
@@ -138,7 +138,7 @@ void TstDisque::pasUnFichier_data()
 
 // A path that is not a regular file is never opened in a way that could wait
 // on it or read it without end, and is never replaced.
-void TstDisque::pasUnFichier()
+void TestDisque::pasUnFichier()
 {
     QFETCH(QString, sorte);
     QTemporaryDir dir;
@@ -167,7 +167,7 @@ void TstDisque::pasUnFichier()
     QCOMPARE(fichiersDe(dir.path()), QStringList{QStringLiteral("compte.tra")});
 }
 
-void TstDisque::reglagesPasUnFichier()
+void TestDisque::reglagesPasUnFichier()
 {
     const QString chemin = Prefs::cheminConfiguration();
     QFile::remove(chemin);
@@ -190,7 +190,7 @@ void TstDisque::reglagesPasUnFichier()
 
 // Only NAME, a point and six letters or digits, beside NAME, is a copy that
 // a save of NAME left behind.
-void TstDisque::restesDesSauvegardesTuees()
+void TestDisque::restesDesSauvegardesTuees()
 {
     QTemporaryDir dir;
     const QStringList restes = {"compte.tra.AbC123", "compte.tra.zzzzzz"};
@@ -222,5 +222,5 @@ void TstDisque::restesDesSauvegardesTuees()
     QFile::remove(reglages);
 }
 
-QTEST_GUILESS_MAIN(TstDisque)
-#include "tst_disque.moc"
+QTEST_GUILESS_MAIN(TestDisque)
+#include "test_disque.moc"
