@@ -10,9 +10,13 @@ function(tresoria_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   # Each test carries its folder as a label, and each folder has a target
   # building its tests only (the sanitizer build of CI builds a few folders).
+  # Each test has a home of its own: the settings file, the single-instance
+  # channel and Qt's test folders all hang off it, and tests run in parallel.
   get_filename_component(dossier ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(home ${CMAKE_BINARY_DIR}/tests/home/${name})
+  file(MAKE_DIRECTORY ${home}/.config)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache"
     LABELS ${dossier}
     TIMEOUT 300)
   if(NOT TARGET tests_${dossier})

@@ -554,9 +554,12 @@ bool Fenetre1::Lecture(const QString &chemin)
     Stockage::OptionsLecture options;
     if (QScreen *ecran = QGuiApplication::primaryScreen())
         options.zoneDisponible = ecran->availableGeometry();
-    options.demandeOpAutos = [this] {
+    options.demandeOpAutos = [this, &chemin] {
         // The question is asked on the window, which must be up by then; it
-        // does not hold up the rest of the reading.
+        // does not hold up the rest of the reading. The window shows at its
+        // own place and with its own name from the start.
+        copieCompteVersFenetre();
+        setWindowTitle(QFileInfo(chemin).fileName());
         show();
         if (services().questionOpAutos)
             services().questionOpAutos(this);

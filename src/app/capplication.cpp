@@ -306,9 +306,9 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     }
     essai.close();
 
+    // The window shows once it has its place and name (the reading shows it).
     auto *w = new Fenetre1;
     suitFenetre(w);
-    w->show();
     if (!w->Lecture(nom)) {
         const QString pourquoi = w->messageLecture;
         w->hide();

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
 
@@ -77,6 +78,12 @@ void FenetreListeOpAuto::placeControles(int xSaisie, int lSaisie, int xModif, in
     m_modif->setGeometry(xModif, 53, lModif, 20);
     m_sup->setGeometry(xSup, 53, lSup, 20);
     m_liste->setGeometry(-1, m_hautListe, 745, hauteurListe);
+}
+
+void FenetreListeOpAuto::resizeContenu(int largeur, int hauteur)
+{
+    const int barre = menuBar() && !menuBar()->isNativeMenuBar() ? menuBar()->sizeHint().height() : 0;
+    resize(largeur, hauteur + barre);
 }
 
 void FenetreListeOpAuto::resizeEvent(QResizeEvent *e)

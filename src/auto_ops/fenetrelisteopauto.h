@@ -78,6 +78,9 @@ signals:
     void cibleModifiee();
 
 protected:
+    // Sizes the window so that its content area (below the menu bar, when
+    // the bar is drawn in the window) is largeur x hauteur, as designed.
+    void resizeContenu(int largeur, int hauteur);
     FenetreListeOpAuto(int nbColonnes, const QString &entetes, const QString &largeurs);
     void placeControles(int xSaisie, int lSaisie, int xModif, int lModif, int xSup, int lSup,
                         int hauteurListe);

@@ -38,7 +38,7 @@ WAutoAnnee::WAutoAnnee()
 {
     setObjectName(QStringLiteral("WAutoAnnee"));
     setWindowTitle(mSaisie::TitreWAutoAnnee());
-    resize(745, 342);
+    resizeContenu(745, 342);
     placeControles(7, 101, 120, 71, 209, 88, 236);
     Event_Open();
 }

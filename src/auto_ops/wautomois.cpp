@@ -39,7 +39,7 @@ WAutoMois::WAutoMois()
 {
     setObjectName(QStringLiteral("WAutoMois"));
     setWindowTitle(mSaisie::TitreWAutoMois());
-    resize(745, 378);
+    resizeContenu(745, 378);
     placeControles(5, 107, 124, 71, 213, 97, 272);
     Event_Open();
 }

@@ -828,7 +828,11 @@ int ModeleOperations::supprimeSelection()
         return 0;
     int supprimees = 0;
     // Bottom up, one block of neighbouring selected rows at a time, so that
-    // views get few and exact removal signals.
+    // views get few and exact removal signals. A few rows leave the table
+    // one by one (the last table row takes each one's place); many at once
+    // make the table rebuilt in the list's order.
+    const bool peu = nbSelectionnees_ <= 16;
+    std::vector<int> parties;
     int i = nbLignes() - 1;
     while (i >= 0) {
         if (!estSelectionnee(i)) {
@@ -839,13 +843,27 @@ int ModeleOperations::supprimeSelection()
         while (haut > 0 && estSelectionnee(haut - 1))
             --haut;
         beginRemoveRows(QModelIndex(), haut, i);
+        if (peu)
+            parties.insert(parties.end(), ordre_.begin() + haut, ordre_.begin() + i + 1);
         ordre_.erase(ordre_.begin() + haut, ordre_.begin() + i + 1);
         endRemoveRows();
         supprimees += i - haut + 1;
         i = haut - 1;
     }
-    // The table keeps the rows still listed, in the list's order.
-    table_.garde(ordre_);
+    if (peu) {
+        // Highest table rows first, so that a row moved into a hole is never
+        // one still to remove.
+        std::sort(parties.begin(), parties.end(), std::greater<int>());
+        for (int t : parties) {
+            const int dernier = int(table_.taille()) - 1;
+            table_.retireEnEchangeant(t);
+            if (t != dernier)
+                *std::find(ordre_.begin(), ordre_.end(), dernier) = t;
+        }
+    } else {
+        // The table keeps the rows still listed, in the list's order.
+        table_.garde(ordre_);
+    }
     nbSelectionnees_ = 0;
     emit selectionModifiee();
     return supprimees;

@@ -1165,6 +1165,39 @@ private slots:
         QVERIFY(!h.messageLecture.isEmpty());
     }
 
+    // With two months or more due, the window comes up for the question at
+    // its own place and with its own name, not as "Sans titre" at the default.
+    void fenetrePlaceeAvantLaQuestion()
+    {
+        remplit();
+        const int r = c()->FieldOpAutoMois.ajouteLigne(QStringLiteral(" "));
+        c()->FieldOpAutoMois.setLigne(r, {QStringLiteral(" "), QStringLiteral("05"), QStringLiteral("Virement"),
+                                          QStringLiteral("Loyer"), QStringLiteral("Divers"),
+                                          QStringLiteral("500,00"), QString(), QString()});
+        c()->gDateAuto = 202312; // three months due on 5 March 2024
+        f->move(160, 170);
+        const QString chemin = dossier.filePath(QStringLiteral("placee.tra"));
+        QVERIFY(f->SaveOperation(chemin, 1, c()->ListOperation.nbLignes()));
+
+        QString titre;
+        QPoint place;
+        bool demandee = false;
+        Fenetre1::services().questionOpAutos = [&](Fenetre1 *w) {
+            demandee = true;
+            titre = w->windowTitle();
+            place = w->geometry().topLeft();
+        };
+        QPointer<Fenetre1> g = new Fenetre1;
+        QVERIFY(g->Lecture(chemin));
+        Fenetre1::services().questionOpAutos = nullptr;
+        QVERIFY(demandee);
+        QCOMPARE(titre, QStringLiteral("placee.tra"));
+        QCOMPARE(place, QPoint(g->compte()->fenetreLeft, g->compte()->fenetreTop));
+        QCOMPARE(place, g->geometry().topLeft());
+        g->compte()->bmodif = false;
+        delete g;
+    }
+
     // A full disk during a small save: the old file stays byte for byte, the
     // account stays modified and the user is told.
     void enregistrementDisquePlein()

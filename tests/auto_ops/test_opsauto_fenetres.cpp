@@ -262,6 +262,22 @@ private slots:
                  retireeEntreTemps ? QStringList({"05", "20"}) : QStringList({"01", "05", "20"}));
     }
 
+    // Both list windows' content is the designed size, the menu bar drawn above it.
+    void listesALaTailleDessinee()
+    {
+        Compte c;
+        WAutoMois *m = WAutoMois::instance();
+        m->lieCompte(&c);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        QCOMPARE(m->centralWidget()->size(), QSize(745, 378));
+        WAutoAnnee *a = WAutoAnnee::instance();
+        a->lieCompte(&c);
+        a->show();
+        QVERIFY(QTest::qWaitForWindowExposed(a));
+        QCOMPARE(a->centralWidget()->size(), QSize(745, 342));
+    }
+
     // --- Monthly form -------------------------------------------------------------------
     void formeMensuelleNouvelle()
     {

@@ -131,6 +131,44 @@ private slots:
             QCOMPARE(m.debitCentimes(0), Montant::depuisLocal(texte, en()).centimes());
         QCOMPARE(m.cellule(0, colonne), texte);
     }
+
+    // Deleting a few or many selected rows keeps every other row's texts,
+    // those held aside included, with its row.
+    void suppressionDeSelections_data()
+    {
+        QTest::addColumn<int>("pas"); // every pas-th row is selected
+        QTest::newRow("quelques") << 13;
+        QTest::newRow("beaucoup") << 2;
+    }
+    void suppressionDeSelections()
+    {
+        QFETCH(int, pas);
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        ModeleOperations m(nullptr);
+        QHash<quint64, QStringList> attendu;
+        for (int i = 0; i < 40; ++i) {
+            const int r = m.ajouteLigne(QStringLiteral(" "));
+            m.setCellule(r, 3, QStringLiteral("Libellé %1").arg(i));
+            m.setCellule(r, 5, QStringLiteral("%1,5").arg(i)); // not the usual form
+            m.setCellule(r, 8, QStringLiteral("%1.25").arg(i));
+        }
+        m.trie(ModeleOperations::ColDebit, -1);
+        QList<int> choisies;
+        for (int r = 0; r < m.nbLignes(); ++r) {
+            if (r % pas == 0)
+                choisies.append(r);
+            else
+                attendu.insert(m.idLigne(r), m.ligne(r));
+        }
+        m.setSelection(choisies);
+        QCOMPARE(m.supprimeSelection(), int(choisies.size()));
+        QCOMPARE(m.nbLignes(), int(attendu.size()));
+        for (int r = 0; r < m.nbLignes(); ++r)
+            QCOMPARE(m.ligne(r), attendu.value(m.idLigne(r)));
+        // Still sorted as before: only the chosen rows left.
+        for (int r = 1; r < m.nbLignes(); ++r)
+            QVERIFY(m.debitCentimes(r - 1) >= m.debitCentimes(r));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMontant)
