@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QQueue>
+#include <QScreen>
 
 namespace {
 struct Etat {
@@ -33,6 +34,33 @@ void videReponses()
 }
 QStringList questionsPosees() { return etat().questions; }
 
+void placeFeuille(QDialog *feuille)
+{
+    QWidget *parent = feuille->parentWidget();
+    if (!parent)
+        return;
+    QWidget *fenetre = parent->window();
+    // A sheet belongs to its window: its name, and a place at the top of the
+    // window, inside its frame and inside the screen.
+    feuille->setWindowTitle(fenetre->windowTitle());
+    const QSize taille = feuille->frameGeometry().size().expandedTo(feuille->size());
+    const QRect cadre = fenetre->frameGeometry();
+    auto borne = [](int v, int debut, int longueur, int place) {
+        // Within [debut, debut + longueur - place]; at debut when it cannot fit.
+        return qMax(debut, qMin(v, debut + longueur - place));
+    };
+    int x = cadre.x() + (cadre.width() - taille.width()) / 2;
+    int y = fenetre->geometry().y();
+    x = borne(x, cadre.x(), cadre.width(), taille.width());
+    y = borne(y, cadre.y(), cadre.height(), taille.height());
+    if (QScreen *ecran = fenetre->screen()) {
+        const QRect zone = ecran->availableGeometry();
+        x = borne(x, zone.x(), zone.width(), taille.width());
+        y = borne(y, zone.y(), zone.height(), taille.height());
+    }
+    feuille->move(x, y);
+}
+
 QString montreFeuille(QDialog *feuille, const QString &question,
                       const std::function<QString()> &lireReponse)
 {
@@ -43,6 +71,7 @@ QString montreFeuille(QDialog *feuille, const QString &question,
     // A window-modal dialog with no window to belong to blocks nothing:
     // without one, the question holds the whole application.
     feuille->setWindowModality(feuille->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    placeFeuille(feuille);
     feuille->exec();
     return lireReponse ? lireReponse() : QString();
 }

@@ -27,6 +27,9 @@ QStringList questionsPosees();
 // never shown. `question` names the sheet for questionsPosees().
 QString montreFeuille(QDialog *feuille, const QString &question,
                       const std::function<QString()> &lireReponse);
+// Gives a sheet its window's title and a place at the top of that window,
+// kept inside the window's frame and the screen (montreFeuille does it).
+void placeFeuille(QDialog *feuille);
 
 // File dialogs. Return "" when cancelled.
 QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre);
