@@ -2,7 +2,9 @@
 
 #include "compte.h"
 #include "fenetre1.h"
-#include "textes.h"
+#include "mdialogs.h"
+#include "msaisie.h"
+#include "routines_textes.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -43,7 +45,7 @@ void DialChercher::Layout()
     // A floating window: above the documents, close and minimise boxes only.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
-    setWindowTitle(Textes::texte("mSaisie.TitreChercher", "Chercher"));
+    setWindowTitle(mSaisie::TitreChercher());
     setFixedSize(300, 154);
     // The close box ends the dialog; the next search makes a new one.
     setAttribute(Qt::WA_DeleteOnClose);
@@ -54,8 +56,7 @@ void DialChercher::CreateControls() { _CreateControls0(); }
 
 QString DialChercher::texteAide()
 {
-    QString t = Textes::texte("mDialogs.efCommentRecherche",
-                              "\xEF\xA3\xBF-G : pour continuer la recherche.");
+    QString t = mDialogs::efCommentRecherche();
     // The text names the command key by the Apple logo character; here the
     // shortcut is Ctrl+G.
     if (t.startsWith(QChar(0xF8FF)))
@@ -70,14 +71,14 @@ void DialChercher::_CreateControls0()
     m_FieldChercher->setGeometry(19, 39, 262, 25);
     m_FieldChercher->setFont(policeSysteme(12));
 
-    m_PushButton1 = new QPushButton(Textes::texte("routines.bOK", "OK"), this);
+    m_PushButton1 = new QPushButton(routines::bOK(), this);
     m_PushButton1->setObjectName(QStringLiteral("PushButton1"));
     m_PushButton1->setGeometry(210, 112, 71, 20);
     m_PushButton1->setDefault(true);
     m_PushButton1->setAutoDefault(true);
     connect(m_PushButton1, &QPushButton::clicked, this, &DialChercher::PushButton1_Action);
 
-    m_StaticText1 = new QLabel(Textes::texte("mDialogs.efRechercher", "Rechercher :"), this);
+    m_StaticText1 = new QLabel(mDialogs::efRechercher(), this);
     m_StaticText1->setObjectName(QStringLiteral("StaticText1"));
     m_StaticText1->setGeometry(19, 12, 100, 20);
 

@@ -2,13 +2,17 @@
 
 #include "compte.h"
 #include "dialchercher.h"
+#include "erreurs.h"
 #include "interaction.h"
 #include "largeurs.h"
 #include "menu.h"
+#include "mfenetre1.h"
+#include "mmenu.h"
 #include "opsauto.h"
 #include "ressources.h"
 #include "reglages.h"
 #include "routines.h"
+#include "routines_textes.h"
 #include "servicesfenetre.h"
 #include "stockage.h"
 #include "typesfichiers.h"
@@ -42,7 +46,6 @@
 
 namespace {
 
-QString T(const char *cle, const char *defaut) { return Textes::texte(cle, defaut); }
 
 // The fonts the window was drawn with do not exist here: "System" is the
 // desktop's own font, "Courrier" and "Monaco" a fixed-width family found by
@@ -171,7 +174,7 @@ Fenetre1::~Fenetre1()
 
 void Fenetre1::Layout()
 {
-    setWindowTitle(T("routines.SansTitre", "Sans titre"));
+    setWindowTitle(routines::SansTitre());
     setObjectName(QStringLiteral("Fenetre1"));
     auto *contenu = new QWidget(this);
     contenu->setObjectName(QStringLiteral("contenu"));
@@ -305,23 +308,23 @@ void Fenetre1::_CreateControls0()
     vueCachee("FieldOpAutoMois", &m_compte->FieldOpAutoMois, QRect(4, 114, 567, 70));
 
     // 3.
-    auto *st1 = etiquette("StaticText1", T("mFenetre1.efListeOperations", "Liste des Operations"),
+    auto *st1 = etiquette("StaticText1", mFenetre1::efListeOperations(),
                           QRect(13, 13, 180, 16), 14, Qt::AlignLeft);
     QPalette p1 = st1->palette();
     p1.setColor(QPalette::WindowText, QColor(128, 0, 64));
     st1->setPalette(p1);
 
     // 4-7.
-    bouton("Boutonsaisie", T("mFenetre1.bSaisie", "Saisie"),
-           T("mFenetre1.helpBSaisie", "Ajoute une fenetre pour saisir de nouvelles operations."),
+    bouton("Boutonsaisie", mFenetre1::bSaisie(),
+           mFenetre1::helpBSaisie(),
            QRect(4, 53, 96, 20), true)->setFont(policeSysteme());
-    bouton("ButtonModif", T("mFenetre1.bModifNom", "Modif."),
-           T("mFenetre1.helpbModif", "Permet l'\xC3\xA9" "dition d'une op\xC3\xA9ration s\xC3\xA9lectionn\xC3\xA9" "e."),
+    bouton("ButtonModif", mFenetre1::bModifNom(),
+           mFenetre1::helpbModif(),
            QRect(106, 53, 80, 20), false);
-    etiquette("StaticText2", T("mFenetre1.SoldeInit", "Solde Init."), QRect(515, 56, 105, 16), 12,
+    etiquette("StaticText2", mFenetre1::SoldeInit(), QRect(515, 56, 105, 16), 12,
               Qt::AlignHCenter);
-    bouton("ButtonSup", T("mFenetre1.bSupprimer", "Supprimer"),
-           T("mFenetre1.helpbSupprimer", "Permet de supprimer une ou des operation(s) selectionnee(s)."),
+    bouton("ButtonSup", mFenetre1::bSupprimer(),
+           mFenetre1::helpbSupprimer(),
            QRect(192, 53, 83, 20), false);
 
     // 8. Bank balance.
@@ -340,18 +343,18 @@ void Fenetre1::_CreateControls0()
         return e;
     };
     champ("FieldSoldeBanque", QRect(460, 10, 90, 22), Qt::AlignRight,
-          T("mFenetre1.helpSoldeBanque", "Tresoria calcule ce solde..."));
-    etiquette("StaticText3", T("mFenetre1.soldebanque", "Solde Banque"), QRect(363, 13, 90, 16), 12,
+          mFenetre1::helpSoldeBanque());
+    etiquette("StaticText3", mFenetre1::soldebanque(), QRect(363, 13, 90, 16), 12,
               Qt::AlignLeft);
-    bouton("ButtonPointage", T("mFenetre1.bPointage", "Pointage"),
-           T("mFenetre1.helpbPointage", "Pointe l'operation en ajoutant une croix..."),
+    bouton("ButtonPointage", mFenetre1::bPointage(),
+           mFenetre1::helpbPointage(),
            QRect(280, 53, 150, 20), false);
 
     // 11. Hidden list of the yearly automatic operations.
     vueCachee("FieldOpAutoAnnee", &m_compte->FieldOpAutoAnnee, QRect(7, 227, 608, 70));
 
-    bouton("ButtonChercher", T("mFenetre1.bChercher", "Chercher"),
-           T("mFenetre1.helpbChercher", "Permet de realiser une recherche dans toutes les operations."),
+    bouton("ButtonChercher", mFenetre1::bChercher(),
+           mFenetre1::helpbChercher(),
            QRect(436, 53, 77, 20), true);
 
     // 13. Autosave timer, running from creation.
@@ -362,8 +365,8 @@ void Fenetre1::_CreateControls0()
     connect(timer, &QTimer::timeout, this, &Fenetre1::Timer1_Action);
     timer->start();
 
-    bouton("BoutonPrint", T("mFenetre1.bPrint", "Imprimer"),
-           T("mFenetre1.HelpbPrint", "Imprime la totalite du fichier ou une selection de lignes"),
+    bouton("BoutonPrint", mFenetre1::bPrint(),
+           mFenetre1::HelpbPrint(),
            QRect(176, 14, 169, 20), true)->setFont(policeSysteme());
 
     // 15. The piggy bank.
@@ -377,7 +380,7 @@ void Fenetre1::_CreateControls0()
 
     // 16. Initial balance.
     auto *init = champ("FieldSoldeInit", QRect(515, 72, 100, 20), Qt::AlignHCenter,
-                       T("mFenetre1.HelpSoldeInit", "Solde avant de saisir la premiere operation."));
+                       mFenetre1::HelpSoldeInit());
     init->installEventFilter(this);
 
     connect(Boutonsaisie(), &QPushButton::clicked, this, &Fenetre1::Boutonsaisie_Action);
@@ -600,7 +603,7 @@ void Fenetre1::NewDoc()
     // A new, untitled account.
     m_compte->valeursNouveauCompte(Horloge::aujourdhui());
     myFile.clear();
-    setWindowTitle(T("routines.SansTitre", "Sans titre"));
+    setWindowTitle(routines::SansTitre());
     const int hMenu = hauteurMenu();
     setGeometry(10, 50, 747, 300 + hMenu);
     synchroniseSoldes();
@@ -635,7 +638,7 @@ bool Fenetre1::Enregistre(bool)
         if (!moi || (moi->m_erreurAutosave && moi->m_erreurAutosave->isVisible()))
             return;
         moi->m_erreurAutosave = ServicesFenetre::afficheErreur(
-            T("Erreurs.erreur11", "L'enregistrement du fichier n'a pu se realiser."), moi);
+            Erreurs::erreur11(), moi);
     };
     const Stockage::ResultatEcriture r = m_autosaveEnCours
                                              ? Stockage::enregistreCompteEnFond(myFile, *m_compte, echecDiffere)
@@ -646,7 +649,7 @@ bool Fenetre1::Enregistre(bool)
         const bool dejaAffichee = m_autosaveEnCours && m_erreurAutosave && m_erreurAutosave->isVisible();
         if (!dejaAffichee) {
             QWidget *feuille = ServicesFenetre::afficheErreur(
-                T("Erreurs.erreur11", "L'enregistrement du fichier n'a pu se realiser."), this);
+                Erreurs::erreur11(), this);
             if (m_autosaveEnCours)
                 m_erreurAutosave = feuille;
         }
@@ -682,7 +685,7 @@ bool Fenetre1::EnregistreSous()
     if (!propose.endsWith(QLatin1String(".tra"), Qt::CaseInsensitive))
         propose += QStringLiteral(".tra");
     QString chemin = Interaction::fichierAEnregistrer(
-        this, T("mMenu.mSauvegarderSous", "Sauvegarder Sous..."), propose,
+        this, mMenu::mSauvegarderSous(), propose,
         FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"));
     if (chemin.isEmpty())
         return false;
@@ -694,8 +697,7 @@ bool Fenetre1::EnregistreSous()
     // each other's changes at every save and autosave.
     if (Fenetre1 *autre = fenetreDuFichier(chemin); autre && autre != this) {
         ServicesFenetre::afficheErreur(
-            T("Fenetre1.FichierDejaOuvert",
-              "Le fichier « %1 » est ouvert dans une autre fenêtre. Fermez-la d'abord ou choisissez un autre nom.")
+            mFenetre1::FichierDejaOuvert()
                 .arg(QFileInfo(chemin).fileName()),
             this);
         return false;
@@ -703,7 +705,7 @@ bool Fenetre1::EnregistreSous()
     copieFenetreVersCompte();
     const Stockage::ResultatEcriture r = Stockage::enregistreCompte(chemin, *m_compte);
     if (!r.ok()) {
-        ServicesFenetre::afficheErreur(T("Erreurs.erreur11", "L'enregistrement du fichier n'a pu se realiser."),
+        ServicesFenetre::afficheErreur(Erreurs::erreur11(),
                                        this);
         return false;
     }
@@ -894,15 +896,15 @@ void Fenetre1::Event_EnableMenuItems()
     const bool plusieurs = SelCount() > 1;
     active(QStringLiteral("FilePrintSelect"), plusieurs);
     if (QAction *a = FileExporter())
-        a->setText(plusieurs ? T("mMenu.mExporterSelect", "Exporter la selection")
-                             : T("mMenu.mExporter", "Exporter..."));
+        a->setText(plusieurs ? mMenu::mExporterSelect()
+                             : mMenu::mExporter());
 }
 
 bool Fenetre1::Event_ConstructContextualMenu(QMenu *base, int, int)
 {
-    base->addAction(T("mFenetre1.bPointage", "Pointage"));
-    base->addAction(T("mMenu.mModifier", "Modifier"));
-    base->addAction(T("mFenetre1.bSupprimer", "Supprimer"));
+    base->addAction(mFenetre1::bPointage());
+    base->addAction(mMenu::mModifier());
+    base->addAction(mFenetre1::bSupprimer());
     return true;
 }
 
@@ -912,12 +914,12 @@ bool Fenetre1::Event_ContextualMenuAction(QAction *item)
         return false;
     const QString t = item->text();
     auto egal = [&](const QString &s) { return t.compare(s, Qt::CaseInsensitive) == 0; };
-    if (egal(T("mFenetre1.bPointage", "Pointage"))) {
+    if (egal(mFenetre1::bPointage())) {
         PointageOperations();
-    } else if (egal(T("mMenu.mModifier", "Modifier"))) {
+    } else if (egal(mMenu::mModifier())) {
         ouvreSaisie();
         ModifOperation();
-    } else if (egal(T("mFenetre1.bSupprimer", "Supprimer"))) {
+    } else if (egal(mFenetre1::bSupprimer())) {
         SupOperations();
     }
     return false;
@@ -983,8 +985,8 @@ void Fenetre1::ListOperation_DoubleClick()
     if (r < 0)
         return;
     const bool pointee = m_compte->basculePointage(r);
-    ButtonPointage()->setText(pointee ? T("mFenetre1.bDePointage", "DePointage")
-                                      : T("mFenetre1.bPointage", "Pointage"));
+    ButtonPointage()->setText(pointee ? mFenetre1::bDePointage()
+                                      : mFenetre1::bPointage());
     ServicesFenetre::joueSon(SonPointage);
 }
 
@@ -996,13 +998,13 @@ void Fenetre1::ListOperation_Change()
     ButtonSup()->setEnabled(une);
     ButtonPointage()->setEnabled(une);
     if (!une)
-        ButtonPointage()->setText(T("mFenetre1.bPointage", "Pointage"));
+        ButtonPointage()->setText(mFenetre1::bPointage());
     else
         ButtonPointage()->setText(m_compte->ListOperation.estPointee(li)
-                                      ? T("mFenetre1.bDePointage", "DePointage")
-                                      : T("mFenetre1.bPointage", "Pointage"));
-    BoutonPrint()->setText(SelCount() >= 2 ? T("mFenetre1.bPrintSelection", "Imprimer la selection")
-                                           : T("mFenetre1.bPrint", "Imprimer"));
+                                      ? mFenetre1::bDePointage()
+                                      : mFenetre1::bPointage());
+    BoutonPrint()->setText(SelCount() >= 2 ? mFenetre1::bPrintSelection()
+                                           : mFenetre1::bPrint());
 }
 
 int Fenetre1::ListOperation_CellBackgroundPaint(int row) const { return m_compte->couleurFondLigne(row); }
@@ -1098,7 +1100,7 @@ bool Fenetre1::valideSoldeInit()
     QString local;
     if (!m_compte->saisitSoldeInit(e->text(), &local)) {
         e->setText(m_soldeInitAvant);
-        ServicesFenetre::afficheErreur(T("Erreurs.erreur10", "Valeur numerique incorrecte."), this);
+        ServicesFenetre::afficheErreur(Erreurs::erreur10(), this);
         return false;
     }
     e->setText(local);

@@ -1,6 +1,8 @@
 #include "detailstat.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QColor>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -24,6 +26,20 @@
 #include "wstatresult.h"
 
 namespace {
+
+// Without a printer the job becomes a PDF file. Qt proposes a file name only
+// under X11 (elsewhere a bare folder, and the job then fails unseen), and the
+// same "print.pdf" for every report: each report proposes its own file,
+// beside the account, named after the window.
+QString pdfPropose(const Fenetre1 *compte, const QString &titre)
+{
+    const QString dossier = compte && !compte->myFile.isEmpty()
+                                ? QFileInfo(compte->myFile).absolutePath()
+                                : QDir::homePath();
+    QString nom = titre;
+    nom.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
+}
 
 QPointer<DetailStat> &unique()
 {
@@ -477,7 +493,7 @@ void DetailStat::PrintSetup() { Impression::DemandeFormat(PageSetup()); }
 
 void DetailStat::Print()
 {
-    if (!Impression::DemandeImpression(PageSetup()))
+    if (!Impression::DemandeImpression(PageSetup(), nullptr, pdfPropose(pCompte, windowTitle())))
         return;
     imprimeSur(PageSetup());
 }

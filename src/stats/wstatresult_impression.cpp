@@ -4,6 +4,8 @@
 // print dialog are laid out all the same but nothing of them is drawn.
 #include "wstatresult.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -17,6 +19,20 @@
 #include "tablestat.h"
 
 namespace {
+
+// Without a printer the job becomes a PDF file. Qt proposes a file name only
+// under X11 (elsewhere a bare folder, and the job then fails unseen), and the
+// same "print.pdf" for every report: each report proposes its own file,
+// beside the account, named after the window.
+QString pdfPropose(const Fenetre1 *compte, const QString &titre)
+{
+    const QString dossier = compte && !compte->myFile.isEmpty()
+                                ? QFileInfo(compte->myFile).absolutePath()
+                                : QDir::homePath();
+    QString nom = titre;
+    nom.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
+}
 
 const QString kLargeursCategories = QStringLiteral("1*,15%,15%,15%");
 const QString kLargeursNatures = QStringLiteral("1*,15%,15%");
@@ -52,7 +68,7 @@ void WStatResult::Print(QPrinter *imprimante)
         return;
     QPrinter parDefaut(QPrinter::HighResolution);
     QPrinter *p = imprimante ? imprimante : &parDefaut;
-    if (!Impression::DemandeImpression(p))
+    if (!Impression::DemandeImpression(p, nullptr, pdfPropose(pCompte, windowTitle())))
         return;
     Impression::Surface g(p);
     if (!g.estActive())

@@ -26,6 +26,8 @@ QString bPrint(const QString &langue = QString());
 QString bPrintSelection(const QString &langue = QString());
 QString HelpbPrint(const QString &langue = QString());
 QString bDePointage(const QString &langue = QString());
+// "%1": the file's name.
+QString FichierDejaOuvert(const QString &langue = QString());
 QString Budget(const QString &langue = QString());
 QString efentetebudget(const QString &langue = QString());
 QString Tabcategorie(const QString &langue = QString());

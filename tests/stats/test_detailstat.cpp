@@ -389,6 +389,29 @@ private slots:
         delete autre;
     }
 
+    // With no printer the detail is a PDF file proposed beside the account,
+    // named after the category (a "/" in it would name a missing folder).
+    void pdfPropose_data()
+    {
+        QTest::addColumn<QString>("categorie");
+        QTest::addColumn<QString>("fichier");
+        QTest::newRow("plain") << "Alimentation" << "Alimentation.pdf";
+        QTest::newRow("slash") << "Impots/Taxes" << "Impots-Taxes.pdf";
+    }
+    void pdfPropose()
+    {
+        QFETCH(QString, categorie);
+        QFETCH(QString, fichier);
+        f->myFile = dossier.filePath(QStringLiteral("compte.tra"));
+        OuvreDetail(f, 1, 8, categorie);
+        QPrinter *p = d()->PageSetup();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QString());
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        d()->Print();
+        QCOMPARE(p->outputFileName(), dossier.filePath(fichier));
+    }
+
     void impression()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())

@@ -556,6 +556,20 @@ private slots:
         QTRY_VERIFY(!p);
     }
 
+    // With no printer the report is a PDF file: the dialog proposes one beside
+    // the account, named after the window, never a bare folder.
+    void pdfPropose()
+    {
+        f->myFile = dossier.filePath(QStringLiteral("compte.tra"));
+        calcule();
+        QPrinter p(QPrinter::HighResolution);
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(QString());
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        w()->Print(&p);
+        QCOMPARE(p.outputFileName(), dossier.filePath(QStringLiteral("Statistiques.pdf")));
+    }
+
     void separateurEtTaille()
     {
         calcule();
