@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QQueue>
 #include <QScreen>
+#include <QTreeView>
 
 namespace {
 struct Etat {
@@ -76,13 +79,32 @@ QString montreFeuille(QDialog *feuille, const QString &question,
     return lireReponse ? lireReponse() : QString();
 }
 
+void prepareDialogueFichier(QFileDialog *dialogue)
+{
+    // Headings fit their column (and the dates theirs) once a folder is read.
+    auto *modele = dialogue->findChild<QFileSystemModel *>();
+    auto *vue = dialogue->findChild<QTreeView *>();
+    if (!modele || !vue)
+        return;
+    QObject::connect(modele, &QFileSystemModel::directoryLoaded, vue, [vue] {
+        QHeaderView *h = vue->header();
+        for (int col = 1; col < h->count(); ++col)
+            vue->resizeColumnToContents(col);
+    });
+}
+
 QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre)
 {
     if (reponseEnAttente()) {
         etat().questions << titre;
         return prendReponse();
     }
-    return QFileDialog::getOpenFileName(parent, titre, QString(), filtre);
+    QFileDialog dialogue(parent, titre, QString(), filtre);
+    dialogue.setFileMode(QFileDialog::ExistingFile);
+    prepareDialogueFichier(&dialogue);
+    if (dialogue.exec() != QDialog::Accepted)
+        return QString();
+    return dialogue.selectedFiles().value(0);
 }
 
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
@@ -100,6 +122,7 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
     dialogue.setFileMode(QFileDialog::AnyFile);
     if (!suffixe.isEmpty())
         dialogue.setDefaultSuffix(suffixe);
+    prepareDialogueFichier(&dialogue);
     if (dialogue.exec() != QDialog::Accepted)
         return QString();
     return dialogue.selectedFiles().value(0);

@@ -1,4 +1,6 @@
 #pragma once
+
+class QFileDialog;
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,6 +33,8 @@ QString montreFeuille(QDialog *feuille, const QString &question,
 // kept inside the window's frame and the screen (montreFeuille does it).
 void placeFeuille(QDialog *feuille);
 
+// Column headings and dates of a file dialog's detail view fit their columns.
+void prepareDialogueFichier(QFileDialog *dialogue);
 // File dialogs. Return "" when cancelled.
 QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre);
 // `suffixe`: added by the dialog to a name typed without an extension.
