@@ -112,6 +112,31 @@ QString nomCanonique(const QString &chemin)
 }
 }
 
+namespace {
+// What the file dialogs show in English although a French user reads them.
+class TextesQtManquants : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *contexte, const char *source, const char * = nullptr,
+                      int = -1) const override
+    {
+        if (qstrcmp(contexte, "QAbstractFileIconProvider") != 0 && qstrcmp(contexte, "QFileSystemModel") != 0)
+            return QString();
+        static const char *const paires[][2] = {
+            {"Folder", "Dossier"}, {"File Folder", "Dossier"}, {"Drive", "Lecteur"},
+            {"File", "Fichier"},   {"%1 File", "Fichier %1"},  {"Shortcut", "Raccourci"},
+            {"Alias", "Alias"},
+        };
+        for (const auto &p : paires)
+            if (qstrcmp(source, p[0]) == 0)
+                return QString::fromUtf8(p[1]);
+        return QString();
+    }
+};
+} // namespace
+
 Capplication *App() { return qobject_cast<Capplication *>(QCoreApplication::instance()); }
 
 Capplication::Capplication(int &argc, char **argv)
@@ -130,6 +155,8 @@ Capplication::Capplication(int &argc, char **argv)
         installTranslator(textesQt);
     else
         delete textesQt;
+    // Texts that Qt's own French translation lacks (the file dialogs' types).
+    installTranslator(new TextesQtManquants(this));
     if (!Interaction::lecteurSon()) {
         m_lecteur = new LecteurMultimedia;
         Interaction::installeLecteurSon(m_lecteur);

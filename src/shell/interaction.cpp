@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QQueue>
+#include <QScreen>
+#include <QTreeView>
 
 namespace {
 struct Etat {
@@ -33,6 +37,33 @@ void videReponses()
 }
 QStringList questionsPosees() { return etat().questions; }
 
+void placeFeuille(QDialog *feuille)
+{
+    QWidget *parent = feuille->parentWidget();
+    if (!parent)
+        return;
+    QWidget *fenetre = parent->window();
+    // A sheet belongs to its window: its name, and a place at the top of the
+    // window, inside its frame and inside the screen.
+    feuille->setWindowTitle(fenetre->windowTitle());
+    const QSize taille = feuille->frameGeometry().size().expandedTo(feuille->size());
+    const QRect cadre = fenetre->frameGeometry();
+    auto borne = [](int v, int debut, int longueur, int place) {
+        // Within [debut, debut + longueur - place]; at debut when it cannot fit.
+        return qMax(debut, qMin(v, debut + longueur - place));
+    };
+    int x = cadre.x() + (cadre.width() - taille.width()) / 2;
+    int y = fenetre->geometry().y();
+    x = borne(x, cadre.x(), cadre.width(), taille.width());
+    y = borne(y, cadre.y(), cadre.height(), taille.height());
+    if (QScreen *ecran = fenetre->screen()) {
+        const QRect zone = ecran->availableGeometry();
+        x = borne(x, zone.x(), zone.width(), taille.width());
+        y = borne(y, zone.y(), zone.height(), taille.height());
+    }
+    feuille->move(x, y);
+}
+
 QString montreFeuille(QDialog *feuille, const QString &question,
                       const std::function<QString()> &lireReponse)
 {
@@ -43,8 +74,23 @@ QString montreFeuille(QDialog *feuille, const QString &question,
     // A window-modal dialog with no window to belong to blocks nothing:
     // without one, the question holds the whole application.
     feuille->setWindowModality(feuille->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
+    placeFeuille(feuille);
     feuille->exec();
     return lireReponse ? lireReponse() : QString();
+}
+
+void prepareDialogueFichier(QFileDialog *dialogue)
+{
+    // Headings fit their column (and the dates theirs) once a folder is read.
+    auto *modele = dialogue->findChild<QFileSystemModel *>();
+    auto *vue = dialogue->findChild<QTreeView *>();
+    if (!modele || !vue)
+        return;
+    QObject::connect(modele, &QFileSystemModel::directoryLoaded, vue, [vue] {
+        QHeaderView *h = vue->header();
+        for (int col = 1; col < h->count(); ++col)
+            vue->resizeColumnToContents(col);
+    });
 }
 
 QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre)
@@ -53,7 +99,12 @@ QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &fil
         etat().questions << titre;
         return prendReponse();
     }
-    return QFileDialog::getOpenFileName(parent, titre, QString(), filtre);
+    QFileDialog dialogue(parent, titre, QString(), filtre);
+    dialogue.setFileMode(QFileDialog::ExistingFile);
+    prepareDialogueFichier(&dialogue);
+    if (dialogue.exec() != QDialog::Accepted)
+        return QString();
+    return dialogue.selectedFiles().value(0);
 }
 
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
@@ -71,6 +122,7 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
     dialogue.setFileMode(QFileDialog::AnyFile);
     if (!suffixe.isEmpty())
         dialogue.setDefaultSuffix(suffixe);
+    prepareDialogueFichier(&dialogue);
     if (dialogue.exec() != QDialog::Accepted)
         return QString();
     return dialogue.selectedFiles().value(0);

@@ -1,4 +1,6 @@
 #pragma once
+
+class QFileDialog;
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,7 +29,12 @@ QStringList questionsPosees();
 // never shown. `question` names the sheet for questionsPosees().
 QString montreFeuille(QDialog *feuille, const QString &question,
                       const std::function<QString()> &lireReponse);
+// Gives a sheet its window's title and a place at the top of that window,
+// kept inside the window's frame and the screen (montreFeuille does it).
+void placeFeuille(QDialog *feuille);
 
+// Column headings and dates of a file dialog's detail view fit their columns.
+void prepareDialogueFichier(QFileDialog *dialogue);
 // File dialogs. Return "" when cancelled.
 QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre);
 // `suffixe`: added by the dialog to a name typed without an extension.

@@ -202,6 +202,9 @@ void TestApplication::ouvrirFichierIllisible()
     Interaction::pousseReponse(absent);
     QVERIFY(Menu::choisit("FileOuvrir", App()->fenetreMenu()));
     QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
+    // The file dialogs' types are French too.
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), QStringLiteral("Dossier"));
+    QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File"), QStringLiteral("Fichier %1"));
     // Accounts first, and every file for accounts that lost their extension.
     QVERIFY(Capplication::filtreOuvrir().startsWith(QStringLiteral("Document (*.tra)")));
     QVERIFY(Capplication::filtreOuvrir().endsWith(QStringLiteral(";;Tous les fichiers (*)")));

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -38,6 +39,8 @@ private slots:
 
     void saveChangesSonneALaConstruction();
     void reponsesScriptees();
+    void feuillePlacee_data();
+    void feuillePlacee();
     void reponseRemiseAZero();
     void touches_data();
     void touches();
@@ -334,6 +337,38 @@ void TestServices::aproposSansFond()
     QVERIFY(!a->grab().isNull()); // drawn with no backdrop, no crash
     a->close();
     QTRY_VERIFY(a.isNull());
+}
+
+// A sheet carries its window's name and stays inside its window and the screen.
+void TestServices::feuillePlacee_data()
+{
+    QTest::addColumn<QRect>("fenetre");
+    QTest::newRow("au milieu") << QRect(100, 100, 600, 350);
+    QTest::newRow("contre le bord droit") << QRect(-1, 60, 480, 300); // x set from the screen
+}
+
+void TestServices::feuillePlacee()
+{
+    QFETCH(QRect, fenetre);
+    const QRect zone = QGuiApplication::primaryScreen()->availableGeometry();
+    if (fenetre.x() < 0)
+        fenetre.moveLeft(zone.right() - 300);
+    QWidget f;
+    f.setWindowTitle(QStringLiteral("compte.tra"));
+    f.setGeometry(fenetre);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QDialog d(&f, Qt::Sheet | Qt::Dialog);
+    d.setWindowTitle(QStringLiteral("Sans titre"));
+    d.setFixedSize(418, 142);
+    Interaction::placeFeuille(&d);
+    QCOMPARE(d.windowTitle(), QStringLiteral("compte.tra"));
+    const QRect place(d.pos(), d.size());
+    QVERIFY2(zone.contains(place), qPrintable(QStringLiteral("%1,%2").arg(place.x()).arg(place.y())));
+    if (f.frameGeometry().right() <= zone.right())
+        QVERIFY(f.frameGeometry().contains(place));
+    else
+        QVERIFY(place.left() >= f.frameGeometry().left() - place.width());
 }
 
 QTEST_MAIN(TestServices)
