@@ -441,7 +441,9 @@ ResultatFichier ExporteFichier(ModeleOperations &liste, const QString &chemin, q
     const QList<int> rangs = LignesDePlage(liste, premiere, derniere);
     const QByteArray octets = format == Format::TXT ? LignesTXT(liste, rangs) : LignesCSV(liste, rangs);
     QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || !ecrit(f, octets) || !f.commit()) {
+    // A small file only fills the write buffer: flushed and checked before
+    // commit(), which would put a cut file in the old one's place unseen.
+    if (!f.open(QIODevice::WriteOnly) || !ecrit(f, octets) || !f.flush() || !f.commit()) {
         f.cancelWriting();
         r.erreur = Erreur::Ecriture;
         return r;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../storage/limitetaille.h"
 #include "compte.h"
 #include "echange.h"
 #include "modeles.h"
@@ -381,6 +382,17 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), avant);
         QCOMPARE(c.ListOperation.cellule(1, 0), QStringLiteral("x")); // not written, not marked
+
+        // A full disk while the small file is still in the write buffer.
+        {
+            LimiteTaille plein(20);
+            QCOMPARE(ExporteFichier(c.ListOperation, txt, 1, 2).erreur, Erreur::Ecriture);
+        }
+        QFile t(txt);
+        QVERIFY(t.open(QIODevice::ReadOnly));
+        QCOMPARE(t.readAll().count('\n'), 1);
+        t.close();
+        QCOMPARE(c.ListOperation.cellule(1, 0), QStringLiteral("x"));
 
         // Import: the ending chooses the reader; an unknown one reads nothing
         // but the account counts as modified.

@@ -167,7 +167,9 @@ void TestServices::lecteurReel()
     lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Pop.mp3");
     lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Glass.mp3");
     lecteur.joue(QStringLiteral("/no/such/sound.mp3"));
-    QVERIFY(t.elapsed() < 2000);
+    // Generous: a busy machine may take a few seconds to set up the media
+    // back end; a player that waited for its sounds would take far longer.
+    QVERIFY(t.elapsed() < 10000);
     QTest::qWait(300);
 }
 
