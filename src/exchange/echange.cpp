@@ -11,6 +11,7 @@
 
 #include "compte.h"
 #include "modeles.h"
+#include "montant.h"
 #include "routines.h"
 
 namespace Echange {
@@ -25,27 +26,6 @@ constexpr qint64 kTailleMaxImport = qint64(256) << 20;
 constexpr const char *kEncodage = "macintosh";
 
 bool estChiffre(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
-
-// An amount in the exchange form "-####0.00": no grouping, the locale's
-// decimal mark, two decimals; zero is "0,00".
-void ajouteMontant(QString &ligne, qint64 centimes, QChar decimale)
-{
-    char16_t tampon[32];
-    int pos = 32;
-    quint64 a = centimes < 0 ? quint64(0) - quint64(centimes) : quint64(centimes);
-    tampon[--pos] = char16_t(u'0' + a % 10);
-    a /= 10;
-    tampon[--pos] = char16_t(u'0' + a % 10);
-    a /= 10;
-    tampon[--pos] = decimale.unicode();
-    do {
-        tampon[--pos] = char16_t(u'0' + a % 10);
-        a /= 10;
-    } while (a != 0);
-    if (centimes < 0)
-        tampon[--pos] = u'-';
-    ligne.append(reinterpret_cast<const QChar *>(tampon + pos), 32 - pos);
-}
 
 // CompleteZeros for the date fields, appended to d: the plain digits of an
 // exchange file are padded here directly; anything else goes through the ledger.
@@ -137,7 +117,9 @@ QByteArray lignes(const ModeleOperations &liste, const QList<int> &rangs, Sorte 
     auto montant = [&](const QString &cellule) {
         if (sorte == Sorte::CSV)
             texte.append(guillemet);
-        ajouteMontant(texte, CDblMontantCentimesAvec(cellule, decimale, groupe), decimale);
+        // The exchange form "-####0.00": no grouping, the locale's decimal mark.
+        texte.append(Montant::deCentimes(CDblMontantCentimesAvec(cellule, decimale, groupe))
+                         .sansGroupement(decimale));
         texte.append(sorte == Sorte::TXT ? QStringLiteral("\t") : QStringLiteral("\","));
     };
     for (int r : rangs) {
