@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "commandesechange.h"
+#include "pdf.h"
 #include "compte.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
@@ -25,17 +26,6 @@ class Silence : public Interaction::LecteurSon {
 public:
     void joue(const QString &) override {}
 };
-
-QStringList pagesPdf(const QString &chemin)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
 
 QByteArray contenu(const QString &chemin)
 {

@@ -7,24 +7,13 @@
 #include <QtTest>
 
 #include "horloge.h"
+#include "pdf.h"
 #include "impression.h"
 #include "reglages.h"
 
 using namespace Impression;
 
 namespace {
-// The text of each page of a PDF, as pdftotext lays it out.
-QStringList pagesPdf(const QString &chemin)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
 // The right end (points) of the last word `mot` on page `page`, from pdftotext -bbox.
 double finDuMot(const QString &chemin, int page, const QString &mot)
 {

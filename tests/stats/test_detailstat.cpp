@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include "compte.h"
+#include "pdf.h"
 #include "detailstat.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -73,11 +74,7 @@ QStringList colonne(const ModeleDetail *m, int col)
 
 QString pdfEnTexte(const QString &pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).replace(QChar(0x202F), QLatin1Char(' '));
+    return texteDuPdf(pdf).replace(QChar(0x202F), QLatin1Char(' '));
 }
 
 void periode(const char *debut, const char *fin)

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "compte.h"
+#include "pdf.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "interaction.h"
@@ -93,14 +94,7 @@ void imprime(WStatResult *w, const QString &pdf, const QString &reponse = QStrin
     w->Print(&p);
 }
 
-QString pdfEnTexte(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(20000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString pdfEnTexte(const QString &pdf) { return texteDuPdf(pdf); }
 
 } // namespace
 
