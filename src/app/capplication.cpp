@@ -206,7 +206,11 @@ void Capplication::demarre(const QStringList &documents)
     AddMenuHandlers();
     QTimer::singleShot(0, this, [this, documents] {
         Event_Open();
-        verifieFenetreMenu();
+        // Launched on accounts, the menu window is only made when none of
+        // them opens: otherwise it would be built, shown and hidden again
+        // before the first account is painted.
+        if (documents.isEmpty())
+            verifieFenetreMenu();
         // The default window, in front of the menu window.
         apropos *a = apropos::instance();
         a->show();
@@ -214,6 +218,8 @@ void Capplication::demarre(const QStringList &documents)
         a->activateWindow();
         for (const QString &d : documents)
             Event_OpenDocument(d);
+        if (!documents.isEmpty())
+            verifieFenetreMenu();
         if (m_lecteur)
             QTimer::singleShot(300, this, [this] { m_lecteur->prepare(); });
     });
@@ -328,7 +334,7 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         AfficheErreur(Textes::texte("Capplication.FichierIllisible",
                                     "Le fichier « %1 » n'a pu etre ouvert en lecture.")
                           .arg(info.fileName()),
-                      devant ? devant : fenetreMenu());
+                      devant ? devant : fenetreMenuAJour());
         return nullptr;
     }
     essai.close();
@@ -344,7 +350,7 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
                                                          "Le fichier « %1 » n'a pu etre ouvert en lecture.")
                                                .arg(info.fileName())
                                          : pourquoi,
-                      devant ? devant : fenetreMenu());
+                      devant ? devant : fenetreMenuAJour());
         QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
         return nullptr;
     }
@@ -417,6 +423,12 @@ QMainWindow *Capplication::fenetreMenu()
     if (m_fenetreMenu.isNull())
         m_fenetreMenu = new FenetreMenu;
     return m_fenetreMenu;
+}
+
+QMainWindow *Capplication::fenetreMenuAJour()
+{
+    verifieFenetreMenu();
+    return fenetreMenu();
 }
 
 void Capplication::verifieFenetreMenu()
