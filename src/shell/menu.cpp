@@ -187,7 +187,7 @@ Menu::Inscrit *Menu::inscrit(QObject *proprietaire, bool creer)
             return x;
     if (!creer)
         return nullptr;
-    auto *x = new Inscrit{proprietaire, proprietaire == nullptr, {}, {}};
+    auto *x = new Inscrit{proprietaire, proprietaire == nullptr, {}, {}, {}};
     m_inscrits.append(x);
     return x;
 }
@@ -239,8 +239,11 @@ void Menu::metAJour(QWidget *fenetre)
         if (etape)
             etape();
     }
-    if (fenetre) {
-        if (Inscrit *w = m->inscrit(fenetre->window(), false)) {
+    // The window worked for first, the floating window in front last: its own
+    // step has the last word.
+    const QList<QObject *> c = m->chaine(fenetre);
+    for (auto it = c.crbegin(); it != c.crend(); ++it) {
+        if (Inscrit *w = m->inscrit(*it, false)) {
             auto etape = w->activation;
             if (etape)
                 etape();
@@ -260,15 +263,7 @@ bool Menu::choisit(const QString &nom, QWidget *fenetre)
     metAJour(fenetre);
     if (!a->isEnabled())
         return false;
-    Gestionnaire g;
-    if (fenetre) {
-        if (Inscrit *w = m->inscrit(fenetre->window(), false))
-            g = w->gestionnaires.value(nom);
-    }
-    if (!g) {
-        if (Inscrit *app = m->inscrit(nullptr, false))
-            g = app->gestionnaires.value(nom);
-    }
+    Gestionnaire g = m->gestionnaire(fenetre, nom);
     if (!g)
         return false;
     g();
@@ -279,18 +274,67 @@ void Menu::declenche(const QString &nom)
 {
     // The action is already known enabled: route without recomputing first,
     // so that a choice made from an open menu is not lost.
-    QWidget *fenetre = premierPlan();
-    Gestionnaire g;
-    if (fenetre) {
-        if (Inscrit *w = inscrit(fenetre->window(), false))
-            g = w->gestionnaires.value(nom);
-    }
-    if (!g) {
-        if (Inscrit *app = inscrit(nullptr, false))
-            g = app->gestionnaires.value(nom);
-    }
-    if (g)
+    if (Gestionnaire g = gestionnaire(premierPlan(), nom))
         g();
+}
+
+QList<QObject *> Menu::chaine(QWidget *fenetre)
+{
+    QList<QObject *> c;
+    QWidget *w = fenetre ? fenetre->window() : nullptr;
+    // A short chain: a form works for a list window, which works for nobody.
+    // The bound also ends a loop made by mistake.
+    while (w && !c.contains(w) && c.size() < 4) {
+        c.append(w);
+        Inscrit *x = inscrit(w, false);
+        w = x && x->servie ? x->servie->window() : nullptr;
+    }
+    return c;
+}
+
+Menu::Gestionnaire Menu::gestionnaire(QWidget *fenetre, const QString &nom)
+{
+    // Copies: a handler may register or close windows.
+    for (QObject *w : chaine(fenetre))
+        if (Inscrit *x = inscrit(w, false); x && x->gestionnaires.contains(nom))
+            return x->gestionnaires.value(nom);
+    if (Inscrit *app = inscrit(nullptr, false))
+        return app->gestionnaires.value(nom);
+    return {};
+}
+
+void Menu::sert(QWidget *flottante, QWidget *servie)
+{
+    if (!flottante)
+        return;
+    Menu *m = instance();
+    Inscrit *x = m->inscrit(flottante, true);
+    x->servie = servie;
+    // The floating window in front is what "Fermer" closes, never the window
+    // behind it that it works for.
+    if (!x->gestionnaires.contains(QStringLiteral("FileFermer"))) {
+        QPointer<QWidget> f(flottante);
+        x->gestionnaires.insert(QStringLiteral("FileFermer"), [f] {
+            if (f)
+                f->close();
+        });
+    }
+    // One action is one shortcut whatever the number of windows holding it,
+    // so adding them here makes no key ambiguous.
+    const QList<QAction *> tenues = flottante->actions();
+    for (const Element &e : description()) {
+        QAction *a = m->m_actions.value(QString::fromLatin1(e.nom));
+        if (a && !a->shortcut().isEmpty() && !tenues.contains(a))
+            flottante->addAction(a);
+    }
+    if (flottante->isActiveWindow())
+        metAJour(flottante);
+}
+
+QWidget *Menu::servie(QWidget *flottante)
+{
+    Inscrit *x = flottante ? instance()->inscrit(flottante, false) : nullptr;
+    return x ? x->servie.data() : nullptr;
 }
 
 bool Menu::eventFilter(QObject *o, QEvent *e)
