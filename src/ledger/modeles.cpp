@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "compte.h"
 #include "mfenetre1.h"
@@ -1147,30 +1148,51 @@ void ModeleOperations::trie(int col, int direction)
 
     // Keys are copied into one compact array before sorting: comparing
     // through the rows themselves would touch memory all over the table.
-    // The comparison is a strict weak order and the sort is stable, so rows
-    // with equal keys keep their order. Only the list's order moves.
+    // Equal keys are ordered by their former place, so the sort keeps rows
+    // with equal keys in their order. Only the list's order moves.
     auto trieCles = [&](auto cleDe) {
-        using Cle = decltype(cleDe(0));
-        struct Element {
-            Cle cle;
-            int index;
+        std::vector<ElementTri> &elements = triElements_;
+        elements.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const auto c = cleDe(i);
+            if constexpr (std::is_same_v<decltype(c), const std::pair<qint32, double>>)
+                // A rank that is not a number would break the order's rules.
+                elements[size_t(i)] = {c.first, std::isnan(c.second) ? 0.0 : c.second, i};
+            else
+                elements[size_t(i)] = {qint64(c), 0.0, i};
+        }
+        const auto cleAvant = [direction](const ElementTri &a, const ElementTri &b) {
+            if (direction < 0)
+                return b.cle < a.cle || (b.cle == a.cle && b.cle2 < a.cle2);
+            return a.cle < b.cle || (a.cle == b.cle && a.cle2 < b.cle2);
         };
-        std::vector<Element> elements(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            elements[size_t(i)] = {cleDe(i), i};
-        const auto estAvant = [direction](const Element &a, const Element &b) {
-            return direction < 0 ? b.cle < a.cle : a.cle < b.cle;
+        const auto estAvant = [&cleAvant](const ElementTri &a, const ElementTri &b) {
+            if (cleAvant(a, b))
+                return true;
+            return !cleAvant(b, a) && a.index < b.index;
         };
-        if (std::is_sorted(elements.begin(), elements.end(), estAvant))
+        if (std::is_sorted(elements.begin(), elements.end(), cleAvant))
             return;
-        std::stable_sort(elements.begin(), elements.end(), estAvant);
-        std::vector<int> nouvelOrdre(static_cast<size_t>(n));
-        std::vector<int> ancienne(static_cast<size_t>(n));
+        // The usual first click turns the order round: when every key is
+        // strictly after the next, reversing is the sort.
+        if (std::adjacent_find(elements.begin(), elements.end(),
+                               [&cleAvant](const ElementTri &a, const ElementTri &b) { return !cleAvant(b, a); })
+            == elements.end())
+            std::reverse(elements.begin(), elements.end());
+        else
+            std::sort(elements.begin(), elements.end(), estAvant);
+        std::vector<int> &nouvelOrdre = triOrdre_;
+        std::vector<int> &ancienne = triAncienne_;
+        nouvelOrdre.resize(static_cast<size_t>(n));
+        ancienne.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             ancienne[size_t(i)] = elements[size_t(i)].index;
             nouvelOrdre[size_t(i)] = ordre_[size_t(elements[size_t(i)].index)];
         }
+        // The former order becomes the next sort's working space.
+        std::vector<int> ancienOrdre = std::move(ordre_);
         appliqueOrdre(std::move(nouvelOrdre), ancienne);
+        triOrdre_ = std::move(ancienOrdre);
     };
 
     const TableOperations &T = table_;

@@ -265,6 +265,16 @@ private:
     Compte *compte_;
     mutable TableOperations table_;
     std::vector<int> ordre_; // list row -> table row
+    // Working space of the sorts, kept between them: the first sort after
+    // opening then finds its memory already in use instead of fresh pages.
+    struct ElementTri {
+        qint64 cle;
+        double cle2;
+        int index;
+    };
+    std::vector<ElementTri> triElements_;
+    std::vector<int> triOrdre_;
+    std::vector<int> triAncienne_;
     quint64 prochainId_ = 1;
     int nbSelectionnees_ = 0;
     int colonneTriee_ = -1;

@@ -567,6 +567,34 @@ private slots:
         QCOMPARE(colonne(c, Col::ColDescription), QStringList({"b", "a1", "a2", "a3"}));
     }
 
+    // Many equal amounts in a shuffled list, sorted both ways and back: each
+    // sort orders the amounts and keeps equal ones in the order they had.
+    void triStableSurBeaucoupDeLignes()
+    {
+        Compte c;
+        QList<QStringList> lignes;
+        quint32 graine = 12345;
+        for (int i = 0; i < 3000; ++i) {
+            graine = graine * 1103515245u + 12345u;
+            const int centimes = int((graine >> 16) % 40);
+            lignes << QStringList{"", "01/01/2024", "", QString::number(i), "",
+                                  FormatMontantCentimes(centimes)};
+        }
+        c.ListOperation.ajouteLignes(lignes);
+        for (int sens : {1, -1, -1, 1}) {
+            const QStringList avant = colonne(c, Col::ColDescription);
+            c.ListOperation.setDirectionTri(Col::ColDebit, sens);
+            c.ListOperation_HeaderPressed(Col::ColDebit);
+            const QStringList apres = colonne(c, Col::ColDescription);
+            for (int r = 1; r < apres.size(); ++r) {
+                const qint64 a = c.ListOperation.debitCentimes(r - 1), b = c.ListOperation.debitCentimes(r);
+                QVERIFY(sens * (b - a) >= 0);
+                if (a == b)
+                    QVERIFY(avant.indexOf(apres.at(r - 1)) < avant.indexOf(apres.at(r)));
+            }
+        }
+    }
+
     void selectionEtIndexPersistants()
     {
         Compte c;
