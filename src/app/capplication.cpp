@@ -8,6 +8,7 @@
 #include "horloge.h"
 #include "installefenetres.h"
 #include "interaction.h"
+#include "mapplication.h"
 #include "mdialogs.h"
 #include "menu.h"
 #include "mmenu.h"
@@ -17,7 +18,6 @@
 #include "routines.h"
 #include "routines_textes.h"
 #include "sons.h"
-#include "textes.h"
 #include "typesfichiers.h"
 #include "wbudget.h"
 
@@ -55,10 +55,7 @@ public:
         icone->setPixmap(Ressources::Piggy_small());
         icone->setFixedSize(60, 60);
         ligne->addWidget(icone, 0, Qt::AlignTop);
-        auto *texte = new QLabel(Textes::texte(
-            "Capplication.AideFenetreMenu",
-            "Aucun compte ouvert.\nChoisissez « Nouveau » ou « Ouvrir... » dans le menu Fichier."),
-                                 centre);
+        auto *texte = new QLabel(mApplication::AideFenetreMenu(), centre);
         texte->setObjectName(QStringLiteral("StaticText1"));
         texte->setWordWrap(true);
         ligne->addWidget(texte, 1);
@@ -124,14 +121,18 @@ public:
     {
         if (qstrcmp(contexte, "QAbstractFileIconProvider") != 0 && qstrcmp(contexte, "QFileSystemModel") != 0)
             return QString();
-        static const char *const paires[][2] = {
-            {"Folder", "Dossier"}, {"File Folder", "Dossier"}, {"Drive", "Lecteur"},
-            {"File", "Fichier"},   {"%1 File", "Fichier %1"},  {"Shortcut", "Raccourci"},
-            {"Alias", "Alias"},
+        static const struct {
+            const char *source;
+            QString (*francais)(const QString &);
+        } paires[] = {
+            {"Folder", mApplication::Dossier},   {"File Folder", mApplication::Dossier},
+            {"Drive", mApplication::Lecteur},    {"File", mApplication::Fichier},
+            {"%1 File", mApplication::FichierDeType}, {"Shortcut", mApplication::Raccourci},
+            {"Alias", mApplication::Alias},
         };
         for (const auto &p : paires)
-            if (qstrcmp(source, p[0]) == 0)
-                return QString::fromUtf8(p[1]);
+            if (qstrcmp(source, p.source) == 0)
+                return p.francais(QString());
         return QString();
     }
 };
@@ -283,7 +284,7 @@ QString Capplication::filtreOuvrir()
 {
     // Accounts carried over from elsewhere may have lost their extension.
     return FileTypes::filtre(QString::fromLatin1(FileTypes::Document)) + QStringLiteral(";;")
-           + Textes::texte("Capplication.TousLesFichiers", "Tous les fichiers (*)");
+           + mApplication::TousLesFichiers();
 }
 
 void Capplication::FichierOuvrir()
@@ -325,9 +326,7 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     if (QWidget *a = Menu::premierPlan(); a && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu))
         devant = a;
     if (!Disque::ouvreEnLecture(essai, chemin, nullptr)) {
-        AfficheErreur(Textes::texte("Capplication.FichierIllisible",
-                                    "Le fichier « %1 » n'a pu etre ouvert en lecture.")
-                          .arg(info.fileName()),
+        AfficheErreur(mApplication::FichierIllisible().arg(info.fileName()),
                       devant ? devant : fenetreMenu());
         return nullptr;
     }
@@ -340,10 +339,7 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         const QString pourquoi = w->messageLecture;
         w->hide();
         w->deleteLater();
-        AfficheErreur(pourquoi.isEmpty() ? Textes::texte("Capplication.FichierIllisible",
-                                                         "Le fichier « %1 » n'a pu etre ouvert en lecture.")
-                                               .arg(info.fileName())
-                                         : pourquoi,
+        AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(info.fileName()) : pourquoi,
                       devant ? devant : fenetreMenu());
         QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
         return nullptr;

@@ -1,4 +1,6 @@
 #pragma once
+#include "textes.h"
+
 #include <QString>
 
 // Texts of the sheets, the about window, the search dialog, the statistics,
@@ -79,4 +81,6 @@ QString efAlerte(const QString &langue = QString());
 QString efMusiqueIntroNom(const QString &langue = QString());
 QString bChoisir(const QString &langue = QString());
 QString efTitreSelectSon(const QString &langue = QString());
+// Every text of the module, in order: key, default, reader.
+std::span<const Textes::Constante> constantes();
 }
