@@ -207,7 +207,11 @@ void Capplication::demarre(const QStringList &documents)
     AddMenuHandlers();
     QTimer::singleShot(0, this, [this, documents] {
         Event_Open();
-        verifieFenetreMenu();
+        // Launched on accounts, the menu window is only made when none of
+        // them opens: otherwise it would be built, shown and hidden again
+        // before the first account is painted.
+        if (documents.isEmpty())
+            verifieFenetreMenu();
         // The default window, in front of the menu window.
         apropos *a = apropos::instance();
         a->show();
@@ -215,6 +219,8 @@ void Capplication::demarre(const QStringList &documents)
         a->activateWindow();
         for (const QString &d : documents)
             Event_OpenDocument(d);
+        if (!documents.isEmpty())
+            verifieFenetreMenu();
         if (m_lecteur)
             QTimer::singleShot(300, this, [this] { m_lecteur->prepare(); });
     });
@@ -327,7 +333,7 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         devant = a;
     if (!Disque::ouvreEnLecture(essai, chemin, nullptr)) {
         AfficheErreur(mApplication::FichierIllisible().arg(info.fileName()),
-                      devant ? devant : fenetreMenu());
+                      devant ? devant : fenetreMenuAJour());
         return nullptr;
     }
     essai.close();
@@ -340,7 +346,7 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         w->hide();
         w->deleteLater();
         AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(info.fileName()) : pourquoi,
-                      devant ? devant : fenetreMenu());
+                      devant ? devant : fenetreMenuAJour());
         QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
         return nullptr;
     }
@@ -413,6 +419,12 @@ QMainWindow *Capplication::fenetreMenu()
     if (m_fenetreMenu.isNull())
         m_fenetreMenu = new FenetreMenu;
     return m_fenetreMenu;
+}
+
+QMainWindow *Capplication::fenetreMenuAJour()
+{
+    verifieFenetreMenu();
+    return fenetreMenu();
 }
 
 void Capplication::verifieFenetreMenu()
