@@ -28,6 +28,7 @@
     T(Total, "••Total . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . ") \
     T(TitreDetailStat, "Detail Statistiques") \
     T(efenteteDetailStat, "Entete tableau Détail categorie statistique") \
+    T(efColonnesDetailStat, " \tDate\tNature\tLibellé\tDébit\tCrédit\tSolde") \
     T(efPreferences, "Preferences") \
     T(efNatures, "Natures") \
     T(efCategories, "Categories") \

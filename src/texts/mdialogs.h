@@ -32,6 +32,9 @@ QString AutresCodes(const QString &langue = QString());
 QString Total(const QString &langue = QString());
 QString TitreDetailStat(const QString &langue = QString());
 QString efenteteDetailStat(const QString &langue = QString());
+// The seven headings of the detail list, used while efenteteDetailStat holds
+// fewer (its French default is one field).
+QString efColonnesDetailStat(const QString &langue = QString());
 QString efPreferences(const QString &langue = QString());
 QString efNatures(const QString &langue = QString());
 QString efCategories(const QString &langue = QString());

@@ -174,6 +174,8 @@ const QList<Attendu> &textesAttendus()
         {"mDialogs", "Total", u8("••Total") + QStringLiteral(" .").repeated(35) + u' '},
         {"mDialogs", "TitreDetailStat", u8("Detail Statistiques")},
         {"mDialogs", "efenteteDetailStat", u8("Entete tableau Détail categorie statistique")},
+        // Ours: the detail list's seven headings, the French default above holding one.
+        {"mDialogs", "efColonnesDetailStat", joint({" ", "Date", "Nature", "Libellé", "Débit", "Crédit", "Solde"})},
         {"mDialogs", "efPreferences", u8("Preferences")},
         {"mDialogs", "efNatures", u8("Natures")},
         {"mDialogs", "efCategories", u8("Categories")},
