@@ -358,7 +358,9 @@ QPrinter *Fenetre1::PageSetup()
 
 void Fenetre1::Event_Open()
 {
-    PageSetup();
+    // The page set-up is made at the first print or page set-up command
+    // (PageSetup()), not here: making it asks the print server, which every
+    // opening would wait for.
     // Debit, credit and balance are aligned on the right (the delegate).
 }
 

@@ -11,6 +11,24 @@
 
 namespace {
 using E = Menu::Element;
+
+// Whether a modal window (a sheet on w, or an application-modal one) holds w:
+// w then cannot be in front, so a floating window may not act for it either
+// (a save started from there while w's save question is open would nest).
+bool bloquee(const QWidget *w)
+{
+    const QList<QWidget *> fenetres = QApplication::topLevelWidgets();
+    for (const QWidget *t : fenetres) {
+        if (t == w || !t->isVisible() || !t->isModal())
+            continue;
+        if (t->windowModality() == Qt::ApplicationModal)
+            return true;
+        for (const QWidget *p = t->parentWidget(); p; p = p->parentWidget())
+            if (p->window() == w)
+                return true;
+    }
+    return false;
+}
 }
 
 const QList<Menu::Element> &Menu::description()
@@ -288,6 +306,8 @@ QList<QObject *> Menu::chaine(QWidget *fenetre)
         c.append(w);
         Inscrit *x = inscrit(w, false);
         w = x && x->servie ? x->servie->window() : nullptr;
+        if (w && bloquee(w))
+            break;
     }
     return c;
 }

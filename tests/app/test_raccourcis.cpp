@@ -154,15 +154,20 @@ private slots:
         QTest::addColumn<QStringList>("attendu");
 
         const QStringList enregistre{"enregistré"};
+        QTest::newRow("entry window, Ctrl+S saves") << "saisie" << int(Qt::Key_S) << enregistre;
         QTest::newRow("search dialog, Ctrl+S saves") << "chercher" << int(Qt::Key_S) << enregistre;
         QTest::newRow("monthly form, Ctrl+S saves") << "formeMois" << int(Qt::Key_S) << enregistre;
         QTest::newRow("yearly form, Ctrl+S saves") << "formeAnnee" << int(Qt::Key_S) << enregistre;
+        QTest::newRow("entry window, Ctrl+F opens the search")
+            << "saisie" << int(Qt::Key_F) << QStringList{"chercher"};
         // "Boulangerie" again, after row 0.
+        QTest::newRow("entry window, Ctrl+G searches on") << "saisie" << int(Qt::Key_G) << QStringList{"ligne 2"};
         QTest::newRow("search dialog, Ctrl+G searches on")
             << "chercher" << int(Qt::Key_G) << QStringList{"ligne 2"};
         // A form acts for its list window, where Find is not offered.
         QTest::newRow("monthly form, Ctrl+F: as its list") << "formeMois" << int(Qt::Key_F) << QStringList();
         // Closing closes the window in front, never the account behind it.
+        QTest::newRow("entry window, Ctrl+W closes it") << "saisie" << int(Qt::Key_W) << QStringList{"fermée"};
         QTest::newRow("search dialog, Ctrl+W closes it") << "chercher" << int(Qt::Key_W) << QStringList{"fermée"};
         QTest::newRow("yearly form, Ctrl+W closes it") << "formeAnnee" << int(Qt::Key_W) << QStringList{"fermée"};
     }
@@ -209,6 +214,14 @@ private slots:
         QTest::keyClick(champ, Qt::Key_Return);
         QCOMPARE(m_compte->ListIndex(), 1);
         QVERIFY(!d->isVisible());
+
+        // The entry window: Tab moves between its fields.
+        m_flottante = ouvre(QStringLiteral("saisie"));
+        QVERIFY(m_flottante);
+        auto *s = static_cast<wSaisie *>(m_flottante.data());
+        s->FieldJour()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s->FieldMois());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -236,24 +237,28 @@ void TestMenu::raccourciDepuisUneFenetreFlottante_data()
     QTest::addColumn<bool>("liee");    // names the window it works for
     QTest::addColumn<QStringList>("attendu");
     QTest::addColumn<bool>("fermee");  // the floating window closed
+    QTest::addColumn<bool>("feuille"); // the window has a sheet open
 
     const QStringList sauve{"compte FileSave"};
-    QTest::newRow("Ctrl+S saves the account") << int(Qt::Key_S) << false << true << sauve << false;
-    QTest::newRow("Ctrl+S, child of its window: once") << int(Qt::Key_S) << true << true << sauve << false;
+    QTest::newRow("Ctrl+S saves the account") << int(Qt::Key_S) << false << true << sauve << false << false;
+    QTest::newRow("Ctrl+S, child of its window: once") << int(Qt::Key_S) << true << true << sauve << false << false;
     QTest::newRow("Ctrl+F searches the account") << int(Qt::Key_F) << false << true
-                                                 << QStringList{"compte EditionChercher"} << false;
+                                                 << QStringList{"compte EditionChercher"} << false << false;
     QTest::newRow("Ctrl+N is the application's") << int(Qt::Key_N) << false << true
-                                                 << QStringList{"app FileNew"} << false;
+                                                 << QStringList{"app FileNew"} << false << false;
     QTest::newRow("Ctrl+W closes the floating window") << int(Qt::Key_W) << false << true
-                                                       << QStringList() << true;
+                                                       << QStringList() << true << false;
     QTest::newRow("Ctrl+W, child: not its window") << int(Qt::Key_W) << true << true << QStringList()
-                                                   << true;
+                                                   << true << false;
     QTest::newRow("Ctrl+P: nobody enables it") << int(Qt::Key_P) << false << true << QStringList()
-                                               << false;
+                                               << false << false;
     QTest::newRow("bound to no window: Ctrl+S") << int(Qt::Key_S) << false << false << QStringList()
-                                                << false;
+                                                << false << false;
     QTest::newRow("bound to no window: Ctrl+N") << int(Qt::Key_N) << false << false
-                                                << QStringList{"app FileNew"} << false;
+                                                << QStringList{"app FileNew"} << false << false;
+    // The window cannot be in front: neither can the floating window act for it.
+    QTest::newRow("window under a sheet: Ctrl+S") << int(Qt::Key_S) << false << true << QStringList()
+                                                 << false << true;
 }
 
 void TestMenu::raccourciDepuisUneFenetreFlottante()
@@ -263,6 +268,7 @@ void TestMenu::raccourciDepuisUneFenetreFlottante()
     QFETCH(bool, liee);
     QFETCH(QStringList, attendu);
     QFETCH(bool, fermee);
+    QFETCH(bool, feuille);
 
     QStringList appels;
     Menu::enregistre(nullptr, "FileNew", [&] { appels << "app FileNew"; });
@@ -277,6 +283,11 @@ void TestMenu::raccourciDepuisUneFenetreFlottante()
     });
     compte.show();
     QVERIFY(QTest::qWaitForWindowExposed(&compte));
+
+    QDialog question(&compte);
+    question.setWindowModality(Qt::WindowModal);
+    if (feuille)
+        question.show();
 
     QPointer<QWidget> flottante = new QWidget(enfant ? &compte : nullptr, Qt::Tool);
     flottante->setAttribute(Qt::WA_DeleteOnClose);
