@@ -19,6 +19,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 
 class TestServices : public QObject
@@ -289,6 +292,13 @@ void TestServices::dialogueFichierAuFormatDuProgramme()
     QTRY_COMPARE(vu(3), QStringLiteral("05/03/2024 14:30"));
     QCOMPARE(vu(1), taille);
     QCOMPARE(vu(0), QStringLiteral("compte.tra"));
+    // Shown at its first size, every column is whole: no sideways scrolling
+    // to read a date.
+    dialogue.show();
+    auto *vue = dialogue.findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(vue);
+    QTRY_VERIFY(vue->header()->sectionSize(3) >= vue->fontMetrics().horizontalAdvance(vu(3)));
+    QTRY_COMPARE(vue->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestServices::reponseRemiseAZero()
