@@ -499,7 +499,7 @@ void TableOperations::retireEnEchangeant(qsizetype i)
 
 void TableOperations::garde(std::vector<int> &ordre)
 {
-    std::vector<Ligne> gardees;
+    std::vector<Ligne, AllocateurGrandsBlocs<Ligne>> gardees;
     gardees.reserve(ordre.size());
     QHash<quint64, QString> cote;
     for (size_t k = 0; k < ordre.size(); ++k) {
@@ -539,9 +539,9 @@ void TableOperations::ajouteTable(TableOperations &&autre)
     const qsizetype base = taille();
     if (base == 0 && lignes_.capacity() < autre.lignes_.size())
         lignes_.reserve(autre.lignes_.size());
-    lignes_.insert(lignes_.end(), autre.lignes_.begin(), autre.lignes_.end());
-    for (size_t k = size_t(base); k < lignes_.size(); ++k) {
-        Ligne &l = lignes_[k];
+    // One pass: each row is copied with its references already ours.
+    for (const Ligne &a : autre.lignes_) {
+        Ligne &l = lignes_.emplace_back(a);
         if (!(l.nature & kNombre))
             l.nature = refs[l.nature];
         l.libelle = refs[l.libelle];
@@ -1151,6 +1151,25 @@ void ModeleOperations::trie(int col, int direction)
     // Equal keys are ordered by their former place, so the sort keeps rows
     // with equal keys in their order. Only the list's order moves.
     auto trieCles = [&](auto cleDe) {
+        using Cle = decltype(cleDe(0));
+        // Already in order (an account just read, a second click on the
+        // same header): nothing to build or move. The working space is still
+        // made ready, so that the first click after opening finds it in use.
+        {
+            int i = 1;
+            for (Cle avant = cleDe(0); i < n; ++i) {
+                Cle cle = cleDe(i);
+                if (direction < 0 ? avant < cle : cle < avant)
+                    break;
+                avant = std::move(cle);
+            }
+            if (i == n) {
+                triElements_.resize(static_cast<size_t>(n));
+                triOrdre_.resize(static_cast<size_t>(n));
+                triAncienne_.resize(static_cast<size_t>(n));
+                return;
+            }
+        }
         std::vector<ElementTri> &elements = triElements_;
         elements.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {

@@ -170,6 +170,9 @@ void TestServices::lecteurReel()
     LecteurMultimedia lecteur;
     QElapsedTimer t;
     t.start();
+    // The media libraries come with the player's module, found beside the
+    // programs (not linked to them).
+    QVERIFY(lecteur.disponible());
     lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Pop.mp3");
     lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Pop.mp3");
     lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Glass.mp3");
