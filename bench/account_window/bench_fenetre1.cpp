@@ -8,13 +8,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "compte.h"
+#include "dialchercher.h"
+#include "comptes.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "interaction.h"
@@ -25,27 +29,23 @@ namespace {
 
 QTemporaryDir *dossier = nullptr;
 
-// n operations over twenty years, one in three ticked, most of them debits.
+// n operations over twenty years from 2004, a third ticked, a quarter
+// credits, 10,000 distinct libellés: sorting by libellé meets many texts.
+FormeCompte forme()
+{
+    FormeCompte f;
+    f.debut = QDate(2004, 1, 1);
+    f.auHasard = false;
+    f.pointeeSur = 3;
+    f.marque = QStringLiteral("X");
+    f.creditSur = 4;
+    f.rangs = FormeCompte::Rangs::UnADeuxTrois;
+    return f;
+}
+
 void remplit(Compte &c, int n)
 {
-    QList<QStringList> lignes;
-    lignes.reserve(n);
-    const QDate debut(2004, 1, 1);
-    for (int i = 0; i < n; ++i) {
-        const QDate d = debut.addDays(qint64(i) * 7300 / n);
-        const bool debit = i % 4 != 0;
-        const QString montant = QString::number(1 + i % 997) + QStringLiteral(",") + QString::number(10 + i % 90);
-        lignes << QStringList{i % 3 == 0 ? QStringLiteral("X") : QStringLiteral(" "),
-                              d.toString(QStringLiteral("dd/MM/yyyy")),
-                              i % 5 == 0 ? QString::number(1000000 + i) : QStringLiteral("Carte"),
-                              QStringLiteral("Libellé %1").arg(i % 10000),
-                              QStringLiteral("Divers"),
-                              debit ? montant : QString(),
-                              debit ? QString() : montant,
-                              QString(),
-                              QString::number(1 + i % 3)};
-    }
-    c.ListOperation.ajouteLignes(lignes);
+    c.ListOperation.ajouteLignes(operationsGenerees(n, forme()));
     c.setFieldSoldeInit(QStringLiteral("1000,00"));
     c.TriListOperation = 1;
     c.TriParDateUp();
@@ -288,6 +288,62 @@ void BM_RechercheAbsente(benchmark::State &state)
     ferme(f);
 }
 
+// The same search as the user makes it: the text typed in the search
+// dialog (not timed), OK, until the dialog is gone and the window repainted
+// (nothing found: a beep, the selection stays).
+void rechercheParLeDialogue(Fenetre1 *f, qint64 &ns)
+{
+    DialChercher *d = DialChercher::existant();
+    d->FieldChercher()->setText(QStringLiteral("introuvable"));
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseClick(d->PushButton1(), Qt::LeftButton);
+    QApplication::processEvents();
+    ns = t.nsecsElapsed();
+    if (d->isVisible() || f->gLastSearch != QStringLiteral("introuvable"))
+        ns = -1;
+}
+
+void BM_RechercheAbsenteDialogue(benchmark::State &state)
+{
+    Fenetre1 *f = ouvre(int(state.range(0)));
+    for (auto _ : state) {
+        QTest::mouseClick(f->ButtonChercher(), Qt::LeftButton);
+        QApplication::processEvents();
+        qint64 ns;
+        rechercheParLeDialogue(f, ns);
+        if (ns < 0) {
+            state.SkipWithError("the search did not run");
+            break;
+        }
+        state.SetIterationTime(double(ns) / 1e9);
+    }
+    ferme(f);
+}
+
+// The first search after opening: the click on "Chercher" until the dialog
+// is shown, then OK as above; both clicks timed.
+void BM_PremiereRecherche(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Fenetre1 *f = ouvre(n);
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(f->ButtonChercher(), Qt::LeftButton);
+        QApplication::processEvents();
+        const qint64 dialogue = t.nsecsElapsed();
+        qint64 ns;
+        rechercheParLeDialogue(f, ns);
+        ferme(f);
+        if (ns < 0) {
+            state.SkipWithError("the search did not run");
+            break;
+        }
+        state.SetIterationTime(double(dialogue + ns) / 1e9);
+    }
+}
+
 // What the window waits for at an autosave tick (the disk is written on
 // another thread).
 void BM_SauvegardeAuto(benchmark::State &state)
@@ -329,6 +385,10 @@ BENCHMARK(BM_PremierPointage)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)-
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RechercheAbsente)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RechercheAbsenteDialogue)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PremiereRecherche)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SauvegardeAuto)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Ouverture)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
@@ -337,11 +397,11 @@ BENCHMARK(BM_LectureSansFenetre)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualT
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OuvertureCompteLu)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ClicEnTeteDate)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+BENCHMARK(BM_ClicEnTeteDate)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_PointageDoubleClic)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+BENCHMARK(BM_PointageDoubleClic)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_SuppressionMenuContextuel)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+BENCHMARK(BM_SuppressionMenuContextuel)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)

@@ -1,6 +1,8 @@
-// OK of a new operation in the entry window of an account of 100,000
-// operations: from the click to the form ready for the next entry (insertion,
-// both balances, libellé index, the account window's list brought up to date).
+// OK of a new operation in the entry window of an account of 1,000 to
+// 1,000,000 operations: from the click to the form ready for the next entry
+// (insertion, both balances, libellé index, the account window's list brought
+// up to date); later OKs, and the first one after the account is opened from
+// its file.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,38 +12,33 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
+#include <QFile>
 
 #include <chrono>
 
 #include "compte.h"
+#include "comptes.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "reglages.h"
+#include "stockage.h"
 #include "wSaisie.h"
 
 namespace {
 
-// n operations over twenty years, 10,000 distinct libellés, one in three ticked.
+// n operations over twenty years from 2004, 10,000 distinct libellés, a
+// third ticked, a quarter credits.
 void remplit(Compte &c, int n)
 {
-    QList<QStringList> lignes;
-    lignes.reserve(n);
-    const QDate debut(2004, 1, 1);
-    for (int i = 0; i < n; ++i) {
-        const QDate d = debut.addDays(qint64(i) * 7300 / n);
-        const bool debit = i % 4 != 0;
-        const QString montant = QString::number(1 + i % 997) + QStringLiteral(",") + QString::number(10 + i % 90);
-        lignes << QStringList{i % 3 == 0 ? QStringLiteral("X") : QStringLiteral(" "),
-                              d.toString(QStringLiteral("dd/MM/yyyy")),
-                              i % 5 == 0 ? QString::number(1000000 + i) : QStringLiteral("Carte"),
-                              QStringLiteral("Libellé %1").arg(i % 10000),
-                              QStringLiteral("Divers"),
-                              debit ? montant : QString(),
-                              debit ? QString() : montant,
-                              QString(),
-                              QStringLiteral("1")};
-    }
-    c.ListOperation.ajouteLignes(lignes);
+    FormeCompte f;
+    f.debut = QDate(2004, 1, 1);
+    f.auHasard = false;
+    f.pointeeSur = 3;
+    f.marque = QStringLiteral("X");
+    f.creditSur = 4;
+    f.rangs = FormeCompte::Rangs::Un;
+    c.ListOperation.ajouteLignes(operationsGenerees(n, f));
     c.TriListOperation = 1;
     c.TriParDateUp();
     c.CalcSolde();
@@ -89,8 +86,67 @@ void BM_OkNouvelleOperation(benchmark::State &state)
         state.SkipWithError("an operation was not written");
     state.counters["operations"] = n;
 }
-BENCHMARK(BM_OkNouvelleOperation)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()
+BENCHMARK(BM_OkNouvelleOperation)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(50);
+
+QTemporaryDir *dossier = nullptr;
+
+QString fichierDe(int n)
+{
+    const QString chemin = dossier->filePath(QStringLiteral("compte%1.tra").arg(n));
+    if (!QFile::exists(chemin)) {
+        Compte c;
+        c.setFieldSoldeInit(QStringLiteral("1000,00"));
+        c.numerocheque = QStringLiteral("0000100");
+        c.joursaisie = QStringLiteral("15");
+        c.moissaisie = QStringLiteral("06");
+        c.anneesaisie = QStringLiteral("2014");
+        c.gDateAuto = 202403;
+        remplit(c, n);
+        Stockage::enregistreCompte(chemin, c);
+    }
+    return chemin;
+}
+
+// The first OK after opening: the account read from its file into a new
+// window, the entry window opened by its button (timed apart, as the counter
+// "ouverture_ms"), a debit typed, then OK timed.
+void BM_PremierOk(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString chemin = fichierDe(n);
+    double ouverture = 0;
+    for (auto _ : state) {
+        auto *f = new Fenetre1;
+        f->Lecture(chemin);
+        f->show();
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        f->Boutonsaisie()->click();
+        QApplication::processEvents();
+        ouverture += double(t.nsecsElapsed()) / 1e6;
+        wSaisie *saisie = f->myWsaisie;
+        saisie->MenuType()->setCurrentIndex(3);
+        saisie->FieldLibelle()->setEditText(QStringLiteral("Libellé 42"));
+        saisie->MenuCategorie()->setCurrentIndex(1);
+        saisie->FieldDebit()->setText(QStringLiteral("12,34"));
+        t.restart();
+        saisie->BouttonOK()->click();
+        QApplication::processEvents();
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        const bool ecrite = f->compte()->ListOperation.nbLignes() == n + 1;
+        f->compte()->bmodif = false;
+        delete f;
+        if (!ecrite) {
+            state.SkipWithError("the operation was not written");
+            break;
+        }
+    }
+    state.counters["ouverture_ms"] = benchmark::Counter(ouverture, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_PremierOk)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -103,6 +159,8 @@ int main(int argc, char **argv)
     Horloge::fixe(QDate(2024, 3, 5));
     InitialiseReglages();
     InstalleReglagesParDefaut();
+    QTemporaryDir d;
+    dossier = &d;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "compte.h"
+#include "comptes.h"
 #include "horloge.h"
 #include "opsauto.h"
 #include "reglages.h"
@@ -20,16 +21,21 @@ std::unique_ptr<Compte> compteDe(int n, int gDateAuto)
     auto c = std::make_unique<Compte>();
     c->TriListOperation = 1;
     c->setFieldSoldeInit(QStringLiteral("1500,00"));
-    QList<QStringList> lignes;
-    lignes.reserve(n);
-    const QDate debut(2010, 1, 1);
-    for (int i = 0; i < n; ++i) {
-        const QDate d = debut.addDays(qint64(i) * 15 * 365 / qMax(1, n));
-        lignes.append({QStringLiteral("X"), d.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("Carte"),
-                       QStringLiteral("Libelle %1").arg(i % 300), QStringLiteral("Maison"),
-                       FormatMontantCentimes(1000 + i % 5000), QString(), QString(), QStringLiteral("1")});
-    }
-    c->ListOperation.ajouteLignes(lignes);
+    // n debits over fifteen years, all ticked, 300 libellés.
+    FormeCompte forme;
+    forme.debut = QDate(2010, 1, 1);
+    forme.jours = 15 * 365;
+    forme.auHasard = false;
+    forme.pointeeSur = 1;
+    forme.marque = QStringLiteral("X");
+    forme.creditSur = 0;
+    forme.chequeSur = 0;
+    forme.libelle = QStringLiteral("Libelle %1");
+    forme.libelles = 300;
+    forme.categorie = [](int) { return QStringLiteral("Maison"); };
+    forme.montant = [](int i, bool) { return FormatMontantCentimes(1000 + i % 5000); };
+    forme.rangs = FormeCompte::Rangs::Un;
+    c->ListOperation.ajouteLignes(operationsGenerees(n, forme));
     for (int i = 0; i < 20; ++i) {
         const int r = c->FieldOpAutoMois.ajouteLigne(QStringLiteral(" "));
         c->FieldOpAutoMois.setLigne(r, {" ", QStringLiteral("%1").arg(1 + i, 2, 10, QLatin1Char('0')), "Virt. Auto",

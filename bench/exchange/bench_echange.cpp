@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "compte.h"
+#include "comptes.h"
 #include "echange.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -24,25 +25,18 @@ namespace {
 
 QTemporaryDir *dossier = nullptr;
 
-// n operations over twenty years, one in three ticked, most of them debits.
+// n operations over twenty years from 2004, a third ticked, a quarter
+// credits, no ranks.
 void remplit(Compte &c, int n)
 {
-    QList<QStringList> lignes;
-    lignes.reserve(n);
-    const QDate debut(2004, 1, 1);
-    for (int i = 0; i < n; ++i) {
-        const QDate d = debut.addDays(qint64(i) * 7300 / n);
-        const bool debit = i % 4 != 0;
-        const QString montant = QString::number(1 + i % 997) + QStringLiteral(",") + QString::number(10 + i % 90);
-        lignes << QStringList{i % 3 == 0 ? QStringLiteral("X") : QStringLiteral(" "),
-                              d.toString(QStringLiteral("dd/MM/yyyy")),
-                              i % 5 == 0 ? QString::number(1000000 + i) : QStringLiteral("Carte"),
-                              QStringLiteral("Libellé %1").arg(i % 10000),
-                              QStringLiteral("Divers"),
-                              debit ? montant : QString(),
-                              debit ? QString() : montant};
-    }
-    c.ListOperation.ajouteLignes(lignes);
+    FormeCompte f;
+    f.debut = QDate(2004, 1, 1);
+    f.auHasard = false;
+    f.pointeeSur = 3;
+    f.marque = QStringLiteral("X");
+    f.creditSur = 4;
+    f.rangs = FormeCompte::Rangs::Aucun;
+    c.ListOperation.ajouteLignes(operationsGenerees(n, f));
     c.setFieldSoldeInit(QStringLiteral("1000,00"));
     c.TriListOperation = 1;
     c.CalcSolde();

@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include "compte.h"
+#include "comptes.h"
 #include "detailstat.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -23,23 +24,20 @@ Fenetre1 *ouvreCompte(int n)
     auto *f = new Fenetre1;
     f->NewDoc();
     Compte &c = *f->compte();
-    QList<QStringList> lignes;
-    lignes.reserve(n);
     const QDate fin = Horloge::aujourdhui();
     const QDate debut = fin.addYears(-20);
-    const qint64 jours = debut.daysTo(fin);
-    for (int i = 0; i < n; ++i) {
-        const QDate d = debut.addDays(qint64(i) * jours / n);
-        const bool debit = i % 4 != 0;
-        const QString montant = QString::number(1 + i % 997) + QStringLiteral(",") + QString::number(10 + i % 90);
-        const int cat = i % 3 == 0 ? 0 : 1 + i % (gNbCategories - 1);
-        lignes << QStringList{i % 2 ? QStringLiteral("X") : QStringLiteral(" "),
-                              d.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("Carte"),
-                              QStringLiteral("Libellé %1").arg(i % 10000), gCategories.at(cat),
-                              debit ? montant : QString(), debit ? QString() : montant, QString(),
-                              QString::number(1 + i % 3)};
-    }
-    c.ListOperation.ajouteLignes(lignes);
+    FormeCompte forme;
+    forme.debut = debut;
+    forme.jours = debut.daysTo(fin);
+    forme.auHasard = false;
+    forme.pointeeSur = 2;
+    forme.pointeeReste = 1;
+    forme.marque = QStringLiteral("X");
+    forme.creditSur = 4;
+    forme.chequeSur = 0;
+    forme.categorie = [](int i) { return gCategories.at(i % 3 == 0 ? 0 : 1 + i % (gNbCategories - 1)); };
+    forme.rangs = FormeCompte::Rangs::UnADeuxTrois;
+    c.ListOperation.ajouteLignes(operationsGenerees(n, forme));
     c.TriListOperation = 1;
     c.TriParDateUp();
     c.CalcSolde();

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "compte.h"
+#include "comptes.h"
 #include "dialstat.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -28,22 +29,18 @@ Fenetre1 *g_fenetre = nullptr;
 // and a few unknown ones, natures likewise, one in five a cheque number.
 void remplit(Compte &c, int n)
 {
-    QList<QStringList> lignes;
-    lignes.reserve(n);
-    const QDate debut(2004, 1, 1);
-    const QStringList autres = {QStringLiteral("Salaire"), QStringLiteral("Impots")};
-    for (int i = 0; i < n; ++i) {
-        const QDate d = debut.addDays(qint64(i) * 7300 / n);
-        const bool debit = i % 4 != 0;
-        const QString montant = QString::number(1 + i % 997) + QStringLiteral(",") + QString::number(10 + i % 90);
-        const QString categorie = i % 13 < 11 ? gCategories.value(i % 13) : autres.value(i % 13 - 11);
-        const QString nature = i % 5 == 0 ? QString::number(1000000 + i) : gNatures.value(1 + i % 4);
-        lignes << QStringList{QStringLiteral(" "), d.toString(QStringLiteral("dd/MM/yyyy")), nature,
-                              QStringLiteral("Libellé %1").arg(i % 10000), categorie,
-                              debit ? montant : QString(), debit ? QString() : montant, QString(),
-                              QString::number(1 + i % 3)};
-    }
-    c.ListOperation.ajouteLignes(lignes);
+    FormeCompte forme;
+    forme.debut = QDate(2004, 1, 1);
+    forme.auHasard = false;
+    forme.pointeeSur = 0;
+    forme.creditSur = 4;
+    forme.nature = [](int i) { return gNatures.value(1 + i % 4); };
+    forme.categorie = [](int i) {
+        static const QStringList autres = {QStringLiteral("Salaire"), QStringLiteral("Impots")};
+        return i % 13 < 11 ? gCategories.value(i % 13) : autres.value(i % 13 - 11);
+    };
+    forme.rangs = FormeCompte::Rangs::UnADeuxTrois;
+    c.ListOperation.ajouteLignes(operationsGenerees(n, forme));
     c.TriListOperation = 1;
     c.TriParDateUp();
     c.ListeBudget = QStringList{gCategories.value(0) + QStringLiteral("\t150,50\t"),

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "compte.h"
+#include "comptes.h"
 #include "fichiercompte.h"
 #include "horloge.h"
 #include "reglages.h"
@@ -15,8 +16,9 @@
 
 namespace {
 
-// A file of the current generation as the program writes it: about thirty
-// operations a month (100,000 make some twenty-seven years), a few ticked.
+// A file of the current generation as the program writes it: three
+// operations a day from 2 January 1998, a quarter ticked, one in six a
+// credit, 700 distinct libellés.
 const QByteArray &fichier(int kOperations)
 {
     static std::map<int, QByteArray> faits;
@@ -27,23 +29,20 @@ const QByteArray &fichier(int kOperations)
         EtatCompte e;
         e.triListOperation = 1;
         e.largeurs = QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0,");
-        QDate jour(1998, 1, 1);
-        int rang = 1;
-        for (int i = 0; i < kOperations; ++i) {
-            if (i % 3 == 0) {
-                jour = jour.addDays(1);
-                rang = 1;
-            }
+        FormeCompte forme;
+        forme.debut = QDate(1998, 1, 1);
+        forme.parJour = 3;
+        forme.auHasard = false;
+        forme.pointeeSur = 4;
+        forme.marque = QStringLiteral("X");
+        forme.creditSur = 6;
+        forme.libelles = 700;
+        forme.categorie = [](int i) { return CategorieParDefaut(i % 11); };
+        forme.montant = [](int i, bool credit) {
             const qint64 montant = 100 + (i * 7919) % 50000;
-            e.operations.append({i % 4 ? QStringLiteral(" ") : QStringLiteral("X"),
-                                 jour.toString(QStringLiteral("dd/MM/yyyy")),
-                                 i % 5 ? QStringLiteral("Carte") : QString::number(1000000 + i),
-                                 QStringLiteral("Libellé %1").arg(i % 700),
-                                 CategorieParDefaut(i % 11),
-                                 i % 6 ? FormatMontantCentimes(montant) : QString(),
-                                 i % 6 ? QString() : FormatMontantCentimes(montant * 3),
-                                 QString(), QString::number(rang++)});
-        }
+            return FormatMontantCentimes(credit ? montant * 3 : montant);
+        };
+        e.operations = operationsGenerees(kOperations, forme);
         e.soldeInit = QStringLiteral("1000,00");
         e.joursaisie = "1";
         e.moissaisie = "1";

@@ -1,25 +1,3 @@
-#include "capplication.h"
-#include "instanceunique.h"
-#include "reglages.h"
-#include "stockage.h"
+#include "lancement.h"
 
-int main(int argc, char *argv[])
-{
-    // Program-wide values take their start-up state before anything reads them.
-    InitialiseReglages();
-    Capplication app(argc, argv);
-    const QStringList documents = Capplication::documentsDeLaLigneDeCommande(app.arguments());
-
-    // One process per user: a second launch hands its files over and ends.
-    InstanceUnique instance;
-    if (instance.transmet(documents))
-        return 0;
-    instance.ecoute();
-    QObject::connect(&instance, &InstanceUnique::documentsRecus, &app, &Capplication::ouvreDocuments);
-
-    app.demarre(documents);
-    const int statut = app.exec();
-    // A save still being written reaches the disk before the program ends.
-    Stockage::attendsEcritures();
-    return statut;
-}
+int main(int argc, char *argv[]) { return lanceTresoria(argc, argv); }

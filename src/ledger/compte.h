@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "modeles.h"
 #include "oligne.h"
@@ -167,6 +168,24 @@ public:
     // libellé itself otherwise.
     QString orthographeConnue(const QString &libelle) const;
 
+    // --- after reading a file ------------------------------------------------------
+    // What the account does with itself once a file's rows, lists and
+    // properties are in, in this order: today proposed as the entry date
+    // (gProposeDateJour); the date sort in the stored direction with its
+    // running balances, the account then unmodified; the row the list should
+    // show; the due automatic operations (OpsAuto::VerifieOpAutos, which calls
+    // `demandeOpAutos` when the household must be asked and must not wait for
+    // the answer); the old category codes when `codesCategories` (files
+    // older than 2.80); the libellé index.
+    // Returns that row (1-based, by gPositionListe; it may lie past the last
+    // row), taken before the due operations are written; none for an empty
+    // list.
+    std::optional<int> termineLecture(bool codesCategories,
+                                      const std::function<void()> &demandeOpAutos = {});
+    // Without a window: the scroll position that puts row `ligne` (1-based)
+    // in the middle of the nbLignesVisibles rows, at least 0.
+    void placeListeSur(int ligne);
+
     // --- the document around the account -----------------------------------------
     // Saves the account where its window saves it (the window's Save); other
     // windows bound to the account (the automatic-operation lists) save
@@ -209,3 +228,13 @@ private:
 
 // A new account's statistics period: from today to today.
 void PeriodeStatistiquesDuJour(const QDate &aujourdhui);
+
+// Category codes of files older than 2.80 become the first category of
+// gCategories with the same two first letters (case ignored), in the
+// operation list and both automatic lists; the category column of the list
+// gets a fixed width of 72. Does not mark the account modified.
+void UtiliserLibelleCategories(Compte &compte);
+// The category that a code stands for, or the code itself when none matches.
+QString categoriePourCode(const QString &code);
+// Widths text with the category column fixed at 72 and no ninth field.
+QString largeursCategorie72(const QString &largeurs);

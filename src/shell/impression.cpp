@@ -171,6 +171,13 @@ double Surface::largeurTexte(const QString &texte) const
     return QFontMetricsF(police_, appareil_).horizontalAdvance(texte) / echelleX_;
 }
 
+QString Surface::texteAjuste(const QString &texte, double largeur) const
+{
+    if (largeurTexte(texte) <= largeur)
+        return texte;
+    return TexteAjuste(QFontMetricsF(police_, appareil_), texte, qMax(0.0, largeur) * echelleX_);
+}
+
 void Surface::setCouleur(quint32 rgb)
 {
     couleur_ = rgb & 0xFFFFFF;
@@ -321,7 +328,9 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
             g.setCouleur(fond);
             g.rectanglePlein(x + 1, (l - 1) * TH + 4, w, TH);
             g.setCouleur(kNoir);
-            const QString t = cellule(c);
+            // A long text would otherwise run under the next cell's fill and
+            // be cut mid-letter; an ellipsis tells the reader there is more.
+            const QString t = g.texteAjuste(cellule(c), w - 5);
             if (c < premiereADroite)
                 g.texte(x + 3, l * TH, t);
             else if (!t.isEmpty())
@@ -334,6 +343,23 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
             grille(x, haut, x, bas);
     }
     g.ligne += 1;
+}
+
+QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite)
+{
+    if (mesure.horizontalAdvance(texte) <= limite)
+        return texte;
+    const QString coupe = mesure.elidedText(texte, Qt::ElideRight, limite);
+    // Leaders (dots, dashes) are meant to fill the column and stop at its
+    // edge: no ellipsis when nothing but leaders is cut.
+    qsizetype garde = coupe.endsWith(QChar(0x2026)) ? coupe.size() - 1 : coupe.size();
+    static const QString kMeneurs = QStringLiteral(" .-_");
+    for (qsizetype i = garde; i < texte.size(); ++i)
+        if (!kMeneurs.contains(texte.at(i)))
+            return coupe;
+    while (garde < texte.size() && mesure.horizontalAdvance(texte.left(garde + 1)) <= limite)
+        ++garde;
+    return texte.left(garde);
 }
 
 // ---- Dialogs ---------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include <QString>
 #include <functional>
 
+class QFontMetricsF;
 class QPagedPaintDevice;
 class QPainter;
 class QPolygon;
@@ -51,6 +52,10 @@ int EnPoints(double x);
 // W - S - 25, where S is the sum of the other widths; a plain number is that
 // many points.
 QList<int> LargeursColonnes(const QString &texteLargeurs, int nbColonnes, int largeurPage);
+
+// `texte` cut to `limite` (in the metrics' units) with an ellipsis; leaders
+// (dots, dashes) are cut at the edge without one.
+QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite);
 
 // Colours are 0xRRGGBB.
 inline constexpr quint32 kBlanc = 0xFFFFFF;
@@ -97,6 +102,8 @@ public:
     void setGras(bool gras);
     bool gras() const { return police_.bold(); }
     double largeurTexte(const QString &texte) const; // points, as a real
+    // The text cut with an ellipsis so that it fits in `largeur` points.
+    QString texteAjuste(const QString &texte, double largeur) const;
     void setCouleur(quint32 rgb);
     quint32 couleur() const { return couleur_; }
     void setPlume(int points);      // pen width and height

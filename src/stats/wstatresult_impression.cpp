@@ -52,7 +52,11 @@ public:
     }
     void setCouleur(const QColor &c) override { m_g.setCouleur(rgb(c)); }
     void polygone(const QPolygon &sommets, bool plein) override { m_g.polygone(sommets, plein); }
-    void texte(int x, int baseline, const QString &t) override { m_g.texte(x, baseline, t); }
+    // Legends stop at the right edge of the printable area.
+    void texte(int x, int baseline, const QString &t) override
+    {
+        m_g.texte(x, baseline, m_g.texteAjuste(t, m_g.W() - x));
+    }
 
 private:
     Impression::Surface &m_g;

@@ -73,48 +73,11 @@ int bordHaut(int v, const QRect &zone)
     return v;
 }
 
-// Row (1-based) the list is placed on when an account opens.
-int lignePosition(Compte &c)
-{
-    const ModeleOperations &liste = c.ListOperation;
-    const int n = liste.nbLignes();
-    const QDate aujourdhui = Horloge::aujourdhui();
-    switch (gPositionListe) {
-    case 100: { // the first operation not ticked
-        if (c.TriListOperation >= 0) {
-            int i = 1;
-            while (i < n && EstPointee(liste.cellule(i - 1, 0)))
-                ++i;
-            return i;
-        }
-        int i = n;
-        while (i > 1 && EstPointee(liste.cellule(i - 1, 0)))
-            --i;
-        return i;
-    }
-    case 1000: // today's place in the list
-        return c.CalIndex(QString::number(aujourdhui.day()), QString::number(aujourdhui.month()),
-                          QString::number(aujourdhui.year()));
-    default:
-        return gPositionListe;
-    }
-}
-
 void remplitListeAuto(ModeleOpAuto &liste, const QList<QStringList> &lignes)
 {
     for (const QStringList &cellules : lignes) {
         const int row = liste.ajouteLigne(QStringLiteral(" "));
         liste.setLigne(row, cellules);
-    }
-}
-
-void convertitListe(ModeleOpAuto &liste)
-{
-    for (int r = 0; r < liste.nbLignes(); ++r) {
-        const QString code = liste.cellule(r, 4);
-        const QString categorie = categoriePourCode(code);
-        if (categorie != code)
-            liste.setCellule(r, 4, categorie);
     }
 }
 
@@ -132,11 +95,9 @@ namespace {
 
 // The reading path from a parsed file. The operations are moved into the
 // list when they are handed over, else copied from the state.
-void charge(const EtatCompte &e, TableOperations *operations, Compte &c,
-            const OptionsLecture &options)
+std::optional<int> charge(const EtatCompte &e, TableOperations *operations, Compte &c,
+                          const OptionsLecture &options)
 {
-    const QDate aujourdhui = Horloge::aujourdhui();
-
     c.TriListOperation = e.triListOperation;
     if (e.aLargeurs)
         c.largeursColonnes = e.largeurs;
@@ -170,45 +131,20 @@ void charge(const EtatCompte &e, TableOperations *operations, Compte &c,
     gSaisieAutoAnneeTop = bordHaut(e.saisieAutoAnneeTop, zone);
     c.gDateAuto = e.gDateAuto;
 
-    if (gProposeDateJour) {
-        c.joursaisie = QString::number(aujourdhui.day());
-        c.moissaisie = QString::number(aujourdhui.month());
-        c.anneesaisie = QString::number(aujourdhui.year());
-    }
-
-    // Only the sign of the stored direction counts; the sort recomputes the
-    // running balances, the bank balance keeps what the file said.
-    if (c.TriListOperation < 0)
-        c.TriParDateDown();
-    else
-        c.TriParDateUp();
-    c.bmodif = false;
-
-    if (c.ListOperation.nbLignes() > 0) {
-        const int r = lignePosition(c);
-        if (options.positionneListe) {
-            options.positionneListe(r);
-        } else {
-            const double s = double(r) - double(c.nbLignesVisibles) / 2.0;
-            c.setScrollPosition(s < 0 ? 0 : int(std::min(s, 2147483647.0)));
-        }
-    }
-
-    // Whatever the number of operations: a new account's automatic
-    // operations must come due like any other's.
-    OpsAuto::VerifieOpAutos(c, options.demandeOpAutos);
-
-    // Old category codes are converted whatever the number of operations,
-    // otherwise they would stay in the file for good.
-    if (e.codesCategories())
-        UtiliserLibelleCategories(c);
-
     if (e.aBudget) {
         c.NbBudget = int(e.listeBudget.size());
         c.ListeBudget = e.listeBudget;
         c.ListeBudget.append(QString()); // upper bound NbBudget
     }
-    c.InitlbIndex();
+
+    const std::optional<int> ligne = c.termineLecture(e.codesCategories(), options.demandeOpAutos);
+    if (ligne) {
+        if (options.positionneListe)
+            options.positionneListe(*ligne);
+        else
+            c.placeListeSur(*ligne);
+    }
+    return ligne;
 }
 
 } // namespace
@@ -224,7 +160,7 @@ ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const Opt
     const EtatCompte etat = FichierCompte::lis(octets, operations);
     ResultatLecture r;
     r.version = etat.version;
-    charge(etat, &operations, compte, options);
+    r.ligneVoulue = charge(etat, &operations, compte, options);
     r.echeance = OpsAuto::EcheancePour(compte.gDateAuto, Horloge::aujourdhui());
     return r;
 }
@@ -259,47 +195,6 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
     malloc_trim(0);
 #endif
     return r;
-}
-
-// --- Category codes ------------------------------------------------------------
-
-QString categoriePourCode(const QString &code)
-{
-    const QString cle = code.left(2);
-    const int n = std::min<qsizetype>(std::max(0, gNbCategories), gCategories.size());
-    for (int j = 0; j < n; ++j) {
-        const QString &categorie = gCategories.at(j);
-        if (categorie.left(2).compare(cle, Qt::CaseInsensitive) == 0)
-            return categorie;
-    }
-    return code;
-}
-
-QString largeursCategorie72(const QString &largeurs)
-{
-    const QStringList champs = largeurs.split(u',');
-    QString texte;
-    for (int k = 1; k <= 8; ++k) {
-        texte += k == 5 ? QStringLiteral("72") : champs.value(k - 1);
-        texte += u',';
-    }
-    return texte;
-}
-
-void UtiliserLibelleCategories(Compte &c)
-{
-    const bool modifie = c.bmodif;
-    ModeleOperations &liste = c.ListOperation;
-    for (int r = 0; r < liste.nbLignes(); ++r) {
-        const QString code = liste.cellule(r, 4);
-        const QString categorie = categoriePourCode(code);
-        if (categorie != code)
-            liste.setCellule(r, 4, categorie);
-    }
-    c.largeursColonnes = largeursCategorie72(c.largeursColonnes);
-    convertitListe(c.FieldOpAutoMois);
-    convertitListe(c.FieldOpAutoAnnee);
-    c.bmodif = modifie;
 }
 
 // --- Writing -------------------------------------------------------------------

@@ -14,11 +14,12 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <optional>
 
+#include "compte.h"
 #include "fichiercompte.h"
 #include "opsauto.h"
 
-class Compte;
 
 namespace Stockage {
 
@@ -50,6 +51,9 @@ struct ResultatLecture
     QString message;              // French, for the error sheet
     int version = 0;              // first line of the file (generation)
     OpsAuto::Echeance echeance = OpsAuto::Echeance::Rien;
+    // The row the list should show (Compte::termineLecture); none when the
+    // account has no operation.
+    std::optional<int> ligneVoulue;
     bool ok() const { return erreur == Erreur::Aucune; }
 };
 
@@ -60,11 +64,12 @@ struct ResultatEcriture
     bool ok() const { return erreur == Erreur::Aucune; }
 };
 
-// Reads the account file into a fresh Compte along the whole reading path:
-// the rows, lists, balances and properties, the window bounds (clamped),
-// the date sort with its running balances, the list position, the due
-// automatic operations, the category codes of old files, the budget and the
-// libellé index. Neither myFile nor the title is set (the caller does it).
+// Reads the account file into a fresh Compte: the rows, lists, balances,
+// properties and budget, the window bounds (clamped), then the account's own
+// steps after a reading (Compte::termineLecture: the date sort with its
+// running balances, the list position, the due automatic operations, the
+// category codes of old files, the libellé index). Neither myFile nor the
+// title is set (the caller does it).
 // On an error the account is left untouched.
 ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLecture &options = {});
 // The same path from bytes already read (and from a parsed state).
@@ -106,14 +111,10 @@ ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int 
 // Writes bytes to a file atomically (QSaveFile), checking every write.
 ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets);
 
-// Category codes of files older than 2.80 become the first category of
-// gCategories with the same two first letters (case ignored), in the
-// operation list and both automatic lists; the category column of the list
-// gets a fixed width of 72. Does not mark the account modified.
-void UtiliserLibelleCategories(Compte &compte);
-// The category that a code stands for, or the code itself when none matches.
-QString categoriePourCode(const QString &code);
-// Widths text with the category column fixed at 72 and no ninth field.
-QString largeursCategorie72(const QString &largeurs);
+// The category-code conversion is the account's own (compte.h); these names
+// stay for storage's callers.
+using ::UtiliserLibelleCategories;
+using ::categoriePourCode;
+using ::largeursCategorie72;
 
 } // namespace Stockage

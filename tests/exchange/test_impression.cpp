@@ -31,6 +31,23 @@ double finDuMot(const QString &chemin, int page, const QString &mot)
     }
     return fin;
 }
+
+// The words of page 1 with their right ends, from pdftotext -bbox.
+QList<QPair<QString, double>> motsPage1(const QString &chemin)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"), chemin, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    QList<QPair<QString, double>> mots;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        mots.append({m.captured(2), m.captured(1).toDouble()});
+    }
+    return mots;
+}
 }
 
 class TestImpression : public QObject
@@ -173,6 +190,42 @@ private slots:
                 QVERIFY2(qAbs(finDuMot(chemin, p, QString::number(p)) - 280.0) < 1.0,
                          qPrintable(QString::number(finDuMot(chemin, p, QString::number(p)))));
         }
+    }
+
+    // A text wider than its column ends in an ellipsis inside the column
+    // instead of running under the next cell; a text that fits is untouched.
+    void texteTropLong()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("long.pdf"));
+        QPrinter imprimante(QPrinter::HighResolution);
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(chemin);
+        imprimante.setPageSize(QPageSize(QSizeF(300, 200), QPageSize::Point));
+        imprimante.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
+        QList<int> l;
+        {
+            Surface g(&imprimante);
+            QVERIFY(g.estActive());
+            l = LargeursColonnes(QStringLiteral("60,1*"), 2, g.W());
+            EntetePage(g, QStringLiteral("Essai"));
+            LigneCellules(g, l, 2, Impression::kBlanc, 2, [](int c) {
+                return c == 0 ? QStringLiteral("Boulangeriepatisseriedelaplace") : QStringLiteral("Court");
+            });
+        }
+        const auto mots = motsPage1(chemin);
+        bool coupe = false, court = false;
+        for (const auto &[mot, fin] : mots) {
+            if (mot.startsWith(QStringLiteral("Boulang"))) {
+                coupe = true;
+                QVERIFY2(mot.endsWith(QChar(0x2026)), qPrintable(mot));
+                // Printable area starts at 10 points; the first column at 15.
+                QVERIFY2(fin <= 10 + 15 + l.at(0), qPrintable(QString::number(fin)));
+            }
+            court = court || mot == QStringLiteral("Court");
+        }
+        QVERIFY(coupe);
+        QVERIFY(court);
     }
 };
 

@@ -642,6 +642,33 @@ private slots:
             QFile::copy(pdf, qEnvironmentVariable("TRESORIA_CAPTURES") + QFileInfo(pdf).fileName().prepend('/'));
     }
 
+    // A category name too long for the page ends its printed legend in an
+    // ellipsis before the right edge instead of running off the paper.
+    void legendeLongue()
+    {
+        const QString longue = QStringLiteral("Loisirs") + QString(120, QLatin1Char('x'));
+        gCategories[1] = longue;
+        oLigne l;
+        l.jour = QStringLiteral("16");
+        l.mois = QStringLiteral("3");
+        l.annee = QStringLiteral("2006");
+        l.nature = QStringLiteral("Carte");
+        l.code = longue;
+        l.debit = m(10000);
+        f->compte()->EcritOperation(l);
+        calcule();
+        capture(QStringLiteral("legendeLongue"));
+        const QString pdf = dossier.filePath(QStringLiteral("longue.pdf"));
+        imprime(w(), pdf);
+        const QString texte = pdfEnTexte(pdf);
+        const qsizetype debut = texte.indexOf(QStringLiteral("% - Loisirsxxx"));
+        QVERIFY2(debut >= 0, qPrintable(texte));
+        const QString legende = texte.mid(debut, texte.indexOf(QLatin1Char('\n'), debut) - debut).trimmed();
+        QVERIFY2(legende.endsWith(QChar(0x2026)), qPrintable(legende));
+        if (!qEnvironmentVariableIsEmpty("TRESORIA_CAPTURES"))
+            QFile::copy(pdf, qEnvironmentVariable("TRESORIA_CAPTURES") + QStringLiteral("/longue.pdf"));
+    }
+
     void impressionSurPlusieursPages()
     {
         // Enough natures for three pages; pages 2 to 2 alone reach the paper,

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTextStream>
 
+#include "comptes.h"
 #include "fichiercompte.h"
 #include "routines.h"
 
@@ -22,42 +23,10 @@ int main(int argc, char **argv)
     // how the reader of any locale gets them back from the storage form.
     QLocale::setDefault(QLocale::c());
     const int n = a.at(0).toInt();
-    static const char *const libelles[] = {"Boulangerie", "Supermarché", "Loyer", "Électricité",
-                                           "Salaire", "Pharmacie", "Café", "Essence",
-                                           "Assurance habitation", "Téléphone", "Cinéma",
-                                           "Librairie", "Impôts", "Garage", "Crèche"};
-    static const char *const categories[] = {"Alimentation", "Logement", "Santé", "Transport",
-                                             "Loisirs", "Salaire", "Impôts", ""};
     EtatCompte e;
     e.triListOperation = 1;
     e.largeurs = QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0,");
-    const QDate debut(2005, 1, 1);
-    const qint64 jours = 20 * 365;
-    int rang = 0;
-    QDate avant;
-    quint32 alea = 12345;
-    auto suivant = [&alea] {
-        alea = alea * 1103515245u + 12345u;
-        return (alea >> 8) & 0xFFFFFF;
-    };
-    e.operations.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        const QDate jour = debut.addDays(qint64(i) * jours / std::max(n, 1));
-        rang = jour == avant ? rang + 1 : 1;
-        avant = jour;
-        const quint32 r = suivant();
-        const bool credit = r % 10 == 0;
-        const qint64 montant = credit ? 100000 + r % 300000 : 50 + r % 25000;
-        const bool cheque = r % 7 == 3;
-        e.operations.append({r % 5 == 0 ? QStringLiteral("x") : QStringLiteral(" "),
-                             jour.toString(QStringLiteral("dd/MM/yyyy")),
-                             cheque ? QString::number(1000000 + i % 9000000) : QStringLiteral("CB"),
-                             QString::fromUtf8(libelles[(r >> 4) % 15]),
-                             QString::fromUtf8(categories[(r >> 9) % 8]),
-                             credit ? QString() : FormatMontantCentimes(montant),
-                             credit ? FormatMontantCentimes(montant) : QString(),
-                             QString(), QString::number(rang)});
-    }
+    e.operations = operationsGenerees(n);
     e.soldeInit = QStringLiteral("1500.25");
     e.soldeBanque = QString();
     e.joursaisie = "14";

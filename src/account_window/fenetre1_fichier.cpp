@@ -1,0 +1,264 @@
+// Fenetre1: reading and saving the account through storage, the autosave,
+// and closing the window.
+#include "fenetre1.h"
+
+#include "compte.h"
+#include "erreurs.h"
+#include "horloge.h"
+#include "interaction.h"
+#include "mfenetre1.h"
+#include "mmenu.h"
+#include "opsauto.h"
+#include "reglages.h"
+#include "routines_textes.h"
+#include "servicesfenetre.h"
+#include "stockage.h"
+#include "typesfichiers.h"
+#include "wSaisie.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+
+// ---- Files ------------------------------------------------------------------------
+
+void Fenetre1::copieFenetreVersCompte()
+{
+    const QRect g = geometry();
+    m_compte->fenetreLeft = g.left();
+    m_compte->fenetreTop = g.top();
+    // The content's size, from the window's own (its layout may not have run yet).
+    m_compte->fenetreWidth = g.width();
+    m_compte->fenetreHeight = g.height() - hauteurMenu();
+}
+
+void Fenetre1::copieCompteVersFenetre()
+{
+    setColumnWidths(m_compte->largeursColonnes);
+    const int hMenu = hauteurMenu();
+    setGeometry(m_compte->fenetreLeft, m_compte->fenetreTop, qMax(625, m_compte->fenetreWidth),
+                qMax(300, m_compte->fenetreHeight) + hMenu);
+    FieldSoldeInit()->setText(m_compte->FieldSoldeInit());
+    FieldSoldeBanque()->setText(m_compte->FieldSoldeBanque());
+}
+
+bool Fenetre1::Lecture(const QString &chemin)
+{
+    messageLecture.clear();
+    Stockage::OptionsLecture options;
+    if (QScreen *ecran = QGuiApplication::primaryScreen())
+        options.zoneDisponible = ecran->availableGeometry();
+    options.demandeOpAutos = [this, &chemin] {
+        // The question is asked on the window, which must be up by then; it
+        // does not hold up the rest of the reading. The window shows at its
+        // own place and with its own name from the start.
+        copieCompteVersFenetre();
+        setWindowTitle(QFileInfo(chemin).fileName());
+        show();
+        if (services().questionOpAutos)
+            services().questionOpAutos(this);
+    };
+    int ligneVoulue = -1;
+    options.positionneListe = [&ligneVoulue](int r) { ligneVoulue = r; };
+
+    m_lectureEnCours = true;
+    const Stockage::ResultatLecture r = Stockage::lisCompte(chemin, *m_compte, options);
+    m_lectureEnCours = false;
+    if (!r.ok()) {
+        messageLecture = r.message;
+        return false;
+    }
+    copieCompteVersFenetre();
+    myFile = chemin;
+    setWindowTitle(QFileInfo(chemin).fileName());
+    show();
+    if (ligneVoulue >= 0)
+        positionneListe(ligneVoulue);
+    ListOperation_Change();
+    return true;
+}
+
+void Fenetre1::NewDoc()
+{
+    // A new, untitled account.
+    m_compte->valeursNouveauCompte(Horloge::aujourdhui());
+    myFile.clear();
+    setWindowTitle(routines::SansTitre());
+    const int hMenu = hauteurMenu();
+    setGeometry(10, 50, 747, 300 + hMenu);
+    synchroniseSoldes();
+}
+
+bool Fenetre1::Enregistre(bool)
+{
+    // The autosave writes what was confirmed and leaves a field being typed in alone.
+    if (!m_autosaveEnCours && !confirmeSoldeInitEnCours())
+        return false;
+    if (myFile.isEmpty())
+        return EnregistreSous();
+    copieFenetreVersCompte();
+    // The autosave writes on a thread of its own: the window never waits
+    // for the disk. A write that fails there comes back with its message.
+    QPointer<Fenetre1> moi(this);
+    const auto echecDiffere = [moi](const Stockage::ResultatEcriture &) {
+        if (!moi || (moi->m_erreurAutosave && moi->m_erreurAutosave->isVisible()))
+            return;
+        moi->m_erreurAutosave = ServicesFenetre::afficheErreur(
+            Erreurs::erreur11(), moi);
+    };
+    const Stockage::ResultatEcriture r = m_autosaveEnCours
+                                             ? Stockage::enregistreCompteEnFond(myFile, *m_compte, echecDiffere)
+                                             : Stockage::enregistreCompte(myFile, *m_compte);
+    if (!r.ok()) {
+        // At the autosave's ticks the error comes up once, not again while
+        // its sheet is still there.
+        const bool dejaAffichee = m_autosaveEnCours && m_erreurAutosave && m_erreurAutosave->isVisible();
+        if (!dejaAffichee) {
+            QWidget *feuille = ServicesFenetre::afficheErreur(
+                Erreurs::erreur11(), this);
+            if (m_autosaveEnCours)
+                m_erreurAutosave = feuille;
+        }
+        return false;
+    }
+    m_erreurAutosave = nullptr;
+    return true;
+}
+
+Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
+{
+    auto nom = [](const QString &c) {
+        const QFileInfo f(c);
+        const QString canonique = f.canonicalFilePath();
+        return canonique.isEmpty() ? f.absoluteFilePath() : canonique;
+    };
+    const QString voulu = nom(chemin);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *f = qobject_cast<Fenetre1 *>(w);
+        if (f && !f->myFile.isEmpty() && nom(f->myFile) == voulu)
+            return f;
+    }
+    return nullptr;
+}
+
+bool Fenetre1::EnregistreSous()
+{
+    if (!confirmeSoldeInitEnCours())
+        return false;
+    // The title only changes once a file is written: the ".tra" goes to
+    // the suggested name alone.
+    QString propose = windowTitle();
+    if (!propose.endsWith(QLatin1String(".tra"), Qt::CaseInsensitive))
+        propose += QStringLiteral(".tra");
+    QString chemin = Interaction::fichierAEnregistrer(
+        this, mMenu::mSauvegarderSous(), propose,
+        FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"));
+    if (chemin.isEmpty())
+        return false;
+    // A plain name gets the account extension, so that the Open dialog and
+    // the desktop know the file.
+    if (QFileInfo(chemin).suffix().isEmpty())
+        chemin += QStringLiteral(".tra");
+    // One file, one window: two windows saving one file would overwrite
+    // each other's changes at every save and autosave.
+    if (Fenetre1 *autre = fenetreDuFichier(chemin); autre && autre != this) {
+        ServicesFenetre::afficheErreur(
+            mFenetre1::FichierDejaOuvert()
+                .arg(QFileInfo(chemin).fileName()),
+            this);
+        return false;
+    }
+    copieFenetreVersCompte();
+    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(chemin, *m_compte);
+    if (!r.ok()) {
+        ServicesFenetre::afficheErreur(Erreurs::erreur11(),
+                                       this);
+        return false;
+    }
+    myFile = chemin;
+    setWindowTitle(QFileInfo(chemin).fileName());
+    return true;
+}
+
+bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, bool)
+{
+    copieFenetreVersCompte();
+    const bool toutLeCompte = derniere >= 1 && premiere == 1 && derniere == m_compte->ListOperation.nbLignes();
+    if (toutLeCompte && !myFile.isEmpty() && QFileInfo(chemin) == QFileInfo(myFile))
+        return Stockage::enregistreCompte(chemin, *m_compte).ok();
+    return Stockage::exporteCompte(chemin, *m_compte, premiere, derniere).ok();
+}
+
+void Fenetre1::AjouteOpAuto() { ::AjouteOpAuto(*m_compte); }
+
+void Fenetre1::setIntervalleSauvegarde(int ms) { Timer1()->start(ms); }
+
+void Fenetre1::Timer1_Action()
+{
+    // Only an account with a file and with changes is written: a file opened
+    // by mistake is never rewritten unasked.
+    if (m_timerArrete || m_questionFermeture || myFile.isEmpty() || !gSauvegardeAuto || !m_compte->bmodif)
+        return;
+    m_autosaveEnCours = true;
+    Enregistre(true);
+    m_autosaveEnCours = false;
+}
+
+bool Fenetre1::Event_CancelClose(bool appQuitting)
+{
+    Q_UNUSED(appQuitting); // the question is the same when the program quits
+    if (myWsaisie) {
+        myWsaisie->close();
+        myWsaisie = nullptr;
+    }
+    // A refused initial balance keeps the window open with its message.
+    if (!confirmeSoldeInitEnCours())
+        return true;
+    // An autosave still being written settles first: a failed one leaves
+    // the changes to save.
+    Stockage::attendsEcritures(m_compte);
+    if (!m_compte->bmodif)
+        return false;
+    ServicesFenetre::joueSon(SonAlerte);
+    // While the question is up the autosave keeps still: "Ne pas enregistrer"
+    // must not find the changes already written by a tick.
+    m_questionFermeture = true;
+    const QString r = ServicesFenetre::questionEnregistrer(this);
+    m_questionFermeture = false;
+    if (r == QLatin1String("Save")) {
+        // Only a written account lets the window close (and the quit go on).
+        const bool ecrit = myFile.isEmpty() ? EnregistreSous() : Enregistre(false);
+        return !ecrit;
+    }
+    if (r == QLatin1String("Cancel"))
+        return true;
+    return false;
+}
+
+void Fenetre1::Event_Close()
+{
+    if (myWsaisie) {
+        myWsaisie->close();
+        myWsaisie = nullptr;
+    }
+    // Windows that keep this account (the search dialog) hold it through a
+    // QPointer and let go of it by themselves.
+    m_timerArrete = true;
+    Timer1()->stop();
+}
+
+void Fenetre1::closeEvent(QCloseEvent *e)
+{
+    if (Event_CancelClose(m_appQuitte)) {
+        e->ignore();
+        return;
+    }
+    Event_Close();
+    e->accept();
+    m_compte->ferme();
+    emit fermee(this);
+}

@@ -1,0 +1,214 @@
+// wSaisie: OK (checking and writing one operation) and writing one month's
+// automatic operations.
+#include "wSaisie.h"
+
+#include "compte.h"
+#include "erreurs.h"
+#include "erreurwindow.h"
+#include "interaction.h"
+#include "lecturesaisie.h"
+#include "oligne.h"
+#include "opsauto.h"
+#include "reglages.h"
+#include "routines.h"
+#include "routines_textes.h"
+#include "saisie.h"
+#include "sons.h"
+#include "wSaisie_p.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringListModel>
+
+using wSaisieOutils::egauxSansCasse;
+using wSaisieOutils::estChiffreAscii;
+
+namespace {
+
+// A date part that passed its check, with its leading zeros. A fraction
+// typed with the locale's decimal mark is dropped, whatever that mark.
+QString enChiffres(const QString &texte, int n)
+{
+    return CompleteZeros(QString::number(LectureSaisie::entier(texte)), n);
+}
+
+} // namespace
+
+// ============================================================================
+// OK: checking and writing one operation
+// ============================================================================
+
+void wSaisie::BouttonOK_Action()
+{
+    Compte *c = compte();
+    if (!c)
+        return;
+    auto refuse = [this](const QString &message) { AfficheErreur(message, this); };
+
+    oLigne ligne;
+    const QString marque = m_FieldPointage->text();
+    ligne.pointage = (marque == QLatin1String("x") && PointageSave == QLatin1String("X"))
+                         ? QStringLiteral("X") : marque;
+
+    // Month, year, day: each part that passes becomes the account's proposed
+    // date at once, even when a later check fails.
+    const double mois = LectureSaisie::nombre(m_FieldMois->text());
+    if (mois < 1 || mois > 12)
+        return refuse(Erreurs::erreur03());
+    ecritChamp(m_FieldMois, enChiffres(m_FieldMois->text(), 2), 2);
+    ligne.mois = m_FieldMois->text();
+    c->moissaisie = ligne.mois;
+
+    const double annee = LectureSaisie::nombre(m_FieldAnnee->text());
+    if (annee < 1900 || annee > 2100)
+        return refuse(Erreurs::erreur04());
+    ecritChamp(m_FieldAnnee, enChiffres(m_FieldAnnee->text(), 4), 4);
+    ligne.annee = m_FieldAnnee->text();
+    c->anneesaisie = ligne.annee;
+
+    NbreJoursSaisie();
+    SetBtOpeAutos();
+    const double jour = LectureSaisie::nombre(m_FieldJour->text());
+    if (jour < 1 || jour > NbreJoursDuMoisSaisie)
+        return refuse(Erreurs::erreur02());
+    ecritChamp(m_FieldJour, enChiffres(m_FieldJour->text(), 2), 2);
+    ligne.jour = m_FieldJour->text();
+    c->joursaisie = ligne.jour;
+
+    // Nature; a cheque carries its number in its place.
+    if (m_MenuType->currentIndex() < 0)
+        return refuse(Erreurs::erreur05());
+    const bool cheque = egauxSansCasse(m_MenuType->currentText(), routines::nature00());
+    const QString numero = LectureSaisie::sansSeparateurs(m_FieldCheque->text());
+    if (cheque) {
+        // The list tells a cheque from a nature by its first digit: a number
+        // that is empty or starts otherwise would no longer be a cheque.
+        if (numero.isEmpty() || !estChiffreAscii(numero.at(0)))
+            return refuse(Erreurs::erreur10());
+        ligne.nature = numero;
+    } else {
+        ligne.nature = m_MenuType->currentText();
+    }
+
+    if (m_FieldDebit->text() == QLatin1String(" "))
+        m_FieldDebit->clear();
+    if (m_FieldCredit->text() == QLatin1String(" "))
+        m_FieldCredit->clear();
+    const Saisie::Resultat verifie = Saisie::verifie(
+        {m_FieldLibelle->currentText(), m_MenuCategorie->currentIndex() >= 0, m_FieldDebit->text(),
+         m_FieldCredit->text()});
+    if (!verifie.ok())
+        return refuse(Saisie::message(verifie.erreur));
+    // A known libellé (a completion accepted, or typed in another case) is
+    // written as the index spells it: one libellé, one spelling in the rows.
+    ligne.description = compte()->orthographeConnue(verifie.libelle);
+    ligne.code = m_MenuCategorie->currentText();
+    ligne.debit = verifie.debit;
+    ligne.credit = verifie.credit;
+
+    // Writing: a modification replaces the operation that was loaded, found
+    // by its identity whatever happened to the list since.
+    const bool nouvelle = pNumOp < 0 || pIdOp == 0;
+    if (nouvelle) {
+        c->EcritOperation(ligne);
+    } else if (!c->RemplaceOperation(pIdOp, ligne)) {
+        // Deleted meanwhile: nothing is written, and the form now holds a
+        // new operation (what was typed stays, to be entered again at will).
+        Interaction::bip();
+        pNumOp = -1;
+        pIdOp = 0;
+        PointageSave.clear();
+        return;
+    }
+    c->CalcSolde();
+    c->CalcSoldeBanque();
+
+    ajouteAuLbIndex(ligne.description);
+
+    // The account's next cheque number.
+    if (nouvelle) {
+        if (cheque) {
+            c->numerocheque = LectureSaisie::septChiffres(Val(numero) + 1);
+            m_FieldCheque->setText(LectureSaisie::septChiffres(Val(c->numerocheque)));
+        } else {
+            c->numerocheque = LectureSaisie::septChiffres(Val(numero));
+        }
+    } else {
+        m_FieldCheque->setText(LectureSaisie::septChiffres(Val(c->numerocheque)));
+    }
+    pNumOp = -1;
+    pIdOp = 0;
+
+    // Ready for the next entry: date, nature and cheque number stay.
+    m_FieldPointage->clear();
+    PointageSave.clear();
+    m_FieldLibelle->setCurrentIndex(-1);
+    m_FieldLibelle->setEditText(QString());
+    m_MenuLibelle->setCurrentIndex(-1);
+    m_MenuCategorie->setCurrentIndex(-1);
+    m_FieldDebit->clear();
+    m_FieldDebit->setCursorPosition(0);
+    m_FieldCredit->clear();
+    m_FieldCredit->setCursorPosition(0);
+    m_CBpointage->setChecked(false);
+
+    JoueSon(gSons.value(SonValidation));
+    emit operationEcrite();
+}
+
+void wSaisie::ajouteAuLbIndex(const QString &libelle)
+{
+    Compte *c = compte();
+    auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
+    const bool enPhase = modele->rowCount() == c->LbIndex.size();
+    const int rang = c->ajouteAuLbIndex(libelle);
+    if (rang < 0)
+        return;
+    if (enPhase) {
+        modele->insertRows(rang, 1);
+        modele->setData(modele->index(rang), libelle);
+    } else {
+        rafraichitListeLibelles();
+    }
+}
+
+// ============================================================================
+// One month's automatic operations
+// ============================================================================
+
+void wSaisie::EcritOpMens_MouseMove(int, int, bool touchesAlt)
+{
+    if (touchesAlt)
+        m_EcritOpMens->setEnabled(true);
+    else
+        SetBtOpeAutos();
+}
+
+bool wSaisie::EcritOpMens_MouseWheel(int, int, int, int)
+{
+    m_EcritOpMens->setEnabled(true);
+    return false;
+}
+
+void wSaisie::EcritOpMens_Action()
+{
+    Compte *c = compte();
+    if (!c)
+        return;
+    const double mois = LectureSaisie::nombre(m_FieldMois->text());
+    if (mois < 1 || mois > 12)
+        return AfficheErreur(Erreurs::erreur03(), this);
+    const double annee = LectureSaisie::nombre(m_FieldAnnee->text());
+    if (annee < 1900 || annee > 2100)
+        return AfficheErreur(Erreurs::erreur04(), this);
+    const QString m = m_FieldMois->text();
+    const QString a = m_FieldAnnee->text();
+    EcritOpAutoMois(*c, m, a);
+    EcritOpAutoAnnee(*c, m, a);
+    c->moissaisie = m;
+    c->anneesaisie = a;
+    c->gDateAuto = qint32(Val(a) * 100 + Val(m));
+    m_EcritOpMens->setEnabled(false);
+}
