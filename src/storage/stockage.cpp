@@ -508,6 +508,13 @@ ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
     return r;
 }
 
+bool ecritureEnCours(const Compte *compte)
+{
+    const auto &liste = ecrituresEnCours();
+    return std::any_of(liste.begin(), liste.end(),
+                       [compte](const std::shared_ptr<Ecriture> &e) { return e->adresse == compte; });
+}
+
 void attendsEcritures(Compte *compte)
 {
     const std::vector<std::shared_ptr<Ecriture>> liste = ecrituresEnCours();

@@ -99,6 +99,8 @@ ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte);
 ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
                                         std::function<void(const ResultatEcriture &)> echec,
                                         std::function<void()> reussite = {});
+// Whether a save of the account is still to be settled.
+bool ecritureEnCours(const Compte *compte);
 // Waits for the writes in flight of an account (every account when null)
 // and settles them as above, so that the caller sees bmodif as the disk
 // has it: before closing a window or quitting.
