@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include "compte.h"
+#include "releve.h"
 #include "dialchercher.h"
 #include "comptes.h"
 #include "fenetre1.h"
@@ -82,14 +83,15 @@ void ferme(Fenetre1 *f)
 
 void BM_Ouverture(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
     // The program's first window pays for fonts and styles once; not timed.
     ferme(ouvre(n));
     for (auto _ : state) {
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         Fenetre1 *f = ouvre(n);
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
         if (f->compte()->ListOperation.nbLignes() != n)
             state.SkipWithError("the account was not read whole");
         ferme(f);
@@ -99,6 +101,7 @@ void BM_Ouverture(benchmark::State &state)
 // For comparison: the reading alone, into an account with no window.
 void BM_LectureSansFenetre(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
     const QString chemin = fichierDe(n);
     {
@@ -107,10 +110,10 @@ void BM_LectureSansFenetre(benchmark::State &state)
     }
     for (auto _ : state) {
         Compte c;
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         Stockage::lisCompte(chemin, c);
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
     }
 }
 
@@ -121,7 +124,7 @@ void BM_OuvertureCompteLu(benchmark::State &state)
     const int n = int(state.range(0));
     ferme(new Fenetre1);
     for (auto _ : state) {
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         auto *f = new Fenetre1;
         qint64 fenetre = t.nsecsElapsed();
@@ -137,47 +140,50 @@ void BM_OuvertureCompteLu(benchmark::State &state)
 
 void BM_ClicEnTeteDate(benchmark::State &state)
 {
+    Releve releve(state);
     Fenetre1 *f = ouvre(int(state.range(0)));
     QHeaderView *h = f->ListOperation()->horizontalHeader();
     const QPoint ou(h->sectionViewportPosition(1) + 5, h->height() / 2);
     for (auto _ : state) {
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         // Each click turns the date order round and recomputes the balances.
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
     }
     ferme(f);
 }
 
 void BM_PointageDoubleClic(benchmark::State &state)
 {
+    Releve releve(state);
     Fenetre1 *f = ouvre(int(state.range(0)));
     QTableView *v = f->ListOperation();
     const int rangee = v->rowAt(v->viewport()->height() / 2);
     const QPoint ou = v->visualRect(v->model()->index(rangee, 3)).center();
     for (auto _ : state) {
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, ou);
         QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, ou);
         QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, ou);
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
     }
     ferme(f);
 }
 
 void BM_SuppressionMenuContextuel(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
     Fenetre1 *f = ouvre(n);
     QTableView *v = f->ListOperation();
     int supprimees = 0;
     for (auto _ : state) {
         const int rangee = v->rowAt(v->viewport()->height() / 2);
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         // A right-click selects the row, the menu is built, "Supprimer" chosen
         // and confirmed.
@@ -187,7 +193,7 @@ void BM_SuppressionMenuContextuel(benchmark::State &state)
         Interaction::pousseReponse(QStringLiteral("Delete"));
         f->Event_ContextualMenuAction(menu.actions().at(2));
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
         ++supprimees;
     }
     if (f->compte()->ListOperation.nbLignes() != n - supprimees)
@@ -199,17 +205,18 @@ void BM_SuppressionMenuContextuel(benchmark::State &state)
 // amount): nothing of an earlier sort is at hand.
 void BM_PremierClicEnTete(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
     const int colonne = int(state.range(1));
     for (auto _ : state) {
         Fenetre1 *f = ouvre(n);
         QHeaderView *h = f->ListOperation()->horizontalHeader();
         const QPoint ou(h->sectionViewportPosition(colonne) + 5, h->height() / 2);
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
         ferme(f);
     }
 }
@@ -217,15 +224,16 @@ void BM_PremierClicEnTete(benchmark::State &state)
 // Later clicks on a text or amount heading (the date one is above).
 void BM_ClicEnTete(benchmark::State &state)
 {
+    Releve releve(state);
     Fenetre1 *f = ouvre(int(state.range(0)));
     QHeaderView *h = f->ListOperation()->horizontalHeader();
     const QPoint ou(h->sectionViewportPosition(int(state.range(1))) + 5, h->height() / 2);
     for (auto _ : state) {
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
     }
     ferme(f);
 }
@@ -233,12 +241,13 @@ void BM_ClicEnTete(benchmark::State &state)
 // The first deletion after opening, through the contextual menu.
 void BM_PremiereSuppression(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
     for (auto _ : state) {
         Fenetre1 *f = ouvre(n);
         QTableView *v = f->ListOperation();
         const int rangee = v->rowAt(v->viewport()->height() / 2);
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(rangee, 3)).center());
         QMenu menu;
@@ -246,7 +255,7 @@ void BM_PremiereSuppression(benchmark::State &state)
         Interaction::pousseReponse(QStringLiteral("Delete"));
         f->Event_ContextualMenuAction(menu.actions().at(2));
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
         if (f->compte()->ListOperation.nbLignes() != n - 1)
             state.SkipWithError("the row was not deleted");
         ferme(f);
@@ -256,19 +265,20 @@ void BM_PremiereSuppression(benchmark::State &state)
 // The first tick by double-click after opening.
 void BM_PremierPointage(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
     for (auto _ : state) {
         Fenetre1 *f = ouvre(n);
         QTableView *v = f->ListOperation();
         const int rangee = v->rowAt(v->viewport()->height() / 2);
         const QPoint ou = v->visualRect(v->model()->index(rangee, 3)).center();
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, ou);
         QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, ou);
         QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, ou);
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
         ferme(f);
     }
 }
@@ -276,12 +286,13 @@ void BM_PremierPointage(benchmark::State &state)
 // A search for a text no operation holds: every row is looked at.
 void BM_RechercheAbsente(benchmark::State &state)
 {
+    Releve releve(state);
     Fenetre1 *f = ouvre(int(state.range(0)));
     for (auto _ : state) {
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         const qint32 r = f->compte()->Chercher(QStringLiteral("introuvable"));
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
         if (r != -1)
             state.SkipWithError("found");
     }
@@ -291,32 +302,32 @@ void BM_RechercheAbsente(benchmark::State &state)
 // The same search as the user makes it: the text typed in the search
 // dialog (not timed), OK, until the dialog is gone and the window repainted
 // (nothing found: a beep, the selection stays).
-void rechercheParLeDialogue(Fenetre1 *f, qint64 &ns)
+// False when the search did not run.
+bool rechercheParLeDialogue(Fenetre1 *f, qint64 &ns, qint64 &cpu)
 {
     DialChercher *d = DialChercher::existant();
     d->FieldChercher()->setText(QStringLiteral("introuvable"));
-    QElapsedTimer t;
-    t.start();
+    Chrono t;
     QTest::mouseClick(d->PushButton1(), Qt::LeftButton);
     QApplication::processEvents();
     ns = t.nsecsElapsed();
-    if (d->isVisible() || f->gLastSearch != QStringLiteral("introuvable"))
-        ns = -1;
+    cpu = t.cpuNsecs();
+    return !d->isVisible() && f->gLastSearch == QStringLiteral("introuvable");
 }
 
 void BM_RechercheAbsenteDialogue(benchmark::State &state)
 {
+    Releve releve(state);
     Fenetre1 *f = ouvre(int(state.range(0)));
     for (auto _ : state) {
         QTest::mouseClick(f->ButtonChercher(), Qt::LeftButton);
         QApplication::processEvents();
-        qint64 ns;
-        rechercheParLeDialogue(f, ns);
-        if (ns < 0) {
+        qint64 ns, cpu;
+        if (!rechercheParLeDialogue(f, ns, cpu)) {
             state.SkipWithError("the search did not run");
             break;
         }
-        state.SetIterationTime(double(ns) / 1e9);
+        releve.note(ns, cpu);
     }
     ferme(f);
 }
@@ -325,22 +336,22 @@ void BM_RechercheAbsenteDialogue(benchmark::State &state)
 // is shown, then OK as above; both clicks timed.
 void BM_PremiereRecherche(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
     for (auto _ : state) {
         Fenetre1 *f = ouvre(n);
-        QElapsedTimer t;
-        t.start();
+        Chrono t;
         QTest::mouseClick(f->ButtonChercher(), Qt::LeftButton);
         QApplication::processEvents();
-        const qint64 dialogue = t.nsecsElapsed();
-        qint64 ns;
-        rechercheParLeDialogue(f, ns);
+        const qint64 dialogue = t.nsecsElapsed(), dialogueCpu = t.cpuNsecs();
+        qint64 ns, cpu;
+        const bool faite = rechercheParLeDialogue(f, ns, cpu);
         ferme(f);
-        if (ns < 0) {
+        if (!faite) {
             state.SkipWithError("the search did not run");
             break;
         }
-        state.SetIterationTime(double(dialogue + ns) / 1e9);
+        releve.note(dialogue + ns, dialogueCpu + cpu);
     }
 }
 
@@ -348,6 +359,7 @@ void BM_PremiereRecherche(benchmark::State &state)
 // another thread).
 void BM_SauvegardeAuto(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
     Fenetre1 *f = ouvre(n);
     const QString chemin = dossier->filePath(QStringLiteral("auto%1.tra").arg(n));
@@ -356,10 +368,10 @@ void BM_SauvegardeAuto(benchmark::State &state)
     gSauvegardeAuto = true;
     for (auto _ : state) {
         f->compte()->bmodif = true;
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         f->Timer1_Action();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
         Stockage::attendsEcritures();
     }
     gSauvegardeAuto = avant;

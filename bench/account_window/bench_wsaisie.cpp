@@ -18,6 +18,7 @@
 #include <chrono>
 
 #include "compte.h"
+#include "releve.h"
 #include "comptes.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -48,6 +49,7 @@ void remplit(Compte &c, int n)
 
 void BM_OkNouvelleOperation(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
     Fenetre1 fenetre;
     Compte &c = *fenetre.compte();
@@ -76,11 +78,11 @@ void BM_OkNouvelleOperation(benchmark::State &state)
         saisie->FieldDebit()->setText(QStringLiteral("12,34"));
         ++k;
 
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         saisie->BouttonOK()->click();
         QApplication::processEvents(); // the list repaints
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
     }
     if (c.ListOperation.nbLignes() != n + k)
         state.SkipWithError("an operation was not written");
@@ -113,6 +115,7 @@ QString fichierDe(int n)
 // "ouverture_ms"), a debit typed, then OK timed.
 void BM_PremierOk(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
     const QString chemin = fichierDe(n);
     double ouverture = 0;
@@ -121,7 +124,7 @@ void BM_PremierOk(benchmark::State &state)
         f->Lecture(chemin);
         f->show();
         QApplication::processEvents();
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         f->Boutonsaisie()->click();
         QApplication::processEvents();
@@ -134,7 +137,7 @@ void BM_PremierOk(benchmark::State &state)
         t.restart();
         saisie->BouttonOK()->click();
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
         const bool ecrite = f->compte()->ListOperation.nbLignes() == n + 1;
         f->compte()->bmodif = false;
         delete f;

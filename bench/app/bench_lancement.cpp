@@ -2,7 +2,8 @@
 // the user feels it: each iteration is a new process (mesure_lancement, the
 // program's own start-up), from the moment it is started to the end of the
 // first paint of the account's list. Accounts of 0 to 1,000,000 operations,
-// spread over twenty years, nine in ten debits, a fifth ticked.
+// spread over twenty years, nine in ten debits, a fifth ticked. The
+// counter cpu_ms is the program's own processor time up to that paint.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 
 #include "comptes.h"
 #include "fichiercompte.h"
+#include "releve.h"
 
 namespace {
 
@@ -92,17 +94,16 @@ void BM_Lancement(benchmark::State &state)
         state.SkipWithError("the account's list was not painted");
         return;
     }
-    double cpuTotal = 0, kioMax = 0;
+    Releve releve(state);
+    double kioMax = 0;
     for (auto _ : state) {
         if (!lance(fichier, ms, cpu, kio)) {
             state.SkipWithError("the account's list was not painted");
             break;
         }
-        state.SetIterationTime(ms / 1000);
-        cpuTotal += cpu;
+        releve.note(qint64(ms * 1e6), qint64(cpu * 1e6));
         kioMax = std::max(kioMax, kio);
     }
-    state.counters["cpu_ms"] = benchmark::Counter(cpuTotal, benchmark::Counter::kAvgIterations);
     state.counters["pic_Mio"] = kioMax / 1024;
 }
 

@@ -3,6 +3,7 @@
 #include "compte.h"
 #include "fenetre1.h"
 #include "mdialogs.h"
+#include "menu.h"
 #include "msaisie.h"
 #include "routines_textes.h"
 
@@ -92,6 +93,8 @@ void DialChercher::_CreateControls0()
 void DialChercher::Get(Fenetre1 *compte)
 {
     pCompte = compte;
+    // While the dialog is in front, the menu's keys act on that account.
+    Menu::sert(this, compte);
     m_FieldChercher->setText(compte ? compte->gLastSearch : QString());
     // The prefilled text is selected, so that typing replaces it.
     m_FieldChercher->setSelection(0, qMin(255, m_FieldChercher->text().size()));

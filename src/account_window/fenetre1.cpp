@@ -156,7 +156,7 @@ void Fenetre1::_CreateControls0()
     };
 
     // 1. The operation list.
-    auto *liste = new QTableView(c);
+    auto *liste = m_ListOperation = new QTableView(c);
     liste->setObjectName(QStringLiteral("ListOperation"));
     liste->setModel(&m_compte->ListOperation);
     liste->setGeometry(0, 93, 747, 202);
@@ -189,7 +189,8 @@ void Fenetre1::_CreateControls0()
     liste->horizontalHeader()->setStretchLastSection(false);
     liste->horizontalHeader()->setMinimumSectionSize(0);
     liste->horizontalHeader()->setFont(policeSysteme(12));
-    liste->setItemDelegate(new DelegueOperations(this));
+    m_delegue = new DelegueOperations(this);
+    liste->setItemDelegate(m_delegue);
     liste->setContextMenuPolicy(Qt::DefaultContextMenu);
     liste->viewport()->installEventFilter(this);
     liste->installEventFilter(this);
@@ -235,27 +236,28 @@ void Fenetre1::_CreateControls0()
     });
 
     // 2. Hidden list of the monthly automatic operations.
-    vueCachee("FieldOpAutoMois", &m_compte->FieldOpAutoMois, QRect(4, 114, 567, 70));
+    m_FieldOpAutoMois = vueCachee("FieldOpAutoMois", &m_compte->FieldOpAutoMois, QRect(4, 114, 567, 70));
 
     // 3.
-    auto *st1 = etiquette("StaticText1", mFenetre1::efListeOperations(),
-                          QRect(13, 13, 180, 16), 14, Qt::AlignLeft);
+    auto *st1 = m_StaticText1 = etiquette("StaticText1", mFenetre1::efListeOperations(),
+                                          QRect(13, 13, 180, 16), 14, Qt::AlignLeft);
     QPalette p1 = st1->palette();
     p1.setColor(QPalette::WindowText, QColor(128, 0, 64));
     st1->setPalette(p1);
 
     // 4-7.
-    bouton("Boutonsaisie", mFenetre1::bSaisie(),
-           mFenetre1::helpBSaisie(),
-           QRect(4, 53, 96, 20), true)->setFont(policeSysteme());
-    bouton("ButtonModif", mFenetre1::bModifNom(),
-           mFenetre1::helpbModif(),
-           QRect(106, 53, 80, 20), false);
-    etiquette("StaticText2", mFenetre1::SoldeInit(), QRect(515, 56, 105, 16), 12,
-              Qt::AlignHCenter);
-    bouton("ButtonSup", mFenetre1::bSupprimer(),
-           mFenetre1::helpbSupprimer(),
-           QRect(192, 53, 83, 20), false);
+    m_Boutonsaisie = bouton("Boutonsaisie", mFenetre1::bSaisie(),
+                            mFenetre1::helpBSaisie(),
+                            QRect(4, 53, 96, 20), true);
+    m_Boutonsaisie->setFont(policeSysteme());
+    m_ButtonModif = bouton("ButtonModif", mFenetre1::bModifNom(),
+                           mFenetre1::helpbModif(),
+                           QRect(106, 53, 80, 20), false);
+    m_StaticText2 = etiquette("StaticText2", mFenetre1::SoldeInit(), QRect(515, 56, 105, 16), 12,
+                              Qt::AlignHCenter);
+    m_ButtonSup = bouton("ButtonSup", mFenetre1::bSupprimer(),
+                         mFenetre1::helpbSupprimer(),
+                         QRect(192, 53, 83, 20), false);
 
     // 8. Bank balance.
     auto champ = [&](const char *nom, QRect g, Qt::Alignment a, const QString &aide) {
@@ -272,35 +274,36 @@ void Fenetre1::_CreateControls0()
         e->setPalette(p);
         return e;
     };
-    champ("FieldSoldeBanque", QRect(460, 10, 90, 22), Qt::AlignRight,
-          mFenetre1::helpSoldeBanque());
-    etiquette("StaticText3", mFenetre1::soldebanque(), QRect(363, 13, 90, 16), 12,
-              Qt::AlignLeft);
-    bouton("ButtonPointage", mFenetre1::bPointage(),
-           mFenetre1::helpbPointage(),
-           QRect(280, 53, 150, 20), false);
+    m_FieldSoldeBanque = champ("FieldSoldeBanque", QRect(460, 10, 90, 22), Qt::AlignRight,
+                               mFenetre1::helpSoldeBanque());
+    m_StaticText3 = etiquette("StaticText3", mFenetre1::soldebanque(), QRect(363, 13, 90, 16), 12,
+                              Qt::AlignLeft);
+    m_ButtonPointage = bouton("ButtonPointage", mFenetre1::bPointage(),
+                              mFenetre1::helpbPointage(),
+                              QRect(280, 53, 150, 20), false);
 
     // 11. Hidden list of the yearly automatic operations.
-    vueCachee("FieldOpAutoAnnee", &m_compte->FieldOpAutoAnnee, QRect(7, 227, 608, 70));
+    m_FieldOpAutoAnnee = vueCachee("FieldOpAutoAnnee", &m_compte->FieldOpAutoAnnee, QRect(7, 227, 608, 70));
 
-    bouton("ButtonChercher", mFenetre1::bChercher(),
-           mFenetre1::helpbChercher(),
-           QRect(436, 53, 77, 20), true);
+    m_ButtonChercher = bouton("ButtonChercher", mFenetre1::bChercher(),
+                              mFenetre1::helpbChercher(),
+                              QRect(436, 53, 77, 20), true);
 
     // 13. Autosave timer, running from creation.
-    auto *timer = new QTimer(this);
+    auto *timer = m_Timer1 = new QTimer(this);
     timer->setObjectName(QStringLiteral("Timer1"));
     timer->setInterval(30000);
     timer->setSingleShot(false);
     connect(timer, &QTimer::timeout, this, &Fenetre1::Timer1_Action);
     timer->start();
 
-    bouton("BoutonPrint", mFenetre1::bPrint(),
-           mFenetre1::HelpbPrint(),
-           QRect(176, 14, 169, 20), true)->setFont(policeSysteme());
+    m_BoutonPrint = bouton("BoutonPrint", mFenetre1::bPrint(),
+                           mFenetre1::HelpbPrint(),
+                           QRect(176, 14, 169, 20), true);
+    m_BoutonPrint->setFont(policeSysteme());
 
     // 15. The piggy bank.
-    auto *canvas = new QLabel(c);
+    auto *canvas = m_Canvas1 = new QLabel(c);
     canvas->setObjectName(QStringLiteral("Canvas1"));
     canvas->setGeometry(683, 7, 55, 45);
     canvas->setFocusPolicy(Qt::NoFocus);
@@ -309,8 +312,8 @@ void Fenetre1::_CreateControls0()
     canvas->setPixmap(imagePiggy());
 
     // 16. Initial balance.
-    auto *init = champ("FieldSoldeInit", QRect(515, 72, 100, 20), Qt::AlignHCenter,
-                       mFenetre1::HelpSoldeInit());
+    auto *init = m_FieldSoldeInit = champ("FieldSoldeInit", QRect(515, 72, 100, 20), Qt::AlignHCenter,
+                                          mFenetre1::HelpSoldeInit());
     init->installEventFilter(this);
 
     connect(Boutonsaisie(), &QPushButton::clicked, this, &Fenetre1::Boutonsaisie_Action);
@@ -351,37 +354,19 @@ QPrinter *Fenetre1::PageSetup()
     return m_pageSetup;
 }
 
-#define ACCES(Type, Nom) \
-    Type *Fenetre1::Nom() const { return findChild<Type *>(QStringLiteral(#Nom)); }
-ACCES(QTableView, ListOperation)
-ACCES(QTableView, FieldOpAutoMois)
-ACCES(QLabel, StaticText1)
-ACCES(QPushButton, Boutonsaisie)
-ACCES(QPushButton, ButtonModif)
-ACCES(QLabel, StaticText2)
-ACCES(QPushButton, ButtonSup)
-ACCES(QLineEdit, FieldSoldeBanque)
-ACCES(QLabel, StaticText3)
-ACCES(QPushButton, ButtonPointage)
-ACCES(QTableView, FieldOpAutoAnnee)
-ACCES(QPushButton, ButtonChercher)
-ACCES(QTimer, Timer1)
-ACCES(QPushButton, BoutonPrint)
-ACCES(QLabel, Canvas1)
-ACCES(QLineEdit, FieldSoldeInit)
-#undef ACCES
-
 // ---- Window events ---------------------------------------------------------------------
 
 void Fenetre1::Event_Open()
 {
-    PageSetup();
+    // The page set-up is made at the first print or page set-up command
+    // (PageSetup()), not here: making it asks the print server, which every
+    // opening would wait for.
     // Debit, credit and balance are aligned on the right (the delegate).
 }
 
 void Fenetre1::Event_Activate()
 {
-    auto *d = static_cast<DelegueOperations *>(ListOperation()->itemDelegate());
+    DelegueOperations *d = m_delegue;
     if (d->lignesH != gLignesHorizontales || d->lignesV != gLignesVerticales) {
         d->lignesH = gLignesHorizontales;
         d->lignesV = gLignesVerticales;

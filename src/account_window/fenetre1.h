@@ -37,6 +37,7 @@ class QTableView;
 class QTimer;
 class QWidget;
 class Compte;
+class DelegueOperations;
 class wSaisie;
 
 class Fenetre1 : public QMainWindow {
@@ -67,23 +68,23 @@ public:
     static qint64 Ticks();
     static void installeTicks(std::function<qint64()> horloge);
 
-    // ---- Controls (objectName = the accessor's name) ---------------------------
-    QTableView *ListOperation() const;
-    QTableView *FieldOpAutoMois() const;   // hidden; shows compte()'s monthly model
-    QLabel *StaticText1() const;
-    QPushButton *Boutonsaisie() const;
-    QPushButton *ButtonModif() const;
-    QLabel *StaticText2() const;
-    QPushButton *ButtonSup() const;
-    QLineEdit *FieldSoldeBanque() const;
-    QLabel *StaticText3() const;
-    QPushButton *ButtonPointage() const;
-    QTableView *FieldOpAutoAnnee() const;  // hidden; shows compte()'s yearly model
-    QPushButton *ButtonChercher() const;
-    QTimer *Timer1() const;
-    QPushButton *BoutonPrint() const;
-    QLabel *Canvas1() const;
-    QLineEdit *FieldSoldeInit() const;
+    // ---- Controls (objectName = the accessor's name; set once when built) --------
+    QTableView *ListOperation() const { return m_ListOperation; }
+    QTableView *FieldOpAutoMois() const { return m_FieldOpAutoMois; }    // hidden; shows compte()'s monthly model
+    QLabel *StaticText1() const { return m_StaticText1; }
+    QPushButton *Boutonsaisie() const { return m_Boutonsaisie; }
+    QPushButton *ButtonModif() const { return m_ButtonModif; }
+    QLabel *StaticText2() const { return m_StaticText2; }
+    QPushButton *ButtonSup() const { return m_ButtonSup; }
+    QLineEdit *FieldSoldeBanque() const { return m_FieldSoldeBanque; }
+    QLabel *StaticText3() const { return m_StaticText3; }
+    QPushButton *ButtonPointage() const { return m_ButtonPointage; }
+    QTableView *FieldOpAutoAnnee() const { return m_FieldOpAutoAnnee; }  // hidden; shows compte()'s yearly model
+    QPushButton *ButtonChercher() const { return m_ButtonChercher; }
+    QTimer *Timer1() const { return m_Timer1; }
+    QPushButton *BoutonPrint() const { return m_BoutonPrint; }
+    QLabel *Canvas1() const { return m_Canvas1; }
+    QLineEdit *FieldSoldeInit() const { return m_FieldSoldeInit; }
 
     // ---- Selection of ListOperation --------------------------------------------
     int ListIndex() const;          // first selected row, -1 when none
@@ -289,6 +290,25 @@ private:
     void positionneListe(int r);
     int hauteurMenu() const;
     void indicateurTri();
+
+    // The controls, made once by _CreateControls0 and owned by the window.
+    QTableView *m_ListOperation = nullptr;
+    QTableView *m_FieldOpAutoMois = nullptr;
+    QLabel *m_StaticText1 = nullptr;
+    QPushButton *m_Boutonsaisie = nullptr;
+    QPushButton *m_ButtonModif = nullptr;
+    QLabel *m_StaticText2 = nullptr;
+    QPushButton *m_ButtonSup = nullptr;
+    QLineEdit *m_FieldSoldeBanque = nullptr;
+    QLabel *m_StaticText3 = nullptr;
+    QPushButton *m_ButtonPointage = nullptr;
+    QTableView *m_FieldOpAutoAnnee = nullptr;
+    QPushButton *m_ButtonChercher = nullptr;
+    QTimer *m_Timer1 = nullptr;
+    QPushButton *m_BoutonPrint = nullptr;
+    QLabel *m_Canvas1 = nullptr;
+    QLineEdit *m_FieldSoldeInit = nullptr;
+    DelegueOperations *m_delegue = nullptr;   // ListOperation's row painter
 
     QPrinter *m_pageSetup = nullptr;
     QPointer<QWidget> m_erreurAutosave;   // the autosave's error sheet while it is up

@@ -4,6 +4,7 @@
 
 #include "compte.h"
 #include "fenetre1.h"
+#include "menu.h"
 #include "routines_textes.h"
 #include "saisie.h"
 #include "wSaisie_p.h"
@@ -36,6 +37,8 @@ int indexSansCasse(const QComboBox *menu, const QString &texte)
 void wSaisie::Set(Fenetre1 *fenetre)
 {
     pCompte = fenetre;
+    // While the entry window is in front, the menu's keys act on its account.
+    Menu::sert(this, fenetre);
     Compte *c = compte();
     if (!c)
         return;

@@ -8,6 +8,7 @@
 #include "horloge.h"
 #include "installefenetres.h"
 #include "interaction.h"
+#include "mapplication.h"
 #include "mdialogs.h"
 #include "menu.h"
 #include "mmenu.h"
@@ -17,7 +18,6 @@
 #include "routines.h"
 #include "routines_textes.h"
 #include "sons.h"
-#include "textes.h"
 #include "typesfichiers.h"
 #include "wbudget.h"
 
@@ -55,10 +55,7 @@ public:
         icone->setPixmap(Ressources::Piggy_small());
         icone->setFixedSize(60, 60);
         ligne->addWidget(icone, 0, Qt::AlignTop);
-        auto *texte = new QLabel(Textes::texte(
-            "Capplication.AideFenetreMenu",
-            "Aucun compte ouvert.\nChoisissez « Nouveau » ou « Ouvrir... » dans le menu Fichier."),
-                                 centre);
+        auto *texte = new QLabel(mApplication::AideFenetreMenu(), centre);
         texte->setObjectName(QStringLiteral("StaticText1"));
         texte->setWordWrap(true);
         ligne->addWidget(texte, 1);
@@ -124,14 +121,18 @@ public:
     {
         if (qstrcmp(contexte, "QAbstractFileIconProvider") != 0 && qstrcmp(contexte, "QFileSystemModel") != 0)
             return QString();
-        static const char *const paires[][2] = {
-            {"Folder", "Dossier"}, {"File Folder", "Dossier"}, {"Drive", "Lecteur"},
-            {"File", "Fichier"},   {"%1 File", "Fichier %1"},  {"Shortcut", "Raccourci"},
-            {"Alias", "Alias"},
+        static const struct {
+            const char *source;
+            QString (*francais)(const QString &);
+        } paires[] = {
+            {"Folder", mApplication::Dossier},   {"File Folder", mApplication::Dossier},
+            {"Drive", mApplication::Lecteur},    {"File", mApplication::Fichier},
+            {"%1 File", mApplication::FichierDeType}, {"Shortcut", mApplication::Raccourci},
+            {"Alias", mApplication::Alias},
         };
         for (const auto &p : paires)
-            if (qstrcmp(source, p[0]) == 0)
-                return QString::fromUtf8(p[1]);
+            if (qstrcmp(source, p.source) == 0)
+                return p.francais(QString());
         return QString();
     }
 };
@@ -206,7 +207,11 @@ void Capplication::demarre(const QStringList &documents)
     AddMenuHandlers();
     QTimer::singleShot(0, this, [this, documents] {
         Event_Open();
-        verifieFenetreMenu();
+        // Launched on accounts, the menu window is only made when none of
+        // them opens: otherwise it would be built, shown and hidden again
+        // before the first account is painted.
+        if (documents.isEmpty())
+            verifieFenetreMenu();
         // The default window, in front of the menu window.
         apropos *a = apropos::instance();
         a->show();
@@ -214,6 +219,8 @@ void Capplication::demarre(const QStringList &documents)
         a->activateWindow();
         for (const QString &d : documents)
             Event_OpenDocument(d);
+        if (!documents.isEmpty())
+            verifieFenetreMenu();
         if (m_lecteur)
             QTimer::singleShot(300, this, [this] { m_lecteur->prepare(); });
     });
@@ -283,7 +290,7 @@ QString Capplication::filtreOuvrir()
 {
     // Accounts carried over from elsewhere may have lost their extension.
     return FileTypes::filtre(QString::fromLatin1(FileTypes::Document)) + QStringLiteral(";;")
-           + Textes::texte("Capplication.TousLesFichiers", "Tous les fichiers (*)");
+           + mApplication::TousLesFichiers();
 }
 
 void Capplication::FichierOuvrir()
@@ -325,10 +332,8 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     if (QWidget *a = Menu::premierPlan(); a && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu))
         devant = a;
     if (!Disque::ouvreEnLecture(essai, chemin, nullptr)) {
-        AfficheErreur(Textes::texte("Capplication.FichierIllisible",
-                                    "Le fichier « %1 » n'a pu etre ouvert en lecture.")
-                          .arg(info.fileName()),
-                      devant ? devant : fenetreMenu());
+        AfficheErreur(mApplication::FichierIllisible().arg(info.fileName()),
+                      devant ? devant : fenetreMenuAJour());
         return nullptr;
     }
     essai.close();
@@ -340,11 +345,8 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         const QString pourquoi = w->messageLecture;
         w->hide();
         w->deleteLater();
-        AfficheErreur(pourquoi.isEmpty() ? Textes::texte("Capplication.FichierIllisible",
-                                                         "Le fichier « %1 » n'a pu etre ouvert en lecture.")
-                                               .arg(info.fileName())
-                                         : pourquoi,
-                      devant ? devant : fenetreMenu());
+        AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(info.fileName()) : pourquoi,
+                      devant ? devant : fenetreMenuAJour());
         QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
         return nullptr;
     }
@@ -417,6 +419,12 @@ QMainWindow *Capplication::fenetreMenu()
     if (m_fenetreMenu.isNull())
         m_fenetreMenu = new FenetreMenu;
     return m_fenetreMenu;
+}
+
+QMainWindow *Capplication::fenetreMenuAJour()
+{
+    verifieFenetreMenu();
+    return fenetreMenu();
 }
 
 void Capplication::verifieFenetreMenu()

@@ -78,6 +78,9 @@ public:
     static void installeFenetrePreferences(std::function<QWidget *()> accesseur);
 
 private:
+    // The menu window brought up to date first (shown when no account
+    // window is open), for a message that goes over it.
+    QMainWindow *fenetreMenuAJour();
     void suitFenetre(Fenetre1 *w);
     QPointer<QMainWindow> m_fenetreMenu;
     LecteurMultimedia *m_lecteur = nullptr;

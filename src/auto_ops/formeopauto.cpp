@@ -10,6 +10,7 @@
 #include "erreurs.h"
 #include "fenetrelisteopauto.h"
 #include "fleches.h"
+#include "menu.h"
 #include "oligne.h"
 #include "opsauto.h"
 #include "reglages.h"
@@ -237,6 +238,9 @@ void FormeOpAuto::suitCible(FenetreListeOpAuto *liste, int index)
     if (m_suivi)
         disconnect(m_suivi);
     m_cible = liste;
+    // While the form is in front, the menu's keys act on its list window,
+    // whose Save saves the account.
+    Menu::sert(this, liste);
     pNumOp = index;
     m_compte = liste ? liste->compte() : nullptr;
     m_generationCompte = liste ? liste->generationCompte() : -1;

@@ -10,7 +10,7 @@
 #include "fenetre1.h"
 #include "impressionliste.h"
 #include "interaction.h"
-#include "textes.h"
+#include "mmenu.h"
 #include "typesfichiers.h"
 
 void installeEchange()
@@ -27,7 +27,7 @@ namespace Echange {
 void FileImport(Fenetre1 *fenetre)
 {
     const QString chemin = Interaction::fichierAOuvrir(
-        fenetre, Textes::texte("mMenu.mImporter", "Importer..."), FileTypes::filtre(QStringLiteral("text/tab;text/csv")));
+        fenetre, mMenu::mImporter(), FileTypes::filtre(QStringLiteral("text/tab;text/csv")));
     if (chemin.isEmpty())
         return;
     Compte &compte = *fenetre->compte();
@@ -59,7 +59,7 @@ void FileExporter(Fenetre1 *fenetre)
     if (!fenetre->myFile.isEmpty())
         propose = QFileInfo(fenetre->myFile).absoluteDir().filePath(propose);
     const QString chemin = Interaction::fichierAEnregistrer(
-        fenetre, Textes::texte("mMenu.mExporter", "Exporter..."), propose,
+        fenetre, mMenu::mExporter(), propose,
         FileTypes::filtre(QString::fromLatin1(FileTypes::Export)));
     if (chemin.isEmpty())
         return;

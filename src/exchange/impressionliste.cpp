@@ -8,9 +8,9 @@
 
 #include "compte.h"
 #include "fenetre1.h"
+#include "mfenetre1.h"
 #include "modeles.h"
 #include "routines.h"
-#include "textes.h"
 
 namespace {
 using Col = ModeleOperations::Colonne;
@@ -81,13 +81,13 @@ void ImpressionListe::PrintEntetePage(Impression::Surface &g)
 void ImpressionListe::PrintPresentation(Impression::Surface &g)
 {
     const int y = g.ligne * g.TH();
-    const QString etiquetteBanque = Textes::texte("mFenetre1.soldebanque", "Solde Banque");
+    const QString etiquetteBanque = mFenetre1::soldebanque();
     const double a = g.largeurTexte(etiquetteBanque);
     g.texte(15, y, etiquetteBanque);
     g.setGras(true);
     g.texte(Impression::EnPoints(a + 20), y, fenetre_->FieldSoldeBanque()->text());
     g.setGras(false);
-    const QString etiquetteInit = Textes::texte("mFenetre1.SoldeInit", "Solde Init.");
+    const QString etiquetteInit = mFenetre1::SoldeInit();
     const double b = g.largeurTexte(etiquetteInit);
     g.texte(Impression::EnPoints(g.W() / 2.0 + 10), y, etiquetteInit);
     g.setGras(true);
@@ -100,7 +100,7 @@ void ImpressionListe::PrintEnteteTableau(Impression::Surface &g)
 {
     Impression::EnteteTableau(
         g,
-        Textes::texte("mFenetre1.efentete", "P\tDate\ttype\tDescription\tCatégorie\tDébit\tCrédit\tSolde"),
+        mFenetre1::efentete(),
         Impression::LargeursColonnes(fenetre_->ColumnWidths(), kNbColonnes, g.W()));
 }
 

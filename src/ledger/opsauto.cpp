@@ -1,5 +1,6 @@
 #include "opsauto.h"
 
+#include "catalogue.h"
 #include "compte.h"
 #include "horloge.h"
 #include "routines.h"
@@ -32,7 +33,7 @@ QString MasqueMois(const QString &codesMois)
 {
     QString lettres = routines::kLettresMois();
     if (lettres.size() < 12)
-        lettres = QStringLiteral("JFMAMJJASOND");
+        lettres = Textes::defaut(routines::kLettresMois);
     bool choisi[13] = {};
     for (const QString &p : PiecesCodesMois(codesMois)) {
         bool ok = false;

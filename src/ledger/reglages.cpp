@@ -1,7 +1,7 @@
 #include "reglages.h"
 
 #include "routines.h"
-#include "textes.h"
+#include "routines_textes.h"
 
 QStringList gCategories;
 qint32 gNbCategories = 0;
@@ -86,51 +86,32 @@ void InitialiseReglages()
 
 QString CategorieParDefaut(int i)
 {
-    static const char *const cles[kNbCategoriesParDefaut] = {
-        "routines.Categorie00", "routines.Categorie01", "routines.Categorie02",
-        "routines.Categorie03", "routines.Categorie04", "routines.Categorie05",
-        "routines.Categorie06", "routines.Categorie07", "routines.Categorie08",
-        "routines.Categorie09", "routines.Categorie10"};
-    static const char *const defauts[kNbCategoriesParDefaut] = {
-        "Depense ordinaire", "Argent liquide", "Voiture", "Micro Informatique",
-        "Maison", "Virement Interne", "Depense Extra", "Operation rembours.",
-        "Operation Profes.", "Vacances", "Impots"};
+    static QString (*const textes[kNbCategoriesParDefaut])(const QString &) = {
+        routines::Categorie00, routines::Categorie01, routines::Categorie02, routines::Categorie03,
+        routines::Categorie04, routines::Categorie05, routines::Categorie06, routines::Categorie07,
+        routines::Categorie08, routines::Categorie09, routines::Categorie10};
     if (i < 0 || i >= kNbCategoriesParDefaut)
         return QString();
-    return Textes::texte(cles[i], defauts[i]);
+    return textes[i](QString());
 }
 
 QString LibelleParDefaut(int i)
 {
-    static const char *const cles[kNbLibellesParDefaut] = {
-        "routines.Libelle00", "routines.Libelle01", "routines.Libelle02",
-        "routines.Libelle03", "routines.Libelle04", "routines.Libelle05",
-        "routines.Libelle06", "routines.Libelle07", "routines.Libelle08"};
-    static const char *const defauts[kNbLibellesParDefaut] = {
-        "Super Marche,Depense ordinaire,Carte, , ",
-        "Retrait personnel,Argent liquide,Carte,60, ",
-        "Restaurant,Depense Extra,Carte, , ",
-        "P.T.T ,Depense Ordinaire,Virement, , ",
-        "Gas-oil,Voiture,Carte, , ",
-        "CPAM,Operation rembours.,Virement, , ",
-        "Mutuelle,Operation rembours.,Virement, , ",
-        "Compte courant,Virement Interne,Virement, , ",
-        "Compte sur livret,Virement Interne,Virement, , "};
+    static QString (*const textes[kNbLibellesParDefaut])(const QString &) = {
+        routines::Libelle00, routines::Libelle01, routines::Libelle02, routines::Libelle03, routines::Libelle04,
+        routines::Libelle05, routines::Libelle06, routines::Libelle07, routines::Libelle08};
     if (i < 0 || i >= kNbLibellesParDefaut)
         return QString();
-    return Textes::texte(cles[i], defauts[i]);
+    return textes[i](QString());
 }
 
 QString NatureParDefaut(int i)
 {
-    static const char *const cles[kNbNaturesParDefaut] = {
-        "routines.nature00", "routines.nature01", "routines.nature02",
-        "routines.nature03", "routines.nature04"};
-    static const char *const defauts[kNbNaturesParDefaut] = {
-        "Cheque", "Cpte depot", "Virement", "Carte", "Virt. Auto"};
+    static QString (*const textes[kNbNaturesParDefaut])(const QString &) = {
+        routines::nature00, routines::nature01, routines::nature02, routines::nature03, routines::nature04};
     if (i < 0 || i >= kNbNaturesParDefaut)
         return QString();
-    return Textes::texte(cles[i], defauts[i]);
+    return textes[i](QString());
 }
 
 namespace {

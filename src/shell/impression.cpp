@@ -18,7 +18,7 @@
 #include "horloge.h"
 #include "interaction.h"
 #include "reglages.h"
-#include "textes.h"
+#include "routines_textes.h"
 
 namespace Impression {
 
@@ -264,7 +264,7 @@ void EntetePage(Surface &g, const QString &titre)
     g.texte(EnPoints((g.W() - w) / 2.0), y, titre);
     g.setGras(false);
     g.texte(15, y, QLocale().toString(jour, QLocale::ShortFormat));
-    const QString texte = Textes::texte("routines.PageN", "Page ") + QString::number(g.page);
+    const QString texte = routines::PageN() + QString::number(g.page);
     const double p = g.largeurTexte(texte);
     g.texte(EnPoints(g.W() - p - 10), y, texte);
     g.ligne = 3;

@@ -11,6 +11,24 @@
 
 namespace {
 using E = Menu::Element;
+
+// Whether a modal window (a sheet on w, or an application-modal one) holds w:
+// w then cannot be in front, so a floating window may not act for it either
+// (a save started from there while w's save question is open would nest).
+bool bloquee(const QWidget *w)
+{
+    const QList<QWidget *> fenetres = QApplication::topLevelWidgets();
+    for (const QWidget *t : fenetres) {
+        if (t == w || !t->isVisible() || !t->isModal())
+            continue;
+        if (t->windowModality() == Qt::ApplicationModal)
+            return true;
+        for (const QWidget *p = t->parentWidget(); p; p = p->parentWidget())
+            if (p->window() == w)
+                return true;
+    }
+    return false;
+}
 }
 
 const QList<Menu::Element> &Menu::description()
@@ -187,7 +205,7 @@ Menu::Inscrit *Menu::inscrit(QObject *proprietaire, bool creer)
             return x;
     if (!creer)
         return nullptr;
-    auto *x = new Inscrit{proprietaire, proprietaire == nullptr, {}, {}};
+    auto *x = new Inscrit{proprietaire, proprietaire == nullptr, {}, {}, {}};
     m_inscrits.append(x);
     return x;
 }
@@ -239,8 +257,11 @@ void Menu::metAJour(QWidget *fenetre)
         if (etape)
             etape();
     }
-    if (fenetre) {
-        if (Inscrit *w = m->inscrit(fenetre->window(), false)) {
+    // The window worked for first, the floating window in front last: its own
+    // step has the last word.
+    const QList<QObject *> c = m->chaine(fenetre);
+    for (auto it = c.crbegin(); it != c.crend(); ++it) {
+        if (Inscrit *w = m->inscrit(*it, false)) {
             auto etape = w->activation;
             if (etape)
                 etape();
@@ -260,15 +281,7 @@ bool Menu::choisit(const QString &nom, QWidget *fenetre)
     metAJour(fenetre);
     if (!a->isEnabled())
         return false;
-    Gestionnaire g;
-    if (fenetre) {
-        if (Inscrit *w = m->inscrit(fenetre->window(), false))
-            g = w->gestionnaires.value(nom);
-    }
-    if (!g) {
-        if (Inscrit *app = m->inscrit(nullptr, false))
-            g = app->gestionnaires.value(nom);
-    }
+    Gestionnaire g = m->gestionnaire(fenetre, nom);
     if (!g)
         return false;
     g();
@@ -279,18 +292,69 @@ void Menu::declenche(const QString &nom)
 {
     // The action is already known enabled: route without recomputing first,
     // so that a choice made from an open menu is not lost.
-    QWidget *fenetre = premierPlan();
-    Gestionnaire g;
-    if (fenetre) {
-        if (Inscrit *w = inscrit(fenetre->window(), false))
-            g = w->gestionnaires.value(nom);
-    }
-    if (!g) {
-        if (Inscrit *app = inscrit(nullptr, false))
-            g = app->gestionnaires.value(nom);
-    }
-    if (g)
+    if (Gestionnaire g = gestionnaire(premierPlan(), nom))
         g();
+}
+
+QList<QObject *> Menu::chaine(QWidget *fenetre)
+{
+    QList<QObject *> c;
+    QWidget *w = fenetre ? fenetre->window() : nullptr;
+    // A short chain: a form works for a list window, which works for nobody.
+    // The bound also ends a loop made by mistake.
+    while (w && !c.contains(w) && c.size() < 4) {
+        c.append(w);
+        Inscrit *x = inscrit(w, false);
+        w = x && x->servie ? x->servie->window() : nullptr;
+        if (w && bloquee(w))
+            break;
+    }
+    return c;
+}
+
+Menu::Gestionnaire Menu::gestionnaire(QWidget *fenetre, const QString &nom)
+{
+    // Copies: a handler may register or close windows.
+    for (QObject *w : chaine(fenetre))
+        if (Inscrit *x = inscrit(w, false); x && x->gestionnaires.contains(nom))
+            return x->gestionnaires.value(nom);
+    if (Inscrit *app = inscrit(nullptr, false))
+        return app->gestionnaires.value(nom);
+    return {};
+}
+
+void Menu::sert(QWidget *flottante, QWidget *servie)
+{
+    if (!flottante)
+        return;
+    Menu *m = instance();
+    Inscrit *x = m->inscrit(flottante, true);
+    x->servie = servie;
+    // The floating window in front is what "Fermer" closes, never the window
+    // behind it that it works for.
+    if (!x->gestionnaires.contains(QStringLiteral("FileFermer"))) {
+        QPointer<QWidget> f(flottante);
+        x->gestionnaires.insert(QStringLiteral("FileFermer"), [f] {
+            if (f)
+                f->close();
+        });
+    }
+    // One action is one shortcut whatever the number of windows holding it,
+    // so adding them here makes no key ambiguous.
+    const QList<QAction *> tenues = flottante->actions();
+    for (const Element &e : description()) {
+        QAction *a = m->m_actions.value(QString::fromLatin1(e.nom));
+        if (a && !a->shortcut().isEmpty() && !tenues.contains(a))
+            flottante->addAction(a);
+    }
+    if (flottante->isActiveWindow())
+        metAJour(flottante);
+}
+
+QWidget *Menu::servie(QWidget *flottante)
+{
+    Inscrit *x = flottante ? instance()->inscrit(flottante, false) : nullptr;
+    return x ? x->servie.data() : nullptr;
 }
 
 bool Menu::eventFilter(QObject *o, QEvent *e)

@@ -17,6 +17,13 @@
 // then the application's step, then the frontmost window's. A window whose
 // state changes may call Menu::metAJour() itself. Registrations end when their
 // owner is destroyed. Tests: Menu::choisit("FileNew", window).
+//
+// A floating window (an entry window, a search dialog, a form) has no bar of
+// its own but works for another window. Menu::sert(floating, window) names
+// that window: while the floating window is in front, the shortcuts fire there
+// and the menu enables and routes as if that window were in front. The
+// floating window's own registrations come first; "FileFermer" closes the
+// floating window itself, as its close box does.
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
@@ -76,6 +83,13 @@ public:
     static void enregistreActivation(QObject *proprietaire, std::function<void()> etape);
     static void retire(QObject *proprietaire);
 
+    // flottante works for servie (null: for no window any more). Adds the
+    // shared actions to flottante, so that their shortcuts fire while it is
+    // active. May be called again at each new binding.
+    static void sert(QWidget *flottante, QWidget *servie);
+    // The window flottante works for; null when none.
+    static QWidget *servie(QWidget *flottante);
+
     // The window in front (QApplication::activeWindow()).
     static QWidget *premierPlan();
     // Brings every item's enabled state up to date for that window in front.
@@ -111,8 +125,12 @@ private:
         bool application;
         QHash<QString, Gestionnaire> gestionnaires;
         std::function<void()> activation;
+        QPointer<QWidget> servie;
     };
     Inscrit *inscrit(QObject *proprietaire, bool creer);
+    // The front window, then the windows it works for, in that order.
+    QList<QObject *> chaine(QWidget *fenetre);
+    Gestionnaire gestionnaire(QWidget *fenetre, const QString &nom);
     QList<Inscrit *> m_inscrits;
     QHash<QString, QAction *> m_actions;
     bool m_miseAJourEnCours = false;

@@ -72,7 +72,7 @@ QString entetesDetail()
     const QString t = mDialogs::efenteteDetailStat();
     if (t.count(QLatin1Char('\t')) >= ModeleDetail::kNbColonnes - 1)
         return t;
-    return QStringLiteral(" \tDate\tNature\tLibellé\tDébit\tCrédit\tSolde");
+    return mDialogs::efColonnesDetailStat();
 }
 
 ModeleDetail::Ligne ligneMarque(const QString &date, const QString &libelle, const QString &debit,

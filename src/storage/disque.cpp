@@ -1,5 +1,7 @@
 #include "disque.h"
 
+#include "mstockage.h"
+
 #include <QThread>
 
 #include <QDateTime>
@@ -18,7 +20,7 @@ namespace Disque {
 
 namespace {
 
-QString pasUnFichier() { return QStringLiteral("ce n'est pas un fichier ordinaire"); }
+QString pasUnFichier() { return mStockage::PasUnFichierOrdinaire(); }
 
 // The temporary names a save of NAME goes through: NAME, a point and six
 // letters or digits.

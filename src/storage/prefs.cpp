@@ -2,6 +2,7 @@
 
 #include "disque.h"
 #include "lignes.h"
+#include "mstockage.h"
 #include "reglages.h"
 #include "routines.h"
 
@@ -235,7 +236,7 @@ Stockage::ResultatEcriture SavePrefs()
         && QFileInfo::exists(c)) {
         Stockage::ResultatEcriture r;
         r.erreur = Stockage::Erreur::Ecriture;
-        r.message = QStringLiteral("Le fichier de réglages illisible au démarrage est conservé tel quel.");
+        r.message = mStockage::ReglagesIllisiblesConserves();
         return r;
     }
     QDir().mkpath(QFileInfo(c).absolutePath());

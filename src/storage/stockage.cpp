@@ -4,6 +4,7 @@
 #include "disque.h"
 #include "horloge.h"
 #include "lignes.h"
+#include "mstockage.h"
 #include "reglages.h"
 #include "routines.h"
 
@@ -83,7 +84,7 @@ void remplitListeAuto(ModeleOpAuto &liste, const QList<QStringList> &lignes)
 
 QString messageLecture(const QString &chemin, const QString &detail)
 {
-    return QStringLiteral("Le fichier « %1 » n'a pu être lu (%2).")
+    return mStockage::LectureImpossible()
         .arg(QFileInfo(chemin).fileName(), detail);
 }
 
@@ -171,7 +172,7 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
     QFile fichier;
     if (!QFileInfo::exists(chemin)) {
         r.erreur = Erreur::Introuvable;
-        r.message = messageLecture(chemin, QStringLiteral("fichier introuvable"));
+        r.message = messageLecture(chemin, mStockage::FichierIntrouvable());
         return r;
     }
     QString raison;

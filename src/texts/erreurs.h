@@ -1,4 +1,6 @@
 #pragma once
+#include "textes.h"
+
 #include <QString>
 
 // Error messages shown by AfficheErreur (tresoria_shell).
@@ -18,4 +20,6 @@ QString erreur10(const QString &langue = QString());
 QString erreur11(const QString &langue = QString());
 QString erreur13(const QString &langue = QString());
 QString erreur14(const QString &langue = QString());
+// Every text of the module, in order: key, default, reader.
+std::span<const Textes::Constante> constantes();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "textes.h"
+
 #include <QString>
 
 // Texts of the sheets, the about window, the search dialog, the statistics,
@@ -30,6 +32,9 @@ QString AutresCodes(const QString &langue = QString());
 QString Total(const QString &langue = QString());
 QString TitreDetailStat(const QString &langue = QString());
 QString efenteteDetailStat(const QString &langue = QString());
+// The seven headings of the detail list, used while efenteteDetailStat holds
+// fewer (its French default is one field).
+QString efColonnesDetailStat(const QString &langue = QString());
 QString efPreferences(const QString &langue = QString());
 QString efNatures(const QString &langue = QString());
 QString efCategories(const QString &langue = QString());
@@ -79,4 +84,6 @@ QString efAlerte(const QString &langue = QString());
 QString efMusiqueIntroNom(const QString &langue = QString());
 QString bChoisir(const QString &langue = QString());
 QString efTitreSelectSon(const QString &langue = QString());
+// Every text of the module, in order: key, default, reader.
+std::span<const Textes::Constante> constantes();
 }

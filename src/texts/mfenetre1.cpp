@@ -1,35 +1,37 @@
 #include "mfenetre1.h"
 #include "textes.h"
 
-#define TEXTE(nom, defaut) \
-    QString nom(const QString &langue) { return Textes::texte("mFenetre1." #nom, defaut, langue); }
+#define MODULE_TEXTES "mFenetre1"
+// Name and French default of each text, in the module's order.
+#define TEXTES(T) \
+    T(soldebanque, "Solde Banque") \
+    T(SoldeInit, "Solde Init.") \
+    T(efListeOperations, "Liste des Operations") \
+    T(bSaisie, "Saisie") \
+    T(bModifNom, "Modif.") \
+    T(bSupprimer, "Supprimer") \
+    T(bPointage, "Pointage") \
+    T(bChercher, "Chercher") \
+    T(efentete, "P\tDate\ttype\tDescription\tCatégorie\tDébit\tCrédit\tSolde") \
+    T(helpSoldeBanque, "Tresoria calcule ce solde...") \
+    T(helpBSaisie, "Ajoute une fenetre pour saisir de nouvelles operations.") \
+    T(helpbModif, "Permet l'édition d'une opération sélectionnée.") \
+    T(helpbSupprimer, "Permet de supprimer une ou des operation(s) selectionnee(s).") \
+    T(helpbPointage, "Pointe l'operation en ajoutant une croix...") \
+    T(helpbChercher, "Permet de realiser une recherche dans toutes les operations.") \
+    T(HelpSoldeInit, "Solde avant de saisir la premiere operation.") \
+    T(bPrint, "Imprimer") \
+    T(bPrintSelection, "Imprimer la selection") \
+    T(HelpbPrint, "Imprime la totalite du fichier ou une selection de lignes") \
+    T(bDePointage, "DePointage") \
+    T(FichierDejaOuvert, "Le fichier « %1 » est ouvert dans une autre fenêtre. Fermez-la d'abord ou choisissez un autre nom.") \
+    T(Budget, "Budget") \
+    T(efentetebudget, "Categorie\tMensuel\tAnnuel") \
+    T(Tabcategorie, "Categorie") \
+    T(TabType, "Type") \
+    T(efEnteteStat, "Categories\tDebit Reel\tCredit Reel\tDebit Budget\tCredit Budgete") \
+    T(efEnteteStatType, "Type\tDebit\tCredit")
 
 namespace mFenetre1 {
-TEXTE(soldebanque, "Solde Banque")
-TEXTE(SoldeInit, "Solde Init.")
-TEXTE(efListeOperations, "Liste des Operations")
-TEXTE(bSaisie, "Saisie")
-TEXTE(bModifNom, "Modif.")
-TEXTE(bSupprimer, "Supprimer")
-TEXTE(bPointage, "Pointage")
-TEXTE(bChercher, "Chercher")
-TEXTE(efentete, "P\tDate\ttype\tDescription\tCatégorie\tDébit\tCrédit\tSolde")
-TEXTE(helpSoldeBanque, "Tresoria calcule ce solde...")
-TEXTE(helpBSaisie, "Ajoute une fenetre pour saisir de nouvelles operations.")
-TEXTE(helpbModif, "Permet l'édition d'une opération sélectionnée.")
-TEXTE(helpbSupprimer, "Permet de supprimer une ou des operation(s) selectionnee(s).")
-TEXTE(helpbPointage, "Pointe l'operation en ajoutant une croix...")
-TEXTE(helpbChercher, "Permet de realiser une recherche dans toutes les operations.")
-TEXTE(HelpSoldeInit, "Solde avant de saisir la premiere operation.")
-TEXTE(bPrint, "Imprimer")
-TEXTE(bPrintSelection, "Imprimer la selection")
-TEXTE(HelpbPrint, "Imprime la totalite du fichier ou une selection de lignes")
-TEXTE(bDePointage, "DePointage")
-TEXTE(FichierDejaOuvert, "Le fichier « %1 » est ouvert dans une autre fenêtre. Fermez-la d'abord ou choisissez un autre nom.")
-TEXTE(Budget, "Budget")
-TEXTE(efentetebudget, "Categorie\tMensuel\tAnnuel")
-TEXTE(Tabcategorie, "Categorie")
-TEXTE(TabType, "Type")
-TEXTE(efEnteteStat, "Categories\tDebit Reel\tCredit Reel\tDebit Budget\tCredit Budgete")
-TEXTE(efEnteteStatType, "Type\tDebit\tCredit")
+TRESORIA_TEXTES_DU_MODULE(TEXTES)
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "textes.h"
+
 #include <QString>
 
 // Texts of the account window, the automatic-operation lists, the statistics
@@ -34,4 +36,6 @@ QString Tabcategorie(const QString &langue = QString());
 QString TabType(const QString &langue = QString());
 QString efEnteteStat(const QString &langue = QString());
 QString efEnteteStatType(const QString &langue = QString());
+// Every text of the module, in order: key, default, reader.
+std::span<const Textes::Constante> constantes();
 }

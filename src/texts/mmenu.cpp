@@ -1,40 +1,42 @@
 #include "mmenu.h"
 #include "textes.h"
 
-#define TEXTE(nom, defaut) \
-    QString nom(const QString &langue) { return Textes::texte("mMenu." #nom, defaut, langue); }
+#define MODULE_TEXTES "mMenu"
+// Name and French default of each text, in the module's order.
+#define TEXTES(T) \
+    T(mFichier, "Fichier") \
+    T(mOuvrir, "Ouvrir...") \
+    T(mImporter, "Importer...") \
+    T(mExporter, "Exporter...") \
+    T(mSauvegarder, "Sauvegarder") \
+    T(mSauvegarderSous, "Sauvegarder Sous...") \
+    T(mImprimer, "Imprimer...") \
+    T(mQuitter, "Quitter") \
+    T(mApropos, "A propos de Tresoria...") \
+    T(mEdition, "Edition") \
+    T(mAnnuler, "Annuler") \
+    T(mCouper, "Couper") \
+    T(mCopier, "Copier") \
+    T(mColler, "Coller") \
+    T(mEffacer, "Effacer") \
+    T(mChercher, "Chercher...") \
+    T(mChercherEncore, "Chercher encore") \
+    T(mCalcul, "Calcul") \
+    T(mSoldeBanque, "Solde Banque") \
+    T(mSoldeProgressif, "Solde Progressif") \
+    T(mStatistiques, "Statistiques") \
+    T(mOptions, "Options") \
+    T(mOperationsAutoMensuelles, "Operations Auto mensuelles") \
+    T(mOperationsAutoAnnuelles, "Operations Auto Annuelles") \
+    T(mPreferences, "Preferences...") \
+    T(mNouveau, "Nouveau") \
+    T(mImprimerSelect, "Imprimer la selection") \
+    T(mFermer, "Fermer") \
+    T(mFormatImpression, "Format d'Impression...") \
+    T(mModifier, "Modifier") \
+    T(mExporterSelect, "Exporter la selection") \
+    T(mBudget, "Budget")
 
 namespace mMenu {
-TEXTE(mFichier, "Fichier")
-TEXTE(mOuvrir, "Ouvrir...")
-TEXTE(mImporter, "Importer...")
-TEXTE(mExporter, "Exporter...")
-TEXTE(mSauvegarder, "Sauvegarder")
-TEXTE(mSauvegarderSous, "Sauvegarder Sous...")
-TEXTE(mImprimer, "Imprimer...")
-TEXTE(mQuitter, "Quitter")
-TEXTE(mApropos, "A propos de Tresoria...")
-TEXTE(mEdition, "Edition")
-TEXTE(mAnnuler, "Annuler")
-TEXTE(mCouper, "Couper")
-TEXTE(mCopier, "Copier")
-TEXTE(mColler, "Coller")
-TEXTE(mEffacer, "Effacer")
-TEXTE(mChercher, "Chercher...")
-TEXTE(mChercherEncore, "Chercher encore")
-TEXTE(mCalcul, "Calcul")
-TEXTE(mSoldeBanque, "Solde Banque")
-TEXTE(mSoldeProgressif, "Solde Progressif")
-TEXTE(mStatistiques, "Statistiques")
-TEXTE(mOptions, "Options")
-TEXTE(mOperationsAutoMensuelles, "Operations Auto mensuelles")
-TEXTE(mOperationsAutoAnnuelles, "Operations Auto Annuelles")
-TEXTE(mPreferences, "Preferences...")
-TEXTE(mNouveau, "Nouveau")
-TEXTE(mImprimerSelect, "Imprimer la selection")
-TEXTE(mFermer, "Fermer")
-TEXTE(mFormatImpression, "Format d'Impression...")
-TEXTE(mModifier, "Modifier")
-TEXTE(mExporterSelect, "Exporter la selection")
-TEXTE(mBudget, "Budget")
+TRESORIA_TEXTES_DU_MODULE(TEXTES)
 }

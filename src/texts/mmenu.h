@@ -1,4 +1,6 @@
 #pragma once
+#include "textes.h"
+
 #include <QString>
 
 // Texts of the menu bar, the file dialogs' titles and the "Modifier" item of
@@ -38,4 +40,6 @@ QString mFormatImpression(const QString &langue = QString());
 QString mModifier(const QString &langue = QString());
 QString mExporterSelect(const QString &langue = QString());
 QString mBudget(const QString &langue = QString());
+// Every text of the module, in order: key, default, reader.
+std::span<const Textes::Constante> constantes();
 }

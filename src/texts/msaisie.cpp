@@ -1,37 +1,39 @@
 #include "msaisie.h"
 #include "textes.h"
 
-#define TEXTE(nom, defaut) \
-    QString nom(const QString &langue) { return Textes::texte("mSaisie." #nom, defaut, langue); }
+#define MODULE_TEXTES "mSaisie"
+// Name and French default of each text, in the module's order.
+#define TEXTES(T) \
+    T(efJour, "Jour") \
+    T(efMois, "Mois") \
+    T(efAnnee, "Annee") \
+    T(efNcheque, "N cheque") \
+    T(efDebit, "Debit") \
+    T(efCredit, "Credit") \
+    T(bEcritureOpeAuto, "Ecriture des operations automatiques du mois") \
+    T(helpJour, "Utiliser les Flèches pour incrémenter") \
+    T(HelpMois, "Utiliser les flèches pour incémenter.") \
+    T(HelpAnnee, "Utiliser les flèches pour incémenter.") \
+    T(HelpMenuType, "Selectionnez la ligne que vous souhaitez...") \
+    T(helpMenuLibelle, "Selectionnez l'item que vous souhaitez...") \
+    T(helpFieldCheque, "Numero du prochain cheque.") \
+    T(HelpFieldLibelle, "Saisissez votre libelle ou selectionnez...") \
+    T(helpMenuCategorie, "Selectionnez l'item que vous souhaitez...") \
+    T(helpFieldDebit, "Indiquez ici la valeur du debit.") \
+    T(helpFieldCredit, "Indiquez ici la valeur du credit.") \
+    T(HelpOpMens, "Les operations autos mensuelles et annuelles...") \
+    T(TitreWAutoMois, "Operations automatiques mensuelles") \
+    T(TitreWAutoAnnee, "Operations automatiques annuelles") \
+    T(TitreSaisieOpMensuelles, "Saisie / Modif. Operations Automatiques Mensuelles") \
+    T(TitreSaisieOpAnnuelles, "Saisie / Modif. Operations Automatiques annuelles") \
+    T(emettreson, "Emettre un beep lors de son ecriture.") \
+    T(HelpcbBeep, "Vous serez avertis par un beep quand cette opération s'écrira.") \
+    T(efPointage, "Pointage") \
+    T(efM1, "Janvier") \
+    T(TitreSaisieOp, "Saisie / Modifications") \
+    T(TitreChercher, "Chercher") \
+    T(Aujourdhui, "Aujourd'hui")
 
 namespace mSaisie {
-TEXTE(efJour, "Jour")
-TEXTE(efMois, "Mois")
-TEXTE(efAnnee, "Annee")
-TEXTE(efNcheque, "N cheque")
-TEXTE(efDebit, "Debit")
-TEXTE(efCredit, "Credit")
-TEXTE(bEcritureOpeAuto, "Ecriture des operations automatiques du mois")
-TEXTE(helpJour, "Utiliser les Flèches pour incrémenter")
-TEXTE(HelpMois, "Utiliser les flèches pour incémenter.")
-TEXTE(HelpAnnee, "Utiliser les flèches pour incémenter.")
-TEXTE(HelpMenuType, "Selectionnez la ligne que vous souhaitez...")
-TEXTE(helpMenuLibelle, "Selectionnez l'item que vous souhaitez...")
-TEXTE(helpFieldCheque, "Numero du prochain cheque.")
-TEXTE(HelpFieldLibelle, "Saisissez votre libelle ou selectionnez...")
-TEXTE(helpMenuCategorie, "Selectionnez l'item que vous souhaitez...")
-TEXTE(helpFieldDebit, "Indiquez ici la valeur du debit.")
-TEXTE(helpFieldCredit, "Indiquez ici la valeur du credit.")
-TEXTE(HelpOpMens, "Les operations autos mensuelles et annuelles...")
-TEXTE(TitreWAutoMois, "Operations automatiques mensuelles")
-TEXTE(TitreWAutoAnnee, "Operations automatiques annuelles")
-TEXTE(TitreSaisieOpMensuelles, "Saisie / Modif. Operations Automatiques Mensuelles")
-TEXTE(TitreSaisieOpAnnuelles, "Saisie / Modif. Operations Automatiques annuelles")
-TEXTE(emettreson, "Emettre un beep lors de son ecriture.")
-TEXTE(HelpcbBeep, "Vous serez avertis par un beep quand cette opération s'écrira.")
-TEXTE(efPointage, "Pointage")
-TEXTE(efM1, "Janvier")
-TEXTE(TitreSaisieOp, "Saisie / Modifications")
-TEXTE(TitreChercher, "Chercher")
-TEXTE(Aujourdhui, "Aujourd'hui")
+TRESORIA_TEXTES_DU_MODULE(TEXTES)
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "textes.h"
+
 #include <QString>
 
 // Texts of the entry windows and forms, and of a few titles and labels shared
@@ -35,4 +37,6 @@ QString efM1(const QString &langue = QString());
 QString TitreSaisieOp(const QString &langue = QString());
 QString TitreChercher(const QString &langue = QString());
 QString Aujourdhui(const QString &langue = QString());
+// Every text of the module, in order: key, default, reader.
+std::span<const Textes::Constante> constantes();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "textes.h"
+
 #include <QString>
 
 // Built-in default lists (categories, libelle templates, natures) and a few
@@ -36,4 +38,6 @@ QString SansTitre(const QString &langue = QString());
 QString kLettresMois(const QString &langue = QString());
 QString bOK(const QString &langue = QString());
 QString PageN(const QString &langue = QString());
+// Every text of the module, in order: key, default, reader.
+std::span<const Textes::Constante> constantes();
 }

@@ -217,6 +217,26 @@ private slots:
         QVERIFY(h->sectionsClickable());
     }
 
+    // The window reaches its controls through the accessors, tests find them
+    // by their names: both must be the same one control.
+    void accesseursEtNoms()
+    {
+        const QList<QPair<QString, QObject *>> controles = {
+            {"ListOperation", f->ListOperation()},   {"FieldOpAutoMois", f->FieldOpAutoMois()},
+            {"StaticText1", f->StaticText1()},       {"Boutonsaisie", f->Boutonsaisie()},
+            {"ButtonModif", f->ButtonModif()},       {"StaticText2", f->StaticText2()},
+            {"ButtonSup", f->ButtonSup()},           {"FieldSoldeBanque", f->FieldSoldeBanque()},
+            {"StaticText3", f->StaticText3()},       {"ButtonPointage", f->ButtonPointage()},
+            {"FieldOpAutoAnnee", f->FieldOpAutoAnnee()}, {"ButtonChercher", f->ButtonChercher()},
+            {"Timer1", f->Timer1()},                 {"BoutonPrint", f->BoutonPrint()},
+            {"Canvas1", f->Canvas1()},               {"FieldSoldeInit", f->FieldSoldeInit()},
+        };
+        for (const auto &[nom, controle] : controles) {
+            QVERIFY2(controle, qPrintable(nom));
+            QVERIFY2(f->findChildren<QObject *>(nom) == QList<QObject *>{controle}, qPrintable(nom));
+        }
+    }
+
     void redimensionnement()
     {
         // The list follows all four edges, the piggy bank the right edge;

@@ -1,5 +1,6 @@
 // The rows, the due rule and the writing of automatic operations into an account.
 #include <QLocale>
+#include <QTranslator>
 #include <QtTest>
 
 #include "compte.h"
@@ -130,6 +131,23 @@ private slots:
         QCOMPARE(OpsAuto::MasqueMois(codes), masque);
         QCOMPARE(OpsAuto::ColonneJourMasque(QStringLiteral("15"), codes), QStringLiteral("15 ") + masque);
         QCOMPARE(OpsAuto::MarqueBip(), QString::fromUtf8("\u266A"));
+    }
+    void masqueTraductionTropCourte()
+    {
+        // A translation of the month initials that lacks some falls back on
+        // the French ones rather than reading past its end.
+        struct Court : QTranslator
+        {
+            bool isEmpty() const override { return false; }
+            QString translate(const char *, const char *source, const char *, int) const override
+            {
+                return qstrcmp(source, "routines.kLettresMois") == 0 ? QStringLiteral("JFM") : QString();
+            }
+        } court;
+        QCoreApplication::installTranslator(&court);
+        const QString masque = OpsAuto::MasqueMois(QStringLiteral("0112"));
+        QCoreApplication::removeTranslator(&court);
+        QCOMPARE(masque, QStringLiteral("J..........D"));
     }
 
     // Nov Y-1 -> Feb Y: Dec, Jan, Feb in order; yearly before monthly in a month.

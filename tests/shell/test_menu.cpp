@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -21,6 +22,8 @@ private slots:
     void activation();
     void barrePartagee();
     void raccourciSuitLaFenetre();
+    void raccourciDepuisUneFenetreFlottante_data();
+    void raccourciDepuisUneFenetreFlottante();
 };
 
 void TestMenu::cleanup()
@@ -225,6 +228,85 @@ void TestMenu::raccourciSuitLaFenetre()
     modifiable = true;
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(sauvegardes, 1);
+}
+
+void TestMenu::raccourciDepuisUneFenetreFlottante_data()
+{
+    QTest::addColumn<int>("touche");
+    QTest::addColumn<bool>("enfant");  // floats above its window as its child
+    QTest::addColumn<bool>("liee");    // names the window it works for
+    QTest::addColumn<QStringList>("attendu");
+    QTest::addColumn<bool>("fermee");  // the floating window closed
+    QTest::addColumn<bool>("feuille"); // the window has a sheet open
+
+    const QStringList sauve{"compte FileSave"};
+    QTest::newRow("Ctrl+S saves the account") << int(Qt::Key_S) << false << true << sauve << false << false;
+    QTest::newRow("Ctrl+S, child of its window: once") << int(Qt::Key_S) << true << true << sauve << false << false;
+    QTest::newRow("Ctrl+F searches the account") << int(Qt::Key_F) << false << true
+                                                 << QStringList{"compte EditionChercher"} << false << false;
+    QTest::newRow("Ctrl+N is the application's") << int(Qt::Key_N) << false << true
+                                                 << QStringList{"app FileNew"} << false << false;
+    QTest::newRow("Ctrl+W closes the floating window") << int(Qt::Key_W) << false << true
+                                                       << QStringList() << true << false;
+    QTest::newRow("Ctrl+W, child: not its window") << int(Qt::Key_W) << true << true << QStringList()
+                                                   << true << false;
+    QTest::newRow("Ctrl+P: nobody enables it") << int(Qt::Key_P) << false << true << QStringList()
+                                               << false << false;
+    QTest::newRow("bound to no window: Ctrl+S") << int(Qt::Key_S) << false << false << QStringList()
+                                                << false << false;
+    QTest::newRow("bound to no window: Ctrl+N") << int(Qt::Key_N) << false << false
+                                                << QStringList{"app FileNew"} << false << false;
+    // The window cannot be in front: neither can the floating window act for it.
+    QTest::newRow("window under a sheet: Ctrl+S") << int(Qt::Key_S) << false << true << QStringList()
+                                                 << false << true;
+}
+
+void TestMenu::raccourciDepuisUneFenetreFlottante()
+{
+    QFETCH(int, touche);
+    QFETCH(bool, enfant);
+    QFETCH(bool, liee);
+    QFETCH(QStringList, attendu);
+    QFETCH(bool, fermee);
+    QFETCH(bool, feuille);
+
+    QStringList appels;
+    Menu::enregistre(nullptr, "FileNew", [&] { appels << "app FileNew"; });
+    Menu::enregistreActivation(nullptr, [] { Menu::FileNew()->setEnabled(true); });
+    QMainWindow compte;
+    Menu::installe(&compte);
+    for (const char *nom : {"FileSave", "EditionChercher", "FileFermer"})
+        Menu::enregistre(&compte, nom, [&appels, nom] { appels << QStringLiteral("compte ") + nom; });
+    Menu::enregistreActivation(&compte, [] {
+        Menu::FileSave()->setEnabled(true);
+        Menu::item("EditionChercher")->setEnabled(true);
+    });
+    compte.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&compte));
+
+    QDialog question(&compte);
+    question.setWindowModality(Qt::WindowModal);
+    if (feuille)
+        question.show();
+
+    QPointer<QWidget> flottante = new QWidget(enfant ? &compte : nullptr, Qt::Tool);
+    flottante->setAttribute(Qt::WA_DeleteOnClose);
+    Menu::sert(flottante, liee ? &compte : nullptr);
+    QCOMPARE(Menu::servie(flottante), liee ? &compte : nullptr);
+    flottante->show();
+    flottante->activateWindow();
+    // Not qWaitForWindowActive: a tool window counts as active while its
+    // parent is.
+    QTRY_COMPARE(QApplication::activeWindow(), flottante.data());
+
+    QTest::keyClick(flottante, Qt::Key(touche), Qt::ControlModifier);
+    QCOMPARE(appels, attendu);
+    if (fermee)
+        QTRY_VERIFY(!flottante);
+    else
+        QVERIFY(flottante && flottante->isVisible());
+    QVERIFY(compte.isVisible());
+    delete flottante;
 }
 
 QTEST_MAIN(TestMenu)

@@ -2,6 +2,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include "catalogue.h"
 #include "erreurs.h"
 #include "mdialogs.h"
 #include "mfenetre1.h"
@@ -34,6 +35,258 @@ private:
     QString m_texte;
     const char *m_langue;
 };
+
+// Every text of every module with the French default the user must see,
+// written out here independently of the modules: a default changed by
+// mistake, a key renamed or a text added without its row fails.
+struct Attendu
+{
+    const char *module;
+    const char *nom;
+    QString texte;
+};
+
+QString u8(const char *s) { return QString::fromUtf8(s); }
+
+QString joint(std::initializer_list<const char *> titres)
+{
+    QStringList l;
+    for (const char *t : titres)
+        l << u8(t);
+    return l.join(QLatin1Char('\t'));
+}
+
+const QList<Attendu> &textesAttendus()
+{
+    const QString enteteOpAuto = joint({" ", "Date", "type", "Description", " ", "Débit", "Crédit", "Solde"});
+    static const QList<Attendu> tous{
+        {"mFenetre1", "soldebanque", u8("Solde Banque")},
+        {"mFenetre1", "SoldeInit", u8("Solde Init.")},
+        {"mFenetre1", "efListeOperations", u8("Liste des Operations")},
+        {"mFenetre1", "bSaisie", u8("Saisie")},
+        {"mFenetre1", "bModifNom", u8("Modif.")},
+        {"mFenetre1", "bSupprimer", u8("Supprimer")},
+        {"mFenetre1", "bPointage", u8("Pointage")},
+        {"mFenetre1", "bChercher", u8("Chercher")},
+        {"mFenetre1", "efentete", joint({"P", "Date", "type", "Description", "Catégorie", "Débit", "Crédit", "Solde"})},
+        {"mFenetre1", "helpSoldeBanque", u8("Tresoria calcule ce solde...")},
+        {"mFenetre1", "helpBSaisie", u8("Ajoute une fenetre pour saisir de nouvelles operations.")},
+        {"mFenetre1", "helpbModif", u8("Permet l'édition d'une opération sélectionnée.")},
+        {"mFenetre1", "helpbSupprimer", u8("Permet de supprimer une ou des operation(s) selectionnee(s).")},
+        {"mFenetre1", "helpbPointage", u8("Pointe l'operation en ajoutant une croix...")},
+        {"mFenetre1", "helpbChercher", u8("Permet de realiser une recherche dans toutes les operations.")},
+        {"mFenetre1", "HelpSoldeInit", u8("Solde avant de saisir la premiere operation.")},
+        {"mFenetre1", "bPrint", u8("Imprimer")},
+        {"mFenetre1", "bPrintSelection", u8("Imprimer la selection")},
+        {"mFenetre1", "HelpbPrint", u8("Imprime la totalite du fichier ou une selection de lignes")},
+        {"mFenetre1", "bDePointage", u8("DePointage")},
+        // Ours: a file may be open in one window only.
+        {"mFenetre1", "FichierDejaOuvert", u8("Le fichier « %1 » est ouvert dans une autre fenêtre. Fermez-la d'abord ou choisissez un autre nom.")},
+        {"mFenetre1", "Budget", u8("Budget")},
+        {"mFenetre1", "efentetebudget", joint({"Categorie", "Mensuel", "Annuel"})},
+        {"mFenetre1", "Tabcategorie", u8("Categorie")},
+        {"mFenetre1", "TabType", u8("Type")},
+        {"mFenetre1", "efEnteteStat", joint({"Categories", "Debit Reel", "Credit Reel", "Debit Budget", "Credit Budgete"})},
+        {"mFenetre1", "efEnteteStatType", joint({"Type", "Debit", "Credit"})},
+        {"mMenu", "mFichier", u8("Fichier")},
+        {"mMenu", "mOuvrir", u8("Ouvrir...")},
+        {"mMenu", "mImporter", u8("Importer...")},
+        {"mMenu", "mExporter", u8("Exporter...")},
+        {"mMenu", "mSauvegarder", u8("Sauvegarder")},
+        {"mMenu", "mSauvegarderSous", u8("Sauvegarder Sous...")},
+        {"mMenu", "mImprimer", u8("Imprimer...")},
+        {"mMenu", "mQuitter", u8("Quitter")},
+        {"mMenu", "mApropos", u8("A propos de Tresoria...")},
+        {"mMenu", "mEdition", u8("Edition")},
+        {"mMenu", "mAnnuler", u8("Annuler")},
+        {"mMenu", "mCouper", u8("Couper")},
+        {"mMenu", "mCopier", u8("Copier")},
+        {"mMenu", "mColler", u8("Coller")},
+        {"mMenu", "mEffacer", u8("Effacer")},
+        {"mMenu", "mChercher", u8("Chercher...")},
+        {"mMenu", "mChercherEncore", u8("Chercher encore")},
+        {"mMenu", "mCalcul", u8("Calcul")},
+        {"mMenu", "mSoldeBanque", u8("Solde Banque")},
+        {"mMenu", "mSoldeProgressif", u8("Solde Progressif")},
+        {"mMenu", "mStatistiques", u8("Statistiques")},
+        {"mMenu", "mOptions", u8("Options")},
+        {"mMenu", "mOperationsAutoMensuelles", u8("Operations Auto mensuelles")},
+        {"mMenu", "mOperationsAutoAnnuelles", u8("Operations Auto Annuelles")},
+        {"mMenu", "mPreferences", u8("Preferences...")},
+        {"mMenu", "mNouveau", u8("Nouveau")},
+        {"mMenu", "mImprimerSelect", u8("Imprimer la selection")},
+        {"mMenu", "mFermer", u8("Fermer")},
+        {"mMenu", "mFormatImpression", u8("Format d'Impression...")},
+        {"mMenu", "mModifier", u8("Modifier")},
+        {"mMenu", "mExporterSelect", u8("Exporter la selection")},
+        {"mMenu", "mBudget", u8("Budget")},
+        {"mSaisie", "efJour", u8("Jour")},
+        {"mSaisie", "efMois", u8("Mois")},
+        {"mSaisie", "efAnnee", u8("Annee")},
+        {"mSaisie", "efNcheque", u8("N cheque")},
+        {"mSaisie", "efDebit", u8("Debit")},
+        {"mSaisie", "efCredit", u8("Credit")},
+        {"mSaisie", "bEcritureOpeAuto", u8("Ecriture des operations automatiques du mois")},
+        {"mSaisie", "helpJour", u8("Utiliser les Flèches pour incrémenter")},
+        {"mSaisie", "HelpMois", u8("Utiliser les flèches pour incémenter.")},
+        {"mSaisie", "HelpAnnee", u8("Utiliser les flèches pour incémenter.")},
+        {"mSaisie", "HelpMenuType", u8("Selectionnez la ligne que vous souhaitez...")},
+        {"mSaisie", "helpMenuLibelle", u8("Selectionnez l'item que vous souhaitez...")},
+        {"mSaisie", "helpFieldCheque", u8("Numero du prochain cheque.")},
+        {"mSaisie", "HelpFieldLibelle", u8("Saisissez votre libelle ou selectionnez...")},
+        {"mSaisie", "helpMenuCategorie", u8("Selectionnez l'item que vous souhaitez...")},
+        {"mSaisie", "helpFieldDebit", u8("Indiquez ici la valeur du debit.")},
+        {"mSaisie", "helpFieldCredit", u8("Indiquez ici la valeur du credit.")},
+        {"mSaisie", "HelpOpMens", u8("Les operations autos mensuelles et annuelles...")},
+        {"mSaisie", "TitreWAutoMois", u8("Operations automatiques mensuelles")},
+        {"mSaisie", "TitreWAutoAnnee", u8("Operations automatiques annuelles")},
+        {"mSaisie", "TitreSaisieOpMensuelles", u8("Saisie / Modif. Operations Automatiques Mensuelles")},
+        {"mSaisie", "TitreSaisieOpAnnuelles", u8("Saisie / Modif. Operations Automatiques annuelles")},
+        {"mSaisie", "emettreson", u8("Emettre un beep lors de son ecriture.")},
+        {"mSaisie", "HelpcbBeep", u8("Vous serez avertis par un beep quand cette opération s'écrira.")},
+        {"mSaisie", "efPointage", u8("Pointage")},
+        {"mSaisie", "efM1", u8("Janvier")},
+        {"mSaisie", "TitreSaisieOp", u8("Saisie / Modifications")},
+        {"mSaisie", "TitreChercher", u8("Chercher")},
+        {"mSaisie", "Aujourdhui", u8("Aujourd'hui")},
+        {"mDialogs", "bAnnuler", u8("Annuler")},
+        {"mDialogs", "bValidationModif", u8("Validation Modif.")},
+        {"mDialogs", "TitreStatistiques", u8("Statistiques")},
+        {"mDialogs", "efEnregistrerModif", u8("Enregistrer les modifications avant de fermer")},
+        {"mDialogs", "bEnregistrer", u8("Enregistrer")},
+        {"mDialogs", "bNePasEnregistrer", u8("Ne pas enregistrer")},
+        {"mDialogs", "efVoulezVousSupprimer", u8("Voulez-vous supprimer une ou des operation(s)")},
+        {"mDialogs", "bSupprimerDg", u8("Supprimer")},
+        {"mDialogs", "efProposDesc", u8("Programme de gestion de compte bancaire.")},
+        // Ours: the line that names the tool and the computer.
+        {"mDialogs", "efEcritiMac", u8("Ecrit en C++ avec Qt, sur un ordinateur sous Linux.")},
+        {"mDialogs", "efAuteur", u8("Auteur")},
+        {"mDialogs", "efTraducteur", QStringLiteral(" ")},
+        {"mDialogs", "efRechercher", u8("Rechercher :")},
+        {"mDialogs", "efCommentRecherche", QChar(0xF8FF) + QStringLiteral("-G : pour continuer la recherche.")},
+        {"mDialogs", "efenteteOpAutoMois", enteteOpAuto},
+        {"mDialogs", "efenteteOpAutoAnnuelles", enteteOpAuto},
+        {"mDialogs", "EcrireAutos", u8("Voulez-vous écrire les opérations automatiques ?")},
+        {"mDialogs", "efDebut", u8("Debut")},
+        {"mDialogs", "efFin", u8("Fin")},
+        {"mDialogs", "efChoixGraphique", u8("Choix du Graphique")},
+        {"mDialogs", "AutresCodes", u8("• Autres Codes ") + QString(57, u'-')},
+        {"mDialogs", "Total", u8("••Total") + QStringLiteral(" .").repeated(35) + u' '},
+        {"mDialogs", "TitreDetailStat", u8("Detail Statistiques")},
+        {"mDialogs", "efenteteDetailStat", u8("Entete tableau Détail categorie statistique")},
+        // Ours: the detail list's seven headings, the French default above holding one.
+        {"mDialogs", "efColonnesDetailStat", joint({" ", "Date", "Nature", "Libellé", "Débit", "Crédit", "Solde"})},
+        {"mDialogs", "efPreferences", u8("Preferences")},
+        {"mDialogs", "efNatures", u8("Natures")},
+        {"mDialogs", "efCategories", u8("Categories")},
+        {"mDialogs", "efLibelles", u8("Libelles")},
+        {"mDialogs", "efDivers", u8("Divers")},
+        {"mDialogs", "efSonorisation", u8("Sonorisation")},
+        {"mDialogs", "efEnteteLibellesPrefs", joint({"Description", "Catégories", "Type", "Débit", "Crédit", ""})},
+        {"mDialogs", "bCreer", u8("Creer")},
+        {"mDialogs", "helpBcreerNature", u8("Saisir un nouveau type de depense, puis validez en cliquant ici.")},
+        {"mDialogs", "HelpBCreerCat", u8("Saisir une nouvelle categorie, puis validez en cliquant ici.")},
+        {"mDialogs", "helpBcreerLibelle", u8("Saisir un nouveau libelle, puis validez en cliquant ici.")},
+        {"mDialogs", "helpBvalidation", u8("Validation des modifications de la ligne sélectionnée.")},
+        {"mDialogs", "helpbsupprimerPrefs", u8("Permet de supprimer la ligne selectionnee.")},
+        {"mDialogs", "efCouleurLignesCredits", u8("Couleur des lignes credits")},
+        {"mDialogs", "efCouleurLignesDebits", u8("Couleur des lignes débits")},
+        {"mDialogs", "efCouleurLignesPaires", u8("Couleur des lignes paires")},
+        {"mDialogs", "efCouleurLignesPointees", u8("Couleur des lignes pointees")},
+        {"mDialogs", "HelpSelectCouleur", u8("Cliquez pour ouvrir la fenetre de selection de la couleur.")},
+        {"mDialogs", "ChoisirCouleurCredit", u8("Choisir la couleur des lignes Credits")},
+        {"mDialogs", "ChoisirCouleurDebit", u8("Choisir la couleur des lignes Debits")},
+        {"mDialogs", "ChoisirCouleurPaires", u8("Choisir la couleur des lignes paires")},
+        {"mDialogs", "ChoisirCouleurPointees", u8("Choisir la couleur des lignes pointees")},
+        {"mDialogs", "CbLignesHoriNom", u8("Lignes horizontales pour separer les operations")},
+        {"mDialogs", "helpLignesHorizontales", u8("Des lignes horizontales seront dessinees pour separer les operations")},
+        {"mDialogs", "CbLignesVertiNom", u8("Lignes verticales pour separer les operations")},
+        {"mDialogs", "helpLignesVerticales", u8("Des lignes verticales seront dessinees pour separer les colonnes")},
+        {"mDialogs", "CbPrintColor", u8("Ne pas imprimer les fonds colores")},
+        {"mDialogs", "helpNoPrintColorLines", u8("Les couleurs attribuees aux lignes ne seront pas imprimees.")},
+        {"mDialogs", "cbProposeDateJour", u8("Proposer la date du jour a l'ouverture de la fenetre de saisie.")},
+        {"mDialogs", "helpProposerDateJour", u8("A l'ouverture de la fenetre de saisie...")},
+        {"mDialogs", "cbSauvegardeAuto", u8("Sauvegarde automatique toutes les 30 secondes.")},
+        {"mDialogs", "helpSauvegardeAuto", u8("Enregistre automatiquement le document dans son fichier.")},
+        {"mDialogs", "gbPositionListe", u8("Position de la liste des operations a l'ouverture de la fenetre")},
+        {"mDialogs", "rbDebutListeNom", u8("Debut de la liste")},
+        {"mDialogs", "HelpDebutListe", u8("A l'ouverture d'un compte, la liste des operations sera positionnee au debut.")},
+        {"mDialogs", "rbNonPointeeNom", u8("Premiere operation non pointee")},
+        {"mDialogs", "HelpNonPointee", u8("A l'ouverture d'un compte, la liste des operations sera positionnee a la premiere operation non pointee.")},
+        {"mDialogs", "rbFinListeNom", u8("Fin de la liste")},
+        {"mDialogs", "HelpFinListe", u8("A l'ouverture d'un compte, la liste des operation sera positionnee à la fin.")},
+        {"mDialogs", "rbDateJourNom", u8("Date du jour")},
+        {"mDialogs", "HelpDateJour", u8("A l'ouverture d'un compte, la liste des operations sera positionnee a la date du jour.")},
+        {"mDialogs", "efValidSaisie", u8("Validation Saisie")},
+        {"mDialogs", "efOpenSaisie", u8("Ouverture fenetre saisie")},
+        {"mDialogs", "efModifOpe", u8("Modification operation")},
+        {"mDialogs", "efSupOpe", u8("Suppression operation")},
+        {"mDialogs", "efAlerte", u8("Erreur et Alerte")},
+        {"mDialogs", "efMusiqueIntroNom", u8("Joue lors de l'ouverture de Tresoria")},
+        {"mDialogs", "bChoisir", u8("Choisir")},
+        {"mDialogs", "efTitreSelectSon", u8("Selectionnez le fichier .mp3 a jouer")},
+        {"Erreurs", "erreur01", u8("Les dates de debut et fin de recherche sont illogiques")},
+        {"Erreurs", "erreur02", u8("Jour incorrect")},
+        {"Erreurs", "erreur03", u8("Mois incorrect")},
+        {"Erreurs", "erreur04", u8("Annee incorrecte")},
+        {"Erreurs", "erreur05", u8("Aucune nature selectionnee")},
+        {"Erreurs", "erreur06", u8("Le libelle est vide")},
+        {"Erreurs", "erreur07", u8("Selectionner une categorie")},
+        {"Erreurs", "erreur08", u8("Zones debit et credit vides")},
+        {"Erreurs", "erreur09", u8("Une erreur s'est produite.")},
+        {"Erreurs", "erreur10", u8("Valeur numerique incorrecte.")},
+        {"Erreurs", "erreur11", u8("L'enregistrement du fichier n'a pu se realiser.")},
+        {"Erreurs", "erreur13", u8("Cette ligne ne peut etre supprimee, elle est necessaire au bon fonctionnement de Tresoria.")},
+        {"Erreurs", "erreur14", u8("Cette ligne ne peut etre modifiee, elle est necessaire au bon fonctionnement de Tresoria.")},
+        {"routines", "Categorie00", u8("Depense ordinaire")},
+        {"routines", "Categorie01", u8("Argent liquide")},
+        {"routines", "Categorie02", u8("Voiture")},
+        {"routines", "Categorie03", u8("Micro Informatique")},
+        {"routines", "Categorie04", u8("Maison")},
+        {"routines", "Categorie05", u8("Virement Interne")},
+        {"routines", "Categorie06", u8("Depense Extra")},
+        {"routines", "Categorie07", u8("Operation rembours.")},
+        {"routines", "Categorie08", u8("Operation Profes.")},
+        {"routines", "Categorie09", u8("Vacances")},
+        {"routines", "Categorie10", u8("Impots")},
+        {"routines", "Libelle00", u8("Super Marche,Depense ordinaire,Carte, , ")},
+        {"routines", "Libelle01", u8("Retrait personnel,Argent liquide,Carte,60, ")},
+        {"routines", "Libelle02", u8("Restaurant,Depense Extra,Carte, , ")},
+        {"routines", "Libelle03", u8("P.T.T ,Depense Ordinaire,Virement, , ")},
+        {"routines", "Libelle04", u8("Gas-oil,Voiture,Carte, , ")},
+        {"routines", "Libelle05", u8("CPAM,Operation rembours.,Virement, , ")},
+        {"routines", "Libelle06", u8("Mutuelle,Operation rembours.,Virement, , ")},
+        {"routines", "Libelle07", u8("Compte courant,Virement Interne,Virement, , ")},
+        {"routines", "Libelle08", u8("Compte sur livret,Virement Interne,Virement, , ")},
+        {"routines", "nature00", u8("Cheque")},
+        {"routines", "nature01", u8("Cpte depot")},
+        {"routines", "nature02", u8("Virement")},
+        {"routines", "nature03", u8("Carte")},
+        {"routines", "nature04", u8("Virt. Auto")},
+        {"routines", "SansTitre", u8("Sans titre")},
+        {"routines", "kLettresMois", u8("JFMAMJJASOND")},
+        {"routines", "bOK", u8("OK")},
+        {"routines", "PageN", QStringLiteral("Page ")},
+        // The application's own texts.
+        {"mApplication", "AideFenetreMenu",
+         u8("Aucun compte ouvert.\nChoisissez « Nouveau » ou « Ouvrir... » dans le menu Fichier.")},
+        {"mApplication", "TousLesFichiers", u8("Tous les fichiers (*)")},
+        {"mApplication", "FichierIllisible", u8("Le fichier « %1 » n'a pu etre ouvert en lecture.")},
+        {"mApplication", "Dossier", u8("Dossier")},
+        {"mApplication", "Lecteur", u8("Lecteur")},
+        {"mApplication", "Fichier", u8("Fichier")},
+        {"mApplication", "FichierDeType", u8("Fichier %1")},
+        {"mApplication", "Raccourci", u8("Raccourci")},
+        {"mApplication", "Alias", u8("Alias")},
+        // The account and settings files' messages.
+        {"mStockage", "LectureImpossible", u8("Le fichier « %1 » n'a pu être lu (%2).")},
+        {"mStockage", "FichierIntrouvable", u8("fichier introuvable")},
+        {"mStockage", "PasUnFichierOrdinaire", u8("ce n'est pas un fichier ordinaire")},
+        {"mStockage", "ReglagesIllisiblesConserves",
+         u8("Le fichier de réglages illisible au démarrage est conservé tel quel.")},
+    };
+    return tous;
+}
 }
 
 class TestTextes : public QObject
@@ -45,6 +298,9 @@ private slots:
     void entetes();
     void lignesDeStatistiques();
     void traductionGagne();
+    void chaqueTexte_data();
+    void chaqueTexte();
+    void aucuneCleSansLigne();
 };
 
 void TestTextes::defauts_data()
@@ -152,6 +408,54 @@ void TestTextes::traductionGagne()
     QCOMPARE(Erreurs::erreur02(QStringLiteral("de")), QStringLiteral("Falscher Tag"));
     QCOMPARE(Erreurs::erreur02(), QStringLiteral("Jour incorrect"));
     QCoreApplication::removeTranslator(&de);
+}
+
+void TestTextes::chaqueTexte_data()
+{
+    QTest::addColumn<QByteArray>("cle");
+    QTest::addColumn<QString>("attendu");
+    for (const Attendu &a : textesAttendus()) {
+        const QByteArray cle = QByteArray(a.module) + '.' + a.nom;
+        QTest::newRow(cle.constData()) << cle << a.texte;
+    }
+}
+
+void TestTextes::chaqueTexte()
+{
+    QFETCH(QByteArray, cle);
+    QFETCH(QString, attendu);
+    const Textes::Constante *c = Textes::constante(cle.constData());
+    QVERIFY2(c, "no module holds this key");
+    QCOMPARE(c->lire(QString()), attendu);
+    QCOMPARE(Textes::defaut(c->lire), attendu);
+    // The reader asks for exactly this key, in this case.
+    TraducteurEssai traduit(cle.constData(), QStringLiteral("[traduit]"));
+    QCoreApplication::installTranslator(&traduit);
+    const QString lu = c->lire(QString());
+    QCoreApplication::removeTranslator(&traduit);
+    QCOMPARE(lu, QStringLiteral("[traduit]"));
+}
+
+void TestTextes::aucuneCleSansLigne()
+{
+    QSet<QByteArray> attendues;
+    for (const Attendu &a : textesAttendus())
+        attendues.insert(QByteArray(a.module) + '.' + a.nom);
+    QStringList sansLigne;
+    QSet<QString> enMinuscules;
+    int nb = 0;
+    for (const Textes::Constante &c : Textes::catalogue()) {
+        ++nb;
+        if (!attendues.contains(c.cle))
+            sansLigne << QString::fromLatin1(c.cle);
+        // A translation file may be matched without regard to case.
+        QVERIFY2(!enMinuscules.contains(QString::fromLatin1(c.cle).toLower()), c.cle);
+        enMinuscules.insert(QString::fromLatin1(c.cle).toLower());
+    }
+    QVERIFY2(sansLigne.isEmpty(), qPrintable(sansLigne.join(u' ')));
+    QCOMPARE(nb, attendues.size());
+    QVERIFY(!Textes::constante("mMenu.mfichier"));
+    QVERIFY(Textes::defaut(nullptr).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTextes)

@@ -1,0 +1,19 @@
+#include "mapplication.h"
+#include "textes.h"
+
+#define MODULE_TEXTES "mApplication"
+// Name and French default of each text, in the module's order.
+#define TEXTES(T) \
+    T(AideFenetreMenu, "Aucun compte ouvert.\nChoisissez « Nouveau » ou « Ouvrir... » dans le menu Fichier.") \
+    T(TousLesFichiers, "Tous les fichiers (*)") \
+    T(FichierIllisible, "Le fichier « %1 » n'a pu etre ouvert en lecture.") \
+    T(Dossier, "Dossier") \
+    T(Lecteur, "Lecteur") \
+    T(Fichier, "Fichier") \
+    T(FichierDeType, "Fichier %1") \
+    T(Raccourci, "Raccourci") \
+    T(Alias, "Alias")
+
+namespace mApplication {
+TRESORIA_TEXTES_DU_MODULE(TEXTES)
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "textes.h"
+
+#include <QString>
+
+// Texts of the application itself: the window standing in for the menu bar
+// while no account is open, the open dialog's second filter, the message for
+// a file that cannot be opened, and the words of Qt's file dialogs that Qt's
+// own French translation lacks.
+// Each text is looked up afresh at every call (key "mApplication.<name>",
+// default in mapplication.cpp); callers pass no language.
+namespace mApplication {
+QString AideFenetreMenu(const QString &langue = QString());
+QString TousLesFichiers(const QString &langue = QString());
+QString FichierIllisible(const QString &langue = QString());
+QString Dossier(const QString &langue = QString());
+QString Lecteur(const QString &langue = QString());
+QString Fichier(const QString &langue = QString());
+QString FichierDeType(const QString &langue = QString());
+QString Raccourci(const QString &langue = QString());
+QString Alias(const QString &langue = QString());
+// Every text of the module, in order: key, default, reader.
+std::span<const Textes::Constante> constantes();
+}

@@ -1,0 +1,239 @@
+// The menu's keys while a floating window is in front: the entry window, the
+// search dialog or an automatic-operation form acts for the window it works
+// for, as if that window were in front, and its own keys keep working.
+#include "capplication.h"
+#include "compte.h"
+#include "dialchercher.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "interaction.h"
+#include "menu.h"
+#include "oligne.h"
+#include "opsautofenetres.h"
+#include "reglages.h"
+#include "wSaisie.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+oLigne operation(const QString &jour, const QString &libelle, const QString &debit)
+{
+    oLigne l;
+    l.jour = jour;
+    l.mois = QStringLiteral("03");
+    l.annee = QStringLiteral("2026");
+    l.pointage = QStringLiteral(" ");
+    l.nature = QStringLiteral("Carte");
+    l.description = libelle;
+    l.code = QStringLiteral("Divers");
+    l.debit = debit;
+    return l;
+}
+
+} // namespace
+
+class TestRaccourcis : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dossier;
+    QPointer<Fenetre1> m_compte;
+    QPointer<QWidget> m_flottante;
+    int m_bips = 0;
+
+    QString chemin() const { return m_dossier.filePath(QStringLiteral("raccourcis.tra")); }
+
+    // Opens the floating window of that kind on the account and brings it to
+    // the front.
+    QWidget *ouvre(const QString &genre)
+    {
+        Fenetre1 *w = m_compte;
+        QWidget *f = nullptr;
+        if (genre == QLatin1String("saisie")) {
+            w->ouvreSaisie();
+            f = w->myWsaisie;
+        } else if (genre == QLatin1String("chercher")) {
+            w->doSearch();
+            f = DialChercher::existant();
+        } else if (genre == QLatin1String("formeMois")) {
+            Menu::choisit(QStringLiteral("OpAutoMois"), w);
+            WAutoMois::existante()->Boutonsaisie_Action();
+            f = SaisieAutoMois::existante();
+        } else if (genre == QLatin1String("formeAnnee")) {
+            Menu::choisit(QStringLiteral("OpAutoAnnee"), w);
+            WAutoAnnee::existante()->Boutonsaisie_Action();
+            f = SaisieAutoAnnee::existante();
+        }
+        if (!f)
+            return nullptr;
+        f->show();
+        f->raise();
+        f->activateWindow();
+        // Not qWaitForWindowActive: a tool window counts as active while its
+        // parent is.
+        return QTest::qWaitFor([f] { return QApplication::activeWindow() == f; }) ? f : nullptr;
+    }
+
+    // What the person can see of the account and the windows.
+    QStringList etat() const
+    {
+        QStringList e;
+        if (!m_compte || !m_compte->isVisible())
+            return {QStringLiteral("compte fermé")};
+        if (QFile::exists(chemin()) && !m_compte->compte()->bmodif)
+            e << QStringLiteral("enregistré");
+        if (m_compte->ListIndex() >= 0)
+            e << QStringLiteral("ligne %1").arg(m_compte->ListIndex());
+        DialChercher *d = DialChercher::existant();
+        if (d && d != m_flottante && d->isVisible() && d->pCompte == m_compte)
+            e << QStringLiteral("chercher");
+        if (!m_flottante || !m_flottante->isVisible())
+            e << QStringLiteral("fermée");
+        return e;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dossier.isValid());
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        Horloge::fixe(QDate(2026, 3, 10));
+        Interaction::installeBip([this] { ++m_bips; });
+        App()->demarre({});
+        QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+    }
+
+    void init()
+    {
+        // An ambiguous key says so through a warning.
+        QTest::failOnWarning(QRegularExpression(
+            QStringLiteral("^(?!This plugin does not support|PulseAudioService|QStandardPaths"
+                           "|Warning: \"Failed to connect|Unable to set the pipeline)")));
+        Interaction::videReponses();
+        QFile::remove(chemin());
+        m_bips = 0;
+        QVERIFY(Menu::choisit(QStringLiteral("FileNew"), App()->fenetreMenu()));
+        QVERIFY(Capplication::fenetresCompte().size() == 1);
+        m_compte = Capplication::fenetresCompte().first();
+        Compte *c = m_compte->compte();
+        for (oLigne o : {operation("02", "Boulangerie", "12,50"), operation("05", "Loyer", "650,00"),
+                                operation("08", "Boulangerie", "4,20")})
+            c->EcritOperation(o);
+        c->CalcSolde();
+        m_compte->setListIndex(-1);
+        c->bmodif = true;
+    }
+
+    void cleanup()
+    {
+        const bool reponseRestante = Interaction::reponseEnAttente();
+        Interaction::videReponses();
+        for (QWidget *w : {static_cast<QWidget *>(WAutoMois::existante()),
+                           static_cast<QWidget *>(WAutoAnnee::existante()),
+                           static_cast<QWidget *>(DialChercher::existant())})
+            if (w)
+                w->close();
+        for (Fenetre1 *f : Capplication::fenetresCompte()) {
+            f->compte()->bmodif = false;
+            f->close();
+        }
+        QTRY_VERIFY(Capplication::fenetresCompte().isEmpty());
+        QTRY_VERIFY(!m_compte);
+        QVERIFY2(!reponseRestante, "an answer was scripted for a question never asked");
+    }
+
+    void toucheDuMenu_data()
+    {
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<int>("touche");
+        QTest::addColumn<QStringList>("attendu");
+
+        const QStringList enregistre{"enregistré"};
+        QTest::newRow("entry window, Ctrl+S saves") << "saisie" << int(Qt::Key_S) << enregistre;
+        QTest::newRow("search dialog, Ctrl+S saves") << "chercher" << int(Qt::Key_S) << enregistre;
+        QTest::newRow("monthly form, Ctrl+S saves") << "formeMois" << int(Qt::Key_S) << enregistre;
+        QTest::newRow("yearly form, Ctrl+S saves") << "formeAnnee" << int(Qt::Key_S) << enregistre;
+        QTest::newRow("entry window, Ctrl+F opens the search")
+            << "saisie" << int(Qt::Key_F) << QStringList{"chercher"};
+        // "Boulangerie" again, after row 0.
+        QTest::newRow("entry window, Ctrl+G searches on") << "saisie" << int(Qt::Key_G) << QStringList{"ligne 2"};
+        QTest::newRow("search dialog, Ctrl+G searches on")
+            << "chercher" << int(Qt::Key_G) << QStringList{"ligne 2"};
+        // A form acts for its list window, where Find is not offered.
+        QTest::newRow("monthly form, Ctrl+F: as its list") << "formeMois" << int(Qt::Key_F) << QStringList();
+        // Closing closes the window in front, never the account behind it.
+        QTest::newRow("entry window, Ctrl+W closes it") << "saisie" << int(Qt::Key_W) << QStringList{"fermée"};
+        QTest::newRow("search dialog, Ctrl+W closes it") << "chercher" << int(Qt::Key_W) << QStringList{"fermée"};
+        QTest::newRow("yearly form, Ctrl+W closes it") << "formeAnnee" << int(Qt::Key_W) << QStringList{"fermée"};
+    }
+
+    void toucheDuMenu()
+    {
+        QFETCH(QString, genre);
+        QFETCH(int, touche);
+        QFETCH(QStringList, attendu);
+
+        Compte *c = m_compte->compte();
+        c->gLastSearch = QStringLiteral("Boulangerie");
+        m_flottante = ouvre(genre);
+        QVERIFY(m_flottante);
+        c->indexRecherche = 1;
+        m_compte->setListIndex(-1);
+        if (touche == Qt::Key_S)
+            Interaction::pousseReponse(chemin()); // the new account's save dialog
+        else
+            c->bmodif = false; // so that closing the account by mistake would ask nothing
+
+        QTest::keyClick(m_flottante, Qt::Key(touche), Qt::ControlModifier);
+        QTRY_COMPARE(etat(), attendu);
+        QCOMPARE(m_bips, 0);
+    }
+
+    // The floating window's own keys are not taken by the menu's.
+    void touchesDeLaFenetre()
+    {
+        m_flottante = ouvre(QStringLiteral("chercher"));
+        QVERIFY(m_flottante);
+        auto *d = static_cast<DialChercher *>(m_flottante.data());
+        QLineEdit *champ = d->FieldChercher();
+        QCOMPARE(QApplication::focusWidget(), champ);
+        QTest::keyClicks(champ, QStringLiteral("loyer"));
+        QTest::keyClick(champ, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(champ, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(champ->text(), QString());
+        QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(champ, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(champ, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(champ->text(), QStringLiteral("loyer"));
+        // Return runs OK: the search.
+        QTest::keyClick(champ, Qt::Key_Return);
+        QCOMPARE(m_compte->ListIndex(), 1);
+        QVERIFY(!d->isVisible());
+
+        // The entry window: Tab moves between its fields.
+        m_flottante = ouvre(QStringLiteral("saisie"));
+        QVERIFY(m_flottante);
+        auto *s = static_cast<wSaisie *>(m_flottante.data());
+        s->FieldJour()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), s->FieldMois());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Settings go to a folder of the test's own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    InitialiseReglages();
+    Capplication app(argc, argv);
+    TestRaccourcis t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_raccourcis.moc"
