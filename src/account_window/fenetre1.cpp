@@ -221,6 +221,7 @@ void Fenetre1::_CreateControls0()
             });
     connect(&m_compte->ListOperation, &QAbstractItemModel::layoutChanged, this,
             [this] { indicateurTri(); });
+    connect(&m_compte->ListOperation, &ModeleOperations::triChange, this, [this] { indicateurTri(); });
     connect(&m_compte->ListOperation, &QAbstractItemModel::rowsRemoved, this,
             [this] { ListOperation_Change(); });
     connect(&m_compte->ListOperation, &QAbstractItemModel::modelReset, this,

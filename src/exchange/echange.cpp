@@ -281,6 +281,9 @@ ResultatImport importe(Compte &compte, const QByteArray &octets, Sorte sorte)
         if (!enOrdre)
             compte.TriListOperation = 0;
     }
+    // Rows appended at the end keep no other column's order either.
+    if (compte.TriListOperation != 1 && compte.TriListOperation != -1)
+        liste.setColonneTriee(-1);
     liste.ajouteLignes(std::move(rangees));
     return resultat;
 }

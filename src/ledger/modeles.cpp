@@ -1125,6 +1125,14 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
     return id;
 }
 
+void ModeleOperations::setColonneTriee(int col)
+{
+    if (col == colonneTriee_)
+        return;
+    colonneTriee_ = col;
+    emit triChange();
+}
+
 void ModeleOperations::trie(int col, int direction)
 {
     if (col < 0 || col >= kNbColonnes)

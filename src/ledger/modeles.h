@@ -220,7 +220,7 @@ public:
     int directionTri(int col) const;                                // 1 ascending, -1 descending
     void setDirectionTri(int col, int direction);
     int colonneTriee() const { return colonneTriee_; }              // -1 before any sort
-    void setColonneTriee(int col) { colonneTriee_ = col; }
+    void setColonneTriee(int col);                                  // emits triChange when it changes
 
     // Numbers of a row, always in step with its texts.
     qint32 cleDate(int row) const;                                  // DateVersEntier(column 1)
@@ -246,6 +246,9 @@ public:
     int indexTable(int row) const { return ordre_[size_t(row)]; }
 
 signals:
+    // The sorted column changed without a sort (rows added out of order):
+    // the view's heading stops showing an order the list no longer has.
+    void triChange();
     void selectionModifiee();
 
 private:

@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QQueue>
 #include <QScreen>
 #include <QTreeView>
@@ -22,6 +24,32 @@ Etat &etat()
     static Etat e;
     return e;
 }
+
+// Qt's file list writes sizes and dates in the system's language, which may be
+// English. Dates take the program's own day/month/year form; sizes French
+// units, with the number's decimal mark of the user's locale, as every amount.
+class FormatsDuProgramme : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *fichiers = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !fichiers || !index.isValid())
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == 1 && !fichiers->isDir(source)) {
+            const QLocale francais(QLocale::French, QLocale::France);
+            QString t = francais.formattedDataSize(fichiers->size(source));
+            return t.replace(francais.decimalPoint(), QLocale().decimalPoint());
+        }
+        if (index.column() == 3) {
+            const QDateTime quand = fichiers->lastModified(source);
+            return quand.isValid() ? quand.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 }
 
 namespace Interaction {
@@ -81,6 +109,7 @@ QString montreFeuille(QDialog *feuille, const QString &question,
 
 void prepareDialogueFichier(QFileDialog *dialogue)
 {
+    dialogue->setProxyModel(new FormatsDuProgramme(dialogue));
     // Headings fit their column (and the dates theirs) once a folder is read.
     auto *modele = dialogue->findChild<QFileSystemModel *>();
     auto *vue = dialogue->findChild<QTreeView *>();

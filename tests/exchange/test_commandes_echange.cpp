@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QHeaderView>
+#include <QTableView>
 #include <QtTest>
 
 #include "commandesechange.h"
@@ -246,6 +248,34 @@ private slots:
             QCOMPARE(c()->ListOperation.cellule(2, 0), QStringLiteral("X"));
             QCOMPARE(c()->ListOperation.cellule(2, 1), QStringLiteral("01/02/2024"));
         }
+    }
+
+    // The date arrow stays while imported rows follow the date order and goes
+    // when they break it: the list then has no order to show.
+    void flecheApresImport_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<bool>("fleche");
+        QTest::newRow("a la suite") << QByteArray(" \t05\t02\t2024\tCarte\tX\tC\t1\t\t\t\n") << true;
+        QTest::newRow("avant") << QByteArray(" \t05\t02\t2020\tCarte\tX\tC\t1\t\t\t\n") << false;
+    }
+    void flecheApresImport()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(bool, fleche);
+        remplit(2);
+        f->ListOperation_HeaderPressed(ModeleOperations::ColDate);
+        QHeaderView *entete = f->ListOperation()->horizontalHeader();
+        QVERIFY(entete->isSortIndicatorShown());
+        const QString fichier = chemin(QStringLiteral("fleche.txt"));
+        QFile e(fichier);
+        QVERIFY(e.open(QIODevice::WriteOnly));
+        e.write(octets);
+        e.close();
+        Interaction::pousseReponse(fichier);
+        f->_FileImport_Action();
+        QCOMPARE(c()->ListOperation.nbLignes(), 3);
+        QCOMPARE(entete->isSortIndicatorShown(), fleche);
     }
 
     // ---- Printing ----------------------------------------------------------------

@@ -339,9 +339,15 @@ private slots:
         QFETCH(int, apres);
         Compte c;
         ajoute(c, {" ", "05/01/2024"});
+        if (tri == 1)
+            c.TriParDateUp();
+        else if (tri == -1)
+            c.TriParDateDown();
         c.TriListOperation = tri;
         ImporterTXT(c, octets);
         QCOMPARE(c.TriListOperation, apres);
+        // The heading shows an order only while the list has it.
+        QCOMPARE(c.ListOperation.colonneTriee(), apres == 0 ? -1 : int(ModeleOperations::ColDate));
         // The next entry finds the list in date order whatever the import left.
         oLigne o;
         o.jour = "07";

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -42,6 +44,8 @@ private slots:
     void feuillePlacee_data();
     void feuillePlacee();
     void reponseRemiseAZero();
+    void dialogueFichierAuFormatDuProgramme_data();
+    void dialogueFichierAuFormatDuProgramme();
     void touches_data();
     void touches();
 
@@ -245,6 +249,46 @@ void TestServices::reponsesScriptees()
     Suppression *s = Suppression::instance();
     QCOMPARE(s->Save()->text(), QStringLiteral("Supprimer"));
     QCOMPARE(s->StaticText1()->text(), QStringLiteral("Voulez-vous supprimer une ou des operation(s)"));
+}
+
+void TestServices::dialogueFichierAuFormatDuProgramme_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("taille");
+    QTest::newRow("comma") << QLocale(QLocale::French, QLocale::France) << "2,50 Kio";
+    QTest::newRow("point") << QLocale(QLocale::English, QLocale::UnitedStates) << "2.50 Kio";
+}
+
+void TestServices::dialogueFichierAuFormatDuProgramme()
+{
+    // The tests run under the C system locale: Qt would write its dates and
+    // units in English.
+    QFETCH(QLocale, locale);
+    QFETCH(QString, taille);
+    struct RemetLaLocale {
+        QLocale avant;
+        ~RemetLaLocale() { QLocale::setDefault(avant); }
+    } garde;
+    QLocale::setDefault(locale);
+    QTemporaryDir d;
+    QFile f(d.filePath("compte.tra"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2560, 'x'));
+    QVERIFY(f.flush());
+    QVERIFY(f.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(14, 30)), QFileDevice::FileModificationTime));
+    f.close();
+
+    QFileDialog dialogue(nullptr, "Ouvrir", d.path(), "*.tra");
+    Interaction::prepareDialogueFichier(&dialogue);
+    auto *fichiers = dialogue.findChild<QFileSystemModel *>();
+    QVERIFY(fichiers && dialogue.proxyModel());
+    const QModelIndex source = fichiers->index(f.fileName());
+    const auto vu = [&](int col) {
+        return dialogue.proxyModel()->mapFromSource(source.siblingAtColumn(col)).data().toString();
+    };
+    QTRY_COMPARE(vu(3), QStringLiteral("05/03/2024 14:30"));
+    QCOMPARE(vu(1), taille);
+    QCOMPARE(vu(0), QStringLiteral("compte.tra"));
 }
 
 void TestServices::reponseRemiseAZero()
