@@ -110,6 +110,8 @@ QString montreFeuille(QDialog *feuille, const QString &question,
 void prepareDialogueFichier(QFileDialog *dialogue)
 {
     dialogue->setProxyModel(new FormatsDuProgramme(dialogue));
+    // Wide enough at first for the name, size, type and a whole date.
+    dialogue->resize(dialogue->size().expandedTo(QSize(780, 440)));
     // Headings fit their column (and the dates theirs) once a folder is read.
     auto *modele = dialogue->findChild<QFileSystemModel *>();
     auto *vue = dialogue->findChild<QTreeView *>();

@@ -2,9 +2,8 @@
 #include "reglages.h"
 #include "ressources.h"
 
-#include <QAudioOutput>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QCoreApplication>
+#include <QLibrary>
 
 void JoueSon(const QString &nom)
 {
@@ -37,33 +36,41 @@ void JoueFichierSon(const QString &chemin)
 
 LecteurMultimedia::LecteurMultimedia() = default;
 
-LecteurMultimedia::~LecteurMultimedia()
+// The module stays loaded to the end (the players it made live in it).
+LecteurMultimedia::~LecteurMultimedia() { delete m_lecteur; }
+
+bool LecteurMultimedia::disponible()
 {
-    for (const Piste &p : std::as_const(m_pistes)) {
-        delete p.lecteur;
-        delete p.sortie;
+    if (m_charge)
+        return m_lecteur;
+    m_charge = true;
+    // Beside the program once installed; in a build tree, tests find it in
+    // the programs' folder next to theirs.
+    const QString ici = QCoreApplication::applicationDirPath();
+    for (const QString &dossier : {ici, ici + QStringLiteral("/../bin")}) {
+        QLibrary module(dossier + QStringLiteral("/tresoria_sons"));
+        if (!module.load())
+            continue;
+        using Cree = QObject *(*)();
+        const auto cree = reinterpret_cast<Cree>(module.resolve("tresoria_lecteur_cree"));
+        m_joue = reinterpret_cast<void (*)(QObject *, const QString *)>(module.resolve("tresoria_lecteur_joue"));
+        m_prepare = reinterpret_cast<void (*)()>(module.resolve("tresoria_lecteur_prepare"));
+        if (cree && m_joue && m_prepare) {
+            m_lecteur = cree();
+            break;
+        }
     }
+    return m_lecteur;
 }
 
 void LecteurMultimedia::prepare()
 {
-    QMediaPlayer essai;
-    QAudioOutput sortie;
-    essai.setAudioOutput(&sortie);
+    if (disponible())
+        m_prepare();
 }
 
 void LecteurMultimedia::joue(const QString &chemin)
 {
-    auto it = m_pistes.find(chemin);
-    if (it == m_pistes.end()) {
-        Piste p;
-        p.lecteur = new QMediaPlayer;
-        p.sortie = new QAudioOutput;
-        p.lecteur->setAudioOutput(p.sortie);
-        p.lecteur->setSource(QUrl::fromLocalFile(chemin));
-        it = m_pistes.insert(chemin, p);
-    }
-    // A sound asked for again while it plays starts over.
-    it->lecteur->stop();
-    it->lecteur->play();
+    if (disponible())
+        m_joue(m_lecteur, &chemin);
 }

@@ -9,11 +9,9 @@
 // plays (tests install a recorder; the program installs LecteurMultimedia).
 #include "interaction.h"
 
-#include <QHash>
 #include <QString>
 
-class QMediaPlayer;
-class QAudioOutput;
+class QObject;
 
 // Plays the event sound of that name (case ignored, no trimming); "---", the
 // empty text and any other name play nothing.
@@ -26,21 +24,25 @@ void JoueFichierSon(const QString &chemin);
 
 // The program's own player: QMediaPlayer + QAudioOutput, one player per file so
 // that two different sounds may overlap. Without an audio device, playing
-// fails quietly.
+// fails quietly. The media libraries live in a module beside the program
+// (tresoria_sons), loaded at the first sound or by prepare(): none of them
+// loads at launch. Without the module, nothing plays.
 class LecteurMultimedia : public Interaction::LecteurSon
 {
 public:
     LecteurMultimedia();
     ~LecteurMultimedia() override;
     void joue(const QString &chemin) override;
-    // Starts the media back end ahead of the first sound (it takes a moment
+    // Loads the media back end ahead of the first sound (it takes a moment
     // the first time).
     void prepare();
+    // Loads the module when not yet done; false when it cannot be loaded
+    // (then nothing plays).
+    bool disponible();
 
 private:
-    struct Piste {
-        QMediaPlayer *lecteur;
-        QAudioOutput *sortie;
-    };
-    QHash<QString, Piste> m_pistes;
+    bool m_charge = false;
+    QObject *m_lecteur = nullptr;
+    void (*m_joue)(QObject *, const QString *) = nullptr;
+    void (*m_prepare)() = nullptr;
 };

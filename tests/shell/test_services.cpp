@@ -19,6 +19,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 
 class TestServices : public QObject
@@ -167,6 +170,9 @@ void TestServices::lecteurReel()
     LecteurMultimedia lecteur;
     QElapsedTimer t;
     t.start();
+    // The media libraries come with the player's module, found beside the
+    // programs (not linked to them).
+    QVERIFY(lecteur.disponible());
     lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Pop.mp3");
     lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Pop.mp3");
     lecteur.joue(QCoreApplication::applicationDirPath() + "/../Resources/Glass.mp3");
@@ -289,6 +295,13 @@ void TestServices::dialogueFichierAuFormatDuProgramme()
     QTRY_COMPARE(vu(3), QStringLiteral("05/03/2024 14:30"));
     QCOMPARE(vu(1), taille);
     QCOMPARE(vu(0), QStringLiteral("compte.tra"));
+    // Shown at its first size, every column is whole: no sideways scrolling
+    // to read a date.
+    dialogue.show();
+    auto *vue = dialogue.findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(vue);
+    QTRY_VERIFY(vue->header()->sectionSize(3) >= vue->fontMetrics().horizontalAdvance(vu(3)));
+    QTRY_COMPARE(vue->horizontalScrollBar()->maximum(), 0);
 }
 
 void TestServices::reponseRemiseAZero()
