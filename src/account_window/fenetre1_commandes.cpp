@@ -56,14 +56,13 @@ void Fenetre1::SearchOn()
 {
     if (gLastSearch.isEmpty())
         return;
-    const int r = m_compte->Chercher(gLastSearch);
+    const int r = m_compte->chercheSuivant();
     if (r < 0) {
         Interaction::bip();
         return;
     }
     setListIndex(r);
     ListOperation()->scrollTo(m_compte->ListOperation.index(r, 1));
-    indexRecherche = r + 1;
 }
 
 // ---- Later subsystems ----------------------------------------------------------------

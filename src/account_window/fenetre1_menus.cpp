@@ -149,10 +149,7 @@ bool Fenetre1::_CalculStatistiques_Action()
 {
     if (m_compte->ListOperation.nbLignes() == 0)
         return false;
-    if (m_compte->TriListOperation < 0)
-        m_compte->TriParDateDown();
-    else
-        m_compte->TriParDateUp();
+    m_compte->TriParDateDansSonSens();
     if (services().statistiques)
         services().statistiques(this);
     return false;

@@ -132,8 +132,9 @@ private:
     void ecritChamp(QLineEdit *champ, const QString &texte, int curseur);
     void apresDateChargee();
     void rafraichitListeLibelles();
-    // The index entry equal to libelle ignoring case, else libelle.
-    void ajouteAuLbIndex(const QString &libelle);
+    // A libellé the account has just put at row `rang` of its index (-1: none)
+    // joins the completion's list.
+    void montreLibelleAjoute(int rang, const QString &libelle);
     Compte *compte() const;
 
     QLineEdit *m_FieldJour = nullptr;

@@ -15,7 +15,6 @@
 #include <QStringListModel>
 
 using wSaisieOutils::egauxSansCasse;
-using wSaisieOutils::estChiffreAscii;
 
 namespace {
 
@@ -138,7 +137,7 @@ void wSaisie::SelNature(const QString &texte)
     const int i = indexSansCasse(m_MenuType, texte);
     if (i >= 0) {
         m_MenuType->setCurrentIndex(i);
-    } else if (!texte.isEmpty() && estChiffreAscii(texte.at(0))) {
+    } else if (Saisie::estNumeroCheque(texte)) {
         m_FieldCheque->setText(texte);
         SelNatureCheque();
     } else {

@@ -4,6 +4,7 @@
 #include "compte.h"
 #include "horloge.h"
 #include "lecturesaisie.h"
+#include "opsauto.h"
 #include "routines.h"
 
 #include <QLineEdit>
@@ -67,9 +68,8 @@ void wSaisie::SetBtOpeAutos()
     Compte *c = compte();
     if (!c)
         return;
-    const qint64 m = LectureSaisie::entier(m_FieldMois->text());
-    const qint64 y = LectureSaisie::entier(m_FieldAnnee->text());
-    m_EcritOpMens->setEnabled(y * 100 + m - c->gDateAuto >= 1);
+    m_EcritOpMens->setEnabled(OpAutosAProposer(*c, LectureSaisie::entier(m_FieldMois->text()),
+                                               LectureSaisie::entier(m_FieldAnnee->text())));
 }
 
 void wSaisie::JourUp()

@@ -23,7 +23,6 @@
 #include <QStringListModel>
 
 using wSaisieOutils::egauxSansCasse;
-using wSaisieOutils::estChiffreAscii;
 
 namespace {
 
@@ -48,21 +47,17 @@ void wSaisie::BouttonOK_Action()
     auto refuse = [this](const QString &message) { AfficheErreur(message, this); };
 
     oLigne ligne;
-    const QString marque = m_FieldPointage->text();
-    ligne.pointage = (marque == QLatin1String("x") && PointageSave == QLatin1String("X"))
-                         ? QStringLiteral("X") : marque;
+    ligne.pointage = Saisie::marquePointage(m_FieldPointage->text(), PointageSave);
 
     // Month, year, day: each part that passes becomes the account's proposed
     // date at once, even when a later check fails.
-    const double mois = LectureSaisie::nombre(m_FieldMois->text());
-    if (mois < 1 || mois > 12)
+    if (!Saisie::moisValide(m_FieldMois->text()))
         return refuse(Erreurs::erreur03());
     ecritChamp(m_FieldMois, enChiffres(m_FieldMois->text(), 2), 2);
     ligne.mois = m_FieldMois->text();
     c->moissaisie = ligne.mois;
 
-    const double annee = LectureSaisie::nombre(m_FieldAnnee->text());
-    if (annee < 1900 || annee > 2100)
+    if (!Saisie::anneeValide(m_FieldAnnee->text()))
         return refuse(Erreurs::erreur04());
     ecritChamp(m_FieldAnnee, enChiffres(m_FieldAnnee->text(), 4), 4);
     ligne.annee = m_FieldAnnee->text();
@@ -70,8 +65,7 @@ void wSaisie::BouttonOK_Action()
 
     NbreJoursSaisie();
     SetBtOpeAutos();
-    const double jour = LectureSaisie::nombre(m_FieldJour->text());
-    if (jour < 1 || jour > NbreJoursDuMoisSaisie)
+    if (!Saisie::jourValide(m_FieldJour->text(), NbreJoursDuMoisSaisie))
         return refuse(Erreurs::erreur02());
     ecritChamp(m_FieldJour, enChiffres(m_FieldJour->text(), 2), 2);
     ligne.jour = m_FieldJour->text();
@@ -83,9 +77,7 @@ void wSaisie::BouttonOK_Action()
     const bool cheque = egauxSansCasse(m_MenuType->currentText(), routines::nature00());
     const QString numero = LectureSaisie::sansSeparateurs(m_FieldCheque->text());
     if (cheque) {
-        // The list tells a cheque from a nature by its first digit: a number
-        // that is empty or starts otherwise would no longer be a cheque.
-        if (numero.isEmpty() || !estChiffreAscii(numero.at(0)))
+        if (!Saisie::estNumeroCheque(numero))
             return refuse(Erreurs::erreur10());
         ligne.nature = numero;
     } else {
@@ -111,9 +103,8 @@ void wSaisie::BouttonOK_Action()
     // Writing: a modification replaces the operation that was loaded, found
     // by its identity whatever happened to the list since.
     const bool nouvelle = pNumOp < 0 || pIdOp == 0;
-    if (nouvelle) {
-        c->EcritOperation(ligne);
-    } else if (!c->RemplaceOperation(pIdOp, ligne)) {
+    const Compte::EcritureSaisie ecriture = c->enregistreSaisie(ligne, nouvelle ? 0 : pIdOp, cheque, numero);
+    if (!ecriture.ecrite) {
         // Deleted meanwhile: nothing is written, and the form now holds a
         // new operation (what was typed stays, to be entered again at will).
         Interaction::bip();
@@ -122,22 +113,12 @@ void wSaisie::BouttonOK_Action()
         PointageSave.clear();
         return;
     }
-    c->CalcSolde();
-    c->CalcSoldeBanque();
+    montreLibelleAjoute(ecriture.rangLibelle, ligne.description);
 
-    ajouteAuLbIndex(ligne.description);
-
-    // The account's next cheque number.
-    if (nouvelle) {
-        if (cheque) {
-            c->numerocheque = LectureSaisie::septChiffres(Val(numero) + 1);
-            m_FieldCheque->setText(LectureSaisie::septChiffres(Val(c->numerocheque)));
-        } else {
-            c->numerocheque = LectureSaisie::septChiffres(Val(numero));
-        }
-    } else {
+    // The account's next cheque number is shown after a cheque and after a
+    // modification; after another new operation the field keeps what it holds.
+    if (!nouvelle || cheque)
         m_FieldCheque->setText(LectureSaisie::septChiffres(Val(c->numerocheque)));
-    }
     pNumOp = -1;
     pIdOp = 0;
 
@@ -158,14 +139,15 @@ void wSaisie::BouttonOK_Action()
     emit operationEcrite();
 }
 
-void wSaisie::ajouteAuLbIndex(const QString &libelle)
+void wSaisie::montreLibelleAjoute(int rang, const QString &libelle)
 {
-    Compte *c = compte();
-    auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
-    const bool enPhase = modele->rowCount() == c->LbIndex.size();
-    const int rang = c->ajouteAuLbIndex(libelle);
     if (rang < 0)
         return;
+    Compte *c = compte();
+    auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
+    // The completion's list follows the index row by row while it was in
+    // step with it before the libellé came in; otherwise it is read again.
+    const bool enPhase = modele->rowCount() == c->LbIndex.size() - 1;
     if (enPhase) {
         modele->insertRows(rang, 1);
         modele->setData(modele->index(rang), libelle);
@@ -197,18 +179,10 @@ void wSaisie::EcritOpMens_Action()
     Compte *c = compte();
     if (!c)
         return;
-    const double mois = LectureSaisie::nombre(m_FieldMois->text());
-    if (mois < 1 || mois > 12)
+    if (!Saisie::moisValide(m_FieldMois->text()))
         return AfficheErreur(Erreurs::erreur03(), this);
-    const double annee = LectureSaisie::nombre(m_FieldAnnee->text());
-    if (annee < 1900 || annee > 2100)
+    if (!Saisie::anneeValide(m_FieldAnnee->text()))
         return AfficheErreur(Erreurs::erreur04(), this);
-    const QString m = m_FieldMois->text();
-    const QString a = m_FieldAnnee->text();
-    EcritOpAutoMois(*c, m, a);
-    EcritOpAutoAnnee(*c, m, a);
-    c->moissaisie = m;
-    c->anneesaisie = a;
-    c->gDateAuto = qint32(Val(a) * 100 + Val(m));
+    EcritOpAutosDuMois(*c, m_FieldMois->text(), m_FieldAnnee->text());
     m_EcritOpMens->setEnabled(false);
 }

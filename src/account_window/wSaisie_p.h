@@ -1,7 +1,6 @@
 #pragma once
 // Small helpers shared by the entry window's source files.
 
-#include <QChar>
 #include <QString>
 
 namespace wSaisieOutils {
@@ -10,7 +9,5 @@ inline bool egauxSansCasse(const QString &a, const QString &b)
 {
     return QString::compare(a, b, Qt::CaseInsensitive) == 0;
 }
-
-inline bool estChiffreAscii(QChar c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace wSaisieOutils

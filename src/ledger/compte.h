@@ -167,6 +167,24 @@ public:
     // The index's spelling of a libellé it holds in another letter case; the
     // libellé itself otherwise.
     QString orthographeConnue(const QString &libelle) const;
+    // An operation the entry window has checked, written: as a new one when
+    // `id` is 0, otherwise in place of the operation known by `id`; then the
+    // running and bank balances, the libellé index and the next cheque number
+    // follow. `numero` is the cheque-number field without its separators:
+    // after a new cheque the next number is one more, after another new
+    // operation it is that number as it stands; a modification leaves it.
+    struct EcritureSaisie {
+        bool ecrite = false;     // false: the operation to replace is gone, nothing changed
+        int rangLibelle = -1;    // the libellé's new row in LbIndex; -1 when already there
+    };
+    EcritureSaisie enregistreSaisie(oLigne &ligne, quint64 id, bool cheque, const QString &numero);
+    // Sorts by date again, in the direction of the last date sort (descending
+    // when TriListOperation is -1, ascending otherwise).
+    void TriParDateDansSonSens();
+    // The next row holding gLastSearch from indexRecherche on (see Chercher);
+    // a hit moves indexRecherche just past it. -1 when nothing is found or
+    // nothing is searched.
+    qint32 chercheSuivant();
 
     // --- after reading a file ------------------------------------------------------
     // What the account does with itself once a file's rows, lists and

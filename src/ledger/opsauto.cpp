@@ -185,6 +185,20 @@ void EcritOpAutoAnnee(Compte &compte, const QString &mois, const QString &annee)
     compte.CalcSolde();
 }
 
+void EcritOpAutosDuMois(Compte &compte, const QString &mois, const QString &annee)
+{
+    EcritOpAutoMois(compte, mois, annee);
+    EcritOpAutoAnnee(compte, mois, annee);
+    compte.moissaisie = mois;
+    compte.anneesaisie = annee;
+    compte.gDateAuto = qint32(Val(annee) * 100 + Val(mois));
+}
+
+bool OpAutosAProposer(const Compte &compte, qint64 mois, qint64 annee)
+{
+    return annee * 100 + mois - compte.gDateAuto >= 1;
+}
+
 void AjouteOpAuto(Compte &compte)
 {
     const QDate aujourdhui = Horloge::aujourdhui();

@@ -119,6 +119,15 @@ void EcritOpAutoMois(Compte &compte, const QString &mois, const QString &annee);
 // digits; "Blow" plays just before each flagged row is written. Then CalcSolde.
 void EcritOpAutoAnnee(Compte &compte, const QString &mois, const QString &annee);
 
+// The entry window's "this month's automatic operations": the monthly then the
+// yearly rows of that month are written, that month is proposed for the next
+// entry, and gDateAuto becomes it (an earlier month included).
+void EcritOpAutosDuMois(Compte &compte, const QString &mois, const QString &annee);
+
+// Whether the entry window offers that for the month it shows: only for a
+// month after gDateAuto (mois 1..12 as read from its field).
+bool OpAutosAProposer(const Compte &compte, qint64 mois, qint64 annee);
+
 // Catches up every month after gDateAuto up to and including today's month
 // (yearly rows before monthly ones within a month) and advances gDateAuto to
 // it; never moves it back. An implausible gDateAuto is first replaced (see

@@ -1,6 +1,7 @@
 // The account's rules that its windows apply (declared in compte.h).
 #include "compte.h"
 
+#include "lecturesaisie.h"
 #include "reglages.h"
 #include "routines.h"
 
@@ -157,4 +158,40 @@ QString Compte::orthographeConnue(const QString &libelle) const
     if (pos != LbIndex.end() && pos->compare(libelle, Qt::CaseInsensitive) == 0)
         return *pos;
     return libelle;
+}
+
+Compte::EcritureSaisie Compte::enregistreSaisie(oLigne &ligne, quint64 id, bool cheque,
+                                                const QString &numero)
+{
+    EcritureSaisie r;
+    const bool nouvelle = id == 0;
+    if (nouvelle)
+        EcritOperation(ligne);
+    else if (!RemplaceOperation(id, ligne))
+        return r;
+    r.ecrite = true;
+    CalcSolde();
+    CalcSoldeBanque();
+    r.rangLibelle = ajouteAuLbIndex(ligne.description);
+    if (nouvelle)
+        numerocheque = LectureSaisie::septChiffres(Val(numero) + (cheque ? 1 : 0));
+    return r;
+}
+
+void Compte::TriParDateDansSonSens()
+{
+    if (TriListOperation < 0)
+        TriParDateDown();
+    else
+        TriParDateUp();
+}
+
+qint32 Compte::chercheSuivant()
+{
+    if (gLastSearch.isEmpty())
+        return -1;
+    const qint32 r = Chercher(gLastSearch);
+    if (r >= 0)
+        indexRecherche = r + 1;
+    return r;
 }

@@ -74,4 +74,33 @@ int indexModele(const QStringList &modeles, int nb, int rangMenu, const QString 
     return -1;
 }
 
+bool moisValide(const QString &texte)
+{
+    const double mois = LectureSaisie::nombre(texte);
+    return mois >= 1 && mois <= 12;
+}
+
+bool anneeValide(const QString &texte)
+{
+    const double annee = LectureSaisie::nombre(texte);
+    return annee >= 1900 && annee <= 2100;
+}
+
+bool jourValide(const QString &texte, int joursDuMois)
+{
+    const double jour = LectureSaisie::nombre(texte);
+    return jour >= 1 && jour <= joursDuMois;
+}
+
+bool estNumeroCheque(const QString &nature)
+{
+    return !nature.isEmpty() && nature.at(0) >= u'0' && nature.at(0) <= u'9';
+}
+
+QString marquePointage(const QString &marque, const QString &marqueAuChargement)
+{
+    return marque == QLatin1String("x") && marqueAuChargement == QLatin1String("X")
+               ? QStringLiteral("X") : marque;
+}
+
 } // namespace Saisie

@@ -43,6 +43,23 @@ struct Resultat {
 // least, then the debit and the credit.
 Resultat verifie(const Champs &champs);
 
+// The entry window's date parts as typed, read as numbers (a fraction with the
+// locale's decimal mark counts): a month from 1 to 12, a year from 1900 to
+// 2100, a day from 1 to the length of its month.
+bool moisValide(const QString &texte);
+bool anneeValide(const QString &texte);
+bool jourValide(const QString &texte, int joursDuMois);
+
+// Whether a nature is a cheque's number: the list tells a cheque from a nature
+// by its first character, a digit. A cheque whose number (separators removed)
+// is not one is refused.
+bool estNumeroCheque(const QString &nature);
+
+// The tick mark written for an operation from the form's mark: a row ticked
+// in an earlier session ("X") that the form still shows ticked ("x") keeps
+// its "X".
+QString marquePointage(const QString &marque, const QString &marqueAuChargement);
+
 // A libellé template of the settings: "libellé\tcatégorie\tnature\tdébit\tcrédit",
 // amounts in the stored form.
 struct Modele {

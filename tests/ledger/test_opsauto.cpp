@@ -300,6 +300,45 @@ private slots:
         QCOMPARE(c->FieldSoldeBanque(), banque);
     }
 
+    // The entry window's button: one month's rows, whatever gDateAuto says,
+    // and that month becomes both the proposed entry month and gDateAuto.
+    void ecritureDuMois()
+    {
+        QScopedPointer<Compte> c(nouveauCompte(202605));
+        ajouteMensuelle(*c, QStringLiteral("31"), QStringLiteral("Loyer"));
+        ajouteAnnuelle(*c, QStringLiteral("15"), QStringLiteral("0204"), QStringLiteral("Taxe"));
+        ajouteAnnuelle(*c, QStringLiteral("15"), QStringLiteral("0506"), QStringLiteral("Autre"));
+        EcritOpAutosDuMois(*c, QStringLiteral("4"), QStringLiteral("2026"));
+        QCOMPARE(operations(*c), (QStringList{"15/04/2026 Taxe", "30/04/2026 Loyer"}));
+        QCOMPARE(c->ListOperation.cellule(1, 7), FormatMontantCentimes(100000 - 11000));
+        QCOMPARE(c->moissaisie, QStringLiteral("4"));
+        QCOMPARE(c->anneesaisie, QStringLiteral("2026"));
+        QCOMPARE(c->gDateAuto, 202604);   // moved back to the month written
+        QVERIFY(c->bmodif);
+    }
+
+    void moisAProposer_data()
+    {
+        QTest::addColumn<int>("gDateAuto");
+        QTest::addColumn<int>("mois");
+        QTest::addColumn<int>("annee");
+        QTest::addColumn<bool>("propose");
+        QTest::newRow("mois suivant") << 202603 << 4 << 2026 << true;
+        QTest::newRow("mois déjà écrit") << 202603 << 3 << 2026 << false;
+        QTest::newRow("mois passé") << 202603 << 12 << 2025 << false;
+        QTest::newRow("année suivante") << 202612 << 1 << 2027 << true;
+        QTest::newRow("nouveau compte, janvier") << 202600 << 1 << 2026 << true;
+        QTest::newRow("champ du mois vide") << 202603 << 0 << 2026 << false;
+    }
+    void moisAProposer()
+    {
+        QFETCH(int, gDateAuto);
+        QFETCH(int, mois);
+        QFETCH(int, annee);
+        QScopedPointer<Compte> c(nouveauCompte(gDateAuto));
+        QTEST(OpAutosAProposer(*c, mois, annee), "propose");
+    }
+
     // The due check as reading an account runs it, whatever its number of operations.
     void verification_data()
     {

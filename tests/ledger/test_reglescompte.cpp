@@ -188,6 +188,127 @@ private slots:
         QCOMPARE(c.orthographeConnue(QStringLiteral("LOYER")), QStringLiteral("loyer"));
         QCOMPARE(c.orthographeConnue(QStringLiteral("Loyers")), QStringLiteral("Loyers"));
     }
+
+    // What OK in the entry window does to the account once the form passed its
+    // checks: the row, the balances, the libellé index, the next cheque number.
+    void enregistreSaisie_data()
+    {
+        QTest::addColumn<bool>("cheque");
+        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("suivant");
+        QTest::newRow("chèque: le numéro suivant") << true << "0001234" << "0001235";
+        QTest::newRow("chèque: un chiffre de plus") << true << "999999" << "1000000";
+        QTest::newRow("autre nature: le numéro du champ") << false << "42" << "0000042";
+        QTest::newRow("autre nature, champ vide") << false << "" << "0000000";
+    }
+    void enregistreSaisie()
+    {
+        QFETCH(bool, cheque);
+        QFETCH(QString, numero);
+        Compte c;
+        c.setFieldSoldeInit(QStringLiteral("100,00"));
+        c.LbIndex = {QStringLiteral("Loyer")};
+        c.numerocheque = QStringLiteral("0000007");
+        oLigne l;
+        l.jour = QStringLiteral("2");
+        l.mois = QStringLiteral("3");
+        l.annee = QStringLiteral("2026");
+        l.nature = cheque ? numero : QStringLiteral("Carte");
+        l.description = QStringLiteral("Boulangerie");
+        l.debit = QStringLiteral("12,50");
+        l.pointage = QStringLiteral("x");
+        const Compte::EcritureSaisie e = c.enregistreSaisie(l, 0, cheque, numero);
+        QVERIFY(e.ecrite);
+        QCOMPARE(e.rangLibelle, 0);
+        QCOMPARE(c.LbIndex, QStringList({"Boulangerie", "Loyer"}));
+        QCOMPARE(c.ListOperation.nbLignes(), 1);
+        QCOMPARE(c.ListOperation.cellule(0, 1), QStringLiteral("02/03/2026"));
+        QCOMPARE(c.ListOperation.cellule(0, 7), FormatMontantCentimes(8750));
+        QCOMPARE(c.FieldSoldeBanque(), FormatMontantCentimes(8750));
+        QTEST(c.numerocheque, "suivant");
+        QVERIFY(c.bmodif);
+    }
+
+    // A modification replaces its row and leaves the next cheque number; a row
+    // deleted meanwhile is not written back, and nothing changes.
+    void enregistreSaisieModification()
+    {
+        Compte c;
+        c.setFieldSoldeInit(QStringLiteral("100,00"));
+        ecrit(c, QStringLiteral("01"), QStringLiteral("10,00"), QString(), QStringLiteral("Loyer"));
+        ecrit(c, QStringLiteral("05"), QStringLiteral("20,00"), QString(), QStringLiteral("Gaz"));
+        c.InitlbIndex();
+        c.numerocheque = QStringLiteral("0000007");
+        const quint64 id = c.ListOperation.idLigne(0);
+        oLigne l;
+        l.jour = QStringLiteral("09");
+        l.mois = QStringLiteral("03");
+        l.annee = QStringLiteral("2026");
+        l.nature = QStringLiteral("0000100");
+        l.description = QStringLiteral("Gaz");
+        l.debit = QStringLiteral("5,00");
+        const Compte::EcritureSaisie e = c.enregistreSaisie(l, id, true, QStringLiteral("0000100"));
+        QVERIFY(e.ecrite);
+        QCOMPARE(e.rangLibelle, -1);   // already in the index
+        QCOMPARE(c.ListOperation.nbLignes(), 2);
+        QCOMPARE(c.ListOperation.cellule(1, 1), QStringLiteral("09/03/2026"));   // sorted into place
+        QCOMPARE(c.ListOperation.cellule(1, 7), FormatMontantCentimes(7500));
+        QCOMPARE(c.numerocheque, QStringLiteral("0000007"));
+
+        const quint64 gaz = c.ListOperation.idLigne(0);
+        c.ListOperation.setSelection({0});
+        c.SupOperations();
+        c.bmodif = false;
+        const QStringList index = c.LbIndex;
+        oLigne perdue = l;
+        perdue.description = QStringLiteral("Nouveau");
+        QVERIFY(!c.enregistreSaisie(perdue, gaz, true, QStringLiteral("0000100")).ecrite);
+        QCOMPARE(c.ListOperation.nbLignes(), 1);
+        QCOMPARE(c.LbIndex, index);
+        QCOMPARE(c.numerocheque, QStringLiteral("0000007"));
+        QVERIFY(!c.bmodif);
+    }
+
+    void triDansSonSens_data()
+    {
+        QTest::addColumn<int>("sens");
+        QTest::addColumn<QString>("premiere");
+        QTest::newRow("décroissant") << -1 << "20/03/2026";
+        QTest::newRow("autre colonne: croissant") << 0 << "01/03/2026";
+        QTest::newRow("croissant") << 1 << "01/03/2026";
+    }
+    void triDansSonSens()
+    {
+        QFETCH(int, sens);
+        Compte c;
+        for (const char *jour : {"10", "01", "20"})
+            ecrit(c, QLatin1String(jour), QStringLiteral("1,00"), QString());
+        c.ListOperation_HeaderPressed(3);   // sorted on another column meanwhile
+        c.TriListOperation = sens;
+        c.TriParDateDansSonSens();
+        QTEST(c.ListOperation.cellule(0, 1), "premiere");
+        QCOMPARE(c.ListOperation.cellule(1, 1), QStringLiteral("10/03/2026"));
+    }
+
+    // "Search again": each hit moves the start past it, the end goes round to
+    // the top, a miss moves nothing.
+    void chercheSuivant()
+    {
+        Compte c;
+        ecrit(c, QStringLiteral("01"), QStringLiteral("1,00"), QString(), QStringLiteral("Loyer mars"));
+        ecrit(c, QStringLiteral("02"), QStringLiteral("1,00"), QString(), QStringLiteral("Pain"));
+        ecrit(c, QStringLiteral("03"), QStringLiteral("1,00"), QString(), QStringLiteral("loyer avril"));
+        QCOMPARE(c.chercheSuivant(), -1);   // nothing searched yet
+        c.gLastSearch = QStringLiteral("LOYER");
+        c.indexRecherche = 0;
+        QCOMPARE(c.chercheSuivant(), 0);
+        QCOMPARE(c.chercheSuivant(), 2);
+        QCOMPARE(c.indexRecherche, 3);
+        QCOMPARE(c.chercheSuivant(), 0);
+        c.gLastSearch = QStringLiteral("Essence");
+        QCOMPARE(c.chercheSuivant(), -1);
+        QCOMPARE(c.indexRecherche, 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReglesCompte)

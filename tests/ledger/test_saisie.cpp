@@ -100,6 +100,79 @@ private slots:
         QFETCH(QString, libelle);
         QTEST(Saisie::indexModele(modeles, nb, rang, libelle), "attendu");
     }
+
+    // The date parts of the entry window, read as numbers: a fraction counts,
+    // so a month of "12,5" lies past December.
+    void partiesDate_data()
+    {
+        QTest::addColumn<QString>("partie");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("valide");
+        QTest::newRow("mois 1") << "mois" << "1" << true;
+        QTest::newRow("mois 12, zéro devant") << "mois" << "012" << true;
+        QTest::newRow("mois 0") << "mois" << "0" << false;
+        QTest::newRow("mois 13") << "mois" << "13" << false;
+        QTest::newRow("mois 12,5") << "mois" << "12,5" << false;
+        QTest::newRow("mois vide") << "mois" << "" << false;
+        QTest::newRow("mois en lettres") << "mois" << "mai" << false;
+        QTest::newRow("mois blanc devant") << "mois" << " 3" << true;
+        QTest::newRow("année 1900") << "annee" << "1900" << true;
+        QTest::newRow("année 2100") << "annee" << "2100" << true;
+        QTest::newRow("année 1899") << "annee" << "1899" << false;
+        QTest::newRow("année 2101") << "annee" << "2101" << false;
+        QTest::newRow("année 26") << "annee" << "26" << false;
+        QTest::newRow("29 février bissextile") << "jour29" << "29" << true;
+        QTest::newRow("30 d'un mois de 29") << "jour29" << "30" << false;
+        QTest::newRow("jour 0") << "jour29" << "0" << false;
+        QTest::newRow("jour 1") << "jour29" << "01" << true;
+    }
+    void partiesDate()
+    {
+        QFETCH(QString, partie);
+        QFETCH(QString, texte);
+        const bool valide = partie == QLatin1String("mois")    ? Saisie::moisValide(texte)
+                            : partie == QLatin1String("annee") ? Saisie::anneeValide(texte)
+                                                               : Saisie::jourValide(texte, 29);
+        QTEST(valide, "valide");
+    }
+
+    void numeroCheque_data()
+    {
+        QTest::addColumn<QString>("nature");
+        QTest::addColumn<bool>("cheque");
+        QTest::newRow("numéro") << "0001234" << true;
+        QTest::newRow("chiffre puis lettres") << "12AB" << true;
+        QTest::newRow("vide") << "" << false;
+        QTest::newRow("nature") << "Carte" << false;
+        QTest::newRow("blanc devant") << " 123" << false;
+        QTest::newRow("signe") << "-123" << false;
+        QTest::newRow("chiffre non latin") << QString::fromUtf8("\u0663\u0664") << false;
+    }
+    void numeroCheque()
+    {
+        QFETCH(QString, nature);
+        QTEST(Saisie::estNumeroCheque(nature), "cheque");
+    }
+
+    // A row ticked in an earlier session keeps its capital mark while the form
+    // still shows it ticked; a tick made or unmade in the form is written as is.
+    void marquePointage_data()
+    {
+        QTest::addColumn<QString>("marque");
+        QTest::addColumn<QString>("auChargement");
+        QTest::addColumn<QString>("ecrite");
+        QTest::newRow("pointée avant, toujours cochée") << "x" << "X" << "X";
+        QTest::newRow("pointée avant, décochée") << "" << "X" << "";
+        QTest::newRow("cochée dans le formulaire") << "x" << "" << "x";
+        QTest::newRow("cochée avant dans cette session") << "x" << "x" << "x";
+        QTest::newRow("ni l'une ni l'autre") << " " << " " << " ";
+    }
+    void marquePointage()
+    {
+        QFETCH(QString, marque);
+        QFETCH(QString, auChargement);
+        QTEST(Saisie::marquePointage(marque, auChargement), "ecrite");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaisie)
