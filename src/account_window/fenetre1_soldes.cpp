@@ -17,19 +17,14 @@ bool Fenetre1::confirmeSoldeInitEnCours()
     verrouilleSoldeInit();
     if (!valideSoldeInit())
         return false;
-    m_compte->CalcSolde();
-    m_compte->CalcSoldeBanque();
-    bModifSoldeInit = false;
+    m_compte->appliqueSoldeInit();
     return true;
 }
 
 bool Fenetre1::Event_KeyDown(const QString &)
 {
-    if (bModifSoldeInit) {
-        m_compte->CalcSolde();
-        m_compte->CalcSoldeBanque();
-        bModifSoldeInit = false;
-    }
+    if (bModifSoldeInit)
+        m_compte->appliqueSoldeInit();
     return false;
 }
 

@@ -311,9 +311,7 @@ void wSaisie::Event_Moved()
     Compte *c = compte();
     if (!c)
         return;
-    c->bmodif = true;
-    c->SaisieLeft = x();
-    c->SaisieTop = y();
+    c->deplaceSaisie(x(), y());
 }
 
 void wSaisie::Event_Close()

@@ -178,6 +178,12 @@ public:
         int rangLibelle = -1;    // the libellé's new row in LbIndex; -1 when already there
     };
     EcritureSaisie enregistreSaisie(oLigne &ligne, quint64 id, bool cheque, const QString &numero);
+    // The running and bank balances follow an initial balance the household
+    // has confirmed; nothing is left pending (bModifSoldeInit).
+    void appliqueSoldeInit();
+    // The entry window was moved there by the household: its place is kept
+    // with the account, which is thereby modified.
+    void deplaceSaisie(qint32 left, qint32 top);
     // Sorts by date again, in the direction of the last date sort (descending
     // when TriListOperation is -1, ascending otherwise).
     void TriParDateDansSonSens();

@@ -498,7 +498,7 @@ void TableOperations::retireEnEchangeant(qsizetype i)
 
 void TableOperations::garde(std::vector<int> &ordre)
 {
-    std::vector<Ligne> gardees;
+    std::vector<Ligne, AllocateurGrandsBlocs<Ligne>> gardees;
     gardees.reserve(ordre.size());
     QHash<quint64, QString> cote;
     for (size_t k = 0; k < ordre.size(); ++k) {
@@ -538,9 +538,9 @@ void TableOperations::ajouteTable(TableOperations &&autre)
     const qsizetype base = taille();
     if (base == 0 && lignes_.capacity() < autre.lignes_.size())
         lignes_.reserve(autre.lignes_.size());
-    lignes_.insert(lignes_.end(), autre.lignes_.begin(), autre.lignes_.end());
-    for (size_t k = size_t(base); k < lignes_.size(); ++k) {
-        Ligne &l = lignes_[k];
+    // One pass: each row is copied with its references already ours.
+    for (const Ligne &a : autre.lignes_) {
+        Ligne &l = lignes_.emplace_back(a);
         if (!(l.nature & kNombre))
             l.nature = refs[l.nature];
         l.libelle = refs[l.libelle];
@@ -1151,6 +1151,19 @@ void ModeleOperations::trie(int col, int direction)
     // with equal keys keep their order. Only the list's order moves.
     auto trieCles = [&](auto cleDe) {
         using Cle = decltype(cleDe(0));
+        // Already in order (an account just read, a second click on the
+        // same header): nothing to build or move.
+        {
+            int i = 1;
+            for (Cle avant = cleDe(0); i < n; ++i) {
+                Cle cle = cleDe(i);
+                if (direction < 0 ? avant < cle : cle < avant)
+                    break;
+                avant = std::move(cle);
+            }
+            if (i == n)
+                return;
+        }
         struct Element {
             Cle cle;
             int index;
@@ -1161,8 +1174,6 @@ void ModeleOperations::trie(int col, int direction)
         const auto estAvant = [direction](const Element &a, const Element &b) {
             return direction < 0 ? b.cle < a.cle : a.cle < b.cle;
         };
-        if (std::is_sorted(elements.begin(), elements.end(), estAvant))
-            return;
         std::stable_sort(elements.begin(), elements.end(), estAvant);
         std::vector<int> nouvelOrdre(static_cast<size_t>(n));
         std::vector<int> ancienne(static_cast<size_t>(n));

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "grandsblocs.h"
 #include "montant.h"
 
 class Compte;
@@ -133,7 +134,7 @@ private:
     void setMontantTexte(qsizetype i, int col, const QString &t);
     qint64 &montant(qsizetype i, int col);
 
-    std::vector<Ligne> lignes_;
+    std::vector<Ligne, AllocateurGrandsBlocs<Ligne>> lignes_;
     std::vector<QString> textes_;
     // Open addressing over textes_: looked up from a view, so that reading
     // a file makes no text for a cell whose text is known.

@@ -178,6 +178,20 @@ Compte::EcritureSaisie Compte::enregistreSaisie(oLigne &ligne, quint64 id, bool 
     return r;
 }
 
+void Compte::appliqueSoldeInit()
+{
+    CalcSolde();
+    CalcSoldeBanque();
+    bModifSoldeInit = false;
+}
+
+void Compte::deplaceSaisie(qint32 left, qint32 top)
+{
+    bmodif = true;
+    SaisieLeft = left;
+    SaisieTop = top;
+}
+
 void Compte::TriParDateDansSonSens()
 {
     if (TriListOperation < 0)

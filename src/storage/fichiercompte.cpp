@@ -104,9 +104,14 @@ public:
     void decoupe(const QString &ligne)
     {
         m_ligne = ligne;
+        decoupe(QStringView(m_ligne));
+    }
+    // The same over a text that the caller keeps alive meanwhile.
+    void decoupe(QStringView ligne)
+    {
         m_champs.fill(QStringView());
-        const char16_t *u = reinterpret_cast<const char16_t *>(m_ligne.constData());
-        const qsizetype taille = m_ligne.size();
+        const char16_t *u = ligne.utf16();
+        const qsizetype taille = ligne.size();
         qsizetype debut = 0;
         for (int k = 0; k < 9; ++k) {
             qsizetype tab = debut;
@@ -137,7 +142,7 @@ public:
 
     // The same cells straight into a row of a table (its marks are those
     // of this reading): no text made for a cell whose text is known.
-    void remplit(const QString &ligne, TableOperations &table, qsizetype t)
+    void remplit(QStringView ligne, TableOperations &table, qsizetype t)
     {
         decoupe(ligne);
         const QStringView mark = m_champs[0];
@@ -231,22 +236,39 @@ EtatCompte lisTout(const QByteArray &octets, TableOperations *table)
     if (marque(v, kNumOrdre) && in.codage() == LecteurLignes::Codage::Utf8) {
         // Each line stands alone: a large account's lines are read by
         // several threads at once.
-        std::vector<QByteArrayView> lignes;
-        for (int i = 0; i < n && !in.fin(); ++i)
-            lignes.push_back(in.ligneVue());
-        const qsizetype nb = qsizetype(lignes.size());
+        // Where every kPas-th line starts is noted on the way; each thread
+        // then finds its own lines from the nearest of those places.
+        constexpr qsizetype kPas = 1024;
+        std::vector<qsizetype> reperes;
+        qsizetype nb = 0;
+        for (; nb < n && !in.fin(); ++nb) {
+            if (nb % kPas == 0)
+                reperes.push_back(in.position());
+            in.ligneVue();
+        }
+        const auto lecteurA = [&octets, &reperes](qsizetype ligne) {
+            LecteurLignes l(octets);
+            if (reperes.empty())
+                return l; // no operation at all
+            l.setPosition(reperes[size_t(ligne / kPas)]);
+            for (qsizetype s = 0; s < ligne % kPas; ++s)
+                l.ligneVue();
+            return l;
+        };
         constexpr qsizetype kParTranche = 16384;
         if (table) {
             // Each part into a table of its own, joined in order after.
             std::vector<TableOperations> parts(size_t(std::max(QThread::idealThreadCount(), 1)));
             const int nbParts = parTranches(nb, kParTranche, [&](qsizetype debut, qsizetype fin, int k) {
-                LecteurLignes decodeur{QByteArray()};
+                LecteurLignes decodeur = lecteurA(debut);
                 LecteurOperations lecteur;
                 TableOperations &t = parts[size_t(k)];
-                t.reserve(fin - debut);
+                // The first part becomes the table and the others join it
+                // at its end: it holds room for them all from the start.
+                t.reserve(k == 0 ? nb : fin - debut);
                 for (qsizetype i = debut; i < fin; ++i) {
                     const qsizetype r = t.ajoute();
-                    lecteur.remplit(decodeur.decode(lignes[size_t(i)], LecteurLignes::Codage::Utf8),
+                    lecteur.remplit(decodeur.decodeVue(decodeur.ligneVue(), LecteurLignes::Codage::Utf8),
                                     t, r);
                     t.setRangMontant(r, LecteurOperations::centimes(lecteur.champ(8)));
                 }
@@ -257,10 +279,10 @@ EtatCompte lisTout(const QByteArray &octets, TableOperations *table)
             e.operations.resize(nb);
             QStringList *operations = e.operations.data();
             parTranches(nb, kParTranche, [&](qsizetype debut, qsizetype fin, int) {
-                LecteurLignes decodeur{QByteArray()};
+                LecteurLignes decodeur = lecteurA(debut);
                 LecteurOperations lecteur;
                 for (qsizetype i = debut; i < fin; ++i) {
-                    lecteur.remplit(decodeur.decode(lignes[size_t(i)], LecteurLignes::Codage::Utf8),
+                    lecteur.remplit(decodeur.decode(decodeur.ligneVue(), LecteurLignes::Codage::Utf8),
                                     operations[i]);
                     operations[i][8] = lecteur.montant(lecteur.champ(8));
                 }

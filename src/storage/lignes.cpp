@@ -2,6 +2,8 @@
 
 #include "routines.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 LecteurLignes::LecteurLignes(const QByteArray &donnees, Codage codage)
@@ -14,13 +16,33 @@ QByteArray LecteurLignes::ligneBrute()
     return ligneVue().toByteArray();
 }
 
+namespace {
+// Whether one of the eight bytes of w is LF or CR (exact as a yes or no).
+inline bool finDeLigneDans(quint64 w)
+{
+    constexpr quint64 un = 0x0101010101010101ull;
+    constexpr quint64 haut = 0x8080808080808080ull;
+    const quint64 lf = w ^ (un * '\n');
+    const quint64 cr = w ^ (un * '\r');
+    return (((lf - un) & ~lf) | ((cr - un) & ~cr)) & haut;
+}
+} // namespace
+
 QByteArrayView LecteurLignes::ligneVue()
 {
     const qsizetype taille = m_donnees.size();
     if (m_pos >= taille)
         return {};
     const char *d = m_donnees.constData();
+    // Eight bytes at a time up to the word that holds the line's end.
     qsizetype i = m_pos;
+    while (i + 8 <= taille) {
+        quint64 w;
+        std::memcpy(&w, d + i, 8);
+        if (finDeLigneDans(w))
+            break;
+        i += 8;
+    }
     while (i < taille && d[i] != '\n' && d[i] != '\r')
         ++i;
     const QByteArrayView resultat(d + m_pos, i - m_pos);
@@ -33,6 +55,46 @@ QByteArrayView LecteurLignes::ligneVue()
     m_pos = i;
     ++m_lignes;
     return resultat;
+}
+
+QStringView LecteurLignes::decodeVue(QByteArrayView octets, Codage codage)
+{
+    const qsizetype n = octets.size();
+    const uchar *o = reinterpret_cast<const uchar *>(octets.data());
+    if (qsizetype(m_tampon.size()) < n + 4)
+        m_tampon.resize(size_t(n + 4));
+    QChar *t = m_tampon.data();
+    if (codage == Codage::Utf8) {
+        qsizetype i = 0;
+        while (i < n && o[i] < 0x80) {
+            t[i] = QChar(o[i]);
+            ++i;
+        }
+        if (i == n)
+            return QStringView(t, n);
+        m_utf8.resetState();
+        if (qsizetype(m_tampon.size()) < m_utf8.requiredSpace(n)) {
+            m_tampon.resize(size_t(m_utf8.requiredSpace(n)));
+            t = m_tampon.data();
+        }
+        const QChar *fin = m_utf8.appendToBuffer(t, octets);
+        if (!m_utf8.hasError())
+            return QStringView(t, fin - t);
+    }
+    if (!m_mac.isValid())
+        m_mac = QStringDecoder("macintosh", QStringDecoder::Flag::Stateless);
+    if (!m_mac.isValid()) {
+        for (qsizetype i = 0; i < n; ++i)
+            t[i] = QChar(o[i]);
+        return QStringView(t, n);
+    }
+    m_mac.resetState();
+    if (qsizetype(m_tampon.size()) < m_mac.requiredSpace(n)) {
+        m_tampon.resize(size_t(m_mac.requiredSpace(n)));
+        t = m_tampon.data();
+    }
+    const QChar *fin = m_mac.appendToBuffer(t, octets);
+    return QStringView(t, fin - t);
 }
 
 QString LecteurLignes::decode(QByteArrayView octets, Codage codage)

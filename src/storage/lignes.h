@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringDecoder>
 
+#include <vector>
+
 // Line-by-line reading of the program's text files (accounts, settings).
 // Files come from every system the program ever ran on, so a line may end
 // with LF, CR or CRLF. The reader never fails: past the end of the data
@@ -24,10 +26,16 @@ public:
     QString ligne();          // next line decoded
     int entier();             // next line's leading whole number (0 when none)
     qsizetype lignesLues() const { return m_lignes; }
+    // Where the next line starts in the data; a reader can be taken there.
+    qsizetype position() const { return m_pos; }
+    void setPosition(qsizetype pos) { m_pos = pos; }
 
     // Decodes one line; a line that is not valid UTF-8 was written by an
     // older system in its own character set and is read as Mac OS Roman.
     QString decode(QByteArrayView octets, Codage codage);
+    // The same text without making a string: it lives in a buffer of the
+    // reader, valid until the next call.
+    QStringView decodeVue(QByteArrayView octets, Codage codage);
     // Leading whole number of a text, as the files write counts, positions
     // and flags: optional blanks and sign, then digits; anything after is
     // ignored ("1.00" is 1). Saturates instead of overflowing.
@@ -38,6 +46,7 @@ private:
     QByteArray m_donnees;
     qsizetype m_pos = 0;
     qsizetype m_lignes = 0;
+    std::vector<QChar> m_tampon;
     Codage m_codage;
     QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QStringDecoder m_mac;

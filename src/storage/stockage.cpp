@@ -2,6 +2,7 @@
 
 #include "compte.h"
 #include "disque.h"
+#include "grandsblocs.h"
 #include "horloge.h"
 #include "lignes.h"
 #include "mstockage.h"
@@ -9,6 +10,7 @@
 #include "routines.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -181,7 +183,29 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         r.message = messageLecture(chemin, raison);
         return r;
     }
-    QByteArray octets = fichier.readAll();
+    // A large file is read into a block of large pages (see GrandsBlocs);
+    // the bytes given to the reader only point into it.
+    const qint64 taille = fichier.size();
+    const size_t tailleBloc = taille > 0 ? size_t(taille) : 0;
+    char *bloc = tailleBloc >= GrandsBlocs::kSeuil
+                     ? static_cast<char *>(GrandsBlocs::alloue(tailleBloc))
+                     : nullptr;
+    const auto libereBloc = qScopeGuard([&bloc, tailleBloc] { GrandsBlocs::libere(bloc, tailleBloc); });
+    QByteArray octets;
+    if (bloc) {
+        qint64 lus = 0;
+        while (lus < taille) {
+            const qint64 n = fichier.read(bloc + lus, taille - lus);
+            if (n <= 0)
+                break;
+            lus += n;
+        }
+        // Whatever the file gained since its size was taken is read too.
+        const QByteArray reste = fichier.readAll();
+        octets = reste.isEmpty() ? QByteArray::fromRawData(bloc, lus) : QByteArray(bloc, lus) + reste;
+    } else {
+        octets = fichier.readAll();
+    }
     if (fichier.error() != QFileDevice::NoError) {
         r.erreur = Erreur::Illisible;
         r.message = messageLecture(chemin, fichier.errorString());

@@ -309,6 +309,35 @@ private slots:
         QCOMPARE(c.chercheSuivant(), -1);
         QCOMPARE(c.indexRecherche, 1);
     }
+
+    // A confirmed initial balance carries into every running balance and the
+    // bank balance (ticked rows only), and leaves nothing pending.
+    void appliqueSoldeInit()
+    {
+        Compte c;
+        c.setFieldSoldeInit(QStringLiteral("100,00"));
+        ecrit(c, QStringLiteral("01"), QStringLiteral("10,00"), QString(), QStringLiteral("Op"), QStringLiteral("X"));
+        ecrit(c, QStringLiteral("02"), QString(), QStringLiteral("5,00"));
+        c.CalcSolde();
+        QVERIFY(c.saisitSoldeInit(QStringLiteral("200")));
+        c.bModifSoldeInit = true;
+        c.appliqueSoldeInit();
+        QCOMPARE(c.ListOperation.cellule(0, 7), FormatMontantCentimes(19000));
+        QCOMPARE(c.ListOperation.cellule(1, 7), FormatMontantCentimes(19500));
+        QCOMPARE(c.FieldSoldeBanque(), FormatMontantCentimes(19000));
+        QVERIFY(!c.bModifSoldeInit);
+    }
+
+    void deplaceSaisie()
+    {
+        Compte c;
+        QSignalSpy spy(&c, &Compte::modifieChange);
+        c.deplaceSaisie(320, -15);   // on a screen above the first one
+        QCOMPARE(c.SaisieLeft, 320);
+        QCOMPARE(c.SaisieTop, -15);
+        QVERIFY(c.bmodif);
+        QCOMPARE(spy.size(), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReglesCompte)
