@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Compares what this build reads and writes with a reference build of an
 # earlier version: account-dump output and the saved bytes, on the storage
-# fixtures and on generated accounts, under a comma and a point locale.
+# fixtures and on generated accounts, under a comma and a point locale. The
+# saved bytes are checked through both saves, the waited-for one and the one
+# made in the background.
 #
 #   scripts/compare-reference.sh REF_DIR [BUILD_DIR] [SIZES...]
 #
@@ -35,7 +37,10 @@ for f in "${files[@]}"; do
     "$BUILD/tests/account-dump" --today 2026-12-14 --locale "$loc" "$f" > "$work/$name.new.txt" 2>&1 || true
     "$REF/account-save" --today 2026-12-14 --locale "$loc" "$f" "$work/$name.ref.tra" || true
     "$BUILD/tests/account-save" --today 2026-12-14 --locale "$loc" "$f" "$work/$name.new.tra" || true
-    if cmp -s "$work/$name.ref.txt" "$work/$name.new.txt" && cmp -s "$work/$name.ref.tra" "$work/$name.new.tra"; then
+    # The same through the save that does not make the window wait.
+    "$BUILD/tests/account-save" --fond --today 2026-12-14 --locale "$loc" "$f" "$work/$name.fond.tra" || true
+    if cmp -s "$work/$name.ref.txt" "$work/$name.new.txt" && cmp -s "$work/$name.ref.tra" "$work/$name.new.tra" \
+       && cmp -s "$work/$name.ref.tra" "$work/$name.fond.tra"; then
       echo "same      $name"
     else
       echo "DIFFERENT $name"

@@ -341,7 +341,7 @@ void Fenetre1::_CreateControls0()
             myWsaisie->Get(row);
     });
     m_compte->questionSuppression = [this] { return ServicesFenetre::questionSupprimer(this); };
-    m_compte->enregistrement = [this] { return Enregistre(false); };
+    m_compte->enregistrement = [this] { return EnregistreEnFond(); };
 
     appliqueLargeurs();
 }

@@ -106,9 +106,16 @@ public:
     QString messageLecture;         // why the last Lecture failed (French)
     // Values of a new, untitled account.
     void NewDoc();
-    // Each returns true only when the account was really written.
+    // Each returns true only when the account was really written (the
+    // window waits for the disk: closing with "Enregistrer").
     bool Enregistre(bool b = false);
     bool EnregistreSous();
+    // The same without the window waiting (the menu commands): true when
+    // the save is on its way. A write that fails later shows its message
+    // and leaves the account modified; a save as names the window once its
+    // file is written.
+    bool EnregistreEnFond();
+    bool EnregistreSousEnFond();
     // The account window that holds this file, if any.
     static Fenetre1 *fenetreDuFichier(const QString &chemin);
     // Writes the account file format for the rows first..last (row-range
@@ -271,6 +278,9 @@ private:
     void largeurGlissee(int col, int taille);
     void copieFenetreVersCompte();
     void copieCompteVersFenetre();
+    bool enregistre(bool enFond);
+    QString choisitCheminSous();   // "" when cancelled or refused
+    void nommeFichier(const QString &chemin);
     void verrouilleSoldeInit();
     bool valideSoldeInit();
     // An initial balance typed but not confirmed is confirmed (true) or
@@ -302,6 +312,7 @@ private:
 
     QPrinter *m_pageSetup = nullptr;
     QPointer<QWidget> m_erreurAutosave;   // the autosave's error sheet while it is up
+    QString m_cheminSous;                 // the file a save as is writing, until it is written
     QString m_soldeInitAvant;             // initial balance before the current edit
     bool m_lectureEnCours = false;
     bool m_synchroSelection = false;

@@ -93,39 +93,46 @@ void Fenetre1::NewDoc()
     synchroniseSoldes();
 }
 
-bool Fenetre1::Enregistre(bool)
+bool Fenetre1::Enregistre(bool) { return enregistre(false); }
+
+bool Fenetre1::EnregistreEnFond() { return enregistre(true); }
+
+bool Fenetre1::enregistre(bool enFond)
 {
     // The autosave writes what was confirmed and leaves a field being typed in alone.
     if (!m_autosaveEnCours && !confirmeSoldeInitEnCours())
         return false;
+    // A save as still being written names the file first.
+    if (!m_cheminSous.isEmpty())
+        Stockage::attendsEcritures(m_compte);
     if (myFile.isEmpty())
-        return EnregistreSous();
+        return enFond ? EnregistreSousEnFond() : EnregistreSous();
     copieFenetreVersCompte();
-    // The autosave writes on a thread of its own: the window never waits
-    // for the disk. A write that fails there comes back with its message.
+    // In the background the window never waits for the disk: a write that
+    // fails there comes back with its message, the account still modified.
+    // At the autosave's ticks the error comes up once, not again while its
+    // sheet is still there.
+    const bool autosave = m_autosaveEnCours;
     QPointer<Fenetre1> moi(this);
-    const auto echecDiffere = [moi](const Stockage::ResultatEcriture &) {
-        if (!moi || (moi->m_erreurAutosave && moi->m_erreurAutosave->isVisible()))
+    const auto signaleEchec = [moi, autosave] {
+        if (!moi)
             return;
-        moi->m_erreurAutosave = ServicesFenetre::afficheErreur(
-            Erreurs::erreur11(), moi);
+        if (autosave && moi->m_erreurAutosave && moi->m_erreurAutosave->isVisible())
+            return;
+        QWidget *feuille = ServicesFenetre::afficheErreur(Erreurs::erreur11(), moi);
+        if (autosave)
+            moi->m_erreurAutosave = feuille;
     };
-    const Stockage::ResultatEcriture r = m_autosaveEnCours
-                                             ? Stockage::enregistreCompteEnFond(myFile, *m_compte, echecDiffere)
-                                             : Stockage::enregistreCompte(myFile, *m_compte);
+    const Stockage::ResultatEcriture r =
+        enFond ? Stockage::enregistreCompteEnFond(myFile, *m_compte,
+                                                  [signaleEchec](const Stockage::ResultatEcriture &) { signaleEchec(); })
+               : Stockage::enregistreCompte(myFile, *m_compte);
     if (!r.ok()) {
-        // At the autosave's ticks the error comes up once, not again while
-        // its sheet is still there.
-        const bool dejaAffichee = m_autosaveEnCours && m_erreurAutosave && m_erreurAutosave->isVisible();
-        if (!dejaAffichee) {
-            QWidget *feuille = ServicesFenetre::afficheErreur(
-                Erreurs::erreur11(), this);
-            if (m_autosaveEnCours)
-                m_erreurAutosave = feuille;
-        }
+        signaleEchec();
         return false;
     }
-    m_erreurAutosave = nullptr;
+    if (autosave)
+        m_erreurAutosave = nullptr;
     return true;
 }
 
@@ -139,16 +146,23 @@ Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
     const QString voulu = nom(chemin);
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *f = qobject_cast<Fenetre1 *>(w);
-        if (f && !f->myFile.isEmpty() && nom(f->myFile) == voulu)
-            return f;
+        if (!f)
+            continue;
+        // A file being written by a save as is already that window's.
+        for (const QString *c : {&f->myFile, &f->m_cheminSous})
+            if (!c->isEmpty() && nom(*c) == voulu)
+                return f;
     }
     return nullptr;
 }
 
-bool Fenetre1::EnregistreSous()
+QString Fenetre1::choisitCheminSous()
 {
     if (!confirmeSoldeInitEnCours())
-        return false;
+        return QString();
+    // A save as still being written names the file first.
+    if (!m_cheminSous.isEmpty())
+        Stockage::attendsEcritures(m_compte);
     // The title only changes once a file is written: the ".tra" goes to
     // the suggested name alone.
     QString propose = windowTitle();
@@ -158,7 +172,7 @@ bool Fenetre1::EnregistreSous()
         this, mMenu::mSauvegarderSous(), propose,
         FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"));
     if (chemin.isEmpty())
-        return false;
+        return QString();
     // A plain name gets the account extension, so that the Open dialog and
     // the desktop know the file.
     if (QFileInfo(chemin).suffix().isEmpty())
@@ -170,8 +184,22 @@ bool Fenetre1::EnregistreSous()
             mFenetre1::FichierDejaOuvert()
                 .arg(QFileInfo(chemin).fileName()),
             this);
-        return false;
+        return QString();
     }
+    return chemin;
+}
+
+void Fenetre1::nommeFichier(const QString &chemin)
+{
+    myFile = chemin;
+    setWindowTitle(QFileInfo(chemin).fileName());
+}
+
+bool Fenetre1::EnregistreSous()
+{
+    const QString chemin = choisitCheminSous();
+    if (chemin.isEmpty())
+        return false;
     copieFenetreVersCompte();
     const Stockage::ResultatEcriture r = Stockage::enregistreCompte(chemin, *m_compte);
     if (!r.ok()) {
@@ -179,8 +207,39 @@ bool Fenetre1::EnregistreSous()
                                        this);
         return false;
     }
-    myFile = chemin;
-    setWindowTitle(QFileInfo(chemin).fileName());
+    nommeFichier(chemin);
+    return true;
+}
+
+bool Fenetre1::EnregistreSousEnFond()
+{
+    const QString chemin = choisitCheminSous();
+    if (chemin.isEmpty())
+        return false;
+    copieFenetreVersCompte();
+    // Until the file is written the window keeps its name and its file;
+    // the new one is already its own for the other windows.
+    QPointer<Fenetre1> moi(this);
+    m_cheminSous = chemin;
+    const Stockage::ResultatEcriture r = Stockage::enregistreCompteEnFond(
+        chemin, *m_compte,
+        [moi](const Stockage::ResultatEcriture &) {
+            if (!moi)
+                return;
+            moi->m_cheminSous.clear();
+            ServicesFenetre::afficheErreur(Erreurs::erreur11(), moi);
+        },
+        [moi, chemin] {
+            if (!moi)
+                return;
+            moi->m_cheminSous.clear();
+            moi->nommeFichier(chemin);
+        });
+    if (!r.ok()) {
+        m_cheminSous.clear();
+        ServicesFenetre::afficheErreur(Erreurs::erreur11(), this);
+        return false;
+    }
     return true;
 }
 
@@ -201,10 +260,14 @@ void Fenetre1::Timer1_Action()
 {
     // Only an account with a file and with changes is written: a file opened
     // by mistake is never rewritten unasked.
-    if (m_timerArrete || m_questionFermeture || myFile.isEmpty() || !gSauvegardeAuto || !m_compte->bmodif)
+    // A save still being written is not doubled (a change made since it was
+    // asked is left to the next tick), and the old file stays alone while a
+    // save as is on its way to the new one.
+    if (m_timerArrete || m_questionFermeture || myFile.isEmpty() || !gSauvegardeAuto
+        || !m_compte->bmodif || Stockage::ecritureEnCours(m_compte))
         return;
     m_autosaveEnCours = true;
-    Enregistre(true);
+    enregistre(true);
     m_autosaveEnCours = false;
 }
 
@@ -230,7 +293,8 @@ bool Fenetre1::Event_CancelClose(bool appQuitting)
     const QString r = ServicesFenetre::questionEnregistrer(this);
     m_questionFermeture = false;
     if (r == QLatin1String("Save")) {
-        // Only a written account lets the window close (and the quit go on).
+        // Only a written account lets the window close (and the quit go on):
+        // this save is the one the window waits for.
         const bool ecrit = myFile.isEmpty() ? EnregistreSous() : Enregistre(false);
         return !ecrit;
     }

@@ -88,7 +88,7 @@ void Fenetre1::AddMenuHandlers()
 
 bool Fenetre1::_FileSave_Action()
 {
-    Enregistre(false);
+    EnregistreEnFond();
     return false;
 }
 
@@ -107,7 +107,7 @@ bool Fenetre1::_CalculSoldeBanque_Action()
 
 bool Fenetre1::_SaveAs_Action()
 {
-    EnregistreSous();
+    EnregistreSousEnFond();
     return false;
 }
 

@@ -75,6 +75,9 @@ public:
     DrapeauModif bmodif{this};      // changed since it was read or saved
     bool modifie() const { return bmodif; }
     void setModifie(bool modifie);
+    // Counts the changes (every setModifie(true), also while already set),
+    // so that a save made from an earlier state leaves bmodif set.
+    quint64 nbChangements() const { return nbChangements_; }
     QString gLastSearch;
     qint32 indexRecherche = 0;
     qint32 TriListOperation = 0;    // 1 ascending date, -1 descending, 0 other column
@@ -244,6 +247,7 @@ private:
     QString soldeInit_;
     QString soldeBanque_;
     qint32 scrollPosition_ = 0;
+    quint64 nbChangements_ = 0;
 };
 
 // A new account's statistics period: from today to today.

@@ -17,6 +17,8 @@ DrapeauModif &DrapeauModif::operator=(bool valeur)
 
 void Compte::setModifie(bool modifie)
 {
+    if (modifie)
+        ++nbChangements_;
     if (bmodif.m_valeur == modifie)
         return;
     bmodif.m_valeur = modifie;

@@ -40,13 +40,6 @@ QString affiche(const QString &stocke) // display form of a stored amount
     return FormatMontantCentimes(ConvertitMontantCentimes(stocke));
 }
 
-QString stockage(const QString &affiche) // storage form of a held cell
-{
-    if (affiche.isEmpty()) // zero shows as an empty cell
-        return QStringLiteral("0.00");
-    return FormatStockageCentimes(CDblMontantCentimes(affiche));
-}
-
 // A date "dd/mm/yyyy" that CorrigeDate would give back unchanged.
 bool dateCorrecte(QStringView d)
 {
@@ -571,8 +564,13 @@ QByteArray ecris(const EtatCompte &e)
 QByteArray ecris(const EtatCompte &e, const SourceOperations &operations)
 {
     // The marks amounts are read with, taken once for the whole file.
-    const QChar decimale = MarqueDecimale();
-    const QString groupe = MarqueGroupement();
+    return ecris(e, operations, Marques::courantes());
+}
+
+QByteArray ecris(const EtatCompte &e, const SourceOperations &operations, const Marques &marques)
+{
+    const QChar decimale = marques.decimale;
+    const QString &groupe = marques.groupe;
     const qsizetype nb = operations.nombre();
     Sortie t(1024 + nb * 80);
     auto ligne = [&t](const QString &s) {
@@ -626,8 +624,12 @@ QByteArray ecris(const EtatCompte &e, const SourceOperations &operations)
     });
     for (int k = 1; k < nbParts; ++k)
         t.ajoute(parts[size_t(k)]);
-    ligne(stockage(e.soldeInit));
-    ligne(stockage(e.soldeBanque));
+    // Zero shows as an empty field and is written "0.00".
+    auto solde = [&](const QString &affiche) {
+        ligne(FormatStockageCentimes(affiche.isEmpty() ? 0 : CDblMontantCentimesAvec(affiche, decimale, groupe)));
+    };
+    solde(e.soldeInit);
+    solde(e.soldeBanque);
     ligne(e.joursaisie);
     ligne(e.moissaisie);
     ligne(e.anneesaisie);

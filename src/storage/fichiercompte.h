@@ -7,6 +7,7 @@
 #include <array>
 
 class TableOperations;
+struct Marques;
 
 // The account file, as a plain value: everything one account file holds,
 // in the form the account keeps it (cells in display form, the initial
@@ -77,6 +78,9 @@ public:
 // The same with the operations taken from `operations` (etat.operations is
 // not used).
 QByteArray ecris(const EtatCompte &etat, const SourceOperations &operations);
+// The same with the marks amount texts are read with given, so that the
+// bytes may be made on any thread, whatever the locale is by then.
+QByteArray ecris(const EtatCompte &etat, const SourceOperations &operations, const Marques &marques);
 
 // The widths line of the file rebuilt for the operation list: eight fields
 // with the libellé column sharing what is left and a hidden ninth column.

@@ -310,19 +310,18 @@ EtatCompte etatSansOperations(const Compte &c, const QList<int> &rows, int derni
     return e;
 }
 
-// The rows of the list to write, read where they are.
-class OperationsDeLaListe : public FichierCompte::SourceOperations
+// Rows of a table to write, in the order given (table rows).
+class OperationsDeLaTable : public FichierCompte::SourceOperations
 {
 public:
-    OperationsDeLaListe(const ModeleOperations &liste, const QList<int> &rows)
-        : m_liste(liste), m_table(liste.table()), m_rows(rows)
+    OperationsDeLaTable(const TableOperations &table, const std::vector<int> &lignes)
+        : m_table(table), m_lignes(lignes)
     {
     }
-    qsizetype nombre() const override { return m_rows.size(); }
+    qsizetype nombre() const override { return qsizetype(m_lignes.size()); }
     void operation(qsizetype ligne, Operation &o) const override
     {
-        const int row = m_rows.at(ligne);
-        const int t = m_liste.indexTable(row);
+        const int t = m_lignes[size_t(ligne)];
         const TableOperations::Ligne &l = m_table.at(t);
         const std::vector<QString> &textes = m_table.textes();
         for (int k = 0; k < 5; ++k) {
@@ -345,10 +344,19 @@ public:
     }
 
 private:
-    const ModeleOperations &m_liste;
     const TableOperations &m_table;
-    const QList<int> &m_rows;
+    const std::vector<int> &m_lignes;
 };
+
+// Table rows of list rows.
+std::vector<int> lignesDeLaTable(const ModeleOperations &liste, const QList<int> &rows)
+{
+    std::vector<int> lignes;
+    lignes.reserve(size_t(rows.size()));
+    for (int r : rows)
+        lignes.push_back(liste.indexTable(r));
+    return lignes;
+}
 
 } // namespace
 
@@ -370,9 +378,10 @@ EtatCompte etatDe(const Compte &c, int premiere, int derniere)
 
 QByteArray SaveOperation(const Compte &compte, int premiere, int derniere)
 {
-    const QList<int> rows = lignesDeLaPlage(compte.ListOperation, premiere, derniere);
+    const ModeleOperations &liste = compte.ListOperation;
+    const QList<int> rows = lignesDeLaPlage(liste, premiere, derniere);
     return FichierCompte::ecris(etatSansOperations(compte, rows, derniere),
-                                OperationsDeLaListe(compte.ListOperation, rows));
+                                OperationsDeLaTable(liste.table(), lignesDeLaTable(liste, rows)));
 }
 
 ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets)
@@ -385,14 +394,49 @@ ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets)
 
 namespace {
 
+// What the file of an account is made from, taken whole at one moment: the
+// bytes can then be made on another thread while the account goes on
+// changing. The rows are copied (a few milliseconds at 100,000
+// operations); the texts they refer to are shared, not copied.
+struct Instantane
+{
+    EtatCompte etat;          // all but the operations
+    TableOperations table;
+    std::vector<int> lignes;  // table rows in the list's order
+    Marques marques;
+
+    QByteArray octets() const
+    {
+        return FichierCompte::ecris(etat, OperationsDeLaTable(table, lignes), marques);
+    }
+};
+
+std::unique_ptr<Instantane> instantaneDe(const Compte &c)
+{
+    const ModeleOperations &liste = c.ListOperation;
+    const int n = liste.nbLignes();
+    auto i = std::make_unique<Instantane>();
+    QList<int> rows;
+    rows.reserve(n);
+    for (int r = 0; r < n; ++r)
+        rows.append(r);
+    i->etat = etatSansOperations(c, rows, n);
+    i->table = liste.table();
+    i->lignes = lignesDeLaTable(liste, rows);
+    i->marques = Marques::courantes();
+    return i;
+}
+
 struct Ecriture
 {
     QFuture<ResultatEcriture> futur;
     std::function<void(const ResultatEcriture &)> echec;
+    std::function<void()> reussite;
     QPointer<Compte> compte;
     const Compte *adresse = nullptr;
     bool reglee = false;
-    bool change = false; // the account changed after its bytes were made
+    bool change = false;       // the account signalled a change after the snapshot
+    quint64 changements = 0;   // its count of changes at the snapshot
     QList<QMetaObject::Connection> connexions;
 };
 
@@ -413,8 +457,9 @@ void suitLesChangements(Compte &c, const std::shared_ptr<Ecriture> &e)
                   << QObject::connect(&c, &Compte::FieldSoldeBanqueChanged, marque);
 }
 
-// One thread writes the accounts, so that saves reach the disk in the order
-// they were asked.
+// One thread makes and writes the files, so that saves reach the disk in
+// the order they were asked: a second save of an account waits for the
+// first without the window waiting.
 QThreadPool &fileDEcriture()
 {
     static QThreadPool *file = [] {
@@ -445,8 +490,10 @@ void regle(const std::shared_ptr<Ecriture> &e)
     if (!e->compte)
         return;
     if (r.ok()) {
-        if (!e->change)
+        if (!e->change && e->compte->nbChangements() == e->changements)
             e->compte->bmodif = false;
+        if (e->reussite)
+            e->reussite();
         return;
     }
     if (e->echec)
@@ -456,22 +503,26 @@ void regle(const std::shared_ptr<Ecriture> &e)
 } // namespace
 
 ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
-                                        std::function<void(const ResultatEcriture &)> echec)
+                                        std::function<void(const ResultatEcriture &)> echec,
+                                        std::function<void()> reussite)
 {
-    attendsEcritures(&compte);
-    QByteArray octets = SaveOperation(compte, 1, compte.ListOperation.nbLignes());
     auto remplacement = std::make_shared<Disque::Remplacement>();
     ResultatEcriture r;
     if (!Disque::prepare(chemin, *remplacement, &r.message)) {
         r.erreur = Erreur::Ecriture;
         return r;
     }
+    std::shared_ptr<const Instantane> instantane = instantaneDe(compte);
     auto e = std::make_shared<Ecriture>();
     suitLesChangements(compte, e);
+    e->changements = compte.nbChangements();
     e->echec = std::move(echec);
+    e->reussite = std::move(reussite);
     e->compte = &compte;
     e->adresse = &compte;
-    e->futur = QtConcurrent::run(&fileDEcriture(), [remplacement, octets = std::move(octets)] {
+    e->futur = QtConcurrent::run(&fileDEcriture(), [remplacement, instantane = std::move(instantane)]() mutable {
+        QByteArray octets = instantane->octets();
+        instantane.reset(); // the copy goes here, not on the window's thread
         ResultatEcriture fin;
         if (!Disque::termine(*remplacement, octets, &fin.message))
             fin.erreur = Erreur::Ecriture;
@@ -480,6 +531,13 @@ ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
     ecrituresEnCours().push_back(e);
     e->futur.then(&compte, [e](const ResultatEcriture &) { regle(e); });
     return r;
+}
+
+bool ecritureEnCours(const Compte *compte)
+{
+    const auto &liste = ecrituresEnCours();
+    return std::any_of(liste.begin(), liste.end(),
+                       [compte](const std::shared_ptr<Ecriture> &e) { return e->adresse == compte; });
 }
 
 void attendsEcritures(Compte *compte)

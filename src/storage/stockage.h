@@ -88,16 +88,19 @@ QByteArray SaveOperation(const Compte &compte, int premiere, int derniere);
 // Saves the whole account into chemin (its own file: save, save as,
 // autosave). bmodif is cleared only when the file was really written.
 ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte);
-// The same without making the window wait for the disk: the bytes are made
-// now, on this thread, and written on a thread of their own, one save
-// after the other. bmodif stays set until the write has ended well, and
-// stays set then too when the account signalled a change meanwhile. A
-// place that refuses the file fails at once, as enregistreCompte does; a
-// write that fails later calls `echec` on this thread (not when the
-// account is gone by then). Either save waits for the account's writes in
-// flight before its own.
+// The same without making the window wait: what the file needs is taken
+// now (a copy of the rows), the bytes are made and written on a thread of
+// their own, one save after the other (a second save waits for the first
+// there, not here). bmodif is cleared when the write has ended well and the
+// account has not changed since it was taken. A place that refuses the file
+// fails at once, as enregistreCompte does; a write that fails later calls
+// `echec`, one that ends well `reussite`, on this thread (neither when the
+// account is gone by then).
 ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
-                            std::function<void(const ResultatEcriture &)> echec);
+                                        std::function<void(const ResultatEcriture &)> echec,
+                                        std::function<void()> reussite = {});
+// Whether a save of the account is still to be settled.
+bool ecritureEnCours(const Compte *compte);
 // Waits for the writes in flight of an account (every account when null)
 // and settles them as above, so that the caller sees bmodif as the disk
 // has it: before closing a window or quitting.

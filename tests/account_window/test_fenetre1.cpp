@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+
 #include "compte.h"
 #include "dialchercher.h"
 #include "erreurwindow.h"
@@ -66,6 +68,12 @@ void doubleClicSouris(QWidget *w, QPoint pos = QPoint())
 QRect rectLigne(QTableView *v, int row, int col = 3)
 {
     return v->visualRect(v->model()->index(row, col));
+}
+
+QByteArray contenu(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -655,6 +663,7 @@ private slots:
         e->selectAll();
         QTest::keyClicks(e, QStringLiteral("500"));
         QVERIFY(Menu::choisit("FileSave", f));
+        Stockage::attendsEcritures(); // the save writes in the background
         QVERIFY(e->isReadOnly());
         QCOMPARE(c()->FieldSoldeInit(), QStringLiteral("500,00"));
         QCOMPARE(cell(0, 7), QStringLiteral("-150,00"));
@@ -1243,6 +1252,134 @@ private slots:
                  QStringList{"L'enregistrement du fichier n'a pu se realiser."});
         QVERIFY(fichier.open(QIODevice::ReadOnly));
         QCOMPARE(fichier.readAll(), avant);
+    }
+
+    // From the menu the window does not wait for the disk: the file holds the
+    // account as it was at the command, a change made meanwhile stays to be
+    // saved, a save as names the window once written, and a disk that fills
+    // up meanwhile leaves the old file whole, the account modified, the name
+    // unchanged and the user told.
+    void enregistrementEnFond_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::addColumn<bool>("plein");
+        QTest::newRow("Sauvegarder") << "FileSave" << false;
+        QTest::newRow("Sauvegarder sous") << "SaveAs" << false;
+        QTest::newRow("Sauvegarder, disque plein") << "FileSave" << true;
+        QTest::newRow("Sauvegarder sous, disque plein") << "SaveAs" << true;
+    }
+    void enregistrementEnFond()
+    {
+        QFETCH(QString, commande);
+        QFETCH(bool, plein);
+        remplit();
+        const QString ancien = dossier.filePath(QStringLiteral("fond.tra"));
+        const QString nouveau = dossier.filePath(QStringLiteral("fond-copie.tra"));
+        QFile::remove(nouveau);
+        Interaction::pousseReponse(ancien);
+        QVERIFY(f->EnregistreSous());
+        const QByteArray avant = contenu(ancien);
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        const bool sous = commande == QLatin1String("SaveAs");
+        const QString cible = sous ? nouveau : ancien;
+        if (sous)
+            Interaction::pousseReponse(nouveau);
+        {
+            std::optional<LimiteTaille> limite;
+            if (plein)
+                limite.emplace(100);
+            QVERIFY(Menu::choisit(commande, f));
+            QCOMPARE(f->windowTitle(), QStringLiteral("fond.tra"));
+            c()->ListOperation.setCellule(1, 3, QStringLiteral("Changée"));
+            Stockage::attendsEcritures();
+        }
+        QVERIFY(c()->bmodif);
+        QCOMPARE(c()->ListOperation.cellule(1, 3), QStringLiteral("Changée"));
+        if (plein) {
+            QCOMPARE(Interaction::erreursAffichees(),
+                     QStringList{"L'enregistrement du fichier n'a pu se realiser."});
+            QCOMPARE(contenu(ancien), avant);
+            QVERIFY(!QFile::exists(nouveau));
+            QCOMPARE(f->myFile, ancien);
+            QCOMPARE(f->windowTitle(), QStringLiteral("fond.tra"));
+            return;
+        }
+        QVERIFY(Interaction::erreursAffichees().isEmpty());
+        Compte relu;
+        QVERIFY(Stockage::lisCompte(cible, relu).ok());
+        QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+        QCOMPARE(relu.ListOperation.cellule(1, 3), QStringLiteral("Salaire"));
+        QCOMPARE(f->myFile, cible);
+        QCOMPARE(f->windowTitle(), QFileInfo(cible).fileName());
+        if (sous)
+            QCOMPARE(contenu(ancien), avant);
+    }
+
+    // While a save as is being written its file is already the window's: no
+    // other window may take it, and the autosave leaves the old file alone.
+    void enregistrerSousEnCours()
+    {
+        remplit();
+        const QString ancien = dossier.filePath(QStringLiteral("avant.tra"));
+        const QString nouveau = dossier.filePath(QStringLiteral("apres.tra"));
+        QFile::remove(nouveau);
+        Interaction::pousseReponse(ancien);
+        QVERIFY(f->EnregistreSous());
+        const QByteArray avant = contenu(ancien);
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        gSauvegardeAuto = true;
+        Interaction::pousseReponse(nouveau);
+        QVERIFY(Menu::choisit("SaveAs", f));
+        f->Timer1_Action();
+        QPointer<Fenetre1> g = new Fenetre1;
+        g->NewDoc();
+        g->compte()->bmodif = true;
+        Interaction::pousseReponse(nouveau);
+        QVERIFY(!g->EnregistreSous());
+        QCOMPARE(Interaction::erreursAffichees().size(), 1);
+        QVERIFY(Interaction::erreursAffichees().first().contains(QStringLiteral("autre fenêtre")));
+        Stockage::attendsEcritures();
+        gSauvegardeAuto = false;
+        QCOMPARE(contenu(ancien), avant);
+        QCOMPARE(f->myFile, nouveau);
+        QVERIFY(!c()->bmodif);
+        g->compte()->bmodif = false;
+        delete g;
+    }
+
+    // Closing waits for a save in flight, and asks nothing when it wrote
+    // everything. "Enregistrer" at the close on a full disk keeps the window
+    // open, the account modified and the old file whole.
+    void fermetureEtEcritures()
+    {
+        remplit();
+        const QString chemin = dossier.filePath(QStringLiteral("fermeture.tra"));
+        f->myFile = chemin;
+        QVERIFY(f->Enregistre(false));
+        const QByteArray avant = contenu(chemin);
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        {
+            LimiteTaille plein(100);
+            Interaction::pousseReponse(QStringLiteral("Save"));
+            QVERIFY(!f->close());
+        }
+        QCOMPARE(Interaction::questionsPosees(), QStringList{"SaveChanges"});
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{"L'enregistrement du fichier n'a pu se realiser."});
+        QVERIFY(f && f->isVisible());
+        QVERIFY(c()->bmodif);
+        QCOMPARE(contenu(chemin), avant);
+
+        ErreurWindow::instance()->hide();
+        QVERIFY(Menu::choisit("FileSave", f));
+        QVERIFY(f->close());
+        QCOMPARE(Interaction::questionsPosees(), QStringList{"SaveChanges"});
+        Compte relu;
+        QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+        QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
     }
 
     // The title changes only when a file was written; a plain name gets the

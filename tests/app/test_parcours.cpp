@@ -15,6 +15,7 @@
 #include "prefs.h"
 #include "reglages.h"
 #include "routines.h"
+#include "stockage.h"
 #include "wSaisie.h"
 
 #include <QCheckBox>
@@ -326,6 +327,7 @@ void TestParcours::enregistrerSousEtFermer()
     QVERIFY(c->bmodif);
     Interaction::pousseReponse(chemin());
     QVERIFY(Menu::choisit("FileSave", w)); // untitled: Save goes through the dialog
+    Stockage::attendsEcritures(); // the save writes in the background
     QCOMPARE(Interaction::questionsPosees().size(), 1);
     QVERIFY(QFile::exists(chemin()));
     QCOMPARE(w->windowTitle(), QStringLiteral("Compte joint.tra"));
@@ -433,6 +435,7 @@ void TestParcours::operationsAutomatiques()
     wm->close();
     wa->close();
     QVERIFY(Menu::choisit("FileSave", w));
+    Stockage::attendsEcritures(); // the save writes in the background
     QVERIFY(!c->bmodif);
     QVERIFY(Interaction::questionsPosees().isEmpty()); // the file is known: no dialog
     ferme(w);
@@ -504,6 +507,7 @@ void TestParcours::suppressionEtSauvegardeAuto()
     QVERIFY(w);
     Compte *c = w->compte();
     QVERIFY(Menu::choisit("FileSave", w));
+    Stockage::attendsEcritures(); // the save writes in the background
     const QByteArray avant = contenu(chemin());
 
     // Two rows selected, the delete question declined, then accepted.

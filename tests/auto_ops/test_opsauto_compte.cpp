@@ -68,6 +68,7 @@ private slots:
         // Saving from the list window saves the bound account.
         f->myFile = m_dossier.filePath(QStringLiteral("liste.tra"));
         wm->_FileSave_Action();
+        Stockage::attendsEcritures(); // the save writes in the background
         QVERIFY(!c->bmodif);
         Compte relu;
         QVERIFY(Stockage::lisCompte(f->myFile, relu).ok());

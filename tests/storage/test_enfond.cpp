@@ -68,6 +68,106 @@ private slots:
         QCOMPARE(echecs, 0);
     }
 
+    // The file holds the account as it was when the save was asked, whatever
+    // is done to it while the bytes are made and written, and the change is
+    // still to be saved after.
+    void ecritLEtatDuMoment_data()
+    {
+        QTest::addColumn<int>("changement");
+        QTest::newRow("cellule") << 0;
+        QTest::newRow("lignes ajoutées, textes nouveaux") << 1;
+        QTest::newRow("liste vidée") << 2;
+        QTest::newRow("solde initial") << 3;
+        QTest::newRow("drapeau seul") << 4;
+    }
+    void ecritLEtatDuMoment()
+    {
+        QFETCH(int, changement);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("c.tra"));
+        Compte c;
+        remplis(c, 40000); // the bytes are made in several parts
+        c.bmodif = true;
+        const QByteArray attendu = Stockage::SaveOperation(c, 1, c.ListOperation.nbLignes());
+        int fins = 0;
+        QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, [&](auto &) { ++fins; }, [&] { ++fins; }).ok());
+        switch (changement) {
+        case 0:
+            c.ListOperation.setCellule(7, 3, QStringLiteral("Changée"));
+            break;
+        case 1: {
+            QList<QStringList> lignes;
+            for (int i = 0; i < 5000; ++i)
+                lignes.append({QStringLiteral("x"), QStringLiteral("01/03/2024"), QStringLiteral("Nature %1").arg(i),
+                               QStringLiteral("Nouveau %1").arg(i), QStringLiteral("Neuve %1").arg(i),
+                               QString(), QStringLiteral("1,00"), QString(), QString()});
+            c.ListOperation.ajouteLignes(lignes);
+            break;
+        }
+        case 2:
+            c.ListOperation.videListe();
+            break;
+        case 3:
+            c.setFieldSoldeInit(QStringLiteral("5,00"));
+            break;
+        case 4:
+            c.joursaisie = QStringLiteral("9");
+            c.bmodif = true;
+            break;
+        }
+        Stockage::attendsEcritures(&c);
+        QCOMPARE(fins, 1);
+        QCOMPARE(lis(chemin), attendu);
+        QVERIFY(c.bmodif);
+        QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, {}, {}).ok());
+        Stockage::attendsEcritures(&c);
+        QVERIFY(!c.bmodif);
+        QCOMPARE(lis(chemin), Stockage::SaveOperation(c, 1, c.ListOperation.nbLignes()));
+    }
+
+    // A save asked while another is being written is written after it, the
+    // window not waiting; the flag follows the last one.
+    void secondeApresLaPremiere()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("c.tra"));
+        Compte c;
+        remplis(c, 40000);
+        c.bmodif = true;
+        QStringList fins;
+        QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, [&](auto &) { fins << "échec 1"; },
+                                                 [&] { fins << "1"; }).ok());
+        c.ListOperation.setCellule(0, 3, QStringLiteral("Seconde"));
+        c.bmodif = true;
+        const QByteArray seconde = Stockage::SaveOperation(c, 1, c.ListOperation.nbLignes());
+        QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, [&](auto &) { fins << "échec 2"; },
+                                                 [&] { fins << "2"; }).ok());
+        // Settled through the event loop, in order.
+        QTRY_COMPARE(fins, QStringList({"1", "2"}));
+        QCOMPARE(lis(chemin), seconde);
+        QVERIFY(!c.bmodif);
+    }
+
+    // Quitting waits for the writes in flight, also of an account whose
+    // window is gone by then: the file is written whole, nobody is told.
+    void compteFermePendantLEcriture()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("c.tra"));
+        auto *c = new Compte;
+        remplis(*c, 40000);
+        c->bmodif = true;
+        const QByteArray attendu = Stockage::SaveOperation(*c, 1, c->ListOperation.nbLignes());
+        int fins = 0;
+        QVERIFY(Stockage::enregistreCompteEnFond(chemin, *c, [&](auto &) { ++fins; }, [&] { ++fins; }).ok());
+        c->bmodif = false;
+        delete c;
+        Stockage::attendsEcritures();
+        QCOMPARE(lis(chemin), attendu);
+        QCoreApplication::processEvents();
+        QCOMPARE(fins, 0);
+    }
+
     void echecs()
     {
         QTemporaryDir dossier;
