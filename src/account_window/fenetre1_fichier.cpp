@@ -79,6 +79,9 @@ bool Fenetre1::Lecture(const QString &chemin)
     if (ligneVoulue >= 0)
         positionneListe(ligneVoulue);
     ListOperation_Change();
+    // Once the list is on screen, the text columns' sorts are made ready
+    // while the user looks at it.
+    QTimer::singleShot(50, this, [this] { m_compte->ListOperation.prepareTris(); });
     return true;
 }
 

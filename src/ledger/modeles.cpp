@@ -1035,6 +1035,12 @@ void ModeleOperations::appliqueOrdre(std::vector<int> &&nouvelOrdre, const std::
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void ModeleOperations::prepareTris() const
+{
+    for (int col : {int(ColNature), int(ColDescription), int(ColCategorie)})
+        (void)rangsColonne(col);
+}
+
 // Collation ranks of the texts of a text column, row by row (list order).
 // Each distinct text gets its rank once; the collation keys of the texts
 // stay known until the locale changes.

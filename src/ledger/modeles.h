@@ -222,6 +222,9 @@ public:
     void setDirectionTri(int col, int direction);
     int colonneTriee() const { return colonneTriee_; }              // -1 before any sort
     void setColonneTriee(int col);                                  // emits triChange when it changes
+    // Works out ahead what the text columns' sorts need (the collation of
+    // their distinct texts), so that a first click on their heading does not.
+    void prepareTris() const;
 
     // Numbers of a row, always in step with its texts.
     qint32 cleDate(int row) const;                                  // DateVersEntier(column 1)
