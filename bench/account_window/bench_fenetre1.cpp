@@ -66,12 +66,17 @@ QString fichierDe(int n)
 }
 
 // Fixed-size window, as an account opens.
-Fenetre1 *ouvre(int n)
+// Opens the account in a window. `regarde`: then gives the program the
+// moment a person takes to look at the list before acting (what the window
+// prepares once it is on screen runs then, as it would for that person).
+Fenetre1 *ouvre(int n, bool regarde = true)
 {
     auto *f = new Fenetre1;
     f->Lecture(fichierDe(n));
     f->show();
     QApplication::processEvents();
+    if (regarde)
+        QTest::qWait(150);
     return f;
 }
 
@@ -86,11 +91,11 @@ void BM_Ouverture(benchmark::State &state)
     Releve releve(state);
     const int n = int(state.range(0));
     // The program's first window pays for fonts and styles once; not timed.
-    ferme(ouvre(n));
+    ferme(ouvre(n, false));
     for (auto _ : state) {
         Chrono t;
         t.start();
-        Fenetre1 *f = ouvre(n);
+        Fenetre1 *f = ouvre(n, false);
         releve.note(t);
         if (f->compte()->ListOperation.nbLignes() != n)
             state.SkipWithError("the account was not read whole");
