@@ -132,6 +132,7 @@ private:
     void ecritChamp(QLineEdit *champ, const QString &texte, int curseur);
     void apresDateChargee();
     void rafraichitListeLibelles();
+    void videChamps(const Compte *c);
     // A libellé the account has just put at row `rang` of its index (-1: none)
     // joins the completion's list.
     void montreLibelleAjoute(int rang, const QString &libelle);

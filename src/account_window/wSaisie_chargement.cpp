@@ -47,6 +47,16 @@ void wSaisie::Set(Fenetre1 *fenetre)
 
     rafraichitListeLibelles();
 
+    videChamps(c);
+    m_CBpointage->setChecked(false);
+    apresDateChargee();
+    m_FieldJour->setFocus(Qt::OtherFocusReason);
+    m_FieldJour->selectAll();
+}
+
+// A new operation: nothing typed yet, on the entry date the account proposes.
+void wSaisie::videChamps(const Compte *c)
+{
     m_FieldPointage->setText(QStringLiteral(" "));
     ecritChamp(m_FieldJour, c->joursaisie, 2);
     ecritChamp(m_FieldMois, c->moissaisie, 2);
@@ -57,10 +67,6 @@ void wSaisie::Set(Fenetre1 *fenetre)
     SelCategorie(QString());
     m_FieldDebit->clear();
     m_FieldCredit->clear();
-    m_CBpointage->setChecked(false);
-    apresDateChargee();
-    m_FieldJour->setFocus(Qt::OtherFocusReason);
-    m_FieldJour->selectAll();
 }
 
 void wSaisie::rafraichitListeLibelles()
@@ -89,16 +95,7 @@ void wSaisie::Get(int index)
     if (pNumOp < 0) {
         pIdOp = 0;
         PointageSave.clear();
-        m_FieldPointage->setText(QStringLiteral(" "));
-        ecritChamp(m_FieldJour, c->joursaisie, 2);
-        ecritChamp(m_FieldMois, c->moissaisie, 2);
-        ecritChamp(m_FieldAnnee, c->anneesaisie, 4);
-        SelNature(QString());
-        m_FieldLibelle->setCurrentIndex(-1);
-        m_FieldLibelle->setEditText(QString());
-        SelCategorie(QString());
-        m_FieldDebit->clear();
-        m_FieldCredit->clear();
+        videChamps(c);
     } else {
         pIdOp = liste.idLigne(index);
         m_FieldPointage->setText(liste.cellule(index, ModeleOperations::ColPointage));

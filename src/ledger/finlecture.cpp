@@ -62,10 +62,7 @@ std::optional<int> Compte::termineLecture(bool codesCategories,
 
     // Only the sign of the stored direction counts; the sort recomputes the
     // running balances, the bank balance keeps what the file said.
-    if (TriListOperation < 0)
-        TriParDateDown();
-    else
-        TriParDateUp();
+    TriParDateDansSonSens();
     bmodif = false;
 
     // Where the list stands is taken before the due operations come in: the
