@@ -529,7 +529,11 @@ ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
         return fin;
     });
     ecrituresEnCours().push_back(e);
-    e->futur.then(&compte, [e](const ResultatEcriture &) { regle(e); });
+    // The account may be gone before its write ends (a window closed while
+    // it writes): the end is settled on the thread that asked, through an
+    // object that outlives every account, and `regle` finds the account gone.
+    static QObject *const fil = new QObject;
+    e->futur.then(fil, [e](const ResultatEcriture &) { regle(e); });
     return r;
 }
 
