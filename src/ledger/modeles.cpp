@@ -1196,8 +1196,6 @@ void ModeleOperations::trie(int col, int direction)
                 return true;
             return !cleAvant(b, a) && a.index < b.index;
         };
-        if (std::is_sorted(elements.begin(), elements.end(), cleAvant))
-            return;
         // The usual first click turns the order round: when every key is
         // strictly after the next, reversing is the sort.
         if (std::adjacent_find(elements.begin(), elements.end(),

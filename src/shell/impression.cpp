@@ -173,8 +173,6 @@ double Surface::largeurTexte(const QString &texte) const
 
 QString Surface::texteAjuste(const QString &texte, double largeur) const
 {
-    if (largeurTexte(texte) <= largeur)
-        return texte;
     return TexteAjuste(QFontMetricsF(police_, appareil_), texte, qMax(0.0, largeur) * echelleX_);
 }
 
