@@ -2,6 +2,7 @@
 
 #include "compte.h"
 #include "horloge.h"
+#include "lignesutf8.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "stockage.h"
@@ -26,6 +27,26 @@ QList<QStringList> lignesDe(const ModeleOpAuto &m)
     for (int r = 0; r < m.nbLignes(); ++r)
         l.append(m.ligne(r));
     return l;
+}
+
+// The operations, made as UTF-8 a few thousand rows at a time: a large
+// account is never held whole as text, and a stream on a device gets the
+// bytes straight, not through a text of each cell.
+void ecritOperations(const ModeleOperations &l, QTextStream &t)
+{
+    constexpr int kLignesParBloc = 4096;
+    const LignesUtf8 lignes(l);
+    t.flush();
+    QIODevice *const appareil = t.encoding() == QStringConverter::Utf8 ? t.device() : nullptr;
+    QByteArray bloc;
+    for (int r = 0; r < l.nbLignes(); r += kLignesParBloc) {
+        bloc.resize(0);
+        lignes.ecris(r, r + kLignesParBloc, bloc);
+        if (appareil)
+            appareil->write(bloc);
+        else
+            t << QString::fromUtf8(bloc);
+    }
 }
 
 const char *kUsage =
@@ -73,17 +94,9 @@ void ecritEtat(const Compte &c, QTextStream &t)
     num("LbIndex", c.LbIndex.size());
     num("ScrollPosition", c.scrollPosition());
 
-    // Row by row: a large account is never held whole as text.
     const ModeleOperations &l = c.ListOperation;
     t << "ListOperation\t" << l.nbLignes() << u'\n';
-    for (int r = 0; r < l.nbLignes(); ++r) {
-        for (int col = 0; col < ModeleOperations::kNbColonnes; ++col) {
-            if (col > 0)
-                t << u'\t';
-            t << l.celluleRef(r, col);
-        }
-        t << u'\n';
-    }
+    ecritOperations(l, t);
     liste(t, "FieldOpAutoMois", lignesDe(c.FieldOpAutoMois));
     liste(t, "FieldOpAutoAnnee", lignesDe(c.FieldOpAutoAnnee));
     const int nb = std::clamp<qsizetype>(c.NbBudget, 0, c.ListeBudget.size());

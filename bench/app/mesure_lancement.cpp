@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "capplication.h"
@@ -24,6 +23,21 @@ long long ns(clockid_t horloge)
     timespec t;
     clock_gettime(horloge, &t);
     return (long long)(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// VmHWM of /proc/self/status, in KiB (0 when it cannot be read).
+long picResidentKio()
+{
+    std::FILE *f = std::fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char ligne[256];
+    long kio = 0;
+    while (std::fgets(ligne, sizeof ligne, f))
+        if (std::sscanf(ligne, "VmHWM: %ld kB", &kio) == 1)
+            break;
+    std::fclose(f);
+    return kio;
 }
 
 class PremierAffichage : public QObject
@@ -44,11 +58,13 @@ public:
             const long long fin = ns(CLOCK_MONOTONIC);
             const long long debut =
                 qEnvironmentVariableIsSet("TRESORIA_T0") ? qgetenv("TRESORIA_T0").toLongLong() : fin;
-            rusage r;
-            getrusage(RUSAGE_SELF, &r);
+            // The peak of this program's own memory. getrusage() would not
+            // do: a started process's count keeps the peak of the one that
+            // started it (a benchmark holding a large account).
+            const long pic = picResidentKio();
             // Whole numbers: the program has set the user's locale, whose
             // decimal mark may be a comma.
-            std::printf("%lld %lld %ld\n", (fin - debut) / 1000, ns(CLOCK_PROCESS_CPUTIME_ID) / 1000, r.ru_maxrss);
+            std::printf("%lld %lld %ld\n", (fin - debut) / 1000, ns(CLOCK_PROCESS_CPUTIME_ID) / 1000, pic);
             std::fflush(stdout);
             _exit(0);
         });

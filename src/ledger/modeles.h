@@ -125,6 +125,7 @@ public:
     static constexpr quint32 kNombre = 0x80000000u;
 
 private:
+    friend class LignesUtf8;
     static constexpr quint8 kSelection = 1;
     static constexpr quint8 kFormeRang = 6; // 0 "", 2 "N", 4 display form, 6 aside
     void metACote(qsizetype i, int col, const QString &texte);

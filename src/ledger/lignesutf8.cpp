@@ -1,0 +1,221 @@
+#include "lignesutf8.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using Ligne = TableOperations::Ligne;
+
+constexpr int kColonneCoteMax = TableOperations::kNbColonnes;
+
+// A row's cells other than its texts never take more than this (amounts
+// under the longest marks written through their text included).
+constexpr qsizetype kBorneLigne = 2048;
+
+inline char *deuxChiffres(char *p, int v)
+{
+    p[0] = char('0' + v / 10);
+    p[1] = char('0' + v % 10);
+    return p + 2;
+}
+
+char *entier(char *p, qint32 v)
+{
+    char tampon[16];
+    int pos = 16;
+    quint32 a = v < 0 ? 0u - quint32(v) : quint32(v);
+    do {
+        tampon[--pos] = char('0' + a % 10);
+        a /= 10;
+    } while (a != 0);
+    if (v < 0)
+        tampon[--pos] = '-';
+    std::memcpy(p, tampon + pos, size_t(16 - pos));
+    return p + (16 - pos);
+}
+
+bool sansSubstitut(QStringView t)
+{
+    return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+} // namespace
+
+LignesUtf8::LignesUtf8(const ModeleOperations &modele)
+    : modele_(modele), table_(modele.table())
+{
+    const std::vector<QString> &textes = table_.textes();
+    qsizetype total = 0;
+    for (const QString &t : textes)
+        total += t.size();
+    octets_.reserve(total + total / 4 + 16);
+    textes_.reserve(textes.size());
+    for (const QString &t : textes) {
+        const qsizetype debut = octets_.size();
+        octets_.append(t.toUtf8());
+        textes_.push_back({quint32(debut), quint32(octets_.size() - debut)});
+    }
+
+    // Amounts are written like Montant::affichage, the marks taken encoded.
+    // Marks made of more than a few characters, or of halves of a pair,
+    // are left to it.
+    const Marques &m = table_.marques();
+    const QByteArray d = QString(m.decimale).toUtf8();
+    const QByteArray g = m.groupe.toUtf8();
+    marquesSimples_ = !m.decimale.isSurrogate() && sansSubstitut(m.groupe) && m.groupe.size() <= 8
+                      && d.size() <= qsizetype(sizeof decimale_) && g.size() <= qsizetype(sizeof groupe_);
+    if (marquesSimples_) {
+        tailleDecimale_ = int(d.size());
+        std::memcpy(decimale_, d.constData(), size_t(d.size()));
+        tailleGroupe_ = int(g.size());
+        std::memcpy(groupe_, g.constData(), size_t(g.size()));
+    }
+}
+
+char *LignesUtf8::copie(char *p, const QByteArray &octets)
+{
+    std::memcpy(p, octets.constData(), size_t(octets.size()));
+    return p + octets.size();
+}
+
+char *LignesUtf8::montant(char *p, qint64 centimes) const
+{
+    if (centimes == 0)
+        return p;
+    if (!marquesSimples_)
+        return copie(p, Montant::deCentimes(centimes).affichage(table_.marques()).toUtf8());
+    // Backwards, as the display form is made.
+    constexpr int taille = 192;
+    char tampon[taille];
+    int pos = taille;
+    quint64 a = centimes < 0 ? quint64(0) - quint64(centimes) : quint64(centimes);
+    tampon[--pos] = char('0' + a % 10);
+    a /= 10;
+    tampon[--pos] = char('0' + a % 10);
+    a /= 10;
+    pos -= tailleDecimale_;
+    std::memcpy(tampon + pos, decimale_, size_t(tailleDecimale_));
+    int chiffres = 0;
+    do {
+        if (chiffres > 0 && chiffres % 3 == 0) {
+            pos -= tailleGroupe_;
+            std::memcpy(tampon + pos, groupe_, size_t(tailleGroupe_));
+        }
+        tampon[--pos] = char('0' + a % 10);
+        a /= 10;
+        ++chiffres;
+    } while (a != 0);
+    if (centimes < 0)
+        tampon[--pos] = '-';
+    std::memcpy(p, tampon + pos, size_t(taille - pos));
+    return p + (taille - pos);
+}
+
+void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
+{
+    debut = std::max(debut, 0);
+    fin = std::min(fin, modele_.nbLignes());
+    qsizetype n = sortie.size();
+    const char *const octets = octets_.constData();
+    for (int row = debut; row < fin; ++row) {
+        const int t = modele_.indexTable(row);
+        const Ligne &l = table_.at(t);
+
+        qsizetype borne = kBorneLigne + textes_[l.libelle].taille + textes_[l.categorie].taille;
+        if (!TableOperations::estNombre(l.nature))
+            borne += textes_[l.nature].taille;
+        if (l.cote)
+            for (int col = 0; col < kColonneCoteMax; ++col)
+                if (l.cote & (1u << col))
+                    borne += 3 * table_.aCote(t, col).size();
+        if (sortie.size() < n + borne)
+            sortie.resize(std::max(2 * sortie.size(), n + borne));
+        char *const base = sortie.data();
+        char *p = base + n;
+
+        for (int col = 0; col < TableOperations::kNbColonnes; ++col) {
+            if (col > 0)
+                *p++ = '\t';
+            if (l.cote & (1u << col)) {
+                p = copie(p, table_.aCote(t, col).toUtf8());
+                continue;
+            }
+            switch (col) {
+            case ModeleOperations::ColPointage: {
+                static constexpr char marques[4] = {0, ' ', 'x', 'X'};
+                if (l.marque > 0 && l.marque < 4)
+                    *p++ = marques[l.marque];
+                break;
+            }
+            case ModeleOperations::ColDate: {
+                if (l.cle == 0)
+                    break;
+                const int annee = l.cle / 10000;
+                if (l.cle < 0 || annee > 9999) {
+                    p = copie(p, table_.texte(t, col).toUtf8());
+                    break;
+                }
+                p = deuxChiffres(p, l.cle % 100);
+                *p++ = '/';
+                p = deuxChiffres(p, l.cle / 100 % 100);
+                *p++ = '/';
+                p = deuxChiffres(p, annee / 100);
+                p = deuxChiffres(p, annee % 100);
+                break;
+            }
+            case ModeleOperations::ColNature:
+                if (TableOperations::estNombre(l.nature)) {
+                    // A cheque number: its digits, leading zeros kept.
+                    const int chiffres = int((l.nature >> 24) & 0xF);
+                    quint32 v = l.nature & 0xFFFFFF;
+                    for (int k = chiffres - 1; k >= 0; --k) {
+                        p[k] = char('0' + v % 10);
+                        v /= 10;
+                    }
+                    p += chiffres;
+                } else {
+                    const Texte &x = textes_[l.nature];
+                    std::memcpy(p, octets + x.debut, x.taille);
+                    p += x.taille;
+                }
+                break;
+            case ModeleOperations::ColDescription:
+            case ModeleOperations::ColCategorie: {
+                const Texte &x = textes_[col == ModeleOperations::ColDescription ? l.libelle : l.categorie];
+                std::memcpy(p, octets + x.debut, x.taille);
+                p += x.taille;
+                break;
+            }
+            case ModeleOperations::ColDebit:
+                p = montant(p, l.debit);
+                break;
+            case ModeleOperations::ColCredit:
+                p = montant(p, l.credit);
+                break;
+            case ModeleOperations::ColSolde:
+                p = montant(p, l.solde);
+                break;
+            case ModeleOperations::ColNumOrdre:
+                // A whole number as QString::number writes it, or a whole
+                // amount; any other text was kept aside.
+                switch (l.drapeaux & TableOperations::kFormeRang) {
+                case 2:
+                    p = entier(p, l.rang);
+                    break;
+                case 4:
+                    p = montant(p, qint64(l.rang) * 100);
+                    break;
+                default:
+                    break;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        *p++ = '\n';
+        n = p - base;
+    }
+    sortie.resize(n);
+}
