@@ -389,7 +389,7 @@ private:
                 if (!c.occupee)
                     return nullptr;
                 if (c.hachage == h && c.taille == size_t(o.size())
-                    && std::memcmp(m_octets.data() + c.debut, o.data(), c.taille) == 0)
+                    && (c.taille == 0 || std::memcmp(m_octets.data() + c.debut, o.data(), c.taille) == 0))
                     return &c.ref;
             }
         }
@@ -403,7 +403,8 @@ private:
                         place(c);
             }
             place({h, m_octets.size(), size_t(o.size()), ref, true});
-            m_octets.append(o.data(), size_t(o.size()));
+            if (!o.isEmpty())
+                m_octets.append(o.data(), size_t(o.size()));
             ++m_nombre;
         }
 
