@@ -13,10 +13,29 @@ constexpr int kColonneCoteMax = TableOperations::kNbColonnes;
 // under the longest marks written through their text included).
 constexpr qsizetype kBorneLigne = 2048;
 
+constexpr char kPaires[] = "0001020304050607080910111213141516171819"
+                           "2021222324252627282930313233343536373839"
+                           "4041424344454647484950515253545556575859"
+                           "6061626364656667686970717273747576777879"
+                           "8081828384858687888990919293949596979899";
+
+// 000 to 999, four bytes each.
+struct TroisChiffres {
+    char chiffres[4000] = {};
+    constexpr TroisChiffres()
+    {
+        for (int i = 0; i < 1000; ++i) {
+            chiffres[4 * i] = char('0' + i / 100);
+            chiffres[4 * i + 1] = char('0' + i / 10 % 10);
+            chiffres[4 * i + 2] = char('0' + i % 10);
+        }
+    }
+};
+constexpr TroisChiffres kTrois;
+
 inline char *deuxChiffres(char *p, int v)
 {
-    p[0] = char('0' + v / 10);
-    p[1] = char('0' + v % 10);
+    std::memcpy(p, kPaires + 2 * v, 2);
     return p + 2;
 }
 
@@ -56,6 +75,8 @@ LignesUtf8::LignesUtf8(const ModeleOperations &modele)
         octets_.append(t.toUtf8());
         textes_.push_back({quint32(debut), quint32(octets_.size() - debut)});
     }
+    // Room to copy a short text whole past its end (see texte()).
+    octets_.append(kCopieCourte, '\0');
 
     // Amounts are written like Montant::affichage, the marks taken encoded.
     // Marks made of more than a few characters, or of halves of a pair,
@@ -85,31 +106,38 @@ char *LignesUtf8::montant(char *p, qint64 centimes) const
         return p;
     if (!marquesSimples_)
         return copie(p, Montant::deCentimes(centimes).affichage(table_.marques()).toUtf8());
-    // Backwards, as the display form is made.
-    constexpr int taille = 192;
-    char tampon[taille];
-    int pos = taille;
+    // As the display form is made, by groups of three digits, written
+    // forwards: a mark or a group is copied as a fixed block over the room
+    // a row always has past its end, and the next bytes overwrite what
+    // lies beyond it.
     quint64 a = centimes < 0 ? quint64(0) - quint64(centimes) : quint64(centimes);
-    tampon[--pos] = char('0' + a % 10);
-    a /= 10;
-    tampon[--pos] = char('0' + a % 10);
-    a /= 10;
-    pos -= tailleDecimale_;
-    std::memcpy(tampon + pos, decimale_, size_t(tailleDecimale_));
-    int chiffres = 0;
-    do {
-        if (chiffres > 0 && chiffres % 3 == 0) {
-            pos -= tailleGroupe_;
-            std::memcpy(tampon + pos, groupe_, size_t(tailleGroupe_));
-        }
-        tampon[--pos] = char('0' + a % 10);
-        a /= 10;
-        ++chiffres;
-    } while (a != 0);
+    const int cents = int(a % 100);
+    a /= 100;
+    quint32 groupes[8];
+    int n = 0;
+    for (; a > 0xFFFFFFFFu; a /= 1000)
+        groupes[n++] = quint32(a % 1000);
+    quint32 v = quint32(a);
+    for (; v >= 1000; v /= 1000)
+        groupes[n++] = v % 1000;
     if (centimes < 0)
-        tampon[--pos] = '-';
-    std::memcpy(p, tampon + pos, size_t(taille - pos));
-    return p + (taille - pos);
+        *p++ = '-';
+    const int saut = v >= 100 ? 0 : v >= 10 ? 1 : 2;
+    std::memcpy(p, kTrois.chiffres + 4 * v + saut, 4);
+    p += 3 - saut;
+    while (n > 0) {
+        if (tailleGroupe_ <= 8)
+            std::memcpy(p, groupe_, 8);
+        else
+            std::memcpy(p, groupe_, sizeof groupe_);
+        p += tailleGroupe_;
+        std::memcpy(p, kTrois.chiffres + 4 * groupes[--n], 4);
+        p += 3;
+    }
+    std::memcpy(p, decimale_, sizeof decimale_);
+    p += tailleDecimale_;
+    std::memcpy(p, kPaires + 2 * cents, 2);
+    return p + 2;
 }
 
 void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
@@ -175,16 +203,12 @@ void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
                     }
                     p += chiffres;
                 } else {
-                    const Texte &x = textes_[l.nature];
-                    std::memcpy(p, octets + x.debut, x.taille);
-                    p += x.taille;
+                    p = texte(p, octets, textes_[l.nature]);
                 }
                 break;
             case ModeleOperations::ColDescription:
             case ModeleOperations::ColCategorie: {
-                const Texte &x = textes_[col == ModeleOperations::ColDescription ? l.libelle : l.categorie];
-                std::memcpy(p, octets + x.debut, x.taille);
-                p += x.taille;
+                p = texte(p, octets, textes_[col == ModeleOperations::ColDescription ? l.libelle : l.categorie]);
                 break;
             }
             case ModeleOperations::ColDebit:
