@@ -12,7 +12,7 @@
 namespace GrandsBlocs {
 
 // Blocks from this size on come from the system, in large pages.
-constexpr std::size_t kSeuil = std::size_t(4) << 20;
+constexpr std::size_t kSeuil = std::size_t(2) << 20;
 
 // A block of `taille` bytes (nullptr when the system has none); give it
 // back with libere(p, taille), with the same size.

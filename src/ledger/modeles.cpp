@@ -497,7 +497,7 @@ void TableOperations::retireEnEchangeant(qsizetype i)
     lignes_.pop_back();
 }
 
-void TableOperations::garde(std::vector<int> &ordre)
+void TableOperations::garde(std::vector<int, AllocateurGrandsBlocs<int>> &ordre)
 {
     std::vector<Ligne, AllocateurGrandsBlocs<Ligne>> gardees;
     gardees.reserve(ordre.size());
@@ -1016,7 +1016,7 @@ bool ModeleOperations::estPointee(int row) const
     return valide(row) && table_.estPointee(ordre_[size_t(row)]);
 }
 
-void ModeleOperations::appliqueOrdre(std::vector<int> &&nouvelOrdre, const std::vector<int> &ancienne)
+void ModeleOperations::appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne)
 {
     // nouvelOrdre: list row -> table row; ancienne[nouvelle] = former list row.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -1037,6 +1037,10 @@ void ModeleOperations::appliqueOrdre(std::vector<int> &&nouvelOrdre, const std::
 
 void ModeleOperations::prepareTris() const
 {
+    const size_t n = ordre_.size();
+    triElements_.resize(n);
+    triOrdre_.resize(n);
+    triAncienne_.resize(n);
     for (int col : {int(ColNature), int(ColDescription), int(ColCategorie)})
         (void)rangsColonne(col);
 }
@@ -1159,8 +1163,7 @@ void ModeleOperations::trie(int col, int direction)
     auto trieCles = [&](auto cleDe) {
         using Cle = decltype(cleDe(0));
         // Already in order (an account just read, a second click on the
-        // same header): nothing to build or move. The working space is still
-        // made ready, so that the first click after opening finds it in use.
+        // same header): nothing to build or move.
         {
             int i = 1;
             for (Cle avant = cleDe(0); i < n; ++i) {
@@ -1169,14 +1172,10 @@ void ModeleOperations::trie(int col, int direction)
                     break;
                 avant = std::move(cle);
             }
-            if (i == n) {
-                triElements_.resize(static_cast<size_t>(n));
-                triOrdre_.resize(static_cast<size_t>(n));
-                triAncienne_.resize(static_cast<size_t>(n));
+            if (i == n)
                 return;
-            }
         }
-        std::vector<ElementTri> &elements = triElements_;
+        auto &elements = triElements_;
         elements.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const auto c = cleDe(i);
@@ -1204,8 +1203,8 @@ void ModeleOperations::trie(int col, int direction)
             std::reverse(elements.begin(), elements.end());
         else
             std::sort(elements.begin(), elements.end(), estAvant);
-        std::vector<int> &nouvelOrdre = triOrdre_;
-        std::vector<int> &ancienne = triAncienne_;
+        Ordre &nouvelOrdre = triOrdre_;
+        Ordre &ancienne = triAncienne_;
         nouvelOrdre.resize(static_cast<size_t>(n));
         ancienne.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
@@ -1213,7 +1212,7 @@ void ModeleOperations::trie(int col, int direction)
             nouvelOrdre[size_t(i)] = ordre_[size_t(elements[size_t(i)].index)];
         }
         // The former order becomes the next sort's working space.
-        std::vector<int> ancienOrdre = std::move(ordre_);
+        Ordre ancienOrdre = std::move(ordre_);
         appliqueOrdre(std::move(nouvelOrdre), ancienne);
         triOrdre_ = std::move(ancienOrdre);
     };

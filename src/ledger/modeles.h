@@ -75,7 +75,7 @@ public:
     void retireEnEchangeant(qsizetype i);
     void vide();
     // Keeps only the rows listed, in that order; the list becomes 0, 1, 2...
-    void garde(std::vector<int> &ordre);
+    void garde(std::vector<int, AllocateurGrandsBlocs<int>> &ordre);
     // Appends the rows of another table (its texts are added to ours).
     void ajouteTable(TableOperations &&autre);
 
@@ -223,8 +223,9 @@ public:
     void setDirectionTri(int col, int direction);
     int colonneTriee() const { return colonneTriee_; }              // -1 before any sort
     void setColonneTriee(int col);                                  // emits triChange when it changes
-    // Works out ahead what the text columns' sorts need (the collation of
-    // their distinct texts), so that a first click on their heading does not.
+    // Works out ahead what the sorts need (the collation of the text
+    // columns' distinct texts, the working space), so that a first click on
+    // a heading does not.
     void prepareTris() const;
 
     // Numbers of a row, always in step with its texts.
@@ -261,7 +262,9 @@ private:
     void assureMarques() const;
     int insereNouvelle(int index, quint64 id);
     void ecritTexte(int row, int col, const QString &texte); // no cleaning, one dataChanged
-    void appliqueOrdre(std::vector<int> &&nouvelOrdre, const std::vector<int> &ancienne);
+    // A list of rows; a large account's is large, so it lives in large pages.
+    using Ordre = std::vector<int, AllocateurGrandsBlocs<int>>;
+    void appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne);
     std::vector<int> rangsColonne(int col) const;
     TableOperations::Ligne &ligneDe(int row) { return const_cast<TableOperations::Ligne &>(table_.at(ordre_[size_t(row)])); }
     const TableOperations::Ligne &ligneDe(int row) const { return table_.at(ordre_[size_t(row)]); }
@@ -269,17 +272,19 @@ private:
 
     Compte *compte_;
     mutable TableOperations table_;
-    std::vector<int> ordre_; // list row -> table row
+    Ordre ordre_; // list row -> table row
     // Working space of the sorts, kept between them: the first sort after
     // opening then finds its memory already in use instead of fresh pages.
+    // A reading leaves it alone (its rows come in order); prepareTris()
+    // makes it ready once the list is on screen.
     struct ElementTri {
         qint64 cle;
         double cle2;
         int index;
     };
-    std::vector<ElementTri> triElements_;
-    std::vector<int> triOrdre_;
-    std::vector<int> triAncienne_;
+    mutable std::vector<ElementTri, AllocateurGrandsBlocs<ElementTri>> triElements_;
+    mutable Ordre triOrdre_;
+    mutable Ordre triAncienne_;
     quint64 prochainId_ = 1;
     int nbSelectionnees_ = 0;
     int colonneTriee_ = -1;
