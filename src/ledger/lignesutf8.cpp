@@ -7,8 +7,6 @@ namespace {
 
 using Ligne = TableOperations::Ligne;
 
-constexpr int kColonneCoteMax = TableOperations::kNbColonnes;
-
 // A row's cells other than its texts never take more than this (amounts
 // under the longest marks written through their text included).
 constexpr qsizetype kBorneLigne = 2048;
@@ -140,12 +138,87 @@ char *LignesUtf8::montant(char *p, qint64 centimes) const
     return p + 2;
 }
 
+inline char *LignesUtf8::cellule(char *p, int t, const TableOperations::Ligne &l, int col) const
+{
+    switch (col) {
+    case ModeleOperations::ColPointage: {
+        static constexpr char marques[4] = {0, ' ', 'x', 'X'};
+        if (l.marque > 0 && l.marque < 4)
+            *p++ = marques[l.marque];
+        break;
+    }
+    case ModeleOperations::ColDate: {
+        if (l.cle == 0)
+            break;
+        const int annee = l.cle / 10000;
+        if (l.cle < 0 || annee > 9999) {
+            p = copie(p, table_.texte(t, col).toUtf8());
+            break;
+        }
+        p = deuxChiffres(p, l.cle % 100);
+        *p++ = '/';
+        p = deuxChiffres(p, l.cle / 100 % 100);
+        *p++ = '/';
+        p = deuxChiffres(p, annee / 100);
+        p = deuxChiffres(p, annee % 100);
+        break;
+    }
+    case ModeleOperations::ColNature:
+        if (TableOperations::estNombre(l.nature)) {
+            // A cheque number: its digits, leading zeros kept.
+            const int chiffres = int((l.nature >> 24) & 0xF);
+            quint32 v = l.nature & 0xFFFFFF;
+            for (int k = chiffres - 1; k >= 0; --k) {
+                p[k] = char('0' + v % 10);
+                v /= 10;
+            }
+            p += chiffres;
+        } else {
+            p = texte(p, octets_.constData(), textes_[l.nature]);
+        }
+        break;
+    case ModeleOperations::ColDescription:
+        p = texte(p, octets_.constData(), textes_[l.libelle]);
+        break;
+    case ModeleOperations::ColCategorie:
+        p = texte(p, octets_.constData(), textes_[l.categorie]);
+        break;
+    case ModeleOperations::ColDebit:
+        p = montant(p, l.debit);
+        break;
+    case ModeleOperations::ColCredit:
+        p = montant(p, l.credit);
+        break;
+    case ModeleOperations::ColSolde:
+        p = montant(p, l.solde);
+        break;
+    case ModeleOperations::ColNumOrdre:
+        // A whole number as QString::number writes it, or a whole
+        // amount; any other text was kept aside.
+        switch (l.drapeaux & TableOperations::kFormeRang) {
+        case 2:
+            p = entier(p, l.rang);
+            break;
+        case 4:
+            p = montant(p, qint64(l.rang) * 100);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
 void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
 {
     debut = std::max(debut, 0);
     fin = std::min(fin, modele_.nbLignes());
     qsizetype n = sortie.size();
-    const char *const octets = octets_.constData();
+    qint32 cleFaite = 0;
+    char dateFaite[16];
     for (int row = debut; row < fin; ++row) {
         const int t = modele_.indexTable(row);
         const Ligne &l = table_.at(t);
@@ -154,7 +227,7 @@ void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
         if (!TableOperations::estNombre(l.nature))
             borne += textes_[l.nature].taille;
         if (l.cote)
-            for (int col = 0; col < kColonneCoteMax; ++col)
+            for (int col = 0; col < TableOperations::kNbColonnes; ++col)
                 if (l.cote & (1u << col))
                     borne += 3 * table_.aCote(t, col).size();
         if (sortie.size() < n + borne)
@@ -162,80 +235,43 @@ void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
         char *const base = sortie.data();
         char *p = base + n;
 
-        for (int col = 0; col < TableOperations::kNbColonnes; ++col) {
-            if (col > 0)
-                *p++ = '\t';
-            if (l.cote & (1u << col)) {
-                p = copie(p, table_.aCote(t, col).toUtf8());
-                continue;
-            }
-            switch (col) {
-            case ModeleOperations::ColPointage: {
-                static constexpr char marques[4] = {0, ' ', 'x', 'X'};
-                if (l.marque > 0 && l.marque < 4)
-                    *p++ = marques[l.marque];
-                break;
-            }
-            case ModeleOperations::ColDate: {
-                if (l.cle == 0)
-                    break;
-                const int annee = l.cle / 10000;
-                if (l.cle < 0 || annee > 9999) {
-                    p = copie(p, table_.texte(t, col).toUtf8());
-                    break;
+        if (l.cote == 0) {
+            // The usual row: each cell from its value, in one stretch.
+            p = cellule(p, t, l, 0);
+            *p++ = '\t';
+            // Rows in date order share their date with the row before.
+            if (l.cle > 0 && l.cle / 10000 <= 9999) {
+                if (l.cle != cleFaite) {
+                    cleFaite = l.cle;
+                    cellule(dateFaite, t, l, 1);
                 }
-                p = deuxChiffres(p, l.cle % 100);
-                *p++ = '/';
-                p = deuxChiffres(p, l.cle / 100 % 100);
-                *p++ = '/';
-                p = deuxChiffres(p, annee / 100);
-                p = deuxChiffres(p, annee % 100);
-                break;
+                std::memcpy(p, dateFaite, sizeof dateFaite);
+                p += 10;
+            } else {
+                p = cellule(p, t, l, 1);
             }
-            case ModeleOperations::ColNature:
-                if (TableOperations::estNombre(l.nature)) {
-                    // A cheque number: its digits, leading zeros kept.
-                    const int chiffres = int((l.nature >> 24) & 0xF);
-                    quint32 v = l.nature & 0xFFFFFF;
-                    for (int k = chiffres - 1; k >= 0; --k) {
-                        p[k] = char('0' + v % 10);
-                        v /= 10;
-                    }
-                    p += chiffres;
-                } else {
-                    p = texte(p, octets, textes_[l.nature]);
-                }
-                break;
-            case ModeleOperations::ColDescription:
-            case ModeleOperations::ColCategorie: {
-                p = texte(p, octets, textes_[col == ModeleOperations::ColDescription ? l.libelle : l.categorie]);
-                break;
-            }
-            case ModeleOperations::ColDebit:
-                p = montant(p, l.debit);
-                break;
-            case ModeleOperations::ColCredit:
-                p = montant(p, l.credit);
-                break;
-            case ModeleOperations::ColSolde:
-                p = montant(p, l.solde);
-                break;
-            case ModeleOperations::ColNumOrdre:
-                // A whole number as QString::number writes it, or a whole
-                // amount; any other text was kept aside.
-                switch (l.drapeaux & TableOperations::kFormeRang) {
-                case 2:
-                    p = entier(p, l.rang);
-                    break;
-                case 4:
-                    p = montant(p, qint64(l.rang) * 100);
-                    break;
-                default:
-                    break;
-                }
-                break;
-            default:
-                break;
+            *p++ = '\t';
+            p = cellule(p, t, l, 2);
+            *p++ = '\t';
+            p = cellule(p, t, l, 3);
+            *p++ = '\t';
+            p = cellule(p, t, l, 4);
+            *p++ = '\t';
+            p = cellule(p, t, l, 5);
+            *p++ = '\t';
+            p = cellule(p, t, l, 6);
+            *p++ = '\t';
+            p = cellule(p, t, l, 7);
+            *p++ = '\t';
+            p = cellule(p, t, l, 8);
+        } else {
+            for (int col = 0; col < TableOperations::kNbColonnes; ++col) {
+                if (col > 0)
+                    *p++ = '\t';
+                if (l.cote & (1u << col))
+                    p = copie(p, table_.aCote(t, col).toUtf8());
+                else
+                    p = cellule(p, t, l, col);
             }
         }
         *p++ = '\n';

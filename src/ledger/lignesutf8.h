@@ -24,6 +24,7 @@ private:
         quint32 debut;
         quint32 taille;
     };
+    char *cellule(char *p, int t, const TableOperations::Ligne &l, int col) const;
     char *montant(char *p, qint64 centimes) const;
     // Short texts are copied as a fixed block (no call), over the room a
     // row always has past its end.
