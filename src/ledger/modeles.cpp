@@ -1175,42 +1175,70 @@ void ModeleOperations::trie(int col, int direction)
             if (i == n)
                 return;
         }
-        auto &elements = triElements_;
-        elements.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const auto c = cleDe(i);
-            if constexpr (std::is_same_v<decltype(c), const std::pair<qint32, double>>)
-                // A rank that is not a number would break the order's rules.
-                elements[size_t(i)] = {c.first, std::isnan(c.second) ? 0.0 : c.second, i};
-            else
-                elements[size_t(i)] = {qint64(c), 0.0, i};
-        }
-        const auto cleAvant = [direction](const ElementTri &a, const ElementTri &b) {
-            if (direction < 0)
-                return b.cle < a.cle || (b.cle == a.cle && b.cle2 < a.cle2);
-            return a.cle < b.cle || (a.cle == b.cle && a.cle2 < b.cle2);
-        };
-        const auto estAvant = [&cleAvant](const ElementTri &a, const ElementTri &b) {
-            if (cleAvant(a, b))
-                return true;
-            return !cleAvant(b, a) && a.index < b.index;
-        };
-        // The usual first click turns the order round: when every key is
-        // strictly after the next, reversing is the sort.
-        if (std::adjacent_find(elements.begin(), elements.end(),
-                               [&cleAvant](const ElementTri &a, const ElementTri &b) { return !cleAvant(b, a); })
-            == elements.end())
-            std::reverse(elements.begin(), elements.end());
-        else
-            std::sort(elements.begin(), elements.end(), estAvant);
         Ordre &nouvelOrdre = triOrdre_;
         Ordre &ancienne = triAncienne_;
-        nouvelOrdre.resize(static_cast<size_t>(n));
         ancienne.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            ancienne[size_t(i)] = elements[size_t(i)].index;
-            nouvelOrdre[size_t(i)] = ordre_[size_t(elements[size_t(i)].index)];
+        bool classee = false;
+        if constexpr (std::is_same_v<Cle, int>) {
+            // Ranks of texts are small whole numbers with many rows each:
+            // counting them sorts in one pass and keeps rows of equal rank in
+            // their former order, as the comparison sort below does.
+            int haut = 0;
+            bool petites = true;
+            for (int i = 0; i < n && petites; ++i) {
+                const int c = cleDe(i);
+                petites = c >= 0 && c <= n;
+                haut = std::max(haut, c);
+            }
+            if (petites) {
+                std::vector<int> places(static_cast<size_t>(haut) + 2, 0);
+                const auto caseDe = [&](int i) {
+                    return size_t(direction < 0 ? haut - cleDe(i) : cleDe(i));
+                };
+                for (int i = 0; i < n; ++i)
+                    ++places[caseDe(i) + 1];
+                for (size_t k = 1; k < places.size(); ++k)
+                    places[k] += places[k - 1];
+                for (int i = 0; i < n; ++i)
+                    ancienne[size_t(places[caseDe(i)]++)] = i;
+                classee = true;
+            }
         }
+        if (!classee) {
+            auto &elements = triElements_;
+            elements.resize(static_cast<size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                const auto c = cleDe(i);
+                if constexpr (std::is_same_v<decltype(c), const std::pair<qint32, double>>)
+                    // A rank that is not a number would break the order's rules.
+                    elements[size_t(i)] = {c.first, std::isnan(c.second) ? 0.0 : c.second, i};
+                else
+                    elements[size_t(i)] = {qint64(c), 0.0, i};
+            }
+            const auto cleAvant = [direction](const ElementTri &a, const ElementTri &b) {
+                if (direction < 0)
+                    return b.cle < a.cle || (b.cle == a.cle && b.cle2 < a.cle2);
+                return a.cle < b.cle || (a.cle == b.cle && a.cle2 < b.cle2);
+            };
+            const auto estAvant = [&cleAvant](const ElementTri &a, const ElementTri &b) {
+                if (cleAvant(a, b))
+                    return true;
+                return !cleAvant(b, a) && a.index < b.index;
+            };
+            // The usual first click turns the order round: when every key is
+            // strictly after the next, reversing is the sort.
+            if (std::adjacent_find(elements.begin(), elements.end(),
+                                   [&cleAvant](const ElementTri &a, const ElementTri &b) { return !cleAvant(b, a); })
+                == elements.end())
+                std::reverse(elements.begin(), elements.end());
+            else
+                std::sort(elements.begin(), elements.end(), estAvant);
+            for (int i = 0; i < n; ++i)
+                ancienne[size_t(i)] = elements[size_t(i)].index;
+        }
+        nouvelOrdre.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            nouvelOrdre[size_t(i)] = ordre_[size_t(ancienne[size_t(i)])];
         // The former order becomes the next sort's working space.
         Ordre ancienOrdre = std::move(ordre_);
         appliqueOrdre(std::move(nouvelOrdre), ancienne);
