@@ -1178,22 +1178,36 @@ void ModeleOperations::trie(int col, int direction)
         Ordre &nouvelOrdre = triOrdre_;
         Ordre &ancienne = triAncienne_;
         ancienne.resize(static_cast<size_t>(n));
+        // The keys are read once, in list order, into one compact array:
+        // after a first sort the list order no longer follows the table, and
+        // reading keys through it again and again would wander all over it.
+        auto &elements = triElements_;
+        elements.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const auto c = cleDe(i);
+            if constexpr (std::is_same_v<decltype(c), const std::pair<qint32, double>>)
+                // A rank that is not a number would break the order's rules.
+                elements[size_t(i)] = {c.first, std::isnan(c.second) ? 0.0 : c.second, i};
+            else
+                elements[size_t(i)] = {qint64(c), 0.0, i};
+        }
         bool classee = false;
-        if constexpr (std::is_same_v<Cle, int>) {
-            // Ranks of texts are small whole numbers with many rows each:
-            // counting them sorts in one pass and keeps rows of equal rank in
-            // their former order, as the comparison sort below does.
-            int haut = 0;
-            bool petites = true;
-            for (int i = 0; i < n && petites; ++i) {
-                const int c = cleDe(i);
-                petites = c >= 0 && c <= n;
-                haut = std::max(haut, c);
+        if constexpr (std::is_integral_v<Cle>) {
+            // Ranks of texts and amounts in cents span few values with many
+            // rows each: counting them sorts in two passes and keeps rows of
+            // equal key in their former order, as the comparison sort below
+            // does. A wide span (absurd amounts) goes to that sort.
+            qint64 bas = elements[0].cle, haut = bas;
+            for (const ElementTri &e : elements) {
+                bas = std::min(bas, e.cle);
+                haut = std::max(haut, e.cle);
             }
-            if (petites) {
-                std::vector<int> places(static_cast<size_t>(haut) + 2, 0);
+            const quint64 etendue = quint64(haut) - quint64(bas);
+            if (etendue <= quint64(std::max(n, 1 << 16))) {
+                std::vector<int> places(size_t(etendue) + 2, 0);
                 const auto caseDe = [&](int i) {
-                    return size_t(direction < 0 ? haut - cleDe(i) : cleDe(i));
+                    const size_t k = size_t(quint64(elements[size_t(i)].cle) - quint64(bas));
+                    return direction < 0 ? size_t(etendue) - k : k;
                 };
                 for (int i = 0; i < n; ++i)
                     ++places[caseDe(i) + 1];
@@ -1205,16 +1219,6 @@ void ModeleOperations::trie(int col, int direction)
             }
         }
         if (!classee) {
-            auto &elements = triElements_;
-            elements.resize(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                const auto c = cleDe(i);
-                if constexpr (std::is_same_v<decltype(c), const std::pair<qint32, double>>)
-                    // A rank that is not a number would break the order's rules.
-                    elements[size_t(i)] = {c.first, std::isnan(c.second) ? 0.0 : c.second, i};
-                else
-                    elements[size_t(i)] = {qint64(c), 0.0, i};
-            }
             const auto cleAvant = [direction](const ElementTri &a, const ElementTri &b) {
                 if (direction < 0)
                     return b.cle < a.cle || (b.cle == a.cle && b.cle2 < a.cle2);

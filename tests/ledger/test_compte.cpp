@@ -574,13 +574,16 @@ private slots:
     void triStableSurBeaucoupDeLignes_data()
     {
         QTest::addColumn<int>("col");
-        QTest::newRow("debit") << int(Col::ColDebit);
-        QTest::newRow("category") << int(Col::ColCategorie);
-        QTest::newRow("tick mark") << int(Col::ColPointage);
+        QTest::addColumn<qint64>("echelle"); // cents per step of the amounts
+        QTest::newRow("debit") << int(Col::ColDebit) << qint64(1);
+        QTest::newRow("debit, amounts far apart") << int(Col::ColDebit) << qint64(1000000000);
+        QTest::newRow("category") << int(Col::ColCategorie) << qint64(1);
+        QTest::newRow("tick mark") << int(Col::ColPointage) << qint64(1);
     }
     void triStableSurBeaucoupDeLignes()
     {
         QFETCH(int, col);
+        QFETCH(qint64, echelle);
         const QStringList textes{"b", "B", "a", "été", "ete", "", "Zoé", "c", "A"};
         const QStringList marques{"", " ", "x", "X"};
         Compte c;
@@ -590,7 +593,8 @@ private slots:
             graine = graine * 1103515245u + 12345u;
             const int tirage = int((graine >> 16) % 40);
             lignes << QStringList{marques.at(tirage % 4), "01/01/2024", "", QString::number(i),
-                                  textes.at(tirage % textes.size()), FormatMontantCentimes(tirage)};
+                                  textes.at(tirage % textes.size()),
+                                  FormatMontantCentimes((tirage - 20) * echelle)};
         }
         c.ListOperation.ajouteLignes(lignes);
         const OrdreTextes ordre = ordonneTextes(col == Col::ColPointage ? marques : textes);
@@ -613,7 +617,8 @@ private slots:
             QCOMPARE(apres.size(), avant.size());
             for (int r = 1; r < apres.size(); ++r) {
                 const qint64 a = cle(r - 1), b = cle(r);
-                QVERIFY(a >= 0 && b >= 0);
+                if (col != Col::ColDebit)
+                    QVERIFY(a >= 0 && b >= 0); // every text has its rank
                 QVERIFY2(sens * (b - a) >= 0, qPrintable(QString::number(r)));
                 if (a == b)
                     QVERIFY(avant.indexOf(apres.at(r - 1)) < avant.indexOf(apres.at(r)));
