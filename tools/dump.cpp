@@ -11,6 +11,13 @@
 #include <QFile>
 #include <QTextStream>
 #include <QLocale>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -31,22 +38,82 @@ QList<QStringList> lignesDe(const ModeleOpAuto &m)
 
 // The operations, made as UTF-8 a few thousand rows at a time: a large
 // account is never held whole as text, and a stream on a device gets the
-// bytes straight, not through a text of each cell.
+// bytes straight, not through a text of each cell. On a large account a
+// few pooled threads make the blocks while this one writes them in order,
+// through a small ring of buffers used again and again.
 void ecritOperations(const ModeleOperations &l, QTextStream &t)
 {
-    constexpr int kLignesParBloc = 4096;
+    constexpr int kLignesParBloc = 2048;
     const LignesUtf8 lignes(l);
     t.flush();
     QIODevice *const appareil = t.encoding() == QStringConverter::Utf8 ? t.device() : nullptr;
-    QByteArray bloc;
-    for (int r = 0; r < l.nbLignes(); r += kLignesParBloc) {
-        bloc.resize(0);
-        lignes.ecris(r, r + kLignesParBloc, bloc);
+    const auto emets = [&](const QByteArray &bloc) {
         if (appareil)
             appareil->write(bloc);
         else
             t << QString::fromUtf8(bloc);
+    };
+    const auto fais = [&](int bloc, QByteArray &tampon) {
+        tampon.resize(0);
+        const qint64 debut = qint64(bloc) * kLignesParBloc;
+        lignes.ecris(int(debut), int(std::min<qint64>(debut + kLignesParBloc, l.nbLignes())), tampon);
+    };
+    const int nbBlocs = int((qint64(l.nbLignes()) + kLignesParBloc - 1) / kLignesParBloc);
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    const int nbAides = nbBlocs < 8 ? 0 : std::clamp(pool->maxThreadCount() - 1, 0, 3);
+    if (nbAides == 0) {
+        QByteArray tampon;
+        for (int b = 0; b < nbBlocs; ++b) {
+            fais(b, tampon);
+            emets(tampon);
+        }
+        return;
     }
+
+    // Block b goes into buffer b % taille once block b - taille is written.
+    const int taille = 2 * nbAides + 2;
+    std::vector<QByteArray> tampons(static_cast<size_t>(taille));
+    std::vector<int> prets(size_t(taille), -1);
+    int ecrits = 0;
+    int actifs = nbAides;
+    std::atomic<int> suivant{0};
+    std::mutex verrou;
+    std::condition_variable signal;
+    for (int k = 0; k < nbAides; ++k) {
+        pool->start([&] {
+            for (int b; (b = suivant.fetch_add(1)) < nbBlocs;) {
+                {
+                    std::unique_lock v(verrou);
+                    signal.wait(v, [&] { return b < ecrits + taille; });
+                }
+                fais(b, tampons[size_t(b % taille)]);
+                {
+                    std::lock_guard v(verrou);
+                    prets[size_t(b % taille)] = b;
+                }
+                signal.notify_all();
+            }
+            {
+                std::lock_guard v(verrou);
+                --actifs;
+            }
+            signal.notify_all();
+        });
+    }
+    for (int b = 0; b < nbBlocs; ++b) {
+        {
+            std::unique_lock v(verrou);
+            signal.wait(v, [&] { return prets[size_t(b % taille)] == b; });
+        }
+        emets(tampons[size_t(b % taille)]);
+        {
+            std::lock_guard v(verrou);
+            ecrits = b + 1;
+        }
+        signal.notify_all();
+    }
+    std::unique_lock v(verrou);
+    signal.wait(v, [&] { return actifs == 0; });
 }
 
 const char *kUsage =

@@ -7,16 +7,33 @@ namespace {
 
 using Ligne = TableOperations::Ligne;
 
-constexpr int kColonneCoteMax = TableOperations::kNbColonnes;
-
 // A row's cells other than its texts never take more than this (amounts
 // under the longest marks written through their text included).
 constexpr qsizetype kBorneLigne = 2048;
 
+constexpr char kPaires[] = "0001020304050607080910111213141516171819"
+                           "2021222324252627282930313233343536373839"
+                           "4041424344454647484950515253545556575859"
+                           "6061626364656667686970717273747576777879"
+                           "8081828384858687888990919293949596979899";
+
+// 000 to 999, four bytes each.
+struct TroisChiffres {
+    char chiffres[4000] = {};
+    constexpr TroisChiffres()
+    {
+        for (int i = 0; i < 1000; ++i) {
+            chiffres[4 * i] = char('0' + i / 100);
+            chiffres[4 * i + 1] = char('0' + i / 10 % 10);
+            chiffres[4 * i + 2] = char('0' + i % 10);
+        }
+    }
+};
+constexpr TroisChiffres kTrois;
+
 inline char *deuxChiffres(char *p, int v)
 {
-    p[0] = char('0' + v / 10);
-    p[1] = char('0' + v % 10);
+    std::memcpy(p, kPaires + 2 * v, 2);
     return p + 2;
 }
 
@@ -56,6 +73,8 @@ LignesUtf8::LignesUtf8(const ModeleOperations &modele)
         octets_.append(t.toUtf8());
         textes_.push_back({quint32(debut), quint32(octets_.size() - debut)});
     }
+    // Room to copy a short text whole past its end (see texte()).
+    octets_.append(kCopieCourte, '\0');
 
     // Amounts are written like Montant::affichage, the marks taken encoded.
     // Marks made of more than a few characters, or of halves of a pair,
@@ -85,31 +104,112 @@ char *LignesUtf8::montant(char *p, qint64 centimes) const
         return p;
     if (!marquesSimples_)
         return copie(p, Montant::deCentimes(centimes).affichage(table_.marques()).toUtf8());
-    // Backwards, as the display form is made.
-    constexpr int taille = 192;
-    char tampon[taille];
-    int pos = taille;
+    // As the display form is made, by groups of three digits, written
+    // forwards: a mark or a group is copied as a fixed block over the room
+    // a row always has past its end, and the next bytes overwrite what
+    // lies beyond it.
     quint64 a = centimes < 0 ? quint64(0) - quint64(centimes) : quint64(centimes);
-    tampon[--pos] = char('0' + a % 10);
-    a /= 10;
-    tampon[--pos] = char('0' + a % 10);
-    a /= 10;
-    pos -= tailleDecimale_;
-    std::memcpy(tampon + pos, decimale_, size_t(tailleDecimale_));
-    int chiffres = 0;
-    do {
-        if (chiffres > 0 && chiffres % 3 == 0) {
-            pos -= tailleGroupe_;
-            std::memcpy(tampon + pos, groupe_, size_t(tailleGroupe_));
-        }
-        tampon[--pos] = char('0' + a % 10);
-        a /= 10;
-        ++chiffres;
-    } while (a != 0);
+    const int cents = int(a % 100);
+    a /= 100;
+    quint32 groupes[8];
+    int n = 0;
+    for (; a > 0xFFFFFFFFu; a /= 1000)
+        groupes[n++] = quint32(a % 1000);
+    quint32 v = quint32(a);
+    for (; v >= 1000; v /= 1000)
+        groupes[n++] = v % 1000;
     if (centimes < 0)
-        tampon[--pos] = '-';
-    std::memcpy(p, tampon + pos, size_t(taille - pos));
-    return p + (taille - pos);
+        *p++ = '-';
+    const int saut = v >= 100 ? 0 : v >= 10 ? 1 : 2;
+    std::memcpy(p, kTrois.chiffres + 4 * v + saut, 4);
+    p += 3 - saut;
+    while (n > 0) {
+        if (tailleGroupe_ <= 8)
+            std::memcpy(p, groupe_, 8);
+        else
+            std::memcpy(p, groupe_, sizeof groupe_);
+        p += tailleGroupe_;
+        std::memcpy(p, kTrois.chiffres + 4 * groupes[--n], 4);
+        p += 3;
+    }
+    std::memcpy(p, decimale_, sizeof decimale_);
+    p += tailleDecimale_;
+    std::memcpy(p, kPaires + 2 * cents, 2);
+    return p + 2;
+}
+
+inline char *LignesUtf8::cellule(char *p, int t, const TableOperations::Ligne &l, int col) const
+{
+    switch (col) {
+    case ModeleOperations::ColPointage: {
+        static constexpr char marques[4] = {0, ' ', 'x', 'X'};
+        if (l.marque > 0 && l.marque < 4)
+            *p++ = marques[l.marque];
+        break;
+    }
+    case ModeleOperations::ColDate: {
+        if (l.cle == 0)
+            break;
+        const int annee = l.cle / 10000;
+        if (l.cle < 0 || annee > 9999) {
+            p = copie(p, table_.texte(t, col).toUtf8());
+            break;
+        }
+        p = deuxChiffres(p, l.cle % 100);
+        *p++ = '/';
+        p = deuxChiffres(p, l.cle / 100 % 100);
+        *p++ = '/';
+        p = deuxChiffres(p, annee / 100);
+        p = deuxChiffres(p, annee % 100);
+        break;
+    }
+    case ModeleOperations::ColNature:
+        if (TableOperations::estNombre(l.nature)) {
+            // A cheque number: its digits, leading zeros kept.
+            const int chiffres = int((l.nature >> 24) & 0xF);
+            quint32 v = l.nature & 0xFFFFFF;
+            for (int k = chiffres - 1; k >= 0; --k) {
+                p[k] = char('0' + v % 10);
+                v /= 10;
+            }
+            p += chiffres;
+        } else {
+            p = texte(p, octets_.constData(), textes_[l.nature]);
+        }
+        break;
+    case ModeleOperations::ColDescription:
+        p = texte(p, octets_.constData(), textes_[l.libelle]);
+        break;
+    case ModeleOperations::ColCategorie:
+        p = texte(p, octets_.constData(), textes_[l.categorie]);
+        break;
+    case ModeleOperations::ColDebit:
+        p = montant(p, l.debit);
+        break;
+    case ModeleOperations::ColCredit:
+        p = montant(p, l.credit);
+        break;
+    case ModeleOperations::ColSolde:
+        p = montant(p, l.solde);
+        break;
+    case ModeleOperations::ColNumOrdre:
+        // A whole number as QString::number writes it, or a whole
+        // amount; any other text was kept aside.
+        switch (l.drapeaux & TableOperations::kFormeRang) {
+        case 2:
+            p = entier(p, l.rang);
+            break;
+        case 4:
+            p = montant(p, qint64(l.rang) * 100);
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+    return p;
 }
 
 void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
@@ -117,7 +217,8 @@ void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
     debut = std::max(debut, 0);
     fin = std::min(fin, modele_.nbLignes());
     qsizetype n = sortie.size();
-    const char *const octets = octets_.constData();
+    qint32 cleFaite = 0;
+    char dateFaite[16];
     for (int row = debut; row < fin; ++row) {
         const int t = modele_.indexTable(row);
         const Ligne &l = table_.at(t);
@@ -126,7 +227,7 @@ void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
         if (!TableOperations::estNombre(l.nature))
             borne += textes_[l.nature].taille;
         if (l.cote)
-            for (int col = 0; col < kColonneCoteMax; ++col)
+            for (int col = 0; col < TableOperations::kNbColonnes; ++col)
                 if (l.cote & (1u << col))
                     borne += 3 * table_.aCote(t, col).size();
         if (sortie.size() < n + borne)
@@ -134,84 +235,43 @@ void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
         char *const base = sortie.data();
         char *p = base + n;
 
-        for (int col = 0; col < TableOperations::kNbColonnes; ++col) {
-            if (col > 0)
-                *p++ = '\t';
-            if (l.cote & (1u << col)) {
-                p = copie(p, table_.aCote(t, col).toUtf8());
-                continue;
-            }
-            switch (col) {
-            case ModeleOperations::ColPointage: {
-                static constexpr char marques[4] = {0, ' ', 'x', 'X'};
-                if (l.marque > 0 && l.marque < 4)
-                    *p++ = marques[l.marque];
-                break;
-            }
-            case ModeleOperations::ColDate: {
-                if (l.cle == 0)
-                    break;
-                const int annee = l.cle / 10000;
-                if (l.cle < 0 || annee > 9999) {
-                    p = copie(p, table_.texte(t, col).toUtf8());
-                    break;
+        if (l.cote == 0) {
+            // The usual row: each cell from its value, in one stretch.
+            p = cellule(p, t, l, 0);
+            *p++ = '\t';
+            // Rows in date order share their date with the row before.
+            if (l.cle > 0 && l.cle / 10000 <= 9999) {
+                if (l.cle != cleFaite) {
+                    cleFaite = l.cle;
+                    cellule(dateFaite, t, l, 1);
                 }
-                p = deuxChiffres(p, l.cle % 100);
-                *p++ = '/';
-                p = deuxChiffres(p, l.cle / 100 % 100);
-                *p++ = '/';
-                p = deuxChiffres(p, annee / 100);
-                p = deuxChiffres(p, annee % 100);
-                break;
+                std::memcpy(p, dateFaite, sizeof dateFaite);
+                p += 10;
+            } else {
+                p = cellule(p, t, l, 1);
             }
-            case ModeleOperations::ColNature:
-                if (TableOperations::estNombre(l.nature)) {
-                    // A cheque number: its digits, leading zeros kept.
-                    const int chiffres = int((l.nature >> 24) & 0xF);
-                    quint32 v = l.nature & 0xFFFFFF;
-                    for (int k = chiffres - 1; k >= 0; --k) {
-                        p[k] = char('0' + v % 10);
-                        v /= 10;
-                    }
-                    p += chiffres;
-                } else {
-                    const Texte &x = textes_[l.nature];
-                    std::memcpy(p, octets + x.debut, x.taille);
-                    p += x.taille;
-                }
-                break;
-            case ModeleOperations::ColDescription:
-            case ModeleOperations::ColCategorie: {
-                const Texte &x = textes_[col == ModeleOperations::ColDescription ? l.libelle : l.categorie];
-                std::memcpy(p, octets + x.debut, x.taille);
-                p += x.taille;
-                break;
-            }
-            case ModeleOperations::ColDebit:
-                p = montant(p, l.debit);
-                break;
-            case ModeleOperations::ColCredit:
-                p = montant(p, l.credit);
-                break;
-            case ModeleOperations::ColSolde:
-                p = montant(p, l.solde);
-                break;
-            case ModeleOperations::ColNumOrdre:
-                // A whole number as QString::number writes it, or a whole
-                // amount; any other text was kept aside.
-                switch (l.drapeaux & TableOperations::kFormeRang) {
-                case 2:
-                    p = entier(p, l.rang);
-                    break;
-                case 4:
-                    p = montant(p, qint64(l.rang) * 100);
-                    break;
-                default:
-                    break;
-                }
-                break;
-            default:
-                break;
+            *p++ = '\t';
+            p = cellule(p, t, l, 2);
+            *p++ = '\t';
+            p = cellule(p, t, l, 3);
+            *p++ = '\t';
+            p = cellule(p, t, l, 4);
+            *p++ = '\t';
+            p = cellule(p, t, l, 5);
+            *p++ = '\t';
+            p = cellule(p, t, l, 6);
+            *p++ = '\t';
+            p = cellule(p, t, l, 7);
+            *p++ = '\t';
+            p = cellule(p, t, l, 8);
+        } else {
+            for (int col = 0; col < TableOperations::kNbColonnes; ++col) {
+                if (col > 0)
+                    *p++ = '\t';
+                if (l.cote & (1u << col))
+                    p = copie(p, table_.aCote(t, col).toUtf8());
+                else
+                    p = cellule(p, t, l, col);
             }
         }
         *p++ = '\n';

@@ -24,7 +24,19 @@ private:
         quint32 debut;
         quint32 taille;
     };
+    char *cellule(char *p, int t, const TableOperations::Ligne &l, int col) const;
     char *montant(char *p, qint64 centimes) const;
+    // Short texts are copied as a fixed block (no call), over the room a
+    // row always has past its end.
+    static constexpr int kCopieCourte = 32;
+    static char *texte(char *p, const char *octets, Texte x)
+    {
+        if (x.taille <= kCopieCourte)
+            __builtin_memcpy(p, octets + x.debut, kCopieCourte);
+        else
+            __builtin_memcpy(p, octets + x.debut, x.taille);
+        return p + x.taille;
+    }
     static char *copie(char *p, const QByteArray &octets);
 
     const ModeleOperations &modele_;

@@ -1242,6 +1242,12 @@ void ModeleOperations::trie(int col, int direction)
             if (i == n)
                 return;
         }
+        Ordre &nouvelOrdre = triOrdre_;
+        Ordre &ancienne = triAncienne_;
+        ancienne.resize(static_cast<size_t>(n));
+        // The keys are read once, in list order, into one compact array:
+        // after a first sort the list order no longer follows the table, and
+        // reading keys through it again and again would wander all over it.
         auto &elements = triElements_;
         elements.resize(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
@@ -1252,32 +1258,58 @@ void ModeleOperations::trie(int col, int direction)
             else
                 elements[size_t(i)] = {qint64(c), 0.0, i};
         }
-        const auto cleAvant = [direction](const ElementTri &a, const ElementTri &b) {
-            if (direction < 0)
-                return b.cle < a.cle || (b.cle == a.cle && b.cle2 < a.cle2);
-            return a.cle < b.cle || (a.cle == b.cle && a.cle2 < b.cle2);
-        };
-        const auto estAvant = [&cleAvant](const ElementTri &a, const ElementTri &b) {
-            if (cleAvant(a, b))
-                return true;
-            return !cleAvant(b, a) && a.index < b.index;
-        };
-        // The usual first click turns the order round: when every key is
-        // strictly after the next, reversing is the sort.
-        if (std::adjacent_find(elements.begin(), elements.end(),
-                               [&cleAvant](const ElementTri &a, const ElementTri &b) { return !cleAvant(b, a); })
-            == elements.end())
-            std::reverse(elements.begin(), elements.end());
-        else
-            std::sort(elements.begin(), elements.end(), estAvant);
-        Ordre &nouvelOrdre = triOrdre_;
-        Ordre &ancienne = triAncienne_;
-        nouvelOrdre.resize(static_cast<size_t>(n));
-        ancienne.resize(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            ancienne[size_t(i)] = elements[size_t(i)].index;
-            nouvelOrdre[size_t(i)] = ordre_[size_t(elements[size_t(i)].index)];
+        bool classee = false;
+        if constexpr (std::is_integral_v<Cle>) {
+            // Ranks of texts and amounts in cents span few values with many
+            // rows each: counting them sorts in two passes and keeps rows of
+            // equal key in their former order, as the comparison sort below
+            // does. A wide span (absurd amounts) goes to that sort.
+            qint64 bas = elements[0].cle, haut = bas;
+            for (const ElementTri &e : elements) {
+                bas = std::min(bas, e.cle);
+                haut = std::max(haut, e.cle);
+            }
+            const quint64 etendue = quint64(haut) - quint64(bas);
+            if (etendue <= quint64(std::max(n, 1 << 16))) {
+                std::vector<int> places(size_t(etendue) + 2, 0);
+                const auto caseDe = [&](int i) {
+                    const size_t k = size_t(quint64(elements[size_t(i)].cle) - quint64(bas));
+                    return direction < 0 ? size_t(etendue) - k : k;
+                };
+                for (int i = 0; i < n; ++i)
+                    ++places[caseDe(i) + 1];
+                for (size_t k = 1; k < places.size(); ++k)
+                    places[k] += places[k - 1];
+                for (int i = 0; i < n; ++i)
+                    ancienne[size_t(places[caseDe(i)]++)] = i;
+                classee = true;
+            }
         }
+        if (!classee) {
+            const auto cleAvant = [direction](const ElementTri &a, const ElementTri &b) {
+                if (direction < 0)
+                    return b.cle < a.cle || (b.cle == a.cle && b.cle2 < a.cle2);
+                return a.cle < b.cle || (a.cle == b.cle && a.cle2 < b.cle2);
+            };
+            const auto estAvant = [&cleAvant](const ElementTri &a, const ElementTri &b) {
+                if (cleAvant(a, b))
+                    return true;
+                return !cleAvant(b, a) && a.index < b.index;
+            };
+            // The usual first click turns the order round: when every key is
+            // strictly after the next, reversing is the sort.
+            if (std::adjacent_find(elements.begin(), elements.end(),
+                                   [&cleAvant](const ElementTri &a, const ElementTri &b) { return !cleAvant(b, a); })
+                == elements.end())
+                std::reverse(elements.begin(), elements.end());
+            else
+                std::sort(elements.begin(), elements.end(), estAvant);
+            for (int i = 0; i < n; ++i)
+                ancienne[size_t(i)] = elements[size_t(i)].index;
+        }
+        nouvelOrdre.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            nouvelOrdre[size_t(i)] = ordre_[size_t(ancienne[size_t(i)])];
         // The former order becomes the next sort's working space.
         Ordre ancienOrdre = std::move(ordre_);
         appliqueOrdre(std::move(nouvelOrdre), ancienne);

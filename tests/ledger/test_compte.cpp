@@ -567,28 +567,59 @@ private slots:
         QCOMPARE(colonne(c, Col::ColDescription), QStringList({"b", "a1", "a2", "a3"}));
     }
 
-    // Many equal amounts in a shuffled list, sorted both ways and back: each
-    // sort orders the amounts and keeps equal ones in the order they had.
+    // Many equal keys in a shuffled list, sorted both ways and back: each
+    // sort orders the column and keeps equal cells in the order they had.
+    // Amounts compare as numbers; texts by their collation rank (letter case
+    // ignored, then plain order).
+    void triStableSurBeaucoupDeLignes_data()
+    {
+        QTest::addColumn<int>("col");
+        QTest::addColumn<qint64>("echelle"); // cents per step of the amounts
+        QTest::newRow("debit") << int(Col::ColDebit) << qint64(1);
+        QTest::newRow("debit, amounts far apart") << int(Col::ColDebit) << qint64(1000000000);
+        QTest::newRow("category") << int(Col::ColCategorie) << qint64(1);
+        QTest::newRow("tick mark") << int(Col::ColPointage) << qint64(1);
+    }
     void triStableSurBeaucoupDeLignes()
     {
+        QFETCH(int, col);
+        QFETCH(qint64, echelle);
+        const QStringList textes{"b", "B", "a", "été", "ete", "", "Zoé", "c", "A"};
+        const QStringList marques{"", " ", "x", "X"};
         Compte c;
         QList<QStringList> lignes;
         quint32 graine = 12345;
         for (int i = 0; i < 3000; ++i) {
             graine = graine * 1103515245u + 12345u;
-            const int centimes = int((graine >> 16) % 40);
-            lignes << QStringList{"", "01/01/2024", "", QString::number(i), "",
-                                  FormatMontantCentimes(centimes)};
+            const int tirage = int((graine >> 16) % 40);
+            lignes << QStringList{marques.at(tirage % 4), "01/01/2024", "", QString::number(i),
+                                  textes.at(tirage % textes.size()),
+                                  FormatMontantCentimes((tirage - 20) * echelle)};
         }
         c.ListOperation.ajouteLignes(lignes);
+        const OrdreTextes ordre = ordonneTextes(col == Col::ColPointage ? marques : textes);
+        const QStringList &source = col == Col::ColPointage ? marques : textes;
+        auto rang = [&](const QString &t) {
+            for (size_t r = 0; r < ordre.ordre.size(); ++r)
+                if (source.at(ordre.ordre[r]) == t)
+                    return qint64(r);
+            return qint64(-1);
+        };
+        auto cle = [&](int r) {
+            return col == Col::ColDebit ? c.ListOperation.debitCentimes(r)
+                                        : rang(c.ListOperation.cellule(r, col));
+        };
         for (int sens : {1, -1, -1, 1}) {
             const QStringList avant = colonne(c, Col::ColDescription);
-            c.ListOperation.setDirectionTri(Col::ColDebit, sens);
-            c.ListOperation_HeaderPressed(Col::ColDebit);
+            c.ListOperation.setDirectionTri(col, sens);
+            c.ListOperation_HeaderPressed(col);
             const QStringList apres = colonne(c, Col::ColDescription);
+            QCOMPARE(apres.size(), avant.size());
             for (int r = 1; r < apres.size(); ++r) {
-                const qint64 a = c.ListOperation.debitCentimes(r - 1), b = c.ListOperation.debitCentimes(r);
-                QVERIFY(sens * (b - a) >= 0);
+                const qint64 a = cle(r - 1), b = cle(r);
+                if (col != Col::ColDebit)
+                    QVERIFY(a >= 0 && b >= 0); // every text has its rank
+                QVERIFY2(sens * (b - a) >= 0, qPrintable(QString::number(r)));
                 if (a == b)
                     QVERIFY(avant.indexOf(apres.at(r - 1)) < avant.indexOf(apres.at(r)));
             }

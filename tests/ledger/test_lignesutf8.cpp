@@ -50,6 +50,7 @@ private slots:
             << 0x2;
         QTest::newRow("rang entier negatif, cheque de huit chiffres")
             << "fr_FR" << QStringList{"x", "29/02/2000", "12345678", "", "", "", "", "", "-7"} << 0;
+        QTest::newRow("cellules vides") << "fr_FR" << QStringList{"", "", "", "", "", "", "", "", ""} << 0;
         QTest::newRow("sans groupes")
             << "C"
             << QStringList{"x", "31/12/1999", "Virement", "Salaire", "Revenu", "", "1500.00", "987654321.05", "12.00"}
@@ -85,7 +86,8 @@ private slots:
         const QByteArray attendu = parCellules(m);
         const LignesUtf8 lignes(m);
         QByteArray faites("avant\n");
-        lignes.ecris(0, 2, faites);
+        lignes.ecris(0, 1, faites);
+        lignes.ecris(1, 2, faites);
         lignes.ecris(2, m.nbLignes() + 5, faites);
         QCOMPARE(faites, "avant\n" + attendu);
     }

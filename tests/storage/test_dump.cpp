@@ -1,8 +1,11 @@
 // account-dump prints the state the program would open.
+#include <QBuffer>
 #include <QLocale>
 #include <QProcess>
 #include <QtTest>
 
+#include "comptes.h"
+#include "compte.h"
 #include "dump.h"
 
 class TestDump : public QObject
@@ -12,6 +15,7 @@ private slots:
     void etatImprime();
     void dateDuJourFixee();
     void erreurs();
+    void grandCompteDansLOrdre();
 };
 
 void TestDump::etatImprime()
@@ -60,6 +64,39 @@ void TestDump::erreurs()
     QCOMPARE(accountDump({"--today", "demain", "x.tra"}, sortie, erreurs), 2);
     QCOMPARE(accountDump({"/nulle/part.tra"}, sortie, erreurs), 1);
     QVERIFY(erreurs.contains(QStringLiteral("part.tra")));
+}
+
+// A large account's rows are made in blocks on several threads: they must
+// still come out whole and in the list's order, to a device as to a text.
+void TestDump::grandCompteDansLOrdre()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    Compte c;
+    c.ListOperation.ajouteLignes(operationsGenerees(50000));
+    const ModeleOperations &l = c.ListOperation;
+    QString attendu = QStringLiteral("ListOperation\t%1\n").arg(l.nbLignes());
+    for (int r = 0; r < l.nbLignes(); ++r) {
+        for (int col = 0; col < ModeleOperations::kNbColonnes; ++col) {
+            if (col > 0)
+                attendu += u'\t';
+            attendu += l.celluleRef(r, col);
+        }
+        attendu += u'\n';
+    }
+
+    const QString texte = etatEnTexte(c);
+    const qsizetype debut = texte.indexOf(QStringLiteral("\nListOperation\t")) + 1;
+    QVERIFY(debut > 0);
+    QCOMPARE(texte.mid(debut, attendu.size()), attendu);
+    QVERIFY(texte.mid(debut + attendu.size()).startsWith(QStringLiteral("FieldOpAutoMois\t")));
+
+    QBuffer appareil;
+    appareil.open(QIODevice::WriteOnly);
+    QTextStream flux(&appareil);
+    ecritEtat(c, flux);
+    flux.flush();
+    QCOMPARE(appareil.data(), texte.toUtf8());
+    QLocale::setDefault(QLocale::c());
 }
 
 QTEST_GUILESS_MAIN(TestDump)
