@@ -566,58 +566,73 @@ void TableOperations::ajouteTable(TableOperations &&autre)
 
 // --- Remplissage ---------------------------------------------------------------
 
-namespace {
-constexpr quint32 kInconnue = std::numeric_limits<quint32>::max();
-}
-
 TableOperations::Remplissage::Remplissage(TableOperations &table, qsizetype n)
     : table_(table), base_(table.taille())
 {
     table.ajouteNonRemplies(n);
 }
 
-TableOperations::Remplissage::Fil::Fil(Remplissage &r) : r_(r)
+TableOperations::Remplissage::Fil::Fil(Remplissage &r) : r_(&r)
 {
     brouillon_.marques_ = r.table_.marques_;
     brouillon_.ajoute();
 }
 
-quint32 TableOperations::Remplissage::Fil::refCible(quint32 ref)
-{
-    if (ref < versCible_.size() && versCible_[ref] != kInconnue)
-        return versCible_[ref];
-    const std::lock_guard<std::mutex> verrou(r_.textes_);
-    versCible_.resize(brouillon_.textes_.size(), kInconnue);
-    versCible_[ref] = r_.table_.ref(brouillon_.textes_[ref]);
-    return versCible_[ref];
-}
-
 void TableOperations::Remplissage::Fil::place(qsizetype r)
 {
     Ligne &b = brouillon_.lignes_[0];
-    Ligne l = b;
-    if (!(l.nature & kNombre))
-        l.nature = refCible(l.nature);
-    l.libelle = refCible(l.libelle);
-    l.categorie = refCible(l.categorie);
-    if (l.cote) {
-        const qsizetype t = r_.base_ + r;
+    const qsizetype t = r_->base_ + r;
+    if (b.cote) {
         for (int col = 0; col < kNbColonnes; ++col)
-            if (l.cote & (1u << col))
-                aCote_.emplace_back(r_.table_.cleACote(t, col), brouillon_.aCote(0, col));
+            if (b.cote & (1u << col))
+                aCote_.emplace_back(r_->table_.cleACote(t, col), brouillon_.aCote(0, col));
         brouillon_.aCote_.clear();
     }
-    r_.table_.lignes_[size_t(r_.base_ + r)] = l;
+    r_->table_.lignes_[size_t(t)] = b;
     b = Ligne{};
+    if (premiere_ < 0)
+        premiere_ = t;
+    derniere_ = t;
 }
 
-void TableOperations::Remplissage::termine(std::vector<Fil> &fils)
+void TableOperations::Remplissage::joinsTextes(std::vector<Fil> &fils)
 {
-    for (Fil &f : fils) {
+    TableOperations &T = table_;
+    for (size_t k = 0; k < fils.size(); ++k) {
+        Fil &f = fils[k];
         for (auto &[cle, texte] : f.aCote_)
-            table_.aCote_.insert(cle, std::move(texte));
+            T.aCote_.insert(cle, std::move(texte));
         f.aCote_.clear();
+        if (k == 0 && T.textes_.size() == 1) {
+            // A table with no text yet takes the first draft's texts as they
+            // are: that thread's references are already the table's.
+            T.textes_ = std::move(f.brouillon_.textes_);
+            T.cases_ = std::move(f.brouillon_.cases_);
+            f.versCible_.clear();
+        } else {
+            const std::vector<QString> &textes = f.brouillon_.textes_;
+            f.versCible_.resize(textes.size());
+            for (size_t r = 0; r < textes.size(); ++r)
+                f.versCible_[r] = T.ref(textes[r]);
+        }
+        f.brouillon_ = TableOperations();
     }
+    ++T.versionTextes_;
+}
+
+void TableOperations::Remplissage::Fil::traduis()
+{
+    if (versCible_.empty() || premiere_ < 0)
+        return;
+    const quint32 *v = versCible_.data();
+    for (qsizetype t = premiere_; t <= derniere_; ++t) {
+        Ligne &l = r_->table_.lignes_[size_t(t)];
+        if (!(l.nature & kNombre))
+            l.nature = v[l.nature];
+        l.libelle = v[l.libelle];
+        l.categorie = v[l.categorie];
+    }
+    versCible_ = {};
 }
 
 void TableOperations::setMarques(const Marques &m)

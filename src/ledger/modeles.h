@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <array>
 #include <limits>
-#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -168,10 +167,12 @@ private:
 
 // Filling the rows of a table from several threads at once (a large file's
 // reader). Each thread takes a Fil: it fills row 0 of its draft table with
-// the table's usual setters (its texts are the draft's own), then place(r)
-// makes that row row r of the table, its texts and texts kept aside taken
-// into the table. termine(), on one thread once every thread is done, keeps
-// the texts kept aside.
+// the table's usual setters (its texts are the draft's own, so threads never
+// wait for each other), then place(r) makes that row row r of the table.
+// termine(), once every thread is done, takes the drafts' texts and texts
+// kept aside into the table and turns the rows' references into the
+// table's, each thread's rows on a thread of enParallele(n, f), which runs
+// f(0) ... f(n - 1), at once or not.
 class TableOperations::Remplissage
 {
 public:
@@ -190,19 +191,25 @@ public:
 
     private:
         friend class Remplissage;
-        quint32 refCible(quint32 ref);
-        Remplissage &r_;
+        void traduis();
+        Remplissage *r_;
         TableOperations brouillon_;
-        std::vector<quint32> versCible_; // draft's reference -> table's, kInconnue until met
+        qsizetype premiere_ = -1, derniere_ = -1; // rows placed (one range)
+        std::vector<quint32> versCible_;          // draft's reference -> table's; empty: the same
         std::vector<std::pair<quint64, QString>> aCote_;
     };
-    // Every thread's texts kept aside go into the table.
-    void termine(std::vector<Fil> &fils);
+
+    template <class EnParallele>
+    void termine(std::vector<Fil> &fils, EnParallele &&enParallele)
+    {
+        joinsTextes(fils);
+        enParallele(int(fils.size()), [&fils](int k) { fils[size_t(k)].traduis(); });
+    }
 
 private:
+    void joinsTextes(std::vector<Fil> &fils);
     TableOperations &table_;
     qsizetype base_;
-    std::mutex textes_;
 };
 
 // The account's operation list: a view of its table in the list's order

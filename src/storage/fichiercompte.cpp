@@ -554,7 +554,12 @@ EtatCompte lisTout(const QByteArray &octets, TableOperations *table)
                     fil.place(i);
                 });
             });
-            remplissage.termine(fils);
+            remplissage.termine(fils, [&plages](int nombre, auto &&f) {
+                surTranches(plages, [&f, nombre](qsizetype, qsizetype, int k) {
+                    if (k < nombre)
+                        f(k);
+                });
+            });
         } else {
             e.operations.resize(nb);
             QStringList *operations = e.operations.data();
