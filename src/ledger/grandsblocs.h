@@ -8,6 +8,7 @@
 // ordinary allocator.
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace GrandsBlocs {
 
@@ -48,4 +49,30 @@ struct AllocateurGrandsBlocs {
     }
     template <class U>
     bool operator==(const AllocateurGrandsBlocs<U> &) const noexcept { return true; }
+};
+
+// The same, where a container's resize() leaves the elements it adds
+// unwritten: for arrays a reader fills from several threads, each touching
+// its own part of the fresh memory first. Only for types whose every value
+// is written before it is read; push_back() and copies write as usual.
+template <class T>
+struct AllocateurNonRempli : AllocateurGrandsBlocs<T> {
+    AllocateurNonRempli() = default;
+    template <class U>
+    AllocateurNonRempli(const AllocateurNonRempli<U> &) noexcept {}
+    template <class U>
+    struct rebind {
+        using other = AllocateurNonRempli<U>;
+    };
+    template <class U>
+    void construct(U *) noexcept
+    {
+    }
+    template <class U, class A, class... Args>
+    void construct(U *p, A &&a, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<A>(a), std::forward<Args>(args)...);
+    }
+    template <class U>
+    bool operator==(const AllocateurNonRempli<U> &) const noexcept { return true; }
 };

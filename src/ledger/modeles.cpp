@@ -221,11 +221,9 @@ void TableOperations::metACote(qsizetype i, int col, const QString &texte)
     aCote_.insert(cleACote(i, col), texte);
 }
 
-void TableOperations::retireACote(qsizetype i, int col)
+void TableOperations::retireDeCote(qsizetype i, int col)
 {
     Ligne &l = lignes_[size_t(i)];
-    if (!(l.cote & (1u << col)))
-        return;
     l.cote &= quint16(~(1u << col));
     aCote_.remove(cleACote(i, col));
 }
@@ -397,6 +395,19 @@ void TableOperations::setTexteRef(qsizetype i, int col, QStringView texte)
     }
 }
 
+void TableOperations::setRef(qsizetype i, int col, quint32 ref)
+{
+    retireACote(i, col);
+    Ligne &l = lignes_[size_t(i)];
+    (col == 2 ? l.nature : col == 3 ? l.libelle : l.categorie) = ref;
+}
+
+quint32 TableOperations::refDe(qsizetype i, int col) const
+{
+    const Ligne &l = at(i);
+    return col == 2 ? l.nature : col == 3 ? l.libelle : l.categorie;
+}
+
 void TableOperations::setMontant(qsizetype i, int col, qint64 centimes)
 {
     retireACote(i, col);
@@ -478,7 +489,7 @@ void TableOperations::setSelectionnee(qsizetype i, bool s)
 
 qsizetype TableOperations::ajoute()
 {
-    lignes_.emplace_back();
+    lignes_.push_back(Ligne{});
     return qsizetype(lignes_.size()) - 1;
 }
 
@@ -499,7 +510,7 @@ void TableOperations::retireEnEchangeant(qsizetype i)
 
 void TableOperations::garde(std::vector<int, AllocateurGrandsBlocs<int>> &ordre)
 {
-    std::vector<Ligne, AllocateurGrandsBlocs<Ligne>> gardees;
+    Lignes gardees;
     gardees.reserve(ordre.size());
     QHash<quint64, QString> cote;
     for (size_t k = 0; k < ordre.size(); ++k) {
@@ -551,6 +562,62 @@ void TableOperations::ajouteTable(TableOperations &&autre)
         aCote_.insert(it.key() + quint64(base) * 16, it.value());
     ++versionTextes_;
     autre = TableOperations();
+}
+
+// --- Remplissage ---------------------------------------------------------------
+
+namespace {
+constexpr quint32 kInconnue = std::numeric_limits<quint32>::max();
+}
+
+TableOperations::Remplissage::Remplissage(TableOperations &table, qsizetype n)
+    : table_(table), base_(table.taille())
+{
+    table.ajouteNonRemplies(n);
+}
+
+TableOperations::Remplissage::Fil::Fil(Remplissage &r) : r_(r)
+{
+    brouillon_.marques_ = r.table_.marques_;
+    brouillon_.ajoute();
+}
+
+quint32 TableOperations::Remplissage::Fil::refCible(quint32 ref)
+{
+    if (ref < versCible_.size() && versCible_[ref] != kInconnue)
+        return versCible_[ref];
+    const std::lock_guard<std::mutex> verrou(r_.textes_);
+    versCible_.resize(brouillon_.textes_.size(), kInconnue);
+    versCible_[ref] = r_.table_.ref(brouillon_.textes_[ref]);
+    return versCible_[ref];
+}
+
+void TableOperations::Remplissage::Fil::place(qsizetype r)
+{
+    Ligne &b = brouillon_.lignes_[0];
+    Ligne l = b;
+    if (!(l.nature & kNombre))
+        l.nature = refCible(l.nature);
+    l.libelle = refCible(l.libelle);
+    l.categorie = refCible(l.categorie);
+    if (l.cote) {
+        const qsizetype t = r_.base_ + r;
+        for (int col = 0; col < kNbColonnes; ++col)
+            if (l.cote & (1u << col))
+                aCote_.emplace_back(r_.table_.cleACote(t, col), brouillon_.aCote(0, col));
+        brouillon_.aCote_.clear();
+    }
+    r_.table_.lignes_[size_t(r_.base_ + r)] = l;
+    b = Ligne{};
+}
+
+void TableOperations::Remplissage::termine(std::vector<Fil> &fils)
+{
+    for (Fil &f : fils) {
+        for (auto &[cle, texte] : f.aCote_)
+            table_.aCote_.insert(cle, std::move(texte));
+        f.aCote_.clear();
+    }
 }
 
 void TableOperations::setMarques(const Marques &m)

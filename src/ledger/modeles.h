@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 #include <limits>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -74,6 +75,11 @@ public:
     // Moves the last row into row i (i's row is dropped).
     void retireEnEchangeant(qsizetype i);
     void vide();
+    // A reader filling many rows from several threads: the table gains n
+    // rows at its end, none written yet, and each thread fills its own
+    // rows through a Remplisseur. Every row must be filled.
+    class Remplissage;
+    void ajouteNonRemplies(qsizetype n) { lignes_.resize(lignes_.size() + size_t(n)); }
     // Keeps only the rows listed, in that order; the list becomes 0, 1, 2...
     void garde(std::vector<int, AllocateurGrandsBlocs<int>> &ordre);
     // Appends the rows of another table (its texts are added to ours).
@@ -84,6 +90,10 @@ public:
     void setMarque(qsizetype i, QStringView marque);
     void setDateCorrecte(qsizetype i, QStringView date);  // "dd/mm/yyyy", digits
     void setTexteRef(qsizetype i, int col, QStringView texte); // columns 2, 3, 4
+    // The same with the reference such a call left in a row of this table
+    // (a reader that has met the text before need not look it up again).
+    void setRef(qsizetype i, int col, quint32 ref);
+    quint32 refDe(qsizetype i, int col) const;                 // columns 2, 3, 4
     void setMontant(qsizetype i, int col, qint64 centimes);    // display form of it
     void setRangMontant(qsizetype i, qint64 centimes);        // NumOrdre: display form
 
@@ -129,13 +139,19 @@ private:
     static constexpr quint8 kSelection = 1;
     static constexpr quint8 kFormeRang = 6; // 0 "", 2 "N", 4 display form, 6 aside
     void metACote(qsizetype i, int col, const QString &texte);
-    void retireACote(qsizetype i, int col);
+    void retireACote(qsizetype i, int col)
+    {
+        if (lignes_[size_t(i)].cote & (1u << col))
+            retireDeCote(i, col);
+    }
+    void retireDeCote(qsizetype i, int col);
     quint64 cleACote(qsizetype i, int col) const { return quint64(i) * 16 + quint64(col); }
     void setRangTexte(qsizetype i, const QString &t);
     void setMontantTexte(qsizetype i, int col, const QString &t);
     qint64 &montant(qsizetype i, int col);
 
-    std::vector<Ligne, AllocateurGrandsBlocs<Ligne>> lignes_;
+    using Lignes = std::vector<Ligne, AllocateurNonRempli<Ligne>>;
+    Lignes lignes_;
     std::vector<QString> textes_;
     // Open addressing over textes_: looked up from a view, so that reading
     // a file makes no text for a cell whose text is known.
@@ -148,6 +164,45 @@ private:
     QHash<quint64, QString> aCote_;
     Marques marques_;
     quint64 versionTextes_ = 0;
+};
+
+// Filling the rows of a table from several threads at once (a large file's
+// reader). Each thread takes a Fil: it fills row 0 of its draft table with
+// the table's usual setters (its texts are the draft's own), then place(r)
+// makes that row row r of the table, its texts and texts kept aside taken
+// into the table. termine(), on one thread once every thread is done, keeps
+// the texts kept aside.
+class TableOperations::Remplissage
+{
+public:
+    // The table gains n rows to fill (ajouteNonRemplies); rows are numbered
+    // from its former end.
+    Remplissage(TableOperations &table, qsizetype n);
+    Remplissage(const Remplissage &) = delete;
+    Remplissage &operator=(const Remplissage &) = delete;
+
+    class Fil
+    {
+    public:
+        explicit Fil(Remplissage &r);
+        TableOperations &brouillon() { return brouillon_; }
+        void place(qsizetype r);
+
+    private:
+        friend class Remplissage;
+        quint32 refCible(quint32 ref);
+        Remplissage &r_;
+        TableOperations brouillon_;
+        std::vector<quint32> versCible_; // draft's reference -> table's, kInconnue until met
+        std::vector<std::pair<quint64, QString>> aCote_;
+    };
+    // Every thread's texts kept aside go into the table.
+    void termine(std::vector<Fil> &fils);
+
+private:
+    TableOperations &table_;
+    qsizetype base_;
+    std::mutex textes_;
 };
 
 // The account's operation list: a view of its table in the list's order

@@ -6,14 +6,17 @@
 #include "tranches.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <vector>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -165,7 +168,271 @@ public:
         return ConvertitMontantCentimes(stocke);
     }
 
+    // The same nine cells, rank included, read from the line's bytes: the
+    // line as a whole is not made into a text. Only for lines whose bytes
+    // are plainly UTF-8 (see utf8Simple); false, with nothing written, for
+    // the others, which go through the decoded line as above.
+    bool remplitOctets(QByteArrayView ligne, TableOperations &table, qsizetype t)
+    {
+        std::array<QByteArrayView, 9> c;
+        if (!decoupeOctets(ligne, c) && !utf8Simple(ligne))
+            return false;
+        const QStringView mark = texteDe(c[0]);
+        table.setMarque(t, EstPointee(mark) ? QStringView(u"X") : mark);
+        const QStringView d = texteDe(c[1]);
+        if (dateCorrecte(d))
+            table.setDateCorrecte(t, d);
+        else
+            table.setTexte(t, 1, CorrigeDate(d.toString()));
+        for (int k = 2; k < 5; ++k) {
+            // The libellé and category share their texts; a nature of
+            // digits is a number, not a text.
+            DejaVus &vus = k == 2 ? m_natures : m_textes;
+            const QByteArrayView o = c[size_t(k)];
+            if (k == 2 && chiffres(o)) {
+                // Cheque numbers: most are met once, and need no text.
+                table.setTexteRef(t, k, texteDe(o));
+                continue;
+            }
+            const size_t h = hachageOctets(o);
+            if (const quint32 *r = vus.cherche(o, h)) {
+                table.setRef(t, k, *r);
+            } else {
+                table.setTexteRef(t, k, texteDe(o));
+                vus.ajoute(o, h, table.refDe(t, k));
+            }
+        }
+        for (int k = 5; k < 8; ++k)
+            table.setMontant(t, k, centimesOctets(c[size_t(k)]));
+        table.setRangMontant(t, centimesOctets(c[8]));
+        return true;
+    }
+
 private:
+    // The nine fields of a line, as decoupe() cuts its text (the bytes of a
+    // tab are a tab in every encoding read). Eight bytes at a time; returns
+    // whether the whole line is ASCII.
+    static bool decoupeOctets(QByteArrayView ligne, std::array<QByteArrayView, 9> &c)
+    {
+        constexpr quint64 un = 0x0101010101010101ull;
+        constexpr quint64 bas = 0x7F7F7F7F7F7F7F7Full;
+        const char *d = ligne.data();
+        const qsizetype n = ligne.size();
+        quint64 haut = 0;
+        qsizetype debut = 0;
+        int k = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, d + i, 8);
+            haut |= w;
+            if (k == 9)
+                continue;
+            // Exactly the tab bytes of the word, as their high bits.
+            const quint64 x = w ^ (un * '\t');
+            quint64 tabs = ~(((x & bas) + bas) | x | bas);
+            while (tabs) {
+                const qsizetype fin = i + std::countr_zero(tabs) / 8;
+                c[size_t(k)] = QByteArrayView(d + debut, fin - debut);
+                debut = fin + 1;
+                tabs &= tabs - 1;
+                if (++k == 9)
+                    break;
+            }
+        }
+        for (; i < n; ++i) {
+            haut |= uchar(d[i]);
+            if (k < 9 && d[i] == '\t') {
+                c[size_t(k++)] = QByteArrayView(d + debut, i - debut);
+                debut = i + 1;
+            }
+        }
+        if (k < 9)
+            c[size_t(k)] = QByteArrayView(d + debut, n - debut);
+        return !(haut & 0x8080808080808080ull);
+    }
+
+    // Valid UTF-8 that decodes the same whether the line is decoded whole or
+    // field by field, and that the decoder of a whole line accepts: no byte
+    // order mark (the decoder drops one that starts a text) and none of the
+    // code points a decoder may refuse.
+    static bool utf8Simple(QByteArrayView ligne)
+    {
+        const auto *o = reinterpret_cast<const uchar *>(ligne.data());
+        const qsizetype n = ligne.size();
+        qsizetype i = 0;
+        while (i < n) {
+            if (i + 8 <= n) {
+                quint64 w;
+                std::memcpy(&w, o + i, 8);
+                if (!(w & 0x8080808080808080ull)) {
+                    i += 8;
+                    continue;
+                }
+            }
+            const uint c = o[i];
+            if (c < 0x80) {
+                ++i;
+            } else if (c >= 0xC2 && c <= 0xDF) {
+                if (i + 1 >= n || (o[i + 1] & 0xC0) != 0x80)
+                    return false;
+                i += 2;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                if (i + 2 >= n || (o[i + 1] & 0xC0) != 0x80 || (o[i + 2] & 0xC0) != 0x80)
+                    return false;
+                const uint u = ((c & 0x0F) << 12) | ((o[i + 1] & 0x3Fu) << 6) | (o[i + 2] & 0x3Fu);
+                if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xFDD0 && u <= 0xFDEF)
+                    || u == 0xFEFF || u >= 0xFFFE)
+                    return false;
+                i += 3;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                if (i + 3 >= n || (o[i + 1] & 0xC0) != 0x80 || (o[i + 2] & 0xC0) != 0x80
+                    || (o[i + 3] & 0xC0) != 0x80)
+                    return false;
+                const uint u = ((c & 0x07) << 18) | ((o[i + 1] & 0x3Fu) << 12)
+                               | ((o[i + 2] & 0x3Fu) << 6) | (o[i + 3] & 0x3Fu);
+                if (u < 0x10000 || u > 0x10FFFF || (u & 0xFFFE) == 0xFFFE)
+                    return false;
+                i += 4;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // A field's text, in a buffer of the reader valid until the next call.
+    QStringView texteDe(QByteArrayView o)
+    {
+        const qsizetype n = o.size();
+        if (qsizetype(m_tampon.size()) < n + 4)
+            m_tampon.resize(size_t(n + 4));
+        char16_t *t = m_tampon.data();
+        const auto *b = reinterpret_cast<const uchar *>(o.data());
+        qsizetype i = 0;
+        while (i < n && b[i] < 0x80) {
+            t[i] = b[i];
+            ++i;
+        }
+        if (i == n)
+            return QStringView(t, n);
+        m_utf8.resetState();
+        const QChar *fin = m_utf8.appendToBuffer(reinterpret_cast<QChar *>(t), o);
+        return QStringView(t, fin - reinterpret_cast<QChar *>(t));
+    }
+
+    // Cents of an amount field: the storage form "-1234.50" (at most fifteen
+    // digits before the point) and a rank of digits read here, anything else
+    // as the decoded text reads.
+    qint64 centimesOctets(QByteArrayView o)
+    {
+        const char *b = o.data();
+        const qsizetype n = o.size();
+        qsizetype i = n > 0 && b[0] == '-' ? 1 : 0;
+        const bool negatif = i == 1;
+        const qsizetype debut = i;
+        qint64 v = 0;
+        while (i < n && i - debut < 16 && b[i] >= '0' && b[i] <= '9')
+            v = v * 10 + (b[i++] - '0');
+        const qsizetype chiffres = i - debut;
+        if (chiffres >= 1 && chiffres <= 15) {
+            if (i == n && !negatif)
+                return v * 100;
+            if (i + 3 == n && b[i] == '.' && b[i + 1] >= '0' && b[i + 1] <= '9' && b[i + 2] >= '0'
+                && b[i + 2] <= '9') {
+                v = v * 100 + (b[i + 1] - '0') * 10 + (b[i + 2] - '0');
+                return negatif ? -v : v;
+            }
+        }
+        return centimes(texteDe(o));
+    }
+
+    static bool chiffres(QByteArrayView o)
+    {
+        for (char c : o)
+            if (c < '0' || c > '9')
+                return false;
+        return !o.isEmpty();
+    }
+
+    static size_t hachageOctets(QByteArrayView o)
+    {
+        constexpr quint64 m = 0x9E3779B97F4A7C15ull;
+        const char *d = o.data();
+        const qsizetype n = o.size();
+        quint64 h = quint64(n) * m;
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, d + i, 8);
+            h = std::rotl((h ^ w) * m, 29);
+        }
+        if (i < n) {
+            quint64 w = 0;
+            std::memcpy(&w, d + i, size_t(n - i));
+            h = std::rotl((h ^ w) * m, 29);
+        }
+        h *= m;
+        return size_t(h ^ (h >> 32));
+    }
+
+    // The texts met so far, by their bytes, with the reference the table
+    // gave each: a text already met is not decoded nor looked up again.
+    class DejaVus
+    {
+    public:
+        const quint32 *cherche(QByteArrayView o, size_t h) const
+        {
+            const size_t masque = m_cases.size() - 1;
+            for (size_t i = h & masque;; i = (i + 1) & masque) {
+                const Case &c = m_cases[i];
+                if (!c.occupee)
+                    return nullptr;
+                if (c.hachage == h && c.taille == size_t(o.size())
+                    && (c.taille == 0 || std::memcmp(m_octets.data() + c.debut, o.data(), c.taille) == 0))
+                    return &c.ref;
+            }
+        }
+        void ajoute(QByteArrayView o, size_t h, quint32 ref)
+        {
+            if (2 * (m_nombre + 1) > m_cases.size()) {
+                std::vector<Case> anciennes(m_cases.size() * 2);
+                anciennes.swap(m_cases);
+                for (const Case &c : anciennes)
+                    if (c.occupee)
+                        place(c);
+            }
+            place({h, m_octets.size(), size_t(o.size()), ref, true});
+            if (!o.isEmpty())
+                m_octets.append(o.data(), size_t(o.size()));
+            ++m_nombre;
+        }
+
+    private:
+        struct Case {
+            size_t hachage = 0;
+            size_t debut = 0;
+            size_t taille = 0;
+            quint32 ref = 0;
+            bool occupee = false;
+        };
+        void place(const Case &c)
+        {
+            const size_t masque = m_cases.size() - 1;
+            size_t i = c.hachage & masque;
+            while (m_cases[i].occupee)
+                i = (i + 1) & masque;
+            m_cases[i] = c;
+        }
+        std::vector<Case> m_cases = std::vector<Case>(256);
+        std::string m_octets;
+        size_t m_nombre = 0;
+    };
+
+    DejaVus m_natures;
+    DejaVus m_textes;
+    std::vector<char16_t> m_tampon;
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QString m_ligne;
     std::array<QStringView, 9> m_champs;
     static constexpr int kRangs = 64;
@@ -174,6 +441,9 @@ private:
     QString m_date;
     std::array<QString, kRangs> m_rangs;
 };
+
+// Bytes of operation lines per thread, at least.
+constexpr qsizetype kOctetsParTranche = qsizetype(1) << 20;
 
 } // namespace
 
@@ -235,59 +505,69 @@ EtatCompte lisTout(const QByteArray &octets, TableOperations *table)
     // Counts are never trusted: read until the count or the end of the data.
     if (marque(v, kNumOrdre) && in.codage() == LecteurLignes::Codage::Utf8) {
         // Each line stands alone: a large account's lines are read by
-        // several threads at once.
-        // Where every kPas-th line starts is noted on the way; each thread
-        // then finds its own lines from the nearest of those places.
-        constexpr qsizetype kPas = 1024;
-        std::vector<qsizetype> reperes;
-        qsizetype nb = 0;
-        for (; nb < n && !in.fin(); ++nb) {
-            if (nb % kPas == 0)
-                reperes.push_back(in.position());
-            in.ligneVue();
-        }
-        const auto lecteurA = [&octets, &reperes](qsizetype ligne) {
-            LecteurLignes l(octets);
-            if (reperes.empty())
-                return l; // no operation at all
-            l.setPosition(reperes[size_t(ligne / kPas)]);
-            for (qsizetype s = 0; s < ligne % kPas; ++s)
-                l.ligneVue();
-            return l;
+        // several threads at once, each over its own range of bytes. The
+        // lines starting in each range are counted first (all at once), so
+        // that each thread knows the number of its first line.
+        const qsizetype taille = octets.size();
+        const qsizetype s0 = in.position();
+        const auto plages = tranches(taille - s0, kOctetsParTranche);
+        std::vector<qsizetype> nombres(plages.size(), 0);
+        surTranches(plages, [&](qsizetype a, qsizetype b, int k) {
+            nombres[size_t(k)] = LecteurLignes::debutsDeLigne(octets, s0, s0 + a, s0 + b);
+        });
+        std::vector<qsizetype> premiers(plages.size() + 1, 0);
+        for (size_t k = 0; k < plages.size(); ++k)
+            premiers[k + 1] = premiers[k] + nombres[k];
+        const qsizetype nb = std::clamp<qsizetype>(n, 0, premiers.back());
+        // Where the last operation's line ends: the rest of the file follows.
+        qsizetype finOperations = s0;
+        // Range k's lines, as a reader placed on its first one, and the
+        // numbers of the operations it holds.
+        const auto parcours = [&](qsizetype a, int k, auto &&f) {
+            const qsizetype debut = premiers[size_t(k)];
+            const qsizetype fin = std::min(premiers[size_t(k) + 1], nb);
+            if (debut >= fin)
+                return;
+            LecteurLignes decodeur(octets);
+            decodeur.setPosition(LecteurLignes::premierDebut(octets, s0, s0 + a));
+            for (qsizetype i = debut; i < fin; ++i)
+                f(decodeur, i);
+            if (fin == nb)
+                finOperations = decodeur.position();
         };
-        constexpr qsizetype kParTranche = 16384;
         if (table) {
-            // Each part into a table of its own, joined in order after.
-            std::vector<TableOperations> parts(size_t(std::max(QThread::idealThreadCount(), 1)));
-            const int nbParts = parTranches(nb, kParTranche, [&](qsizetype debut, qsizetype fin, int k) {
-                LecteurLignes decodeur = lecteurA(debut);
+            TableOperations::Remplissage remplissage(*table, nb);
+            std::vector<TableOperations::Remplissage::Fil> fils;
+            fils.reserve(plages.size());
+            for (size_t k = 0; k < plages.size(); ++k)
+                fils.emplace_back(remplissage);
+            surTranches(plages, [&](qsizetype a, qsizetype, int k) {
+                TableOperations::Remplissage::Fil &fil = fils[size_t(k)];
+                TableOperations &b = fil.brouillon();
                 LecteurOperations lecteur;
-                TableOperations &t = parts[size_t(k)];
-                // The first part becomes the table and the others join it
-                // at its end: it holds room for them all from the start.
-                t.reserve(k == 0 ? nb : fin - debut);
-                for (qsizetype i = debut; i < fin; ++i) {
-                    const qsizetype r = t.ajoute();
-                    lecteur.remplit(decodeur.decodeVue(decodeur.ligneVue(), LecteurLignes::Codage::Utf8),
-                                    t, r);
-                    t.setRangMontant(r, LecteurOperations::centimes(lecteur.champ(8)));
-                }
+                parcours(a, k, [&](LecteurLignes &decodeur, qsizetype i) {
+                    const QByteArrayView ligne = decodeur.ligneVue();
+                    if (!lecteur.remplitOctets(ligne, b, 0)) {
+                        lecteur.remplit(decodeur.decodeVue(ligne, LecteurLignes::Codage::Utf8), b, 0);
+                        b.setRangMontant(0, LecteurOperations::centimes(lecteur.champ(8)));
+                    }
+                    fil.place(i);
+                });
             });
-            for (int k = 0; k < nbParts; ++k)
-                table->ajouteTable(std::move(parts[size_t(k)]));
+            remplissage.termine(fils);
         } else {
             e.operations.resize(nb);
             QStringList *operations = e.operations.data();
-            parTranches(nb, kParTranche, [&](qsizetype debut, qsizetype fin, int) {
-                LecteurLignes decodeur = lecteurA(debut);
+            surTranches(plages, [&](qsizetype a, qsizetype, int k) {
                 LecteurOperations lecteur;
-                for (qsizetype i = debut; i < fin; ++i) {
+                parcours(a, k, [&](LecteurLignes &decodeur, qsizetype i) {
                     lecteur.remplit(decodeur.decode(decodeur.ligneVue(), LecteurLignes::Codage::Utf8),
                                     operations[i]);
                     operations[i][8] = lecteur.montant(lecteur.champ(8));
-                }
+                });
             });
         }
+        in.setPosition(finOperations);
     } else {
         int compteur = 0;
         QString dateAvant;

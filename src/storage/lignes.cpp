@@ -57,6 +57,70 @@ QByteArrayView LecteurLignes::ligneVue()
     return resultat;
 }
 
+namespace {
+// Whether the byte at q ends a line: a CR followed by a LF does not (the LF
+// ends it). The byte after q must be in the data.
+inline bool finDeLigne(const char *d, qsizetype q)
+{
+    return d[q] == '\n' || (d[q] == '\r' && d[q + 1] != '\n');
+}
+
+// Line ends among the bytes [x, y); the byte at y must be in the data.
+// Eight bytes at a time: most words hold no CR, and their LFs are counted
+// at once.
+qsizetype finsDeLigne(const char *d, qsizetype x, qsizetype y)
+{
+    constexpr quint64 un = 0x0101010101010101ull;
+    constexpr quint64 bas = 0x7F7F7F7F7F7F7F7Full;
+    const auto octetsEgaux = [](quint64 w, char c) {
+        const quint64 v = w ^ (un * uchar(c));
+        return ~(((v & bas) + bas) | v | bas);
+    };
+    qsizetype n = 0;
+    qsizetype q = x;
+    for (; q + 8 <= y; q += 8) {
+        quint64 w;
+        std::memcpy(&w, d + q, 8);
+        if (octetsEgaux(w, '\r')) {
+            for (qsizetype j = q; j < q + 8; ++j)
+                n += finDeLigne(d, j);
+        } else {
+            // One per LF: the high bits brought down and added up.
+            n += qsizetype(((octetsEgaux(w, '\n') >> 7) * un) >> 56);
+        }
+    }
+    for (; q < y; ++q)
+        n += finDeLigne(d, q);
+    return n;
+}
+} // namespace
+
+qsizetype LecteurLignes::debutsDeLigne(QByteArrayView donnees, qsizetype origine, qsizetype debut,
+                                       qsizetype fin)
+{
+    // A line starts at the origin and after each line end but the data's
+    // last byte.
+    const qsizetype taille = donnees.size();
+    debut = std::clamp(debut, origine, taille);
+    fin = std::clamp(fin, debut, taille);
+    if (debut == fin)
+        return 0;
+    const char *d = donnees.data();
+    return (debut == origine ? 1 : 0) + finsDeLigne(d, std::max(debut - 1, origine), fin - 1);
+}
+
+qsizetype LecteurLignes::premierDebut(QByteArrayView donnees, qsizetype origine, qsizetype depuis)
+{
+    const qsizetype taille = donnees.size();
+    if (depuis <= origine)
+        return std::min(origine, taille);
+    const char *d = donnees.data();
+    for (qsizetype q = depuis - 1; q + 1 < taille; ++q)
+        if (finDeLigne(d, q))
+            return q + 1;
+    return taille;
+}
+
 QStringView LecteurLignes::decodeVue(QByteArrayView octets, Codage codage)
 {
     const qsizetype n = octets.size();

@@ -30,6 +30,15 @@ public:
     qsizetype position() const { return m_pos; }
     void setPosition(qsizetype pos) { m_pos = pos; }
 
+    // For readers that share the lines of one data among threads, each
+    // taking a range of bytes: the lines that start in [debut, fin), and
+    // where the first one starting at or after `depuis` starts (the size
+    // when none does). `origine` is where a line starts (the first line
+    // counted); debut, fin and depuis are at or after it.
+    static qsizetype debutsDeLigne(QByteArrayView donnees, qsizetype origine, qsizetype debut,
+                                   qsizetype fin);
+    static qsizetype premierDebut(QByteArrayView donnees, qsizetype origine, qsizetype depuis);
+
     // Decodes one line; a line that is not valid UTF-8 was written by an
     // older system in its own character set and is read as Mac OS Roman.
     QString decode(QByteArrayView octets, Codage codage);

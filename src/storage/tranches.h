@@ -10,6 +10,33 @@
 // being the k-th part, on the global thread pool (this thread helps). A
 // small job stays one range on this thread: starting threads would cost
 // more than it saves. Returns the number of ranges.
+// Consecutive ranges of [0, n) as parTranches cuts them, for work done
+// in several passes over the same ranges (see surTranches).
+inline std::vector<std::pair<qsizetype, qsizetype>> tranches(qsizetype n, qsizetype parTranche)
+{
+    const qsizetype parts = std::clamp<qsizetype>(n / std::max<qsizetype>(parTranche, 1), 1,
+                                                  std::max(QThread::idealThreadCount(), 1));
+    std::vector<std::pair<qsizetype, qsizetype>> t;
+    const qsizetype part = n / parts;
+    for (qsizetype k = 0; k < parts; ++k)
+        t.emplace_back(k * part, k + 1 == parts ? n : (k + 1) * part);
+    return t;
+}
+
+// Runs f(debut, fin, k) over each of the ranges, as parTranches does.
+template <class F>
+void surTranches(const std::vector<std::pair<qsizetype, qsizetype>> &t, F &&f)
+{
+    if (t.size() == 1) {
+        f(t[0].first, t[0].second, 0);
+        return;
+    }
+    std::vector<int> k(t.size());
+    for (size_t i = 0; i < k.size(); ++i)
+        k[i] = int(i);
+    QtConcurrent::blockingMap(k, [&f, &t](int i) { f(t[size_t(i)].first, t[size_t(i)].second, i); });
+}
+
 template <class F>
 int parTranches(qsizetype n, qsizetype parTranche, F &&f)
 {

@@ -53,6 +53,43 @@ QByteArray fichier(const QList<QByteArray> &lignes)
     return f;
 }
 
+// Lines the reader of bytes must leave to the reader of texts, or read as it
+// reads them: marks of a text's start, code points a decoder may refuse,
+// bytes that are not UTF-8, amounts, ranks and natures of every form.
+QByteArray ligneRare(int i)
+{
+    static const QList<QByteArray> lignes = {
+        "\xef\xbb\xbfx\t01/02/2021\tCB\tDebut marque\tB\t1.00\t0.00\t0.00\t1\t",
+        " \t01/02/2021\tCB\tMarque\xef\xbb\xbf au milieu\t\xef\xbb\xbf" "C\t1.00\t0.00\t0.00\t2\t",
+        " \t01/02/2021\tCB\tNon caract\xef\xbf\xbere\tC\t1.00\t0.00\t0.00\t3\t",
+        " \t01/02/2021\tCB\tVisage \xf0\x9f\x98\x80\tC\t1.00\t0.00\t0.00\t4\t",
+        " \t01/02/2021\tCB\tTrop long \xc0\xaf\tC\t1.00\t0.00\t0.00\t5\t",
+        " \t01/02/2021\tCB\tDemi \xed\xa0\x80\tC\t1.00\t0.00\t0.00\t6\t",
+        "x\t02/02/2021\t00001234\tA\tB\t-0.00\t000123.45\t123456789012345.67\t3.00\t",
+        "X\t02/02/2021\t123456789\tA\tB\t1234567890123456.78\t12.3\t+5.00\t-2\t",
+        " \t02/02/2021\t16777216\tA\tB\t 5.00\t5.\t.50\t\t",
+        " \t02/02/2021\t12a\tA\tB\t-12.34\t0.00\t0.00\t007\t",
+        " \t02/02/2021\t\tA\tB\t1.00\t0.00\t0.00\t2147483648\t",
+        " \t02/02/2021\tCB\tA\tB\t1.00\t0.00\t0.00\t1\tplus\tde champs\t",
+        " \t02/02/2021\tCB\tTabulation finale absente\tB\t1.00\t0.00\t0.00\t1",
+        "",
+    };
+    return lignes[i % lignes.size()];
+}
+
+// A file of these lines, its operation count given apart, each line ended
+// as `fin(i)` says.
+template <class Fin>
+QByteArray fichierAvec(const QList<QByteArray> &lignes, qsizetype compte, Fin fin)
+{
+    QByteArray f = "-350\n1.00\n2%,10%,8%,1*,10%,10%,10%,10%,0,\n" + QByteArray::number(compte) + '\n';
+    for (qsizetype i = 0; i < lignes.size(); ++i)
+        f += lignes[i] + fin(i);
+    f += "1000.00\n0.00\n1\n1\n2024\n0000001\n0\n0\n\n\n\n\n\n\n10\n50\n747\n308\n100\n100\n50\n50\n"
+         "60\n60\n202412\n0\n";
+    return f;
+}
+
 } // namespace
 
 class TestGrand : public QObject
@@ -106,6 +143,67 @@ private slots:
         for (int r = 0; r < kOperations; r += 97)
             QCOMPARE(relu.ListOperation.ligne(r), compte.ListOperation.ligne(r));
         QCOMPARE(Stockage::SaveOperation(relu, 1, kOperations), enregistre);
+    }
+
+    void ouvertureCommeLecture_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("ecart"); // the count written less the lines there are
+        QTest::addColumn<bool>("finsMelees");
+        QTest::newRow("fr_FR") << QStringLiteral("fr_FR") << 0 << false;
+        QTest::newRow("en_US, LF CRLF CR") << QStringLiteral("en_US") << 0 << true;
+        QTest::newRow("compte trop petit") << QStringLiteral("fr_FR") << -1234 << true;
+        QTest::newRow("compte trop grand") << QStringLiteral("fr_FR") << 5 << true;
+        QTest::newRow("compte nul") << QStringLiteral("fr_FR") << -kOperations << false;
+    }
+
+    // An account opened from a large file has the rows of the file as it
+    // parses into texts, cell by cell: whatever the line ends, and wherever
+    // the count written stops the operations. The parsed texts are checked
+    // against each line read alone.
+    void ouvertureCommeLecture()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, ecart);
+        QFETCH(bool, finsMelees);
+        QLocale::setDefault(QLocale(locale));
+        QList<QByteArray> lignes;
+        for (int i = 0; i < kOperations; ++i)
+            lignes.append(i % 5 == 4 ? ligneRare(i / 5) : ligneOperation(i));
+        static const QByteArray fins[] = {"\n", "\r\n", "\r"};
+        // A CR before an empty line ended by a LF would make one CRLF.
+        const auto fin = [&lignes, finsMelees](qsizetype i) {
+            const qsizetype k = finsMelees ? (i * 7 + i / 3) % 3 : 0;
+            return k == 2 && i + 1 < lignes.size() && lignes[i + 1].isEmpty() ? fins[0] : fins[k];
+        };
+        const QByteArray octets = fichierAvec(lignes, kOperations + ecart, fin);
+
+        const EtatCompte etat = FichierCompte::lis(octets);
+        // Past the operations, the lines that follow are read as operations.
+        const qsizetype attendues = kOperations + ecart;
+        QCOMPARE(etat.operations.size(), attendues);
+        for (qsizetype i = 0; i < std::min<qsizetype>(attendues, kOperations); i += 1 + i % 5) {
+            const EtatCompte seul = FichierCompte::lis(fichierAvec({lignes[i]}, 1, fin));
+            QCOMPARE(etat.operations[i], seul.operations[0]);
+        }
+        if (ecart == 0)
+            QCOMPARE(etat.soldeInit, FormatLocalCentimes(100000));
+
+        Compte ouvert, lu;
+        QVERIFY(Stockage::chargeCompte(octets, ouvert).ok());
+        Stockage::chargeEtat(etat, lu);
+        QCOMPARE(ouvert.ListOperation.nbLignes(), lu.ListOperation.nbLignes());
+        for (int r = 0; r < ouvert.ListOperation.nbLignes(); ++r)
+            if (ouvert.ListOperation.ligne(r) != lu.ListOperation.ligne(r))
+                QFAIL(qPrintable(QStringLiteral("row %1: %2 instead of %3")
+                                     .arg(r)
+                                     .arg(ouvert.ListOperation.ligne(r).join(u'|'),
+                                          lu.ListOperation.ligne(r).join(u'|'))));
+        QCOMPARE(ouvert.FieldSoldeInit(), lu.FieldSoldeInit());
+        QCOMPARE(ouvert.FieldSoldeBanque(), lu.FieldSoldeBanque());
+        QCOMPARE(ouvert.LbIndex, lu.LbIndex);
+        QCOMPARE(Stockage::SaveOperation(ouvert, 1, ouvert.ListOperation.nbLignes()),
+                 Stockage::SaveOperation(lu, 1, lu.ListOperation.nbLignes()));
     }
 };
 
