@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QTextStream>
 #include <QLocale>
+#include <QRunnable>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -40,7 +42,9 @@ QList<QStringList> lignesDe(const ModeleOpAuto &m)
 // account is never held whole as text, and a stream on a device gets the
 // bytes straight, not through a text of each cell. On a large account a
 // few pooled threads make the blocks while this one writes them in order,
-// through a small ring of buffers used again and again.
+// through a small ring of buffers used again and again; this thread makes
+// blocks too while the next one to write is not ready, so the work ends
+// even when the pool has no thread free.
 void ecritOperations(const ModeleOperations &l, QTextStream &t)
 {
     constexpr int kLignesParBloc = 2048;
@@ -79,38 +83,73 @@ void ecritOperations(const ModeleOperations &l, QTextStream &t)
     std::atomic<int> suivant{0};
     std::mutex verrou;
     std::condition_variable signal;
+    const auto fini = [&](int b) {
+        {
+            std::lock_guard v(verrou);
+            prets[size_t(b % taille)] = b;
+        }
+        signal.notify_all();
+    };
+    std::vector<std::unique_ptr<QRunnable>> aides;
     for (int k = 0; k < nbAides; ++k) {
-        pool->start([&] {
+        aides.emplace_back(QRunnable::create([&] {
             for (int b; (b = suivant.fetch_add(1)) < nbBlocs;) {
                 {
                     std::unique_lock v(verrou);
                     signal.wait(v, [&] { return b < ecrits + taille; });
                 }
                 fais(b, tampons[size_t(b % taille)]);
-                {
-                    std::lock_guard v(verrou);
-                    prets[size_t(b % taille)] = b;
-                }
-                signal.notify_all();
+                fini(b);
             }
-            {
-                std::lock_guard v(verrou);
-                --actifs;
-            }
+            // Told under the lock: once it is released, this thread
+            // touches nothing of the writer's any more.
+            std::lock_guard v(verrou);
+            --actifs;
             signal.notify_all();
-        });
+        }));
+        aides.back()->setAutoDelete(false);
+        pool->start(aides.back().get());
     }
+    // A block this thread may take while it writes block b: not taken
+    // yet, and its buffer already written out.
+    const auto prends = [&](int b) {
+        int c = suivant.load();
+        while (c < nbBlocs && c < b + taille)
+            if (suivant.compare_exchange_weak(c, c + 1))
+                return c;
+        return -1;
+    };
     for (int b = 0; b < nbBlocs; ++b) {
-        {
-            std::unique_lock v(verrou);
-            signal.wait(v, [&] { return prets[size_t(b % taille)] == b; });
+        const size_t s = size_t(b % taille);
+        for (;;) {
+            {
+                std::unique_lock v(verrou);
+                signal.wait(v, [&] {
+                    const int c = suivant.load();
+                    return prets[s] == b || (c < nbBlocs && c < b + taille);
+                });
+                if (prets[s] == b)
+                    break;
+            }
+            const int c = prends(b);
+            if (c >= 0) {
+                fais(c, tampons[size_t(c % taille)]);
+                fini(c);
+            }
         }
-        emets(tampons[size_t(b % taille)]);
+        emets(tampons[s]);
         {
             std::lock_guard v(verrou);
             ecrits = b + 1;
         }
         signal.notify_all();
+    }
+    // Helpers the pool never started are taken back; the others end.
+    for (const auto &aide : aides) {
+        if (pool->tryTake(aide.get())) {
+            std::lock_guard v(verrou);
+            --actifs;
+        }
     }
     std::unique_lock v(verrou);
     signal.wait(v, [&] { return actifs == 0; });

@@ -2,6 +2,8 @@
 #include <QBuffer>
 #include <QLocale>
 #include <QProcess>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtTest>
 
 #include "comptes.h"
@@ -15,6 +17,7 @@ private slots:
     void etatImprime();
     void dateDuJourFixee();
     void erreurs();
+    void grandCompteDansLOrdre_data();
     void grandCompteDansLOrdre();
 };
 
@@ -67,9 +70,18 @@ void TestDump::erreurs()
 }
 
 // A large account's rows are made in blocks on several threads: they must
-// still come out whole and in the list's order, to a device as to a text.
+// still come out whole and in the list's order, to a device as to a text,
+// and the printing must end even when every thread of the pool is busy.
+void TestDump::grandCompteDansLOrdre_data()
+{
+    QTest::addColumn<bool>("poolOccupe");
+    QTest::newRow("pool libre") << false;
+    QTest::newRow("pool occupe") << true;
+}
+
 void TestDump::grandCompteDansLOrdre()
 {
+    QFETCH(bool, poolOccupe);
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Compte c;
     c.ListOperation.ajouteLignes(operationsGenerees(50000));
@@ -84,17 +96,25 @@ void TestDump::grandCompteDansLOrdre()
         attendu += u'\n';
     }
 
-    const QString texte = etatEnTexte(c);
-    const qsizetype debut = texte.indexOf(QStringLiteral("\nListOperation\t")) + 1;
-    QVERIFY(debut > 0);
-    QCOMPARE(texte.mid(debut, attendu.size()), attendu);
-    QVERIFY(texte.mid(debut + attendu.size()).startsWith(QStringLiteral("FieldOpAutoMois\t")));
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    QSemaphore libere;
+    const int occupes = poolOccupe ? pool->maxThreadCount() : 0;
+    for (int k = 0; k < occupes; ++k)
+        pool->start([&libere] { libere.acquire(); });
 
+    const QString texte = etatEnTexte(c);
     QBuffer appareil;
     appareil.open(QIODevice::WriteOnly);
     QTextStream flux(&appareil);
     ecritEtat(c, flux);
     flux.flush();
+
+    libere.release(occupes);
+    pool->waitForDone();
+    const qsizetype debut = texte.indexOf(QStringLiteral("\nListOperation\t")) + 1;
+    QVERIFY(debut > 0);
+    QCOMPARE(texte.mid(debut, attendu.size()), attendu);
+    QVERIFY(texte.mid(debut + attendu.size()).startsWith(QStringLiteral("FieldOpAutoMois\t")));
     QCOMPARE(appareil.data(), texte.toUtf8());
     QLocale::setDefault(QLocale::c());
 }
