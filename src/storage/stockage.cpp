@@ -22,6 +22,11 @@
 #include <vector>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+
+#include <unistd.h>
+
+#include "tranches.h"
 
 namespace Stockage {
 
@@ -82,6 +87,30 @@ void remplitListeAuto(ModeleOpAuto &liste, const QList<QStringList> &lignes)
         const int row = liste.ajouteLigne(QStringLiteral(" "));
         liste.setLigne(row, cellules);
     }
+}
+
+// Reads bytes [0, taille) of the file into `bloc`, a part per thread;
+// false when one part could not be read whole.
+bool lisEnParties(int fd, char *bloc, qint64 taille)
+{
+    if (fd < 0)
+        return false;
+    constexpr qsizetype kParPartie = qsizetype(1) << 20;
+    const auto parties = tranches(taille, kParPartie);
+    std::vector<char> entieres(parties.size(), 0);
+    surTranches(parties, [&](qsizetype debut, qsizetype fin, int k) {
+        qsizetype p = debut;
+        while (p < fin) {
+            const ssize_t n = ::pread(fd, bloc + p, size_t(fin - p), off_t(p));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            p += n;
+        }
+        entieres[size_t(k)] = p == fin;
+    });
+    return std::all_of(entieres.begin(), entieres.end(), [](char e) { return e != 0; });
 }
 
 QString messageLecture(const QString &chemin, const QString &detail)
@@ -193,7 +222,13 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
     const auto libereBloc = qScopeGuard([&bloc, tailleBloc] { GrandsBlocs::libere(bloc, tailleBloc); });
     QByteArray octets;
     if (bloc) {
-        qint64 lus = 0;
+        // Each thread reads its own part of the file into the block (and
+        // meets its part's fresh pages itself); a part that comes short
+        // (the file shrank meanwhile) makes the whole file read again as a
+        // stream.
+        qint64 lus = lisEnParties(fichier.handle(), bloc, taille) && fichier.seek(taille) ? taille : 0;
+        if (lus == 0)
+            fichier.seek(0);
         while (lus < taille) {
             const qint64 n = fichier.read(bloc + lus, taille - lus);
             if (n <= 0)

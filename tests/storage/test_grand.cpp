@@ -205,6 +205,29 @@ private slots:
         QCOMPARE(Stockage::SaveOperation(ouvert, 1, ouvert.ListOperation.nbLignes()),
                  Stockage::SaveOperation(lu, 1, lu.ListOperation.nbLignes()));
     }
+
+    // A large file read from the disk (in parts, by several threads) opens
+    // as its bytes open.
+    void lectureDuDisque()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+        QList<QByteArray> lignes;
+        for (int i = 0; i < kOperations; ++i)
+            lignes.append(ligneOperation(i));
+        const QByteArray octets = fichier(lignes);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("grand.tra"));
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(octets), octets.size());
+        f.close();
+
+        Compte lu, ouvert;
+        QVERIFY(Stockage::lisCompte(chemin, lu).ok());
+        QVERIFY(Stockage::chargeCompte(octets, ouvert).ok());
+        QCOMPARE(lu.ListOperation.nbLignes(), kOperations);
+        QCOMPARE(Stockage::SaveOperation(lu, 1, kOperations), Stockage::SaveOperation(ouvert, 1, kOperations));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGrand)
