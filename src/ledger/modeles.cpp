@@ -440,7 +440,7 @@ void TableOperations::setRangMontant(qsizetype i, qint64 centimes)
     metACote(i, 8, Montant::deCentimes(centimes).affichage(marques_));
 }
 
-double TableOperations::numOrdre(qsizetype i) const
+double TableOperations::numOrdreTexte(qsizetype i) const
 {
     const Ligne &l = at(i);
     switch (l.drapeaux & kFormeRang) {

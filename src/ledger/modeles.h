@@ -106,7 +106,15 @@ public:
         return c >= seuil ? max : c <= -seuil ? -max : c;
     }
     bool estPointee(qsizetype i) const { return !(at(i).cote & 1) && at(i).marque >= 2; }
-    double numOrdre(qsizetype i) const;           // Val of the NumOrdre text
+    double numOrdre(qsizetype i) const            // Val of the NumOrdre text
+    {
+        // The usual ranks read as their value; the others as their text.
+        const Ligne &l = at(i);
+        const int forme = l.drapeaux & kFormeRang;
+        if (forme == 2 || (forme == 4 && l.rang > -1000 && l.rang < 1000))
+            return l.rang;
+        return forme == 0 ? 0.0 : numOrdreTexte(i);
+    }
     qint64 rangFichier(qsizetype i) const;         // NumOrdre as the file keeps it
     bool estSelectionnee(qsizetype i) const { return at(i).drapeaux & kSelection; }
     void setSelectionnee(qsizetype i, bool s);
@@ -137,6 +145,7 @@ private:
     friend class LignesUtf8;
     static constexpr quint8 kSelection = 1;
     static constexpr quint8 kFormeRang = 6; // 0 "", 2 "N", 4 display form, 6 aside
+    double numOrdreTexte(qsizetype i) const;
     void metACote(qsizetype i, int col, const QString &texte);
     void retireACote(qsizetype i, int col)
     {
