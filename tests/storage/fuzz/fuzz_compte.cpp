@@ -38,6 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.zoneDisponible = QRect(0, 25, 1280, 775);
     options.demandeOpAutos = [&question] { question = true; };
     Stockage::chargeCompte(octets, compte, options);
-    (void)Stockage::SaveOperation(compte, 1, compte.ListOperation.nbLignes());
+    const QByteArray enregistre = Stockage::SaveOperation(compte, 1, compte.ListOperation.nbLignes());
+
+    // Opened from its bytes (rows read straight from them) or from its
+    // parsed texts, the account is the same.
+    Compte parTextes;
+    Stockage::chargeEtat(e, parTextes, options);
+    if (Stockage::SaveOperation(parTextes, 1, parTextes.ListOperation.nbLignes()) != enregistre)
+        std::abort();
+    for (int r = 0; r < compte.ListOperation.nbLignes(); ++r)
+        if (compte.ListOperation.ligne(r) != parTextes.ListOperation.ligne(r))
+            std::abort();
     return 0;
 }
