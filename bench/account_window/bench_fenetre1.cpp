@@ -386,7 +386,7 @@ void BM_SauvegardeAuto(benchmark::State &state)
 void taillesEtColonnes(benchmark::internal::Benchmark *b)
 {
     for (int n : {1000, 10000, 100000, 1000000})
-        for (int col : {1, 3, 5})
+        for (int col : {1, 2, 3, 5}) // date, nature (cheque numbers), libellé, debit
             b->Args({n, col});
 }
 

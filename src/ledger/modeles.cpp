@@ -1119,10 +1119,6 @@ void ModeleOperations::appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne)
 
 void ModeleOperations::prepareTris() const
 {
-    const size_t n = ordre_.size();
-    triElements_.resize(n);
-    triOrdre_.resize(n);
-    triAncienne_.resize(n);
     for (int col : {int(ColNature), int(ColDescription), int(ColCategorie)})
         (void)rangsColonne(col);
 }
@@ -1134,9 +1130,12 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
 {
     const int n = nbLignes();
     const TableOperations &T = table_;
-    // Distinct texts of the column: the table's references, numbers, and
-    // texts kept aside, each given an index into `textes`.
+    // Distinct texts of the column: the table's references and texts kept
+    // aside, each given an index into `textes`; natures kept as numbers
+    // (cheque numbers, often one per cheque) apart in `nombres`, their
+    // index written -1 - j.
     QStringList textes;
+    std::vector<quint32> nombres;
     std::vector<int> parRef(T.textes().size(), -1);
     QHash<quint32, int> parNombre;
     QHash<QString, int> parTexte;
@@ -1167,8 +1166,8 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
             if (TableOperations::estNombre(r)) {
                 auto it = parNombre.constFind(r);
                 if (it == parNombre.constEnd()) {
-                    it = parNombre.insert(r, int(textes.size()));
-                    textes.append(T.texteDeRef(r));
+                    it = parNombre.insert(r, -1 - int(nombres.size()));
+                    nombres.push_back(r);
                 }
                 k = it.value();
             } else {
@@ -1182,25 +1181,22 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
         }
         id[size_t(i)] = k;
     }
-    // The same texts may come as a number and as a text kept aside: equal
-    // texts share one rank.
     const QString langue = QLocale().bcp47Name();
     if (langue != langueCles_) {
         cles_.clear();
         langueCles_ = langue;
     }
+    QCollator coll{QLocale()};
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    // The texts in collation order, then plain order.
     std::vector<int> ordre(size_t(textes.size()));
     std::vector<const QCollatorSortKey *> cles(size_t(textes.size()));
-    {
-        QCollator coll{QLocale()};
-        coll.setCaseSensitivity(Qt::CaseInsensitive);
-        for (qsizetype k = 0; k < textes.size(); ++k) {
-            auto it = cles_.find(textes.at(k));
-            if (it == cles_.end())
-                it = cles_.emplace(textes.at(k), coll.sortKey(textes.at(k))).first;
-            cles[size_t(k)] = &it->second;
-            ordre[size_t(k)] = int(k);
-        }
+    for (qsizetype k = 0; k < textes.size(); ++k) {
+        auto it = cles_.find(textes.at(k));
+        if (it == cles_.end())
+            it = cles_.emplace(textes.at(k), coll.sortKey(textes.at(k))).first;
+        cles[size_t(k)] = &it->second;
+        ordre[size_t(k)] = int(k);
     }
     std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
         const int c = cles[size_t(a)]->compare(*cles[size_t(b)]);
@@ -1208,13 +1204,61 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
             return c < 0;
         return textes.at(a) < textes.at(b);
     });
-    std::vector<int> rang(ordre.size());
-    for (size_t r = 0; r < ordre.size(); ++r)
-        rang[size_t(ordre[r])] = r > 0 && textes.at(ordre[r]) == textes.at(ordre[r - 1])
-                                     ? rang[size_t(ordre[r - 1])]
-                                     : int(r);
+    // Texts of ASCII digits collate digit by digit, as plain order has
+    // them: the numbers need no collation key (there may be one per
+    // operation), only a place among the other texts.
+    std::vector<int> ordreNombres(nombres.size());
+    {
+        std::vector<quint64> lexique(nombres.size());
+        for (size_t j = 0; j < nombres.size(); ++j) {
+            // Up to eight digits, each one more than its value, then zeros:
+            // a shorter text before the longer ones it begins.
+            const int chiffres = int((nombres[j] >> 24) & 0xF);
+            quint32 v = nombres[j] & 0xFFFFFF;
+            quint64 cle = 0, poids = 1;
+            for (int c = 7; c >= 0; --c, poids *= 11) {
+                if (c < chiffres) {
+                    cle += (quint64(v % 10) + 1) * poids;
+                    v /= 10;
+                }
+            }
+            lexique[j] = cle;
+            ordreNombres[j] = int(j);
+        }
+        std::sort(ordreNombres.begin(), ordreNombres.end(),
+                  [&](int a, int b) { return lexique[size_t(a)] < lexique[size_t(b)]; });
+    }
+    // Both lists merged: each other text goes before the first number that
+    // is not before it (ordered as above: collation, then plain order).
+    // An entry is an index into textes, or -1 - j for nombres[j].
+    const auto texteDe = [&](int e) { return e >= 0 ? textes.at(e) : T.texteDeRef(nombres[size_t(-1 - e)]); };
+    std::vector<int> fusion;
+    fusion.reserve(ordre.size() + ordreNombres.size());
+    auto prochain = ordreNombres.begin();
+    for (int k : ordre) {
+        const QString &t = textes.at(k);
+        const auto fin = std::partition_point(prochain, ordreNombres.end(), [&](int jj) {
+            const QString d = T.texteDeRef(nombres[size_t(jj)]);
+            const int c = coll.compare(d, t);
+            return c != 0 ? c < 0 : d < t;
+        });
+        for (; prochain != fin; ++prochain)
+            fusion.push_back(-1 - *prochain);
+        fusion.push_back(k);
+    }
+    for (; prochain != ordreNombres.end(); ++prochain)
+        fusion.push_back(-1 - *prochain);
+    // Equal texts (a number and the same text kept aside, say) share one
+    // rank; two numbers are never equal.
+    std::vector<int> rang(size_t(textes.size())), rangNombre(nombres.size());
+    const auto rangDe = [&](int e) -> int & { return e >= 0 ? rang[size_t(e)] : rangNombre[size_t(-1 - e)]; };
+    for (size_t r = 0; r < fusion.size(); ++r) {
+        const int e = fusion[r];
+        const bool egal = r > 0 && (e >= 0 || fusion[r - 1] >= 0) && texteDe(e) == texteDe(fusion[r - 1]);
+        rangDe(e) = egal ? rangDe(fusion[r - 1]) : int(r);
+    }
     for (int &k : id)
-        k = rang[size_t(k)];
+        k = k >= 0 ? rang[size_t(k)] : rangNombre[size_t(-1 - k)];
     return id;
 }
 
@@ -1257,14 +1301,14 @@ void ModeleOperations::trie(int col, int direction)
             if (i == n)
                 return;
         }
-        Ordre &nouvelOrdre = triOrdre_;
-        Ordre &ancienne = triAncienne_;
-        ancienne.resize(static_cast<size_t>(n));
+        // The sort's working space lives only while it sorts: kept between
+        // sorts it would hold more memory per operation than the rows
+        // themselves. Large ones come in large pages, quick to get.
+        Ordre ancienne(static_cast<size_t>(n));
         // The keys are read once, in list order, into one compact array:
         // after a first sort the list order no longer follows the table, and
         // reading keys through it again and again would wander all over it.
-        auto &elements = triElements_;
-        elements.resize(static_cast<size_t>(n));
+        std::vector<ElementTri, AllocateurGrandsBlocs<ElementTri>> elements(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const auto c = cleDe(i);
             if constexpr (std::is_same_v<decltype(c), const std::pair<qint32, double>>)
@@ -1322,13 +1366,10 @@ void ModeleOperations::trie(int col, int direction)
             for (int i = 0; i < n; ++i)
                 ancienne[size_t(i)] = elements[size_t(i)].index;
         }
-        nouvelOrdre.resize(static_cast<size_t>(n));
+        Ordre nouvelOrdre(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             nouvelOrdre[size_t(i)] = ordre_[size_t(ancienne[size_t(i)])];
-        // The former order becomes the next sort's working space.
-        Ordre ancienOrdre = std::move(ordre_);
         appliqueOrdre(std::move(nouvelOrdre), ancienne);
-        triOrdre_ = std::move(ancienOrdre);
     };
 
     const TableOperations &T = table_;

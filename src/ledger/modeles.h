@@ -294,9 +294,8 @@ public:
     void setDirectionTri(int col, int direction);
     int colonneTriee() const { return colonneTriee_; }              // -1 before any sort
     void setColonneTriee(int col);                                  // emits triChange when it changes
-    // Works out ahead what the sorts need (the collation of the text
-    // columns' distinct texts, the working space), so that a first click on
-    // a heading does not.
+    // Works out ahead what the text columns' sorts need (the collation of
+    // their distinct texts), so that a first click on a heading does not.
     void prepareTris() const;
 
     // Numbers of a row, always in step with its texts.
@@ -344,18 +343,12 @@ private:
     Compte *compte_;
     mutable TableOperations table_;
     Ordre ordre_; // list row -> table row
-    // Working space of the sorts, kept between them: the first sort after
-    // opening then finds its memory already in use instead of fresh pages.
-    // A reading leaves it alone (its rows come in order); prepareTris()
-    // makes it ready once the list is on screen.
+    // One key of a sort, with the row it came from.
     struct ElementTri {
         qint64 cle;
         double cle2;
         int index;
     };
-    mutable std::vector<ElementTri, AllocateurGrandsBlocs<ElementTri>> triElements_;
-    mutable Ordre triOrdre_;
-    mutable Ordre triAncienne_;
     quint64 prochainId_ = 1;
     int nbSelectionnees_ = 0;
     int colonneTriee_ = -1;

@@ -578,13 +578,19 @@ private slots:
         QTest::newRow("debit") << int(Col::ColDebit) << qint64(1);
         QTest::newRow("debit, amounts far apart") << int(Col::ColDebit) << qint64(1000000000);
         QTest::newRow("category") << int(Col::ColCategorie) << qint64(1);
+        QTest::newRow("nature") << int(Col::ColNature) << qint64(1);
         QTest::newRow("tick mark") << int(Col::ColPointage) << qint64(1);
     }
     void triStableSurBeaucoupDeLignes()
     {
         QFETCH(int, col);
         QFETCH(qint64, echelle);
-        const QStringList textes{"b", "B", "a", "été", "ete", "", "Zoé", "c", "A"};
+        // Natures made of digits are held as numbers: with and without
+        // leading zeros, past what a number holds, beside texts that begin
+        // with digits or hold other digits.
+        const QStringList textes{"b", "B", "a", "été", "ete", "", "Zoé", "c", "A",
+                                 "1", "01", "10", "2", "9", "00012345", "16777215", "16777216",
+                                 "123456789", "1er", "١٢", "-5", " 1", "CB", "0"};
         const QStringList marques{"", " ", "x", "X"};
         Compte c;
         QList<QStringList> lignes;
@@ -592,7 +598,8 @@ private slots:
         for (int i = 0; i < 3000; ++i) {
             graine = graine * 1103515245u + 12345u;
             const int tirage = int((graine >> 16) % 40);
-            lignes << QStringList{marques.at(tirage % 4), "01/01/2024", "", QString::number(i),
+            lignes << QStringList{marques.at(tirage % 4), "01/01/2024",
+                                  textes.at((tirage + i) % textes.size()), QString::number(i),
                                   textes.at(tirage % textes.size()),
                                   FormatMontantCentimes((tirage - 20) * echelle)};
         }
