@@ -16,6 +16,8 @@
 #include <string_view>
 #include <benchmark/benchmark.h>
 
+#include "centimes_plancher.h"
+
 #include "comptes.h"
 #include "compte.h"
 #include "dump.h"
@@ -75,32 +77,6 @@ void prepare()
     InstalleReglagesParDefaut();
 }
 
-// An amount cell to cents: digits, one decimal mark (point or comma), a sign.
-qint64 centimes(std::string_view s)
-{
-    qint64 entier = 0, fraction = 0;
-    int decimales = -1;
-    bool negatif = false;
-    for (char ch : s) {
-        if (ch >= '0' && ch <= '9') {
-            if (decimales < 0) {
-                entier = entier * 10 + (ch - '0');
-            } else if (decimales < 2) {
-                fraction = fraction * 10 + (ch - '0');
-                ++decimales;
-            }
-        } else if (ch == '.' || ch == ',') {
-            decimales = 0;
-        } else if (ch == '-') {
-            negatif = true;
-        }
-    }
-    if (decimales == 1)
-        fraction *= 10;
-    const qint64 c = entier * 100 + fraction;
-    return negatif ? -c : c;
-}
-
 // The floor: plain C++, no account. Returns a sum so nothing is left out.
 qint64 plancher(const std::string &chemin)
 {
@@ -132,7 +108,7 @@ qint64 plancher(const std::string &chemin)
             ligne.remove_prefix(tab + 1);
         }
         if (n >= 7) // an operation: debit and credit
-            somme += centimes(champs[5]) - centimes(champs[6]);
+            somme += centimesPlancher(champs[5]) - centimesPlancher(champs[6]);
     }
     return somme;
 }

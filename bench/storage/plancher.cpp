@@ -8,34 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace {
-
-std::int64_t centimes(std::string_view s)
-{
-    std::int64_t entier = 0, fraction = 0;
-    int decimales = -1;
-    bool negatif = false;
-    for (char ch : s) {
-        if (ch >= '0' && ch <= '9') {
-            if (decimales < 0) {
-                entier = entier * 10 + (ch - '0');
-            } else if (decimales < 2) {
-                fraction = fraction * 10 + (ch - '0');
-                ++decimales;
-            }
-        } else if (ch == '.' || ch == ',') {
-            decimales = 0;
-        } else if (ch == '-') {
-            negatif = true;
-        }
-    }
-    if (decimales == 1)
-        fraction *= 10;
-    const std::int64_t c = entier * 100 + fraction;
-    return negatif ? -c : c;
-}
-
-} // namespace
+#include "centimes_plancher.h"
 
 int main(int argc, char **argv)
 {
@@ -62,7 +35,7 @@ int main(int argc, char **argv)
             reste.remove_prefix(tab + 1);
         }
         if (n >= 7) { // an operation: debit and credit
-            somme += centimes(champs[5]) - centimes(champs[6]);
+            somme += centimesPlancher(champs[5]) - centimesPlancher(champs[6]);
             ++operations;
         }
     }
