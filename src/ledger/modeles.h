@@ -320,6 +320,7 @@ public:
     // and the account file's writer).
     const TableOperations &table() const { assureMarques(); return table_; }
     int indexTable(int row) const { return ordre_[size_t(row)]; }
+    std::vector<int> ordreTable() const { return {ordre_.begin(), ordre_.end()}; } // every row's indexTable
 
 signals:
     // The sorted column changed without a sort (rows added out of order):

@@ -289,14 +289,15 @@ QList<int> lignesDeLaPlage(const ModeleOperations &liste, int premiere, int dern
 }
 
 // Everything the file holds but the operations.
+// All but the operations and the initial balance, for a range of the list
+// that ends at row `derniere` (1-based).
+EtatCompte etatCommun(const Compte &c, int derniere);
+
 EtatCompte etatSansOperations(const Compte &c, const QList<int> &rows, int derniere)
 {
     const ModeleOperations &liste = c.ListOperation;
     const int total = liste.nbLignes();
-    EtatCompte e;
-    e.triListOperation = c.TriListOperation;
-    e.largeurs = c.largeursColonnes;
-
+    EtatCompte e = etatCommun(c, derniere);
     const bool toutLaListe = derniere >= 1 && rows.size() == total;
     if (toutLaListe || rows.isEmpty()) {
         e.soldeInit = c.FieldSoldeInit();
@@ -314,6 +315,15 @@ EtatCompte etatSansOperations(const Compte &c, const QList<int> &rows, int derni
                              + liste.debitCentimes(ancienne) - liste.creditCentimes(ancienne);
         e.soldeInit = FormatLocalCentimes(avant);
     }
+    return e;
+}
+
+EtatCompte etatCommun(const Compte &c, int derniere)
+{
+    const int total = c.ListOperation.nbLignes();
+    EtatCompte e;
+    e.triListOperation = c.TriListOperation;
+    e.largeurs = c.largeursColonnes;
     // The bank balance only goes with a range that ends at the last row.
     // An account with no operations ends its (empty) range at its last row too.
     const bool jusquauBout = (derniere >= 1 && std::min(derniere, total) == total) || derniere == total;
@@ -451,13 +461,12 @@ std::unique_ptr<Instantane> instantaneDe(const Compte &c)
     const ModeleOperations &liste = c.ListOperation;
     const int n = liste.nbLignes();
     auto i = std::make_unique<Instantane>();
-    QList<int> rows;
-    rows.reserve(n);
-    for (int r = 0; r < n; ++r)
-        rows.append(r);
-    i->etat = etatSansOperations(c, rows, n);
+    // The whole list: the account's own initial balance, and the rows in
+    // the list's order taken in one copy.
+    i->etat = etatCommun(c, n);
+    i->etat.soldeInit = c.FieldSoldeInit();
     i->table = liste.table();
-    i->lignes = lignesDeLaTable(liste, rows);
+    i->lignes = liste.ordreTable();
     i->marques = Marques::courantes();
     return i;
 }
