@@ -1355,16 +1355,25 @@ void ModeleOperations::trie(int col, int direction)
                     return true;
                 return !cleAvant(b, a) && a.index < b.index;
             };
-            // The usual first click turns the order round: when every key is
-            // strictly after the next, reversing is the sort.
-            if (std::adjacent_find(elements.begin(), elements.end(),
-                                   [&cleAvant](const ElementTri &a, const ElementTri &b) { return !cleAvant(b, a); })
-                == elements.end())
-                std::reverse(elements.begin(), elements.end());
-            else
+            // A click that only turns the order round (the usual one on the
+            // date): when no key is before the one above it, the sort is
+            // the runs of equal keys taken from the last to the first, each
+            // run keeping its order.
+            if (std::adjacent_find(elements.begin(), elements.end(), cleAvant) == elements.end()) {
+                size_t ecrit = 0;
+                for (int fin = n; fin > 0;) {
+                    int debut = fin - 1;
+                    while (debut > 0 && !cleAvant(elements[size_t(debut)], elements[size_t(debut - 1)]))
+                        --debut;
+                    for (int k = debut; k < fin; ++k)
+                        ancienne[ecrit++] = elements[size_t(k)].index;
+                    fin = debut;
+                }
+            } else {
                 std::sort(elements.begin(), elements.end(), estAvant);
-            for (int i = 0; i < n; ++i)
-                ancienne[size_t(i)] = elements[size_t(i)].index;
+                for (int i = 0; i < n; ++i)
+                    ancienne[size_t(i)] = elements[size_t(i)].index;
+            }
         }
         Ordre nouvelOrdre(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
