@@ -25,6 +25,7 @@
 #include "interaction.h"
 #include "reglages.h"
 #include "stockage.h"
+#include "fenetres.h"
 
 namespace {
 
@@ -423,18 +424,5 @@ BENCHMARK(BM_SuppressionMenuContextuel)->Arg(1000)->Arg(10000)->Arg(100000)->Arg
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    Horloge::fixe(QDate(2024, 3, 5));
-    InitialiseReglages();
-    InstalleReglagesParDefaut();
-    Interaction::installeBip([] {});
-    QTemporaryDir d;
-    dossier = &d;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lanceBancsFenetres(argc, argv, dossier);
 }

@@ -20,6 +20,7 @@
 #include "interaction.h"
 #include "modeles.h"
 #include "reglages.h"
+#include "fenetres.h"
 
 namespace {
 
@@ -119,18 +120,5 @@ BENCHMARK(BM_ImpressionPdf)->Arg(1000)->Arg(100000)->UseManualTime()->Unit(bench
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    Horloge::fixe(QDate(2024, 3, 5));
-    InitialiseReglages();
-    InstalleReglagesParDefaut();
-    Interaction::installeBip([] {});
-    QTemporaryDir d;
-    dossier = &d;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lanceBancsFenetres(argc, argv, dossier);
 }
