@@ -1,0 +1,155 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QCollatorSortKey>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+#include "grandsblocs.h"
+#include "tableoperations.h"
+
+class Compte;
+
+// The account's operation list: a view of its table in the list's order
+// (date order or the order of the last header sort), so a view shows this
+// model as it is, without a proxy. Sorting moves only the order.
+//
+// The selection lives here too (a flag per row, so it follows the rows
+// through sorts, insertions and removals); the window's selection model
+// mirrors it both ways through selectionModifiee().
+class ModeleOperations : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    static constexpr int kNbColonnes = TableOperations::kNbColonnes;
+    enum Colonne {
+        ColPointage = 0, ColDate, ColNature, ColDescription, ColCategorie,
+        ColDebit, ColCredit, ColSolde, ColNumOrdre
+    };
+
+    explicit ModeleOperations(Compte *compte, QObject *parent = nullptr);
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // A view's header sort lands here: it sets the column's direction and
+    // runs the account's header handler (date sort, balances...).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    // The list's own operations. Rows are numbered in the list's order.
+    int nbLignes() const { return int(ordre_.size()); }            // ListCount
+    QString cellule(int row, int col) const;                        // Cell(row, col)
+    // The same, not copied where the text is held as it is (libellé,
+    // category, nature); a cell made on demand (date, amounts...) lives
+    // until the list changes or sixteen more such cells are asked for.
+    const QString &celluleRef(int row, int col) const;
+    void setCellule(int row, int col, const QString &texte);       // tabs/newlines become spaces
+    int ajouteLigne(const QString &col0 = QString());               // AddRow; returns the index
+    void insereLigne(int index, const QString &col0 = QString());  // InsertRow
+    void supprimeLigne(int index);                                  // RemoveRow
+    void videListe();                                               // DeleteAllRows
+    // Appends many rows at once (file reading, import): each list gives the
+    // cells from column 0; missing cells are empty.
+    void ajouteLignes(const QList<QStringList> &lignes);
+    void ajouteLignes(QList<QStringList> &&lignes);
+    // Appends rows already read into a table (its marks must be the
+    // current ones).
+    void ajouteTable(TableOperations &&table);
+    QStringList ligne(int row) const;                               // the nine cells
+
+    // Stable identity of the operation on a row: unchanged by sorts,
+    // insertions and removals of other rows; a removed row's id is never
+    // given again. 0 is never an id.
+    quint64 idLigne(int row) const;
+    int ligneDeId(quint64 id) const;                                // -1 when gone
+
+    // Selection.
+    bool estSelectionnee(int row) const;                            // Selected(row)
+    void setSelectionnee(int row, bool selectionnee);
+    void selectionneSeulement(int row);                             // ListIndex = row (-1 clears)
+    void setSelection(const QList<int> &rows);                      // exactly these rows
+    void videSelection();
+    int indexSelectionne() const;                                   // ListIndex: lowest selected, -1
+    int nbSelectionnees() const { return nbSelectionnees_; }        // SelCount
+    QList<int> lignesSelectionnees() const;                         // ascending
+    int supprimeSelection();                                        // removes the selected rows; their count
+
+    // Sort state of the list (the view's header mirrors it).
+    int directionTri(int col) const;                                // 1 ascending, -1 descending
+    void setDirectionTri(int col, int direction);
+    int colonneTriee() const { return colonneTriee_; }              // -1 before any sort
+    void setColonneTriee(int col);                                  // emits triChange when it changes
+    // Works out ahead what the text columns' sorts need (the collation of
+    // their distinct texts), so that a first click on a heading does not.
+    void prepareTris() const;
+
+    // Numbers of a row, always in step with its texts.
+    qint32 cleDate(int row) const;                                  // DateVersEntier(column 1)
+    double numOrdre(int row) const;                                 // Val(column 8)
+    qint64 debitCentimes(int row) const;                            // CDblMontant(column 5), cents
+    qint64 creditCentimes(int row) const;                           // CDblMontant(column 6), cents
+    qint64 soldeCentimes(int row) const;                            // CDblMontant(column 7), cents
+    bool estPointee(int row) const;                                 // mark "x" or "X"
+
+    // Sorts the rows by a column in a direction (1 / -1), stably; the
+    // comparison is the account's row comparison. Emits the layout signals
+    // so views and persistent indexes follow.
+    void trie(int col, int direction);
+
+    // Writes the running balance in cents into column 7 (display form),
+    // rows in the given order; rewrites only cells whose value changes.
+    void ecritSoldes(qint64 depart, bool duHautVersLeBas);
+    void videSoldes();
+
+    // The rows as stored and the list's order over them (for the ledger
+    // and the account file's writer).
+    const TableOperations &table() const { assureMarques(); return table_; }
+    int indexTable(int row) const { return ordre_[size_t(row)]; }
+    std::vector<int> ordreTable() const { return {ordre_.begin(), ordre_.end()}; } // every row's indexTable
+
+signals:
+    // The sorted column changed without a sort (rows added out of order):
+    // the view's heading stops showing an order the list no longer has.
+    void triChange();
+    void selectionModifiee();
+
+private:
+    friend class Compte;
+    void assureMarques() const;
+    int insereNouvelle(int index, quint64 id);
+    void ecritTexte(int row, int col, const QString &texte); // no cleaning, one dataChanged
+    // A list of rows; a large account's is large, so it lives in large pages.
+    using Ordre = std::vector<int, AllocateurGrandsBlocs<int>>;
+    void appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne);
+    std::vector<int> rangsColonne(int col) const;
+    TableOperations::Ligne &ligneDe(int row) { return const_cast<TableOperations::Ligne &>(table_.at(ordre_[size_t(row)])); }
+    const TableOperations::Ligne &ligneDe(int row) const { return table_.at(ordre_[size_t(row)]); }
+    bool valide(int row) const { return row >= 0 && row < int(ordre_.size()); }
+
+    Compte *compte_;
+    mutable TableOperations table_;
+    Ordre ordre_; // list row -> table row
+    // One key of a sort, with the row it came from.
+    struct ElementTri {
+        qint64 cle;
+        double cle2;
+        int index;
+    };
+    quint64 prochainId_ = 1;
+    int nbSelectionnees_ = 0;
+    int colonneTriee_ = -1;
+    std::array<int, kNbColonnes> directions_{};
+    // Collation keys of the texts sorted so far, for the locale named.
+    struct HachageTexte {
+        size_t operator()(const QString &t) const { return qHash(t); }
+    };
+    mutable std::unordered_map<QString, QCollatorSortKey, HachageTexte> cles_;
+    mutable QString langueCles_;
+};
