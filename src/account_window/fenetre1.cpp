@@ -8,6 +8,7 @@
 #include "compte.h"
 #include "delegueoperations.h"
 #include "mfenetre1.h"
+#include "polices.h"
 #include "ressources.h"
 #include "reglages.h"
 #include "routines_textes.h"
@@ -32,25 +33,13 @@
 namespace {
 
 // The fonts the window was drawn with do not exist here: "System" is the
-// desktop's own font, "Courrier" and "Monaco" a fixed-width family found by
-// Qt's font matching. Sizes are in pixels, as the layout is.
+// desktop's own font (the fixed-width one is policeFixe). Sizes are in
+// pixels, as the layout is.
 QFont policeSysteme(int px = 0)
 {
     QFont f = QApplication::font();
     if (px > 0)
         f.setPixelSize(px);
-    return f;
-}
-
-QFont policeFixe(int px)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Courier"),
-                   QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
-                   QStringLiteral("Monospace")});
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPixelSize(px);
     return f;
 }
 

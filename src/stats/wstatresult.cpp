@@ -24,6 +24,7 @@
 #include "menu.h"
 #include "mfenetre1.h"
 #include "msaisie.h"
+#include "polices.h"
 #include "reglages.h"
 #include "ressources.h"
 #include "routines.h"
@@ -35,20 +36,6 @@ namespace {
 QPointer<WStatResult> &fenetre()
 {
     static QPointer<WStatResult> f;
-    return f;
-}
-
-// The window's fonts do not exist here: "Courrier" is the nearest
-// fixed-width family; sizes are in pixels, as the layout is.
-QFont policeFixe(int px)
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Courier"),
-                   QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
-                   QStringLiteral("Monospace")});
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPixelSize(px);
     return f;
 }
 

@@ -1,0 +1,15 @@
+#include "polices.h"
+
+#include <QStringList>
+
+QFont policeFixe(int pixels)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Courier"),
+                   QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                   QStringLiteral("Monospace")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPixelSize(pixels);
+    return f;
+}

@@ -1,0 +1,8 @@
+#pragma once
+#include <QFont>
+
+// The fixed-width face of the lists (the account window's, the statistics
+// tables): the layouts were drawn for "Courrier", which does not exist here;
+// Qt's font matching finds the nearest fixed-width family. Sizes are in
+// pixels, as the layouts are.
+QFont policeFixe(int pixels);
