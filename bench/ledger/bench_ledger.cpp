@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QDate>
-#include <QLocale>
 #include <QRandomGenerator>
 
 #include <memory>
@@ -16,7 +15,6 @@ namespace {
 
 std::unique_ptr<Compte> compteDe(int n)
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     auto c = std::make_unique<Compte>();
     c->setFieldSoldeInit(QStringLiteral("1500,00"));
     QRandomGenerator gen(42);
@@ -153,4 +151,14 @@ BENCHMARK(BM_TriDateDepuisLibelle) TAILLES;
 BENCHMARK(BM_InitlbIndex) TAILLES;
 BENCHMARK(BM_ChercherAbsent) TAILLES;
 BENCHMARK(BM_CalcSoldeComplet) TAILLES;
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // The marks of a French session, as the program's users have (the
+    // program never sets a default locale of its own).
+    if (qEnvironmentVariableIsEmpty("LANG") && qEnvironmentVariableIsEmpty("LC_ALL"))
+        qputenv("LANG", "fr_FR.UTF-8");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,117 +1,102 @@
-// The budget window on an account of 100,000 operations: opening it from the
-// account window's Budget command, and choosing the category that has the
-// most operations. Each measure includes the repaint that follows.
+// The budget window on an account of 100,000 and 1,000,000 operations over
+// twenty years, as the user meets it: the account opened from its file, then
+// the account window's Budget command, timed until the window stands
+// painted, the first time after opening; and choosing the category that has
+// the most operations, the first time after opening and again. Each measure includes the repaint that follows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
-#include <QLocale>
 
-#include "compte.h"
-#include "comptes.h"
-#include "fenetre1.h"
-#include "horloge.h"
+#include "comptestat.h"
 #include "menu.h"
-#include "reglages.h"
+#include "releve.h"
 #include "wbudget.h"
 
 namespace {
 
-// n operations spread over `annees` years up to today, over the eleven
-// categories of the settings, the first one taking a third of them.
-Fenetre1 *ouvreCompte(int n, int annees)
-{
-    auto *f = new Fenetre1;
-    f->NewDoc();
-    Compte &c = *f->compte();
-    FormeCompte forme;
-    forme.debut = Horloge::aujourdhui().addYears(-annees);
-    forme.jours = forme.debut.daysTo(Horloge::aujourdhui());
-    forme.auHasard = false;
-    forme.pointeeSur = 0;
-    forme.creditSur = 4;
-    forme.chequeSur = 0;
-    forme.categorie = [](int i) { return gCategories.at(i % 3 == 0 ? 0 : 1 + i % (gNbCategories - 1)); };
-    forme.rangs = FormeCompte::Rangs::UnADeuxTrois;
-    c.ListOperation.ajouteLignes(operationsGenerees(n, forme));
-    c.TriListOperation = 1;
-    c.TriParDateUp();
-    c.CalcSolde();
-    c.NbBudget = 2;
-    c.ListeBudget = QStringList{gCategories.at(0) + QStringLiteral("\t300\t1200"),
-                                gCategories.at(1) + QStringLiteral("\t50\t")};
-    f->show();
-    QApplication::processEvents();
-    return f;
-}
+using namespace comptestat;
 
-void ferme(Fenetre1 *f)
+void fermeTout(Fenetre1 *f)
 {
     delete WBudget::existante();
-    f->compte()->bmodif = false;
-    delete f;
+    ferme(f);
 }
 
-void BM_OuvertureBudget(benchmark::State &state)
+void BM_PremierBudget(benchmark::State &state)
 {
-    Fenetre1 *f = ouvreCompte(int(state.range(0)), int(state.range(1)));
-    // The program's first window of its kind pays for fonts and styles once.
-    Menu::choisit(QStringLiteral("CalculBudget"), f);
-    delete WBudget::existante();
+    Releve releve(state);
+    const int n = int(state.range(0));
+    {
+        // The program's first window of its kind pays for fonts and styles
+        // once; not timed.
+        Fenetre1 *f = ouvre(n);
+        Menu::choisit(QStringLiteral("CalculBudget"), f);
+        QApplication::processEvents();
+        fermeTout(f);
+    }
     for (auto _ : state) {
-        QElapsedTimer t;
+        Fenetre1 *f = ouvre(n);
+        Chrono t;
         t.start();
         Menu::choisit(QStringLiteral("CalculBudget"), f);
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
         if (!WBudget::existante() || !WBudget::existante()->isVisible())
             state.SkipWithError("the budget window did not open");
-        state.PauseTiming();
-        delete WBudget::existante();
-        state.ResumeTiming();
+        fermeTout(f);
     }
-    ferme(f);
+}
+
+// The first category chosen after opening: its figures are computed then.
+void BM_PremierChoixCategorie(benchmark::State &state)
+{
+    Releve releve(state);
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Fenetre1 *f = ouvre(n);
+        Menu::choisit(QStringLiteral("CalculBudget"), f);
+        QApplication::processEvents();
+        WBudget *w = WBudget::existante();
+        Chrono t;
+        t.start();
+        w->setListIndex(0);   // the category with the most operations
+        QApplication::processEvents();
+        releve.note(t);
+        if (w->TFdebit()->text().isEmpty())
+            state.SkipWithError("no totals");
+        fermeTout(f);
+    }
 }
 
 void BM_ChoixCategorie(benchmark::State &state)
 {
-    Fenetre1 *f = ouvreCompte(int(state.range(0)), int(state.range(1)));
+    Releve releve(state);
+    Fenetre1 *f = ouvre(int(state.range(0)));
     Menu::choisit(QStringLiteral("CalculBudget"), f);
     WBudget *w = WBudget::existante();
     QApplication::processEvents();
     for (auto _ : state) {
         w->setListIndex(1);
         QApplication::processEvents();
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         w->setListIndex(0);   // the category with the most operations
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
         if (w->TFdebit()->text().isEmpty())
             state.SkipWithError("no totals");
     }
-    ferme(f);
+    fermeTout(f);
 }
 
 } // namespace
 
-// Arguments: operations, years they span up to today.
-BENCHMARK(BM_OuvertureBudget)->Args({100000, 20})->Args({100000, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChoixCategorie)->Args({100000, 20})->Args({100000, 1})->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PremierBudget)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_PremierChoixCategorie)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_ChoixCategorie)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    Horloge::fixe(QDate(2024, 3, 15));
-    InitialiseReglages();
-    InstalleReglagesParDefaut();
-    installeFenetreBudget();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return comptestat::lance(argc, argv, [] { installeFenetreBudget(); });
 }

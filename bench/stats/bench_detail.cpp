@@ -1,121 +1,103 @@
-// The category detail window on an account of 100,000 operations: opening it
-// (filling and showing) for the category that has a third of them over a
-// period that covers the whole account, and sorting it by date. Each measure
-// includes the repaint that follows.
+// The category detail window on an account of 100,000 and 1,000,000
+// operations over twenty years, as the user meets it: the account opened
+// from its file, its statistics over the whole account shown, then a click
+// on "Detail" for the category that has a third of the operations, timed
+// until the detail window stands painted, the first time after opening;
+// and a click on the date heading of the detail. Each measure includes the
+// repaint that follows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QLocale>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
-#include "compte.h"
-#include "comptes.h"
+#include "comptestat.h"
 #include "detailstat.h"
-#include "fenetre1.h"
-#include "horloge.h"
-#include "reglages.h"
+#include "dialstat.h"
+#include "releve.h"
+#include "wstatresult.h"
 
 namespace {
 
-// n operations over twenty years up to today, over the eleven categories of
-// the settings, the first one taking a third of them.
-Fenetre1 *ouvreCompte(int n)
+using namespace comptestat;
+
+// The account opened, its statistics over the whole account on screen and
+// the first category selected.
+Fenetre1 *ouvreAvecStatistiques(int n)
 {
-    auto *f = new Fenetre1;
-    f->NewDoc();
-    Compte &c = *f->compte();
-    const QDate fin = Horloge::aujourdhui();
-    const QDate debut = fin.addYears(-20);
-    FormeCompte forme;
-    forme.debut = debut;
-    forme.jours = debut.daysTo(fin);
-    forme.auHasard = false;
-    forme.pointeeSur = 2;
-    forme.pointeeReste = 1;
-    forme.marque = QStringLiteral("X");
-    forme.creditSur = 4;
-    forme.chequeSur = 0;
-    forme.categorie = [](int i) { return gCategories.at(i % 3 == 0 ? 0 : 1 + i % (gNbCategories - 1)); };
-    forme.rangs = FormeCompte::Rangs::UnADeuxTrois;
-    c.ListOperation.ajouteLignes(operationsGenerees(n, forme));
-    c.TriListOperation = 1;
-    c.TriParDateUp();
-    c.CalcSolde();
-    gStatJourDebut = QString::number(debut.day());
-    gStatMoisDebut = QString::number(debut.month());
-    gStatAnneeDebut = QString::number(debut.year());
-    gStatJourFin = QString::number(fin.day());
-    gStatMoisFin = QString::number(fin.month());
-    gStatAnneeFin = QString::number(fin.year());
-    f->show();
+    Fenetre1 *f = ouvre(n);
+    fixePeriode(aujourdhui().addYears(-20), aujourdhui());
+    DrawStatistiques(f);
+    WStatResult::instance()->ListResultat()->selectRow(0);
     QApplication::processEvents();
     return f;
 }
 
-void ferme(Fenetre1 *f)
+void fermeTout(Fenetre1 *f)
 {
     delete DetailStat::existant();
-    f->compte()->bmodif = false;
-    delete f;
+    delete WStatResult::existant();
+    ferme(f);
 }
 
-void BM_OuvertureDetail(benchmark::State &state)
+void clicDetail(Releve &releve, benchmark::State &state, int n)
 {
-    const int n = int(state.range(0));
-    Fenetre1 *f = ouvreCompte(n);
-    // The program's first window of its kind pays for fonts and styles once.
-    OuvreDetail(f, 1, n, gCategories.at(1));
+    Chrono t;
+    t.start();
+    QTest::mouseClick(WStatResult::instance()->BtnDetail(), Qt::LeftButton);
     QApplication::processEvents();
-    delete DetailStat::existant();
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        OuvreDetail(f, 1, n, gCategories.at(0));
+    releve.note(t);
+    if (!DetailStat::existant() || DetailStat::existant()->lignes()->nbLignes() < n / 3)
+        state.SkipWithError("the detail does not list the category's operations");
+}
+
+void BM_PremierDetail(benchmark::State &state)
+{
+    Releve releve(state);
+    const int n = int(state.range(0));
+    {
+        // The program's first windows of their kind pay for fonts and
+        // styles once; not timed.
+        Fenetre1 *f = ouvreAvecStatistiques(n);
+        WStatResult::instance()->Detail_Action();
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        if (DetailStat::existant()->lignes()->nbLignes() < n / 3)
-            state.SkipWithError("the detail does not list the category's operations");
-        state.PauseTiming();
-        delete DetailStat::existant();
-        state.ResumeTiming();
+        fermeTout(f);
     }
-    ferme(f);
+    for (auto _ : state) {
+        Fenetre1 *f = ouvreAvecStatistiques(n);
+        clicDetail(releve, state, n);
+        fermeTout(f);
+    }
 }
 
 void BM_TriDetailParDate(benchmark::State &state)
 {
+    Releve releve(state);
     const int n = int(state.range(0));
-    Fenetre1 *f = ouvreCompte(n);
-    OuvreDetail(f, 1, n, gCategories.at(0));
+    Fenetre1 *f = ouvreAvecStatistiques(n);
+    WStatResult::instance()->Detail_Action();
     QApplication::processEvents();
-    DetailStat *d = DetailStat::existant();
+    QHeaderView *h = DetailStat::existant()->ListOpSel()->horizontalHeader();
+    const QPoint ou(h->sectionViewportPosition(1) + 5, h->height() / 2);
     for (auto _ : state) {
-        QElapsedTimer t;
+        Chrono t;
         t.start();
-        // Each press turns the date order round; ascending recomputes the balances.
-        d->ListOpSel_HeaderPressed(1);
+        // Each click turns the date order round; ascending recomputes the balances.
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
         QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
     }
-    ferme(f);
+    fermeTout(f);
 }
 
 } // namespace
 
-BENCHMARK(BM_OuvertureDetail)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TriDetailParDate)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PremierDetail)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_TriDetailParDate)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    Horloge::fixe(QDate(2024, 3, 15));
-    InitialiseReglages();
-    InstalleReglagesParDefaut();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return comptestat::lance(argc, argv, [] { installeFenetreDetail(); });
 }

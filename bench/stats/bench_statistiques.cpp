@@ -1,151 +1,148 @@
-// Statistics of an account of 100,000 operations over twenty years, as the
-// user meets them: OK on the period sheet until the statistics window is
-// shown and painted, for the whole account, one year and one month; the
-// computation alone; and a repaint of the pie chart.
+// The statistics of an account of 100,000 and 1,000,000 operations over
+// twenty years, as the user meets them: the account opened from its file,
+// then OK on the period sheet until the statistics window stands painted,
+// the first time after opening, for the whole account, one year and one
+// month; the same with the window already open; the computation alone; and
+// a repaint of the pie chart.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QComboBox>
-#include <QElapsedTimer>
-#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
-#include "compte.h"
-#include "comptes.h"
+#include "comptestat.h"
 #include "dialstat.h"
-#include "fenetre1.h"
-#include "horloge.h"
-#include "interaction.h"
-#include "reglages.h"
+#include "releve.h"
 #include "statistiques.h"
 #include "wstatresult.h"
 
 namespace {
 
-Fenetre1 *g_fenetre = nullptr;
+using namespace comptestat;
 
-// n operations from 1/1/2004 over twenty years; categories of the settings
-// and a few unknown ones, natures likewise, one in five a cheque number.
-void remplit(Compte &c, int n)
+// The whole account, one year, one month.
+void fixePeriode(int k)
 {
-    FormeCompte forme;
-    forme.debut = QDate(2004, 1, 1);
-    forme.auHasard = false;
-    forme.pointeeSur = 0;
-    forme.creditSur = 4;
-    forme.nature = [](int i) { return gNatures.value(1 + i % 4); };
-    forme.categorie = [](int i) {
-        static const QStringList autres = {QStringLiteral("Salaire"), QStringLiteral("Impots")};
-        return i % 13 < 11 ? gCategories.value(i % 13) : autres.value(i % 13 - 11);
-    };
-    forme.rangs = FormeCompte::Rangs::UnADeuxTrois;
-    c.ListOperation.ajouteLignes(operationsGenerees(n, forme));
-    c.TriListOperation = 1;
-    c.TriParDateUp();
-    c.ListeBudget = QStringList{gCategories.value(0) + QStringLiteral("\t150,50\t"),
-                                gCategories.value(3) + QStringLiteral("\t\t1200")};
-    c.NbBudget = 2;
-}
-
-struct Periode {
-    const char *j1, *m1, *a1, *j2, *m2, *a2;
-};
-const Periode kPeriodes[] = {
-    {"1", "1", "2004", "31", "12", "2023"}, // the whole account
-    {"1", "1", "2013", "31", "12", "2013"}, // one year
-    {"1", "6", "2013", "30", "6", "2013"},  // one month
-};
-
-void fixePeriode(const Periode &p)
-{
-    gStatJourDebut = QString::fromLatin1(p.j1);
-    gStatMoisDebut = QString::fromLatin1(p.m1);
-    gStatAnneeDebut = QString::fromLatin1(p.a1);
-    gStatJourFin = QString::fromLatin1(p.j2);
-    gStatMoisFin = QString::fromLatin1(p.m2);
-    gStatAnneeFin = QString::fromLatin1(p.a2);
-}
-
-void BM_Calcul(benchmark::State &state)
-{
-    const Periode &p = kPeriodes[state.range(0)];
-    fixePeriode(p);
-    for (auto _ : state) {
-        const Statistiques s = CalculeStatistiques(*g_fenetre->compte(), PeriodeStatistiques::courante());
-        if (!s.acceptee)
-            state.SkipWithError("period refused");
-        benchmark::DoNotOptimize(s.totalDebit);
+    switch (k) {
+    case 0:
+        comptestat::fixePeriode(aujourdhui().addYears(-20), aujourdhui());
+        break;
+    case 1:
+        comptestat::fixePeriode(QDate(2013, 1, 1), QDate(2013, 12, 31));
+        break;
+    default:
+        comptestat::fixePeriode(QDate(2013, 6, 1), QDate(2013, 6, 30));
+        break;
     }
 }
 
-// OK on the sheet until the window stands painted, the first time (a new
-// window) and then with the window open.
-void BM_OkJusquALaFenetre(benchmark::State &state)
+// OK on the period sheet, timed until the window has been painted.
+void ok(Releve &releve, benchmark::State &state, Fenetre1 *f, int periode)
 {
-    const Periode &p = kPeriodes[state.range(0)];
-    const bool nouvelle = state.range(1) != 0;
-    fixePeriode(p);
-    // The program's first statistics window pays for fonts and styles once.
-    OuvreStatistiques(g_fenetre);
-    DialStat::instance()->PushButton1_Action();
+    fixePeriode(periode);
+    OuvreStatistiques(f);
     QApplication::processEvents();
+    Chrono t;
+    t.start();
+    QTest::mouseClick(DialStat::instance()->PushButton1(), Qt::LeftButton);
+    QApplication::processEvents();
+    releve.note(t);
+    if (WStatResult::instance()->TotalDebit <= 0)
+        state.SkipWithError("nothing computed");
+}
+
+// The first statistics after opening the account: a new window.
+void BM_PremieresStatistiques(benchmark::State &state)
+{
+    Releve releve(state);
+    const int n = int(state.range(0));
+    const int periode = int(state.range(1));
+    {
+        // The program's first statistics window pays for fonts and styles
+        // once; not timed.
+        Fenetre1 *f = ouvre(n);
+        fixePeriode(periode);
+        OuvreStatistiques(f);
+        DialStat::instance()->PushButton1_Action();
+        QApplication::processEvents();
+        delete WStatResult::existant();
+        ferme(f);
+    }
     for (auto _ : state) {
-        if (nouvelle)
-            delete WStatResult::existant();
-        fixePeriode(p);
-        OuvreStatistiques(g_fenetre);
-        QApplication::processEvents();
-        QElapsedTimer t;
+        Fenetre1 *f = ouvre(n);
+        ok(releve, state, f, periode);
+        delete WStatResult::existant();
+        ferme(f);
+    }
+}
+
+// Statistics again, the window still open from the previous ones.
+void BM_StatistiquesFenetreOuverte(benchmark::State &state)
+{
+    Releve releve(state);
+    const int n = int(state.range(0));
+    const int periode = int(state.range(1));
+    Fenetre1 *f = ouvre(n);
+    ok(releve, state, f, periode);
+    for (auto _ : state)
+        ok(releve, state, f, periode);
+    delete WStatResult::existant();
+    ferme(f);
+}
+
+// The computation alone, first after opening.
+void BM_Calcul(benchmark::State &state)
+{
+    Releve releve(state);
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Fenetre1 *f = ouvre(n);
+        // The account file brings its own period: set it afterwards.
+        fixePeriode(int(state.range(1)));
+        Chrono t;
         t.start();
-        QTest::mouseClick(DialStat::instance()->PushButton1(), Qt::LeftButton);
-        QApplication::processEvents();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        if (WStatResult::instance()->TotalDebit <= 0)
-            state.SkipWithError("nothing computed");
+        const Statistiques s = CalculeStatistiques(*f->compte(), PeriodeStatistiques::courante());
+        releve.note(t);
+        if (!s.acceptee)
+            state.SkipWithError("period refused");
+        benchmark::DoNotOptimize(s.totalDebit);
+        ferme(f);
     }
 }
 
 void BM_RepeintCamembert(benchmark::State &state)
 {
-    fixePeriode(kPeriodes[0]);
-    DrawStatistiques(g_fenetre);
+    Releve releve(state);
+    Fenetre1 *f = ouvre(int(state.range(0)));
+    fixePeriode(0);
+    DrawStatistiques(f);
     QApplication::processEvents();
     WStatResult *w = WStatResult::instance();
     for (auto _ : state) {
-        QElapsedTimer t;
+        Chrono t;
         t.start();
         w->Graphique()->repaint();
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        releve.note(t);
     }
+    delete WStatResult::existant();
+    ferme(f);
 }
 
 } // namespace
 
-BENCHMARK(BM_Calcul)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_OkJusquALaFenetre)->Args({0, 1})->Args({1, 1})->Args({2, 1})->Args({0, 0})->Args({2, 0})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_RepeintCamembert)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+// Arguments: operations, period (0 the whole account, 1 a year, 2 a month).
+BENCHMARK(BM_PremieresStatistiques)
+    ->Args({100000, 0})->Args({100000, 1})->Args({100000, 2})->Args({1000000, 0})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_StatistiquesFenetreOuverte)
+    ->Args({100000, 0})->Args({1000000, 0})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_Calcul)
+    ->Args({100000, 0})->Args({100000, 1})->Args({1000000, 0})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepeintCamembert)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    Horloge::fixe(QDate(2024, 3, 5));
-    InitialiseReglages();
-    InstalleReglagesParDefaut();
-    Interaction::installeBip([] {});
-    Fenetre1 fenetre;
-    remplit(*fenetre.compte(), 100000);
-    fenetre.show();
-    QApplication::processEvents();
-    g_fenetre = &fenetre;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete WStatResult::existant();
-    fenetre.compte()->bmodif = false;
-    return 0;
+    return comptestat::lance(argc, argv, [] {});
 }
