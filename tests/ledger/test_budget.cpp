@@ -4,6 +4,8 @@
 
 #include "budget.h"
 #include "compte.h"
+#include "comptes.h"
+#include "montant.h"
 #include "routines.h"
 
 namespace {
@@ -316,6 +318,74 @@ private slots:
         s = Detail::selectionne(c.ListOperation, std::numeric_limits<qint32>::min(),
                                 std::numeric_limits<qint32>::max(), "loisirs", 0, 99999999);
         QCOMPARE(s.lignes.size(), 6);
+    }
+
+    // The budget's figures and the detail's rows against a plain reading of
+    // every cell, on a generated account whose categories come in every
+    // form, under both marks and both date orders.
+    void commeLesCellules_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("tri");
+        QTest::addColumn<QString>("categorie");
+        QTest::newRow("fr, ascending") << "fr_FR" << 1 << "alimentation";
+        QTest::newRow("fr, descending") << "fr_FR" << -1 << "Santé";
+        QTest::newRow("en, ascending") << "en_US" << 1 << "ALIMENTATION";
+        QTest::newRow("en, descending, empty") << "en_US" << -1 << "";
+    }
+    void commeLesCellules()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, tri);
+        QFETCH(QString, categorie);
+        QLocale::setDefault(QLocale(locale));
+        Compte c;
+        c.ListOperation.ajouteLignes(operationsGenerees(6000, formeTextesVaries()));
+        c.ListOperation.trie(ModeleOperations::ColDate, tri);
+        c.TriListOperation = tri;
+        const ModeleOperations &L = c.ListOperation;
+        const auto memeCategorie = [&](int r) {
+            const QString t = L.cellule(r, 4);
+            return t.size() == categorie.size() && t.compare(categorie, Qt::CaseInsensitive) == 0;
+        };
+        const auto centimes = [&](int r, int col) { return Montant::depuisLocal(L.cellule(r, col)).centimes(); };
+
+        const std::array<Budget::Mois, Budget::kNbMois> mois = Budget::tableMois(QDate(2017, 6, 15));
+        const Budget::Chiffres b = Budget::calcule(L, categorie, mois);
+        Budget::Chiffres attendu;
+        for (int r = 0; r < L.nbLignes(); ++r) {
+            const qint32 k = DateVersEntier(L.cellule(r, 1));
+            if (k < 20160601 || !memeCategorie(r))
+                continue;
+            attendu.debitTotal += centimes(r, 5);
+            attendu.creditTotal += centimes(r, 6);
+            const int slot = (k / 10000 - 2016) * 12 + (k / 100 % 100 - 6);
+            if (slot < Budget::kNbMois) {
+                attendu.debitMois[size_t(slot)] += centimes(r, 5);
+                attendu.creditMois[size_t(slot)] += centimes(r, 6);
+            }
+        }
+        QVERIFY(attendu.debitTotal > 0 && attendu.creditTotal > 0);
+        QCOMPARE(b.debitTotal, attendu.debitTotal);
+        QCOMPARE(b.creditTotal, attendu.creditTotal);
+        QVERIFY(b.debitMois == attendu.debitMois);
+        QVERIFY(b.creditMois == attendu.creditMois);
+
+        const Detail::Selection s = Detail::selectionne(L, 101, L.nbLignes() - 100, categorie, 20080301, 20150815);
+        QList<int> lignes;
+        qint64 debit = 0, credit = 0;
+        for (int r = 100; r < L.nbLignes() - 100; ++r) {
+            const qint32 k = DateVersEntier(L.cellule(r, 1));
+            if (k < 20080301 || k > 20150815 || !memeCategorie(r))
+                continue;
+            lignes.append(r);
+            debit += centimes(r, 5);
+            credit += centimes(r, 6);
+        }
+        QVERIFY(!lignes.isEmpty());
+        QCOMPARE(s.lignes, lignes);
+        QCOMPARE(s.debit, debit);
+        QCOMPARE(s.credit, credit);
     }
 };
 

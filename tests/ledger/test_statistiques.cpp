@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include "compte.h"
+#include "comptes.h"
+#include "montant.h"
 #include "reglages.h"
 #include "routines.h"
 #include "statistiques.h"
@@ -254,6 +256,75 @@ private slots:
         const Statistiques s = CalculeStatistiques(c, periode("1/1/2007", "31/1/2007"));
         QVERIFY(s.acceptee);
         QCOMPARE(s.categories[0].debit, 0);
+    }
+
+    // The sums against a plain reading of every cell, on a generated account
+    // whose categories and natures come in every form (letter case, unknown,
+    // empty, numbers, amounts kept as typed), under both marks and both
+    // date orders.
+    void commeLesCellules_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("tri");
+        QTest::newRow("fr, ascending") << "fr_FR" << 1;
+        QTest::newRow("fr, descending") << "fr_FR" << -1;
+        QTest::newRow("en, ascending") << "en_US" << 1;
+        QTest::newRow("en, descending") << "en_US" << -1;
+    }
+    void commeLesCellules()
+    {
+        QFETCH(QString, locale);
+        QFETCH(int, tri);
+        QLocale::setDefault(QLocale(locale));
+        gCategories = kCategoriesVariees;
+        gNbCategories = int(gCategories.size());
+        gNatures = kNaturesVariees;
+        gNbNatures = int(gNatures.size());
+        Compte c;
+        c.ListOperation.ajouteLignes(operationsGenerees(6000, formeTextesVaries()));
+        c.ListOperation.trie(ModeleOperations::ColDate, tri);
+        c.TriListOperation = tri;
+        const Statistiques s = CalculeStatistiques(c, periode("1/3/2009", "15/8/2016"));
+        QVERIFY(s.acceptee);
+
+        const int nc = int(gCategories.size());
+        QList<qint64> catD(nc + 2), catC(nc + 2), natD(gNatures.size()), natC(gNatures.size());
+        const ModeleOperations &L = c.ListOperation;
+        for (int r = 0; r < L.nbLignes(); ++r) {
+            const qint32 k = DateVersEntier(L.cellule(r, 1));
+            if (k < 20090301 || k > 20160815)
+                continue;
+            const qint64 d = Montant::depuisLocal(L.cellule(r, 5)).centimes();
+            const qint64 cr = Montant::depuisLocal(L.cellule(r, 6)).centimes();
+            catD[nc + 1] += d;
+            catC[nc + 1] += cr;
+            bool connue = false;
+            for (int j = 0; j < nc; ++j) {
+                if (L.cellule(r, 4).compare(gCategories.at(j), Qt::CaseInsensitive) == 0) {
+                    catD[j] += d;
+                    catC[j] += cr;
+                    connue = true;
+                }
+            }
+            if (!connue) {
+                catD[nc] += d;
+                catC[nc] += cr;
+            }
+            const QString nature = L.cellule(r, 2);
+            for (int j = 0; j < gNatures.size(); ++j) {
+                const bool compte = EstNumerique(nature) ? j == 0
+                                                         : nature.compare(gNatures.at(j), Qt::CaseInsensitive) == 0;
+                if (compte) {
+                    natD[j] += d;
+                    natC[j] += cr;
+                }
+            }
+        }
+        QVERIFY(catD[nc + 1] > 0 && catD[nc] > 0 && natD[0] > 0);
+        QCOMPARE(sommes(s.categories, true), catD);
+        QCOMPARE(sommes(s.categories, false), catC);
+        QCOMPARE(sommes(s.natures, true), natD);
+        QCOMPARE(sommes(s.natures, false), natC);
     }
 
     void budgetPeriode_data()

@@ -3,6 +3,7 @@
 // the statistics), the period's two ends, rows past the end of the list, the
 // running balance, sorting, colours, Save and the printed detail.
 #include <QAction>
+#include <QCollator>
 #include <QApplication>
 #include <QHeaderView>
 #include <QPdfWriter>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include "compte.h"
+#include "comptes.h"
 #include "pdf.h"
 #include "detailstat.h"
 #include "fenetre1.h"
@@ -331,6 +333,74 @@ private slots:
         QCOMPARE(w->ListOpSel()->selectionModel()->selectedRows().value(0).row(), 5);
         clic(1);
         QCOMPARE(w->ListOpSel()->selectionModel()->selectedRows().value(0).row(), 0);
+    }
+
+    // On a generated account whose texts come in every form, under both
+    // marks: each row shows the account's cells, the balances and totals
+    // are the sums of its amounts, and the text sorts order by collation
+    // ignoring case, rows of texts that collate alike keeping their order.
+    void commeLeCompte_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("categorie");
+        QTest::newRow("fr") << "fr_FR" << "alimentation";
+        QTest::newRow("en") << "en_US" << "Santé";
+    }
+    void commeLeCompte()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, categorie);
+        QLocale::setDefault(QLocale(locale));
+        auto *g = new Fenetre1;
+        g->NewDoc();
+        ModeleOperations &L = g->compte()->ListOperation;
+        L.ajouteLignes(operationsGenerees(3000, formeTextesVaries()));
+        g->compte()->TriParDateUp();
+        periode("1/1/2006", "31/12/2015");
+        DetailStat *w = DetailStat::instance();
+        w->Get(g, 1, L.nbLignes(), categorie);
+        QList<int> lignes;
+        qint64 debit = 0, credit = 0, solde = 0;
+        QStringList soldes;
+        for (int r = 0; r < L.nbLignes(); ++r) {
+            const qint32 k = DateVersEntier(L.cellule(r, 1));
+            if (k < 20060101 || k > 20151231 || L.cellule(r, 4).compare(categorie, Qt::CaseInsensitive) != 0)
+                continue;
+            lignes.append(r);
+            debit += CDblMontantCentimes(L.cellule(r, 5));
+            credit += CDblMontantCentimes(L.cellule(r, 6));
+            solde = solde - CDblMontantCentimes(L.cellule(r, 5)) + CDblMontantCentimes(L.cellule(r, 6));
+            soldes.append(FormatMontantCentimes(solde));
+        }
+        QCOMPARE(m()->nbLignes(), lignes.size() + 2);
+        QVERIFY(lignes.size() > 100);
+        for (int i = 0; i < lignes.size(); ++i) {
+            const QStringList a = L.ligne(lignes.at(i));
+            const QString coche = a.at(0).isEmpty() ? QStringLiteral(" ") : a.at(0);
+            QCOMPARE(ligne(m(), i), QStringList({coche, a.at(1), a.at(2), a.at(3), a.at(5), a.at(6), soldes.at(i)}));
+        }
+        QCOMPARE(m()->cellule(int(lignes.size()) + 1, 4), FormatMontantCentimes(debit));
+        QCOMPARE(m()->cellule(int(lignes.size()) + 1, 5), FormatMontantCentimes(credit));
+
+        QCollator coll{QLocale()};
+        coll.setCaseSensitivity(Qt::CaseInsensitive);
+        for (int col : {2, 0, 3}) {
+            QList<QStringList> attendu;
+            for (int i = 0; i < m()->nbLignes(); ++i)
+                attendu.append(ligne(m(), i));
+            std::stable_sort(attendu.begin(), attendu.end(), [&](const QStringList &x, const QStringList &y) {
+                return coll.compare(x.at(col), y.at(col)) < 0;
+            });
+            w->ListOpSel_HeaderPressed(col);
+            QList<QStringList> obtenu;
+            for (int i = 0; i < m()->nbLignes(); ++i)
+                obtenu.append(ligne(m(), i));
+            QCOMPARE(obtenu, attendu);
+        }
+        delete DetailStat::existant();
+        g->compte()->bmodif = false;
+        delete g;
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     }
 
     // Debit rows take the debit colour, credit rows the credit colour,

@@ -74,3 +74,35 @@ QList<QStringList> operationsGenerees(int n, const FormeCompte &f)
     }
     return lignes;
 }
+
+const QStringList kCategoriesVariees = {QStringLiteral("Alimentation"), QStringLiteral("Loisirs"),
+                                        QStringLiteral("Santé"), QStringLiteral("loisirs"),
+                                        QStringLiteral("Logement")};
+const QStringList kNaturesVariees = {QStringLiteral("Cheque"), QStringLiteral("Carte"),
+                                     QStringLiteral("Virement"), QStringLiteral("carte")};
+
+FormeCompte formeTextesVaries()
+{
+    FormeCompte f;
+    f.debut = QDate(2004, 1, 1);
+    f.auHasard = false;
+    f.pointeeSur = 3;
+    f.creditSur = 3;
+    f.chequeSur = 7;
+    f.libelles = 500;
+    f.categorie = [](int i) {
+        static const QStringList c = {"Alimentation", "ALIMENTATION", "loisirs", "Santé", "SANTÉ",
+                                      "Inconnue", "", "Logement", "alimentation", "Autre"};
+        return c.at(i % c.size());
+    };
+    f.nature = [](int i) {
+        static const QStringList n = {"Carte", "CARTE", "Virement", "Retrait", "12,5", " 42 ", "", "carte"};
+        return n.at(i % n.size());
+    };
+    f.montant = [](int i, bool) {
+        // Now and then a grouping mark the locale does not write.
+        return i % 11 == 0 ? QStringLiteral("1 %1,%2").arg(100 + i % 900).arg(10 + i % 90)
+                           : FormatMontantCentimes(qint64(101 + (i * 7919) % 250000));
+    };
+    return f;
+}

@@ -58,3 +58,12 @@ struct FormeCompte
 // credit, balance (empty), rank; in date order. Amounts drawn at random are
 // written by FormatMontantCentimes under the default locale.
 QList<QStringList> operationsGenerees(int n, const FormeCompte &forme = {});
+
+// An account shape for the figures by category and nature: categories and
+// natures written in several letter cases, some no list knows, some empty;
+// natures that read as numbers ("12,5", " 42 ") beside cheque numbers; a few
+// amounts written with a plain space for grouping (kept as typed). Lists to
+// compare them with: kCategoriesVariees, kNaturesVariees.
+FormeCompte formeTextesVaries();
+extern const QStringList kCategoriesVariees;
+extern const QStringList kNaturesVariees;
