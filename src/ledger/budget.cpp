@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <cmath>
+#include <vector>
 
 #include "modeles.h"
 #include "routines.h"
@@ -12,6 +13,34 @@ bool memeCategorie(const QString &a, const QString &b)
 {
     return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// Whether the category cell of a table row is `categorie`: each distinct
+// text of the table is compared once, then found by its reference, so that
+// a walk over every operation compares no text (the table's marks are
+// read once, by whoever hands the table in).
+class FiltreCategorie
+{
+public:
+    FiltreCategorie(const TableOperations &table, const QString &categorie)
+        : table_(table), categorie_(categorie), parRef_(table.textes().size(), 0)
+    {
+    }
+    bool operator()(qsizetype t)
+    {
+        const TableOperations::Ligne &l = table_.at(t);
+        if (l.cote & (1u << ModeleOperations::ColCategorie))
+            return memeCategorie(table_.aCote(t, ModeleOperations::ColCategorie), categorie_);
+        qint8 &r = parRef_[l.categorie];
+        if (r == 0)
+            r = memeCategorie(table_.textes()[l.categorie], categorie_) ? 1 : -1;
+        return r > 0;
+    }
+
+private:
+    const TableOperations &table_;
+    const QString &categorie_;
+    std::vector<qint8> parRef_; // 0 not compared yet, 1 the category, -1 not
+};
 
 // One conversion of a real coordinate to a whole pixel, for every point.
 int entier(double v)
@@ -91,15 +120,18 @@ Chiffres calcule(const ModeleOperations &ops, const QString &categorie,
     // Month keys (year × 100 + month) of the slots, to find a row's slot by
     // its date key alone.
     const qint32 premierMois = mois[0].annee * 100 + mois[0].mois;
-    const int n = ops.nbLignes();
-    for (int r = 0; r < n; ++r) {
-        const qint32 cle = ops.cleDate(r);
+    const TableOperations &table = ops.table();
+    FiltreCategorie estDeLaCategorie(table, categorie);
+    for (int r = 0, n = ops.nbLignes(); r < n; ++r) {
+        const int t = ops.indexTable(r);
+        const TableOperations::Ligne &l = table.at(t);
+        const qint32 cle = l.cle;
         if (cle < debut)
             continue;
-        if (!memeCategorie(ops.cellule(r, ModeleOperations::ColCategorie), categorie))
+        if (!estDeLaCategorie(t))
             continue;
-        const qint64 d = ops.debitCentimes(r);
-        const qint64 cr = ops.creditCentimes(r);
+        const qint64 d = l.debit;
+        const qint64 cr = l.credit;
         c.debitTotal = SoldeApres(c.debitTotal, -d, 0);
         c.creditTotal = SoldeApres(c.creditTotal, 0, cr);
         const qint32 m = cle / 100;
@@ -173,16 +205,19 @@ Selection selectionne(const ModeleOperations &ops, qint32 premier, qint32 dernie
     // are ever read.
     const qint64 de = qMax<qint64>(premier, 1) - 1;
     const qint64 a = qMin<qint64>(dernier, ops.nbLignes()) - 1;
+    const TableOperations &table = ops.table();
+    FiltreCategorie estDeLaCategorie(table, categorie);
     for (qint64 r64 = de; r64 <= a; ++r64) {
         const int r = int(r64);
-        const qint32 cle = ops.cleDate(r);
-        if (cle < cleDebut || cle > cleFin)
+        const int t = ops.indexTable(r);
+        const TableOperations::Ligne &l = table.at(t);
+        if (l.cle < cleDebut || l.cle > cleFin)
             continue;
-        if (!memeCategorie(ops.cellule(r, ModeleOperations::ColCategorie), categorie))
+        if (!estDeLaCategorie(t))
             continue;
         s.lignes.append(r);
-        s.debit = SoldeApres(s.debit, -ops.debitCentimes(r), 0);
-        s.credit = SoldeApres(s.credit, 0, ops.creditCentimes(r));
+        s.debit = SoldeApres(s.debit, -l.debit, 0);
+        s.credit = SoldeApres(s.credit, 0, l.credit);
     }
     return s;
 }

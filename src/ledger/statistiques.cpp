@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "compte.h"
 #include "mdialogs.h"
@@ -187,40 +188,79 @@ Statistiques CalculeStatistiques(Compte &compte, const PeriodeStatistiques &p)
     s.indexDebut = qBound(1, s.indexDebut, int(n));
     s.indexFin = qBound(1, s.indexFin, int(n));
 
+    // Everything below reads the rows as numbers and text references: the
+    // marks once for the whole computation, and each distinct text of the
+    // category and nature columns matched once, found again by its
+    // reference. Cells whose text is kept aside go through the texts.
+    const TableOperations &T = L.table();
     Correspondances parCategorie(categories);
     Correspondances parNature(natures);
     const int rangAutres = int(categories.size());
+    std::vector<QList<int>> listes;
+    // Per reference: 0 not met yet, else 1 + the index of its list of rows
+    // in `listes`, or kCheque for a nature counted on the cheque row.
+    constexpr qint32 kCheque = -1;
+    std::vector<qint32> categorieDeRef(T.textes().size(), 0);
+    std::vector<qint32> natureDeRef(T.textes().size(), 0);
+    const auto liste = [&listes](const QList<int> &l) {
+        listes.push_back(l);
+        return qint32(listes.size());
+    };
+    const auto porte = [](LigneStatistique &l, qint64 debit, qint64 credit) {
+        ajoute(l.debit, debit);
+        ajoute(l.credit, credit);
+    };
     for (qint32 r = s.indexDebut; r <= s.indexFin; ++r) {
-        const int row = r - 1;
-        if (!dansPeriode(row))
+        const int t = L.indexTable(r - 1);
+        const TableOperations::Ligne &op = T.at(t);
+        if (op.cle < debut || op.cle > fin)
             continue;
-        const qint64 debit = L.debitCentimes(row);
-        const qint64 credit = L.creditCentimes(row);
+        const qint64 debit = op.debit;
+        const qint64 credit = op.credit;
         ajoute(s.totalDebit, debit);
         ajoute(s.totalCredit, credit);
 
-        const QList<int> &cats = parCategorie.lignes(L.celluleRef(row, ModeleOperations::ColCategorie));
-        if (cats.isEmpty()) {
-            ajoute(s.categories[rangAutres].debit, debit);
-            ajoute(s.categories[rangAutres].credit, credit);
+        const QList<int> *cats;
+        if (op.cote & (1u << ModeleOperations::ColCategorie)) {
+            cats = &parCategorie.lignes(T.aCote(t, ModeleOperations::ColCategorie));
+        } else {
+            qint32 &k = categorieDeRef[op.categorie];
+            if (k == 0)
+                k = liste(parCategorie.lignes(T.textes()[op.categorie]));
+            cats = &listes[size_t(k - 1)];
         }
-        for (int j : cats) {
-            ajoute(s.categories[j].debit, debit);
-            ajoute(s.categories[j].credit, credit);
-        }
+        if (cats->isEmpty())
+            porte(s.categories[rangAutres], debit, credit);
+        for (int j : *cats)
+            porte(s.categories[j], debit, credit);
 
-        const QString &nature = L.celluleRef(row, ModeleOperations::ColNature);
-        if (EstNumerique(nature)) {
-            if (!s.natures.isEmpty()) {
-                ajoute(s.natures[ligneCheque].debit, debit);
-                ajoute(s.natures[ligneCheque].credit, credit);
+        const QList<int> *nats = nullptr;
+        bool surCheque = false;
+        if (op.cote & (1u << ModeleOperations::ColNature)) {
+            const QString &texte = T.aCote(t, ModeleOperations::ColNature);
+            surCheque = EstNumerique(texte);
+            if (!surCheque)
+                nats = &parNature.lignes(texte);
+        } else if (TableOperations::estNombre(op.nature)) {
+            // A number kept as such: digits only.
+            surCheque = true;
+        } else {
+            qint32 &k = natureDeRef[op.nature];
+            if (k == 0) {
+                const QString &texte = T.textes()[op.nature];
+                k = EstNumerique(texte) ? kCheque : liste(parNature.lignes(texte));
             }
+            surCheque = k == kCheque;
+            if (!surCheque)
+                nats = &listes[size_t(k - 1)];
+        }
+        if (surCheque) {
+            if (!s.natures.isEmpty())
+                porte(s.natures[ligneCheque], debit, credit);
             continue;
         }
-        for (int j : parNature.lignes(nature)) {
-            ajoute(s.natures[j].debit, debit);
-            ajoute(s.natures[j].credit, credit);
-        }
+        for (int j : *nats)
+            porte(s.natures[j], debit, credit);
     }
     s.categories.last().debit = s.totalDebit;
     s.categories.last().credit = s.totalCredit;

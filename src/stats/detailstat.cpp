@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QColor>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include "budget.h"
 #include "compte.h"
 #include "detailalignement.h"
+#include "formescellules.h"
 #include "fenetre1.h"
 #include "impression.h"
 #include "largeurs.h"
@@ -75,20 +77,16 @@ QString entetesDetail()
     return mDialogs::efColonnesDetailStat();
 }
 
-ModeleDetail::Ligne ligneMarque(const QString &date, const QString &libelle, const QString &debit,
-                                const QString &credit)
+ModeleDetail::Textes ligneMarque(const QString &date, const QString &libelle, const QString &debit,
+                                 const QString &credit)
 {
-    ModeleDetail::Ligne l;
-    l.c[0] = QStringLiteral(" ");
-    l.c[1] = date;
-    l.c[3] = libelle;
-    l.c[4] = debit;
-    l.c[5] = credit;
-    l.marque = true;
-    // Read back as any amount cell is, whatever they hold.
-    l.debit = CDblMontantCentimes(debit);
-    l.credit = CDblMontantCentimes(credit);
-    return l;
+    ModeleDetail::Textes t;
+    t[0] = QStringLiteral(" ");
+    t[1] = date;
+    t[3] = libelle;
+    t[4] = debit;
+    t[5] = credit;
+    return t;
 }
 
 // Each channel of the background darkened by the complement of the other
@@ -110,7 +108,7 @@ ModeleDetail::ModeleDetail(QObject *parent) : QAbstractTableModel(parent) {}
 
 int ModeleDetail::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_lignes.size());
+    return parent.isValid() ? 0 : nbLignes();
 }
 
 int ModeleDetail::columnCount(const QModelIndex &parent) const
@@ -120,11 +118,11 @@ int ModeleDetail::columnCount(const QModelIndex &parent) const
 
 QVariant ModeleDetail::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_lignes.size())
+    if (!index.isValid() || index.row() >= nbLignes())
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return m_lignes.at(index.row()).c[index.column()];
+        return cellule(index.row(), index.column());
     case Qt::BackgroundRole:
         return QColor(QRgb(couleurFond(index.row())));
     case Qt::ForegroundRole:
@@ -147,34 +145,149 @@ void ModeleDetail::setEntetes(const QStringList &entetes)
     emit headerDataChanged(Qt::Horizontal, 0, kNbColonnes - 1);
 }
 
-void ModeleDetail::remplace(QList<Ligne> &&lignes)
+QString ModeleDetail::cellule(int row, int col) const
+{
+    if (row < 0 || row >= nbLignes() || col < 0 || col >= kNbColonnes)
+        return QString();
+    const Ligne &l = m_lignes[size_t(row)];
+    if (col == 6)
+        return l.marque ? QString() : Montant::deCentimes(l.solde).affichage(m_marquesSolde);
+    if (l.propres >= 0)
+        return m_propres[size_t(l.propres)][size_t(col)];
+    switch (col) {
+    case 0:
+        // An empty tick cell shows as the blank the list starts each row with.
+        return l.coche == 0 ? FormesCellules::marqueTexte(1) : FormesCellules::marqueTexte(l.coche);
+    case 1:
+        return FormesCellules::texteDate(l.cle);
+    case 2:
+        return TableOperations::estNombre(l.nature) ? FormesCellules::texteNombre(l.nature)
+                                                     : m_textes[l.nature];
+    case 3:
+        return m_textes[l.libelle];
+    case 4:
+        return Montant::deCentimes(l.debit).affichage(m_marques);
+    default:
+        return Montant::deCentimes(l.credit).affichage(m_marques);
+    }
+}
+
+void ModeleDetail::remplit(const ModeleOperations *ops, const QList<int> &lignes,
+                           const QList<Textes> &marqueurs)
 {
     beginResetModel();
-    m_lignes = std::move(lignes);
+    m_lignes.clear();
+    m_textes.clear();
+    m_propres.clear();
+    m_lignes.reserve(size_t(lignes.size() + marqueurs.size()));
+    if (ops) {
+        const TableOperations &T = ops->table();
+        m_marques = T.marques();
+        // The texts the rows refer to, each taken once: a table sized by
+        // the account's distinct texts gives each its place in ours.
+        std::vector<quint32> place(T.textes().size(), 0);
+        m_textes.push_back(QString());
+        const auto reference = [&](quint32 ref) {
+            if (ref == 0)
+                return quint32(0);
+            quint32 &p = place[ref];
+            if (p == 0) {
+                p = quint32(m_textes.size());
+                m_textes.push_back(T.textes()[ref]);
+            }
+            return p;
+        };
+        // Cells whose text is kept aside in the account (damaged files, odd
+        // marks): the row keeps all its texts, as the account shows them.
+        constexpr quint16 kCellulesCopiees = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3) | (1u << 5) | (1u << 6);
+        for (int r : lignes) {
+            const int t = ops->indexTable(r);
+            const TableOperations::Ligne &o = T.at(t);
+            Ligne l;
+            l.ligneCompte = r;
+            l.cle = o.cle;
+            l.debit = o.debit;
+            l.credit = o.credit;
+            l.coche = o.marque;
+            if (o.cote & kCellulesCopiees) {
+                Textes c;
+                for (int k = 0; k < 4; ++k)
+                    c[size_t(k)] = T.texte(t, k);
+                if (c[0].isEmpty())
+                    c[0] = QStringLiteral(" ");
+                c[4] = T.texte(t, ModeleOperations::ColDebit);
+                c[5] = T.texte(t, ModeleOperations::ColCredit);
+                l.propres = int(m_propres.size());
+                m_propres.push_back(std::move(c));
+            } else {
+                l.nature = TableOperations::estNombre(o.nature) ? o.nature : reference(o.nature);
+                l.libelle = reference(o.libelle);
+            }
+            m_lignes.push_back(l);
+        }
+    }
+    for (const Textes &c : marqueurs) {
+        Ligne l;
+        l.marque = true;
+        // Read back as any amount cell is, whatever they hold.
+        l.debit = CDblMontantCentimes(c[4]);
+        l.credit = CDblMontantCentimes(c[5]);
+        l.propres = int(m_propres.size());
+        m_propres.push_back(c);
+        m_lignes.push_back(l);
+    }
     endResetModel();
 }
 
 void ModeleDetail::CalCumul()
 {
-    const QChar decimale = MarqueDecimale();
-    const QString groupe = MarqueGroupement();
+    m_marquesSolde = Marques::courantes();
     qint64 solde = 0;
     for (Ligne &l : m_lignes) {
         if (l.marque)
             continue;
         solde = SoldeApres(solde, l.debit, l.credit);
         l.solde = solde;
-        l.c[6] = FormatMontantCentimesAvec(solde, decimale, groupe);
     }
-    if (!m_lignes.isEmpty())
-        emit dataChanged(index(0, 6), index(int(m_lignes.size()) - 1, 6), {Qt::DisplayRole});
+    if (!m_lignes.empty())
+        emit dataChanged(index(0, 6), index(nbLignes() - 1, 6), {Qt::DisplayRole});
+}
+
+std::vector<int> ModeleDetail::idsTextes(int col, QStringList &textes) const
+{
+    // Texts met through a reference are found by it; the others (numbers,
+    // own texts, tick marks) by their text.
+    std::vector<int> parRef(col == 0 ? 0 : m_textes.size(), -1);
+    QHash<QString, int> parTexte;
+    const auto id = [&](const QString &t) {
+        auto it = parTexte.constFind(t);
+        if (it == parTexte.constEnd()) {
+            it = parTexte.insert(t, int(textes.size()));
+            textes.append(t);
+        }
+        return it.value();
+    };
+    std::vector<int> ids(m_lignes.size());
+    for (size_t i = 0; i < m_lignes.size(); ++i) {
+        const Ligne &l = m_lignes[i];
+        const quint32 ref = col == 2 ? l.nature : l.libelle;
+        if (col == 0 || l.propres >= 0 || TableOperations::estNombre(ref)) {
+            ids[i] = id(cellule(int(i), col));
+            continue;
+        }
+        int &k = parRef[ref];
+        if (k < 0)
+            k = id(m_textes[ref]);
+        ids[i] = k;
+    }
+    return ids;
 }
 
 void ModeleDetail::trie(int col, int direction)
 {
     if (col < 0 || col >= kNbColonnes)
         return;
-    const int n = int(m_lignes.size());
+    const int n = nbLignes();
     std::vector<int> ordre(n);
     std::iota(ordre.begin(), ordre.end(), 0);
     auto avant = [&](auto &&plusPetit) {
@@ -188,58 +301,60 @@ void ModeleDetail::trie(int col, int direction)
     if (col == 1) {
         // Operations by date, the marker rows after them ("•" before "• ").
         avant([this](int a, int b) {
-            const Ligne &x = m_lignes.at(a);
-            const Ligne &y = m_lignes.at(b);
+            const Ligne &x = m_lignes[size_t(a)];
+            const Ligne &y = m_lignes[size_t(b)];
             if (x.marque != y.marque)
                 return y.marque;
             if (x.marque)
-                return x.c[1].compare(y.c[1]) < 0;
+                return cellule(a, 1).compare(cellule(b, 1)) < 0;
             return x.cle < y.cle;
         });
     } else if (col >= 4) {
         auto montant = [col](const Ligne &l) {
             return col == 4 ? l.debit : col == 5 ? l.credit : l.solde;
         };
-        avant([&](int a, int b) { return montant(m_lignes.at(a)) < montant(m_lignes.at(b)); });
+        avant([&](int a, int b) { return montant(m_lignes[size_t(a)]) < montant(m_lignes[size_t(b)]); });
     } else {
+        // Each distinct text collated once; texts that collate alike share
+        // a rank, so the sort stays stable.
         QStringList textes;
-        textes.reserve(n);
-        for (const Ligne &l : m_lignes)
-            textes.append(l.c[col]);
-        const std::vector<int> rangs = [&] {
+        const std::vector<int> ids = idsTextes(col, textes);
+        std::vector<int> rangTexte(size_t(textes.size()));
+        {
             const OrdreTextes o = ordonneTextes(textes);
-            std::vector<int> r(n);
-            // Texts that collate alike share a rank, so the sort stays stable.
-            for (int i = 0; i < n; ++i)
-                r[o.ordre[i]] = (i > 0 && o.cles[o.ordre[i]].compare(o.cles[o.ordre[i - 1]]) == 0)
-                                    ? r[o.ordre[i - 1]]
-                                    : i;
-            return r;
-        }();
-        avant([&](int a, int b) { return rangs[a] < rangs[b]; });
+            for (size_t i = 0; i < o.ordre.size(); ++i)
+                rangTexte[size_t(o.ordre[i])] =
+                    (i > 0 && o.cles[size_t(o.ordre[i])].compare(o.cles[size_t(o.ordre[i - 1])]) == 0)
+                        ? rangTexte[size_t(o.ordre[i - 1])]
+                        : int(i);
+        }
+        std::vector<int> rangs(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            rangs[size_t(i)] = rangTexte[size_t(ids[size_t(i)])];
+        avant([&](int a, int b) { return rangs[size_t(a)] < rangs[size_t(b)]; });
     }
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> nouvelle(n);
-    QList<Ligne> triees;
-    triees.reserve(n);
+    std::vector<Ligne> triees;
+    triees.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
-        nouvelle[ordre[i]] = i;
-        triees.append(std::move(m_lignes[ordre[i]]));
+        nouvelle[size_t(ordre[size_t(i)])] = i;
+        triees.push_back(m_lignes[size_t(ordre[size_t(i)])]);
     }
     m_lignes = std::move(triees);
     const QModelIndexList anciens = persistentIndexList();
     QModelIndexList nouveaux;
     nouveaux.reserve(anciens.size());
     for (const QModelIndex &i : anciens)
-        nouveaux.append(i.row() < n ? index(nouvelle[i.row()], i.column()) : QModelIndex());
+        nouveaux.append(i.row() < n ? index(nouvelle[size_t(i.row())], i.column()) : QModelIndex());
     changePersistentIndexList(anciens, nouveaux);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 quint32 ModeleDetail::couleurFond(int row) const
 {
-    const Ligne &l = m_lignes.at(row);
+    const Ligne &l = m_lignes[size_t(row)];
     quint32 fond = kBlanc;
     if (l.debit != 0 && l.credit == 0)
         fond = gCouleurDebit & 0xFFFFFF;
@@ -380,36 +495,16 @@ void DetailStat::Get(Fenetre1 *compte, qint32 premiere, qint32 derniere, const Q
     indexdebut = premiere;
     indexFin = derniere;
 
-    QList<ModeleDetail::Ligne> lignes;
-    qint64 debit = 0;
-    qint64 credit = 0;
-    if (compte) {
-        const ModeleOperations &ops = compte->compte()->ListOperation;
-        const Detail::Selection s = Detail::selectionne(
-            ops, premiere, derniere, categorie,
-            Detail::cleDePeriode(gStatJourDebut, gStatMoisDebut, gStatAnneeDebut),
-            Detail::cleDePeriode(gStatJourFin, gStatMoisFin, gStatAnneeFin));
-        lignes.reserve(s.lignes.size() + 2);
-        for (int r : s.lignes) {
-            ModeleDetail::Ligne l;
-            for (int c = 0; c < 4; ++c)
-                l.c[c] = ops.cellule(r, c);
-            if (l.c[0].isEmpty())
-                l.c[0] = QStringLiteral(" ");
-            l.c[4] = ops.cellule(r, ModeleOperations::ColDebit);
-            l.c[5] = ops.cellule(r, ModeleOperations::ColCredit);
-            l.cle = ops.cleDate(r);
-            l.debit = ops.debitCentimes(r);
-            l.credit = ops.creditCentimes(r);
-            lignes.append(std::move(l));
-        }
-        debit = s.debit;
-        credit = s.credit;
-    }
-    lignes.append(ligneMarque(kPuce, QString(), QStringLiteral("---------"), QStringLiteral("---------")));
-    lignes.append(ligneMarque(kPuce + QLatin1Char(' '), QStringLiteral("Total"), FormatMontantCentimes(debit),
-                              FormatMontantCentimes(credit)));
-    m_modele->remplace(std::move(lignes));
+    const ModeleOperations *ops = compte ? &compte->compte()->ListOperation : nullptr;
+    Detail::Selection s;
+    if (ops)
+        s = Detail::selectionne(*ops, premiere, derniere, categorie,
+                                Detail::cleDePeriode(gStatJourDebut, gStatMoisDebut, gStatAnneeDebut),
+                                Detail::cleDePeriode(gStatJourFin, gStatMoisFin, gStatAnneeFin));
+    m_modele->remplit(ops, s.lignes,
+                      {ligneMarque(kPuce, QString(), QStringLiteral("---------"), QStringLiteral("---------")),
+                       ligneMarque(kPuce + QLatin1Char(' '), QStringLiteral("Total"), FormatMontantCentimes(s.debit),
+                                   FormatMontantCentimes(s.credit))});
     m_colonneTriee = -1;
     m_directions.fill(1);
     m_liste->horizontalHeader()->setSortIndicatorShown(false);
@@ -545,7 +640,7 @@ void DetailStat::PrintOperations(Impression::Surface &g)
             g.setCouleur(fond);
             g.rectanglePlein(x + 1, haut, w, TH);
             g.setCouleur(Impression::kNoir);
-            const QString &t = d.c[c];
+            const QString t = m_modele->cellule(r, c);
             if (c < 4)
                 g.texte(x + 3, ligne * TH, t);
             else

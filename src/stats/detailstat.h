@@ -16,8 +16,12 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <vector>
+
+#include "montant.h"
 
 class Fenetre1;
+class ModeleOperations;
 class QPagedPaintDevice;
 class QPrinter;
 class QTableView;
@@ -28,17 +32,27 @@ class Surface;
 
 // The rows of the detail list, seven text columns:
 // 0 tick mark, 1 date, 2 nature, 3 libellé, 4 debit, 5 credit, 6 balance.
+// An operation row holds the numbers of its operation and references to
+// the texts it was filled with (a category may list a third of a large
+// account): its cells' texts are made when asked for, so a view makes only
+// those of the rows on screen. The list keeps what it was filled with when
+// the account changes afterwards.
 class ModeleDetail : public QAbstractTableModel
 {
     Q_OBJECT
 public:
     static constexpr int kNbColonnes = 7;
+    using Textes = std::array<QString, kNbColonnes>;
     struct Ligne {
-        std::array<QString, kNbColonnes> c;
-        qint32 cle = 0;        // date key (operation rows)
         qint64 debit = 0;      // cents, as column 4 reads
         qint64 credit = 0;     // cents, as column 5 reads
         qint64 solde = 0;      // cents, as column 6 reads
+        qint32 cle = 0;        // date key (operation rows)
+        qint32 ligneCompte = -1; // row of the account list filled from (0-based); -1 marker rows
+        quint32 nature = 0;    // reference into the list's texts, or a number (TableOperations::estNombre)
+        quint32 libelle = 0;   // reference into the list's texts
+        qint32 propres = -1;   // index of the row's own texts (marker rows, odd cells), -1 none
+        quint8 coche = 0;      // tick mark code of the account's table
         bool marque = false;   // separator or total row
     };
 
@@ -49,10 +63,12 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
 
     int nbLignes() const { return int(m_lignes.size()); }
-    const QString &cellule(int row, int col) const { return m_lignes.at(row).c[col]; }
-    const Ligne &ligne(int row) const { return m_lignes.at(row); }
+    QString cellule(int row, int col) const;
+    const Ligne &ligne(int row) const { return m_lignes.at(size_t(row)); }
     void setEntetes(const QStringList &entetes);
-    void remplace(QList<Ligne> &&lignes);
+    // The rows of the account list given (0-based, in that order), then the
+    // marker rows with their texts (their amounts read from them).
+    void remplit(const ModeleOperations *ops, const QList<int> &lignes, const QList<Textes> &marqueurs);
     // The running balance of every operation row from the top.
     void CalCumul();
     // Orders the rows by a column in a direction (1 / -1), stably.
@@ -62,7 +78,14 @@ public:
     quint32 couleurFond(int row) const;
 
 private:
-    QList<Ligne> m_lignes;
+    // Which distinct text a row's cell holds (for the text sorts).
+    std::vector<int> idsTextes(int col, QStringList &textes) const;
+
+    std::vector<Ligne> m_lignes;
+    std::vector<QString> m_textes;   // the texts the rows refer to, each once
+    std::vector<Textes> m_propres;
+    Marques m_marques;               // of the debit and credit cells
+    Marques m_marquesSolde;          // of the balances, as of the last CalCumul
     QStringList m_entetes;
 };
 
