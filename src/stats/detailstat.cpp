@@ -179,18 +179,23 @@ void ModeleDetail::remplit(const ModeleOperations *ops, const QList<int> &lignes
     m_lignes.clear();
     m_textes.clear();
     m_propres.clear();
-    m_lignes.reserve(size_t(lignes.size() + marqueurs.size()));
+    // Fresh memory costs a fault per small page: from a few hundred
+    // kilobytes on, the rows take a whole large page.
+    size_t place = size_t(lignes.size() + marqueurs.size());
+    if (place * sizeof(Ligne) >= GrandsBlocs::kSeuil / 8)
+        place = std::max(place, GrandsBlocs::kSeuil / sizeof(Ligne) + 1);
+    m_lignes.reserve(place);
     if (ops) {
         const TableOperations &T = ops->table();
         m_marques = T.marques();
         // The texts the rows refer to, each taken once: a table sized by
         // the account's distinct texts gives each its place in ours.
-        std::vector<quint32> place(T.textes().size(), 0);
+        std::vector<quint32> ici(T.textes().size(), 0);
         m_textes.push_back(QString());
         const auto reference = [&](quint32 ref) {
             if (ref == 0)
                 return quint32(0);
-            quint32 &p = place[ref];
+            quint32 &p = ici[ref];
             if (p == 0) {
                 p = quint32(m_textes.size());
                 m_textes.push_back(T.textes()[ref]);
@@ -336,7 +341,7 @@ void ModeleDetail::trie(int col, int direction)
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> nouvelle(n);
-    std::vector<Ligne> triees;
+    Lignes triees;
     triees.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
         nouvelle[size_t(ordre[size_t(i)])] = i;

@@ -18,6 +18,7 @@
 #include <array>
 #include <vector>
 
+#include "grandsblocs.h"
 #include "montant.h"
 
 class Fenetre1;
@@ -81,7 +82,9 @@ private:
     // Which distinct text a row's cell holds (for the text sorts).
     std::vector<int> idsTextes(int col, QStringList &textes) const;
 
-    std::vector<Ligne> m_lignes;
+    // A large account's detail has many rows: they live in large pages.
+    using Lignes = std::vector<Ligne, AllocateurGrandsBlocs<Ligne>>;
+    Lignes m_lignes;
     std::vector<QString> m_textes;   // the texts the rows refer to, each once
     std::vector<Textes> m_propres;
     Marques m_marques;               // of the debit and credit cells
