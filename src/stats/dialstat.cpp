@@ -68,7 +68,7 @@ DialStat *DialStat::existant() { return feuille(); }
 // any window with a title, whatever the window asks for). Its edge is drawn
 // by the sheet itself.
 DialStat::DialStat()
-    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(nullptr, Qt::Sheet | Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("DialStat"));
     Layout();
