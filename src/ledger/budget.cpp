@@ -77,15 +77,28 @@ QString ecritLigne(const QString &categorie, const QString &mensuel, const QStri
 
 QString montantSaisi(const QString &tape, bool *refuse)
 {
-    QString m = tape;
+    QString m = NettoieTexte(tape);
     const bool accepte = VerifieMontant(m);
     if (refuse)
         *refuse = !accepte;
-    if (!accepte)
-        m = NettoieTexte(m);
     if (CDblMontant(m) == 0)
         return QStringLiteral(" ");
     return m;
+}
+
+bool montantTropLong(const QString &tape)
+{
+    const QString m = montantSaisi(tape);
+    if (m.size() > kLongueurMax)
+        return true;
+    const QChar marque = MarqueDecimale();
+    int chiffres = 0;
+    for (const QChar c : m) {
+        if (c == marque)
+            break;
+        chiffres += c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    }
+    return chiffres > kChiffresEntiersMax;
 }
 
 double objectif(const QString &mensuel, const QString &annuel)

@@ -31,11 +31,21 @@ LigneBudget litLigne(const QString &ligne);
 // Joins the three fields with tabs. A tab, CR or LF inside a field becomes a
 // space, so that the line always reads back as the same three fields.
 QString ecritLigne(const QString &categorie, const QString &mensuel, const QString &annuel);
-// The text kept for an amount typed in the budget window: the amount check's
-// cleaned text when it accepts it, else the text as typed (and `refuse` is
-// set, for the beep); " " when it reads as zero. Tabs and line breaks of a
-// refused text become spaces.
+// The text kept for an amount typed in the budget window. Tabs and line
+// breaks (a pasted cell) are blanks first, so that "12<tab>50" is checked as
+// "12 50": 1250, as it is stored and as the statistics read it. Then the
+// amount check's cleaned text when it accepts it, else the text as typed
+// (and `refuse` is set, for the beep); " " when it reads as zero.
 QString montantSaisi(const QString &tape, bool *refuse = nullptr);
+// The longest amount the window keeps: what its 100-point field shows whole
+// and the statistics tables show whole once summed over a period
+// ("-99 999 999,99"): at most 8 digits before the decimal mark, 12
+// characters in all.
+inline constexpr int kChiffresEntiersMax = 8;
+inline constexpr int kLongueurMax = 12;
+// True when the text montantSaisi keeps for `tape` passes those limits: the
+// window then keeps nothing and says so.
+bool montantTropLong(const QString &tape);
 // The monthly objective: the annual amount / 12 + the monthly amount, both
 // read whatever their decimal mark; texts that hold no number read as 0.
 double objectif(const QString &mensuel, const QString &annuel);

@@ -1,6 +1,8 @@
 #include "detailalignement.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QPainter>
 
 #include "routines.h"
@@ -10,42 +12,81 @@ DelegueDecimalStat::DelegueDecimalStat(int decalage, QObject *parent)
 {
 }
 
-void DelegueDecimalStat::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                           const QModelIndex &index) const
+DelegueDecimalStat *DelegueDecimalStat::colonneTexte(QObject *parent)
 {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    const QString texte = opt.text;
-    // Background, selection and focus as the view draws them, without the text.
-    opt.text.clear();
-    const QWidget *w = opt.widget;
-    QStyle *style = w ? w->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
-    if (texte.trimmed().isEmpty())
-        return;
+    auto *d = new DelegueDecimalStat(0, parent);
+    d->m_decimal = false;
+    return d;
+}
 
-    const QFontMetrics fm(opt.font);
+QRect DelegueDecimalStat::zoneTexte(const QRect &cellule) { return cellule.adjusted(2, 0, -2, 0); }
+
+int DelegueDecimalStat::xSurLaMarque(const QRect &cellule, const QFontMetrics &fm, const QString &texte,
+                                     int decalage)
+{
     const QChar marque = MarqueDecimale();
     qsizetype p = texte.lastIndexOf(marque);
     if (p < 0)
         p = texte.size();
-    const int avant = fm.horizontalAdvance(texte.left(p));
     // The mark's right edge stands at the offset; the decimals run into the
     // margin that the offset leaves.
-    const QRect r = opt.rect.adjusted(2, 0, -2, 0);
-    const int xMarque = r.right() + 1 + m_decalage - fm.horizontalAdvance(marque);
-    int x = xMarque - avant;
+    const QRect r = zoneTexte(cellule);
+    const int xMarque = r.right() + 1 + decalage - fm.horizontalAdvance(marque);
+    return xMarque - fm.horizontalAdvance(texte.left(p));
+}
+
+QRect DelegueDecimalStat::placeTexte(const QRect &cellule, const QFontMetrics &fm, const QString &texte,
+                                     int decalage)
+{
+    const QRect r = zoneTexte(cellule);
+    int x = xSurLaMarque(cellule, fm, texte, decalage);
     const int largeur = fm.horizontalAdvance(texte);
     if (x + largeur > r.right() + 1)
         x = r.right() + 1 - largeur;
     if (x < r.left())
         x = r.left();
+    return QRect(x, r.top(), largeur, r.height());
+}
+
+void DelegueDecimalStat::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const auto *vue = qobject_cast<const QAbstractItemView *>(opt.widget);
+    // The view makes its first cell current as soon as it takes the focus;
+    // until the user selects something, no cell may look as if he had.
+    if (vue && (!vue->selectionModel() || !vue->selectionModel()->hasSelection()))
+        opt.state &= ~QStyle::State_HasFocus;
+    if (fond && !(opt.state & QStyle::State_Selected)) {
+        const int c = fond(index.row());
+        if (c >= 0) {
+            opt.backgroundBrush = QColor::fromRgb(QRgb(c));
+            opt.palette.setColor(QPalette::Text, Qt::black);
+        }
+    }
+    const QWidget *w = opt.widget;
+    QStyle *style = w ? w->style() : QApplication::style();
+    if (!m_decimal) {
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        return;
+    }
+    const QString texte = opt.text;
+    // Background, selection and focus as the view draws them, without the text.
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+    if (texte.trimmed().isEmpty())
+        return;
+
+    const QFontMetrics fm(opt.font);
+    const QRect place = placeTexte(opt.rect, fm, texte, m_decalage);
+    const QRect r = zoneTexte(opt.rect);
     painter->save();
     const bool choisie = opt.state & QStyle::State_Selected;
     painter->setPen(opt.palette.color(choisie ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(opt.font);
     painter->setClipRect(opt.rect);
-    painter->drawText(QRect(x, r.top(), r.right() + 1 - x, r.height()),
+    painter->drawText(QRect(place.x(), r.top(), r.right() + 1 - place.x(), r.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texte);
     painter->restore();
 }

@@ -54,7 +54,11 @@ const QString kPuce = QString(QChar(0x2022));
 constexpr int kLargeur = 747;
 constexpr int kHauteur = 297;
 
-// The fixed-width face the list and its print are meant for.
+// "Monaco" 12 on the desktop the window was drawn for. Here the fixed family
+// at 10 pixels, narrowed to 80% (the account list's face), keeps the widest
+// amount, "-99 999 999,99", whole on its decimal mark in the 11% debit,
+// credit and balance columns with the scroll bar shown; at 12 pixels full
+// width every amount from 100 000,00 up lost its last digits.
 QFont policeListe()
 {
     QFont f;
@@ -62,7 +66,8 @@ QFont policeListe()
                    QStringLiteral("Liberation Mono"), QStringLiteral("Monospace")});
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
-    f.setPixelSize(12);
+    f.setPixelSize(10);
+    f.setStretch(80);
     return f;
 }
 
@@ -439,8 +444,11 @@ void DetailStat::_CreateControls0()
     entete->setHighlightSections(false);
     // The tick column is narrower than the style's least section.
     entete->setMinimumSectionSize(4);
+    // No cell looks current until the user selects a row; the amounts stand
+    // on their decimal mark, with room for two decimals of the narrow face.
+    m_liste->setItemDelegate(DelegueDecimalStat::colonneTexte(m_liste));
     for (int c = 4; c <= 6; ++c)
-        m_liste->setItemDelegateForColumn(c, new DelegueDecimalStat(-20, m_liste));
+        m_liste->setItemDelegateForColumn(c, new DelegueDecimalStat(kDecalageMontants, m_liste));
     // A press on a heading sorts: the column already sorted turns its
     // direction round, another one sorts ascending first.
     connect(entete, &QHeaderView::sectionClicked, this, [this](int col) {

@@ -111,6 +111,8 @@ public:
     ModeleDetail *lignes() const { return m_modele; }
     // The list's column widths and heading texts, as the print reads them.
     static const char *const kLargeurs;
+    // Where the amounts' decimal marks stand, from their column's right edge.
+    static constexpr int kDecalageMontants = -14;
     QString entetes() const { return m_entetes; }
 
     // ---- Operations ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -61,8 +62,13 @@ DialStat *DialStat::instance()
 
 DialStat *DialStat::existant() { return feuille(); }
 
+// A sheet hangs from its window's title bar: no title bar of its own, hence
+// no close, minimise or maximise button, and no resizing, whatever the
+// window manager draws on titled windows (openbox draws all three buttons on
+// any window with a title, whatever the window asks for). Its edge is drawn
+// by the sheet itself.
 DialStat::DialStat()
-    : QDialog(nullptr, Qt::Sheet | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QDialog(nullptr, Qt::Sheet | Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("DialStat"));
     Layout();
@@ -78,6 +84,14 @@ void DialStat::Layout()
 }
 
 void DialStat::CreateControls() { _CreateControls0(); }
+
+void DialStat::paintEvent(QPaintEvent *e)
+{
+    QDialog::paintEvent(e);
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
 
 void DialStat::_CreateControls0()
 {
@@ -183,7 +197,7 @@ void DialStat::Get(Fenetre1 *compte)
         premiere = debutStocke;
 
     {
-        // The day lists are rebuilt last, for the months and years chosen.
+        // The day lists are rebuilt once, below, for the months and years chosen.
         const QSignalBlocker b1(m_moisDeb), b2(m_moisFin), b3(m_anneeDeb), b4(m_anneeFin);
         m_anneeDeb->clear();
         m_anneeFin->clear();
@@ -193,15 +207,18 @@ void DialStat::Get(Fenetre1 *compte)
         m_anneeDeb->addItems(annees);
         m_anneeFin->addItems(annees);
 
-        choisit(m_jourDeb, std::floor(nombre(gStatJourDebut)) - 1);
         choisit(m_moisDeb, std::floor(nombre(gStatMoisDebut)) - 1);
-        choisit(m_jourFin, std::floor(nombre(gStatJourFin)) - 1);
         choisit(m_moisFin, std::floor(nombre(gStatMoisFin)) - 1);
         choisit(m_anneeDeb, std::floor(nombre(gStatAnneeDebut)) - premiere);
         choisit(m_anneeFin, std::floor(nombre(gStatAnneeFin)) - premiere);
     }
+    // The day lists are those of the stored months before the stored days are
+    // chosen in them: the list a shorter month left from the last use would
+    // turn a stored 31 into that month's last day.
     NbreJoursDebut();
     NbreJoursFin();
+    choisit(m_jourDeb, std::floor(nombre(gStatJourDebut)) - 1);
+    choisit(m_jourFin, std::floor(nombre(gStatJourFin)) - 1);
 }
 
 void DialStat::nbreJours(QComboBox *jour, QComboBox *mois, QComboBox *annee)

@@ -68,6 +68,7 @@ public:
 
 protected:
     void reject() override; // Escape: as Annuler
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     DialStat();

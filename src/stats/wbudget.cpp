@@ -11,9 +11,12 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QWindow>
 
 #include "compte.h"
 #include "detailalignement.h"
+#include "erreurs.h"
+#include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "interaction.h"
@@ -91,9 +94,11 @@ GrapheBudget::GrapheBudget(WBudget *fenetre, QWidget *parent) : QWidget(parent),
 void GrapheBudget::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // Stretched over the canvas, as on the statistics window's chart: tiled,
+    // its 400 x 300 picture showed its seams.
     const QPixmap papier = Ressources::Papier_hell();
     if (!papier.isNull())
-        p.drawTiledPixmap(rect(), papier);
+        p.drawPixmap(rect(), papier);
     m_fenetre->graphique_Paint(p);
 }
 
@@ -167,6 +172,8 @@ void WBudget::_CreateControls0()
     m_liste->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_liste->horizontalHeader()->setSectionsClickable(false);
     m_liste->horizontalHeader()->setHighlightSections(false);
+    // No row looks current until the user selects one.
+    m_liste->setItemDelegate(DelegueDecimalStat::colonneTexte(m_liste));
     m_liste->setItemDelegateForColumn(1, new DelegueDecimalStat(-20, m_liste));
     m_liste->setItemDelegateForColumn(2, new DelegueDecimalStat(-20, m_liste));
 
@@ -285,6 +292,36 @@ bool WBudget::_FileFermer_Action()
     return false;
 }
 
+void WBudget::hideEvent(QHideEvent *e)
+{
+    QMainWindow::hideEvent(e);
+    if (!e->spontaneous()) {
+        m_place = geometry().topLeft();
+        m_placeConnue = true;
+    }
+}
+
+void WBudget::showEvent(QShowEvent *e)
+{
+    // Shown again (OK and Annuler only hide it): where the user left it. A
+    // window the program never placed is placed anew by the window manager
+    // at each showing.
+    // QWidget::move() to the place it already holds does nothing, and leaves
+    // the window without a position of its own.
+    if (m_placeConnue && !e->spontaneous() && windowHandle())
+        windowHandle()->setPosition(m_place);
+    QMainWindow::showEvent(e);
+}
+
+void WBudget::changeEvent(QEvent *e)
+{
+    QMainWindow::changeEvent(e);
+    // No zoom: the window asks for no maximise button, but some window
+    // managers (openbox) draw one on every titled window; it does nothing.
+    if (e->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
 void WBudget::closeEvent(QCloseEvent *e)
 {
     Event_Close();
@@ -316,11 +353,13 @@ void WBudget::setListIndex(int row)
 
 void WBudget::compteFerme()
 {
-    // The account is going: nothing may reach it any more. The window stays
-    // as it is; OK will only hide it.
+    // The account is going: nothing may reach it any more, and nothing of it
+    // stays on show. The list stays as it is; OK will only hide it.
     pCompte = nullptr;
     m_tfDebit->clear();
     m_tfCredit->clear();
+    m_chiffres = Budget::Chiffres();
+    m_graphique->update();
 }
 
 void WBudget::Init(Fenetre1 *compte)
@@ -378,6 +417,9 @@ void WBudget::ListCategories_Change()
             m_tfCredit->setText(FormatMontantCentimes(m_chiffres.creditTotal));
             m_tfDebit->setText(FormatMontantCentimes(m_chiffres.debitTotal));
         } else {
+            // No account: no figures, rather than the last category's curves
+            // under this category's objective.
+            m_chiffres = Budget::Chiffres();
             m_tfCredit->clear();
             m_tfDebit->clear();
         }
@@ -404,6 +446,12 @@ void WBudget::ButBudgetModif_Action()
     const int r = ListIndex();
     if (r < 0)
         return;
+    // An amount longer than the field shows is kept nowhere: the row keeps
+    // its amounts and the user his typing, to shorten it.
+    if (Budget::montantTropLong(m_efMensuel->text()) || Budget::montantTropLong(m_efAnnuel->text())) {
+        AfficheErreur(Erreurs::MontantBudgetTropLong(), this);
+        return;
+    }
     bool refuse = false;
     const QString m = Budget::montantSaisi(m_efMensuel->text(), &refuse);
     if (refuse)

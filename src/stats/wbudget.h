@@ -122,6 +122,9 @@ public:
 protected:
     void resizeEvent(QResizeEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
+    void hideEvent(QHideEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     WBudget();
@@ -150,6 +153,8 @@ private:
     QMetaObject::Connection m_fermeture;
 
     int m_hautBande = 331;
+    QPoint m_place;
+    bool m_placeConnue = false;
     std::array<Budget::Mois, Budget::kNbMois> m_mois{};
     Budget::Chiffres m_chiffres;
 };

@@ -5,11 +5,11 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -17,6 +17,7 @@
 
 #include "compte.h"
 #include "dessinstat.h"
+#include "detailalignement.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
@@ -39,6 +40,13 @@ QPointer<WStatResult> &fenetre()
     return f;
 }
 
+QFont policeListes()
+{
+    QFont f = policeFixe(11);
+    f.setStretch(80);
+    return f;
+}
+
 QFont policeSysteme(int px)
 {
     QFont f = QApplication::font();
@@ -51,36 +59,18 @@ constexpr double kTour = 6.283185308;
 constexpr double kPas = 0.017453292522222223;
 constexpr int kRayon = 100;
 
-// Stripes of the tables: white, every even row in the settings' colour, the
-// (first) selected row left to the list's own selection colour. Amounts are
-// right-aligned 20 pixels inside their cell, where a decimal tab would put
-// the decimal marks of two-decimal amounts.
-class DelegueStat : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        QStyleOptionViewItem opt(option);
-        const auto *vue = qobject_cast<const QTableView *>(parent());
-        const int fond = WStatResult::CellBackgroundPaint(vue, index.row());
-        if (fond >= 0) {
-            p->fillRect(opt.rect, QColor::fromRgb(QRgb(fond)));
-            opt.state &= ~QStyle::State_Selected;
-            opt.palette.setColor(QPalette::Text, Qt::black);
-        }
-        if (index.column() > 0)
-            opt.rect.adjust(0, 0, -20, 0);
-        QStyledItemDelegate::paint(p, opt, index);
-    }
-};
-
 QTableView *nouvelleListe(QWidget *parent, const char *nom, TableStat *modele)
 {
     auto *v = new QTableView(parent);
     v->setObjectName(QLatin1String(nom));
     v->setModel(modele);
-    v->setFont(policeFixe(12));
+    // "Courrier" 12 on the desktop the window was drawn for. Here the fixed
+    // family at 11 pixels, narrowed to 80%, keeps the widest amount,
+    // "-99 999 999,99", whole on its decimal mark in the 15% amount columns
+    // with the scroll bar shown, and "Debit Budget" whole beside its sort
+    // arrow; at 12 pixels full width every sum from 100 000,00 up lost its
+    // first digits.
+    v->setFont(policeListes());
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::ExtendedSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -94,11 +84,26 @@ QTableView *nouvelleListe(QWidget *parent, const char *nom, TableStat *modele)
     v->verticalHeader()->hide();
     v->verticalHeader()->setDefaultSectionSize(QFontMetrics(v->font()).height() + 4);
     QHeaderView *h = v->horizontalHeader();
+    // The headings in the list's face too: the desktop's own font left
+    // "Debit Budget" no room beside its sort arrow.
+    h->setFont(v->font());
     h->setSectionResizeMode(QHeaderView::Fixed);
     h->setSectionsClickable(true);
     h->setHighlightSections(false);
     h->setSortIndicatorShown(false);
-    v->setItemDelegate(new DelegueStat(v));
+    // Stripes: white, every even row in the settings' colour, the (first)
+    // selected row without a fill. Every selected row keeps the selection's
+    // own look, so that the user sees every row that Copy takes. Amounts
+    // stand on their decimal mark.
+    auto fond = [v](int row) { return WStatResult::CellBackgroundPaint(v, row); };
+    auto *texte = DelegueDecimalStat::colonneTexte(v);
+    texte->fond = fond;
+    v->setItemDelegate(texte);
+    for (int c = 1; c < modele->columnCount(); ++c) {
+        auto *montant = new DelegueDecimalStat(WStatResult::kDecalageMontants, v);
+        montant->fond = fond;
+        v->setItemDelegateForColumn(c, montant);
+    }
     return v;
 }
 
@@ -127,6 +132,13 @@ WStatResult::WStatResult()
     Layout();
     CreateControls();
     Menu::installe(this);
+    // Only the height can change: 660 wide, 505 to 32000 high, with the menu
+    // bar on top. Bounds on the content area alone are not the window's: the
+    // window manager let the window widen past 660.
+    const int barre = menuBar() ? menuBar()->sizeHint().height() : 0;
+    setMinimumSize(660, 505 + barre);
+    setMaximumSize(660, 32000 + barre);
+    resize(660, 505 + barre);
     AddMenuHandlers();
 }
 
@@ -244,8 +256,8 @@ void WStatResult::_CreateControls0()
 
 void WStatResult::Event_Open()
 {
-    // Amount columns are set to their alignment by the delegate (right,
-    // 20 pixels in); nothing else is done before the tables are filled.
+    // Amount columns are aligned on their decimal mark by their delegates;
+    // nothing else is done before the tables are filled.
 }
 
 void WStatResult::ongletChange(int onglet)
@@ -341,6 +353,16 @@ void WStatResult::Get(Fenetre1 *compte)
     // The tables come back in their built order: no column shows as sorted.
     m_listeCategories->horizontalHeader()->setSortIndicatorShown(false);
     m_listeNatures->horizontalHeader()->setSortIndicatorShown(false);
+    remplit(compte);
+    // Whatever the outcome, the chart and "Detail" follow the tables: a
+    // refused period leaves neither the last pie nor a button for a row that
+    // is gone.
+    m_graphique->update();
+    ListResultat_Change();
+}
+
+void WStatResult::remplit(Fenetre1 *compte)
+{
     if (!compte)
         return;
     const Statistiques s = CalculeStatistiques(*compte->compte(), PeriodeStatistiques::courante());
@@ -372,8 +394,6 @@ void WStatResult::Get(Fenetre1 *compte)
         genres.append(TableStat::Categorie);
     }
     m_natures->remplace(lignes, genres);
-    m_graphique->update();
-    ListResultat_Change();
 }
 
 // ---- Pie charts ------------------------------------------------------------------------------
@@ -449,8 +469,43 @@ void WStatResult::DrawArc(DessinStat &g, int x, int y, double s, const QString &
         g.polygone(poly, true);
         g.polygone(poly, false);
     }
+    // The legend in a darker shade of its slice's hue: pale hues (yellow,
+    // light green, cyan) could hardly be read on the chart's backdrop or on
+    // paper.
+    if (n >= 1)
+        g.setCouleur(CouleurLegende(couleur));
     g.texte(x + 150, y - 80 + 15 * i, legende);
     g.setCouleur(avant);
+}
+
+namespace {
+// Relative luminance of a colour (sRGB), 0 for black to 1 for white.
+double luminance(const QColor &c)
+{
+    auto lineaire = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * lineaire(c.redF()) + 0.7152 * lineaire(c.greenF()) + 0.0722 * lineaire(c.blueF());
+}
+} // namespace
+
+QColor WStatResult::CouleurLegende(const QColor &tranche)
+{
+    // No legend lighter than the pure red of the first slice, which reads on
+    // white at about 4 to 1: the hue kept, its value lowered as far as needed.
+    const double plafond = luminance(QColor(255, 0, 0)) + 1e-9;
+    if (luminance(tranche) <= plafond)
+        return tranche;
+    float h = 0, sat = 0, v = 0, a = 0;
+    tranche.getHsvF(&h, &sat, &v, &a);
+    double bas = 0.0;
+    double haut = v;
+    for (int k = 0; k < 20; ++k) {
+        const double milieu = (bas + haut) / 2.0;
+        if (luminance(QColor::fromHsvF(h, sat, float(milieu), a)) <= plafond)
+            bas = milieu;
+        else
+            haut = milieu;
+    }
+    return QColor::fromHsvF(h, sat, float(bas), a);
 }
 
 void WStatResult::Graphique_Paint(QPainter &g)

@@ -42,6 +42,10 @@ public:
     static WStatResult *existant();
     ~WStatResult() override;
 
+    // Where the amounts' decimal marks stand, from their column's right
+    // edge: room for two decimals of the tables' narrow font.
+    static constexpr int kDecalageMontants = -16;
+
     // ---- Results of the last computation ---------------------------------------
     qint32 indexDebut = 0;          // first row (1-based) of the period in the account list
     qint32 indexFin = 0;            // last row
@@ -78,6 +82,9 @@ public:
     void DrawGraphCredit(QPainter &g, int x, int y) const;
     // The hue of slice i among nbCategories categories, 0..1.
     static double Teinte(int i, int nbCategories);
+    // The colour of a slice's legend: the slice's hue, dark enough to read
+    // on white.
+    static QColor CouleurLegende(const QColor &tranche);
 
     // ---- Window events and handlers ---------------------------------------------------
     void Event_Open();
@@ -150,6 +157,7 @@ private:
     void Layout();
     void CreateControls();
     void _CreateControls0();
+    void remplit(Fenetre1 *compte);
     void DrawGraph(DessinStat &g, int x, int y, int colonne, double total) const;
     void PrintTable(Impression::Surface &g, const TableStat &t, bool categories);
     void ongletChange(int onglet);

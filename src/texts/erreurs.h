@@ -20,6 +20,8 @@ QString erreur10(const QString &langue = QString());
 QString erreur11(const QString &langue = QString());
 QString erreur13(const QString &langue = QString());
 QString erreur14(const QString &langue = QString());
+// A budget amount longer than its field shows (budget window).
+QString MontantBudgetTropLong(const QString &langue = QString());
 // Every text of the module, in order: key, default, reader.
 std::span<const Textes::Constante> constantes();
 }

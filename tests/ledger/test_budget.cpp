@@ -247,6 +247,11 @@ private slots:
         QTest::newRow("refuse nul") << "fr_FR" << "abc" << " " << true;
         QTest::newRow("tabulation") << "fr_FR" << "12\tx" << "12 x" << true;
         QTest::newRow("fins de ligne") << "en_US" << "3\r\n4x" << "3  4x" << true;
+        // A pasted tab is a blank before the check, as it is in the stored
+        // line: the digits on both sides make one amount.
+        QTest::newRow("tabulation collee") << "fr_FR" << "12\t50" << "1250" << false;
+        QTest::newRow("tabulation collee en") << "en_US" << "12\t50" << "1250" << false;
+        QTest::newRow("tabulation et decimales") << "fr_FR" << "1\t234,50" << "1234,50" << false;
     }
     void montantSaisi()
     {
@@ -263,6 +268,35 @@ private slots:
         QCOMPARE(l.categorie, QStringLiteral("Loyer"));
         QCOMPARE(l.mensuel, garde);
         QVERIFY(!l.annuel.contains('\t') && !l.annuel.contains('\n') && !l.annuel.contains('\r'));
+        // What the check accepted, the statistics read as the same amount.
+        if (!refuse)
+            QCOMPARE(ConvertitMontant(garde), CDblMontant(garde));
+    }
+
+    void montantTropLong_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<bool>("tropLong");
+        QTest::newRow("plus long garde") << "fr_FR" << "-99 999 999,99" << false;
+        QTest::newRow("plus long en") << "en_US" << "-99,999,999.99" << false;
+        QTest::newRow("huit chiffres") << "fr_FR" << "99999999" << false;
+        QTest::newRow("neuf chiffres") << "fr_FR" << "100 000 000" << true;
+        QTest::newRow("vingt-trois chiffres") << "fr_FR" << "12345678901234567890123" << true;
+        QTest::newRow("douze caracteres") << "fr_FR" << "1,1234567890" << false;
+        QTest::newRow("treize caracteres") << "fr_FR" << "1,12345678901" << true;
+        QTest::newRow("zeros") << "fr_FR" << "0000000000000,00" << false;
+        QTest::newRow("tabulation") << "fr_FR" << "12\t50" << false;
+        QTest::newRow("refuse court") << "fr_FR" << "12x" << false;
+        QTest::newRow("refuse long") << "fr_FR" << "1234567890123x" << true;
+    }
+    void montantTropLong()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, tape);
+        QFETCH(bool, tropLong);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(Budget::montantTropLong(tape), tropLong);
     }
 
     void lignes()

@@ -9,12 +9,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "compte.h"
 #include "comptes.h"
+#include "detailalignement.h"
 #include "pdf.h"
 #include "detailstat.h"
 #include "fenetre1.h"
@@ -401,6 +403,83 @@ private slots:
         g->compte()->bmodif = false;
         delete g;
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+
+    // At the designed size with the scroll bar shown, every amount up to
+    // "-99 999 999,99" stands whole on its decimal mark in the debit, credit
+    // and balance columns.
+    void montantsEntiers_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("comma") << "fr_FR";
+        QTest::newRow("point") << "en_US";
+    }
+    void montantsEntiers()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        Compte *c = f->compte();
+        for (int i = 0; i < 30; ++i) {
+            oLigne l;
+            l.jour = "10";
+            l.mois = "03";
+            l.annee = "2006";
+            l.nature = "Carte";
+            l.code = "Alimentation";
+            l.debit = FormatMontantCentimes(i % 2 ? 9999999999 : 75593932);
+            c->EcritOperation(l);
+        }
+        DetailStat *w = DetailStat::instance();
+        w->Get(f, 1, c->ListOperation.nbLignes(), QStringLiteral("Alimentation"));
+        w->show();
+        QCOMPARE(w->centralWidget()->size(), QSize(747, 297));
+        QTableView *v = w->ListOpSel();
+        QTRY_VERIFY(v->verticalScrollBar()->isVisible());
+        const QFontMetrics fm(v->font());
+        const QStringList montants{FormatMontantCentimes(-9999999999), FormatMontantCentimes(9999999999),
+                                   FormatMontantCentimes(-75593932), FormatMontantCentimes(1)};
+        QCOMPARE(montants.first().size(), 14);
+        for (int col = 4; col <= 6; ++col) {
+            const QRect cellule = v->visualRect(v->model()->index(0, col));
+            const QRect zone = DelegueDecimalStat::zoneTexte(cellule);
+            for (const QString &t : montants) {
+                const QRect place = DelegueDecimalStat::placeTexte(cellule, fm, t, DetailStat::kDecalageMontants);
+                QVERIFY2(zone.contains(place)
+                             && place.x() == DelegueDecimalStat::xSurLaMarque(cellule, fm, t, DetailStat::kDecalageMontants),
+                         qPrintable(QStringLiteral("colonne %1 : \"%2\" en %3..%4, place %5..%6")
+                                        .arg(col).arg(t).arg(place.left()).arg(place.right())
+                                        .arg(zone.left()).arg(zone.right())));
+            }
+        }
+        // The running balance of 30 such debits is among them, whole.
+        QVERIFY(v->verticalScrollBar()->isVisible());
+        // A whole date still fits its column.
+        QVERIFY(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 6 <= v->columnWidth(1));
+        QVERIFY(QFontInfo(v->font()).fixedPitch());
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+
+    // Nothing looks selected until something is: given the focus, the list
+    // makes its first (tick) cell current, and draws it as before.
+    void pasDeCelluleCouranteAvantSelection()
+    {
+        DetailStat *w = DetailStat::instance();
+        w->Get(f, 1, 8, QStringLiteral("Alimentation"));
+        w->show();
+        QTableView *v = w->ListOpSel();
+        const QImage avant = v->viewport()->grab().toImage();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // Reached by the keyboard, as the Tab key does.
+        v->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        v->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(v->hasFocus());
+        if (!v->currentIndex().isValid())
+            v->selectionModel()->setCurrentIndex(v->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        QVERIFY(!v->selectionModel()->hasSelection());
+        QCOMPARE(v->viewport()->grab().toImage(), avant);
+        v->selectRow(1);
+        QVERIFY(v->viewport()->grab().toImage() != avant);
     }
 
     // Debit rows take the debit colour, credit rows the credit colour,

@@ -182,6 +182,39 @@ private slots:
         QCOMPARE(periodeStockee(), (QStringList{"28", "2", "2009", "31", "12", "2009"}));
     }
 
+    // The last use left February's 28 days in both lists: a stored 31 March
+    // and 30 April open as such, and OK keeps them.
+    void jourStockeApresUnMoisPlusCourt()
+    {
+        periode("28", "2", "2009", "28", "2", "2009");
+        d()->ShowWithin(f);
+        d()->Get(f);
+        QCOMPARE(d()->PopJourDeb()->count(), 28);
+        d()->hide();
+        periode("31", "3", "2008", "30", "4", "2009");
+        d()->ShowWithin(f);
+        d()->Get(f);
+        QCOMPARE(d()->PopJourDeb()->count(), 31);
+        QCOMPARE(d()->PopJourDeb()->currentText(), QStringLiteral("31"));
+        QCOMPARE(d()->PopJourFin()->count(), 30);
+        QCOMPARE(d()->PopJourFin()->currentText(), QStringLiteral("30"));
+        d()->PushButton1_Action();
+        QCOMPARE(periodeStockee(), (QStringList{"31", "3", "2008", "30", "4", "2009"}));
+    }
+
+    // A sheet: no title bar, so no close, minimise or maximise button under
+    // any window manager, and a fixed size.
+    void cadre()
+    {
+        d()->ShowWithin(f);
+        const Qt::WindowFlags fl = d()->windowFlags();
+        QVERIFY(fl & Qt::FramelessWindowHint);
+        QVERIFY(!(fl & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(d()->minimumSize(), QSize(322, 239));
+        QCOMPARE(d()->maximumSize(), QSize(322, 239));
+        QCOMPARE(d()->windowModality(), Qt::WindowModal);
+    }
+
     void okStockeEtMontre()
     {
         periode("07", "03", "2007", "31", "12", "2009");

@@ -8,10 +8,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyleOptionFrame>
 #include <QTableView>
 #include <QtTest>
 
 #include "compte.h"
+#include "erreurs.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "interaction.h"
@@ -206,6 +208,8 @@ private slots:
         QTest::newRow("zero et vide") << "0" << "" << " " << " " << 0;
         QTest::newRow("refuses") << "12x" << "abc" << "12x" << " " << 2;
         QTest::newRow("tabulation et retour") << "1\t2x" << "3\n4y" << "1 2x" << "3 4y" << 2;
+        // A pasted tab is a blank for the check too: one amount, no beep.
+        QTest::newRow("tabulation collee") << "12\t50" << "1\t234,5" << "1250" << "1234,5" << 0;
     }
     void validation()
     {
@@ -314,6 +318,108 @@ private slots:
         w()->ButBudgetModif_Action();
         w()->PushButton1_Action();
         QVERIFY(!w()->isVisible());
+    }
+
+    // An amount longer than the field shows is refused with a message: the
+    // row keeps its amounts, the fields their text, the row its selection.
+    // The longest amount kept shows whole in the field.
+    void montantTropLong()
+    {
+        ouvre();
+        w()->setListIndex(1);
+        w()->efMensuel()->setText(QStringLiteral("12345678901234567890123"));
+        w()->efAnnuel()->setText(QStringLiteral("5"));
+        w()->ButBudgetModif_Action();
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::MontantBudgetTropLong()});
+        QCOMPARE(cell(1, 1), QStringLiteral("700"));
+        QCOMPARE(cell(1, 2), QStringLiteral("1200"));
+        QCOMPARE(w()->ListIndex(), 1);
+        QCOMPARE(w()->efMensuel()->text(), QStringLiteral("12345678901234567890123"));
+        w()->efMensuel()->setText(QStringLiteral("-99 999 999,99"));
+        w()->ButBudgetModif_Action();
+        QCOMPARE(cell(1, 1), QStringLiteral("-99999999,99"));
+        QCOMPARE(Interaction::erreursAffichees().size(), 1);
+
+        QLineEdit *e = w()->efMensuel();
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        o.rect = e->rect();
+        o.lineWidth = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e);
+        const QRect zone = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e)
+                               .marginsRemoved(e->textMargins()).adjusted(2, 0, -2, 0);
+        QVERIFY2(e->fontMetrics().horizontalAdvance(cell(1, 1)) <= zone.width(),
+                 qPrintable(QString::number(zone.width())));
+    }
+
+    // Once its account window has closed, no figures of it stay on the graph
+    // or in the totals, whatever row is selected next.
+    void compteFermeEffaceLeGraphe()
+    {
+        ouvre();
+        w()->setListIndex(1);   // Loyer: 650,00 this month
+        QVERIFY(w()->chiffres().debitMois[12] != 0);
+        c()->bmodif = false;
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull());
+        QCOMPARE(w()->chiffres().debitMois, (std::array<qint64, Budget::kNbMois>{}));
+        QVERIFY(w()->TFdebit()->text().isEmpty());
+        w()->setListIndex(0);   // another objective, 300
+        QCOMPARE(w()->chiffres().debitMois, (std::array<qint64, Budget::kNbMois>{}));
+        QImage img(w()->graphique()->size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter p(&img);
+            w()->DrawGraphe(p);
+        }
+        for (int y = 20; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                QVERIFY(img.pixel(x, y) != qRgb(0, 0, 255));
+                QVERIFY(img.pixel(x, y) != qRgb(255, 0, 0));
+            }
+    }
+
+    // No zoom, even when the window manager offers it.
+    void pasDeZoom()
+    {
+        ouvre();
+        w()->showMaximized();
+        QTRY_VERIFY(!w()->isMaximized());
+        QCOMPARE(w()->width(), 650);
+    }
+
+    // Shown again after OK or Annuler, the window stands where it was.
+    void revientALaMemePlace()
+    {
+        ouvre();
+        w()->move(w()->pos() + QPoint(37, 23));
+        const QPoint place = w()->geometry().topLeft();
+        w()->PushButton2_Action();
+        QVERIFY(!w()->isVisible());
+        ouvre();
+        QCOMPARE(w()->geometry().topLeft(), place);
+    }
+
+    // Nothing looks selected until something is: given the focus, the list
+    // makes its first cell current, and draws it as before.
+    void pasDeLigneCouranteAvantSelection()
+    {
+        ouvre();
+        QTableView *v = w()->ListCategories();
+        const QImage avant = v->viewport()->grab().toImage();
+        w()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w()));
+        // Reached by the keyboard, as the Tab key does.
+        v->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        v->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(v->hasFocus());
+        if (!v->currentIndex().isValid())
+            v->selectionModel()->setCurrentIndex(v->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        QCOMPARE(w()->ListIndex(), -1);
+        QCOMPARE(v->viewport()->grab().toImage(), avant);
+        // Once a row is selected, it shows so.
+        w()->setListIndex(0);
+        QVERIFY(v->viewport()->grab().toImage() != avant);
     }
 
     // The strip moves the boundary between the list and the graph, within

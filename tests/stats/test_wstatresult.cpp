@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include <cmath>
 
 #include "compte.h"
+#include "detailalignement.h"
 #include "pdf.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -190,6 +193,10 @@ private slots:
         QWidget *contenu = w()->centralWidget();
         QCOMPARE(contenu->minimumSize(), QSize(660, 505));
         QCOMPARE(contenu->maximumSize(), QSize(660, 32000));
+        // The window itself, as the window manager sees it, cannot widen.
+        QCOMPARE(w()->minimumWidth(), 660);
+        QCOMPARE(w()->maximumWidth(), 660);
+        QCOMPARE(w()->maximumHeight() - w()->minimumHeight(), 32000 - 505);
         QCOMPARE(w()->TabPanel2()->count(), 2);
         QCOMPARE(w()->TabPanel2()->tabText(0), QStringLiteral("Categorie"));
         QCOMPARE(w()->TabPanel2()->tabText(1), QStringLiteral("Type"));
@@ -255,6 +262,69 @@ private slots:
         QCOMPARE(w()->TotalDebit, 0.0);
         QCOMPARE(Interaction::erreursAffichees(),
                  QStringList{"Les dates de debut et fin de recherche sont illogiques"});
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+
+    // At the designed size, with the scroll bar shown, every amount up to
+    // "-99 999 999,99" stands whole on its decimal mark in every amount
+    // column of both tables, and "Debit Budget" whole beside its sort arrow.
+    void montantsEntiers_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("comma") << "fr_FR";
+        QTest::newRow("point") << "en_US";
+    }
+    void montantsEntiers()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        calcule();
+        QCOMPARE(w()->centralWidget()->size(), QSize(660, 505));
+        const QStringList montants{m(-9999999999), m(9999999999), m(-75593932), m(10000000), m(1)};
+        QCOMPARE(montants.first().size(), 14);
+        QList<QStringList> lignes;
+        for (int i = 0; i < 40; ++i)
+            lignes.append({QStringLiteral("Categorie %1").arg(i), montants.value(i % 5), montants.value(i % 5),
+                           montants.value(i % 5)});
+        cat()->remplace(lignes, {});
+        w()->tableNatures()->remplace(lignes, {});
+        for (QTableView *v : {w()->ListResultat(), w()->ListResultatType()}) {
+            w()->TabPanel2()->setCurrentWidget(w()->TabPanel2()->widget(v == w()->ListResultat() ? 0 : 1));
+            QTRY_VERIFY(v->verticalScrollBar()->isVisible());
+            const QFontMetrics fm(v->font());
+            for (int col = 1; col < v->model()->columnCount(); ++col) {
+                const QRect cellule = v->visualRect(v->model()->index(0, col));
+                const QRect zone = DelegueDecimalStat::zoneTexte(cellule);
+                for (const QString &t : montants) {
+                    const QRect place = DelegueDecimalStat::placeTexte(cellule, fm, t, WStatResult::kDecalageMontants);
+                    QVERIFY2(zone.contains(place) && place.width() == fm.horizontalAdvance(t)
+                                 && place.x() == DelegueDecimalStat::xSurLaMarque(cellule, fm, t, WStatResult::kDecalageMontants),
+                             qPrintable(QStringLiteral("%1, colonne %2 : \"%3\" en %4..%5, place %6..%7")
+                                            .arg(v->objectName()).arg(col).arg(t).arg(place.left()).arg(place.right())
+                                            .arg(zone.left()).arg(zone.right())));
+                }
+            }
+        }
+        // The budget heading, sorted, beside its arrow.
+        w()->TabPanel2()->setCurrentIndex(0);
+        w()->ListResultat_HeaderPressed(3);
+        QHeaderView *h = w()->ListResultat()->horizontalHeader();
+        QStyleOptionHeader o;
+        o.initFrom(h);
+        o.state |= QStyle::State_Horizontal;
+        o.orientation = Qt::Horizontal;
+        o.section = 3;
+        o.text = h->model()->headerData(3, Qt::Horizontal).toString();
+        o.sortIndicator = QStyleOptionHeader::SortUp;
+        o.rect = QRect(h->sectionViewportPosition(3), 0, h->sectionSize(3), h->height());
+        const QRect etiquette = h->style()->subElementRect(QStyle::SE_HeaderLabel, &o, h);
+        const QRect fleche = h->style()->subElementRect(QStyle::SE_HeaderArrow, &o, h);
+        QCOMPARE(o.text, QStringLiteral("Debit Budget"));
+        QVERIFY2(h->fontMetrics().horizontalAdvance(o.text) <= etiquette.width(),
+                 qPrintable(QStringLiteral("%1 px pour %2").arg(h->fontMetrics().horizontalAdvance(o.text)).arg(etiquette.width())));
+        QVERIFY(!fleche.isValid() || !etiquette.intersects(fleche) || fleche.left() >= etiquette.center().x());
+        QVERIFY(QFontInfo(w()->ListResultat()->font()).fixedPitch());
+        capture("montants-larges");
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     }
 
@@ -393,6 +463,66 @@ private slots:
                 QCOMPARE(QColor(img.pixel(x, y)), QColor(Qt::white));
     }
 
+    // Legends in a darker shade of their slice's hue when the hue is pale,
+    // never lighter than pure red, which stays as it is.
+    void legendesLisibles_data()
+    {
+        QTest::addColumn<int>("tranche");
+        for (int i = 0; i < 12; ++i)
+            QTest::newRow(QByteArray::number(i)) << i;
+    }
+    void legendesLisibles()
+    {
+        QFETCH(int, tranche);
+        auto lum = [](const QColor &c) {
+            auto l = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * l(c.redF()) + 0.7152 * l(c.greenF()) + 0.0722 * l(c.blueF());
+        };
+        const QColor c = QColor::fromHsvF(float(WStatResult::Teinte(tranche, 11)), 1.0f, 1.0f);
+        const QColor l = WStatResult::CouleurLegende(c);
+        // At least the contrast of pure red on white paper (about 4 to 1).
+        QVERIFY2((1.05 / (lum(l) + 0.05)) >= 3.99, qPrintable(l.name()));
+        if (l.rgb() != c.rgb())
+            QVERIFY(std::abs(l.hsvHueF() - c.hsvHueF()) < 0.01);
+        if (tranche == 0)
+            QCOMPARE(l.rgb(), QColor(Qt::red).rgb());
+    }
+
+    // Drawn: the third slice of three is yellow-green; its legend line is in
+    // the darker shade, never in the slice's own pale colour.
+    void legendeFoncee()
+    {
+        calcule();
+        cat()->remplace({{"A", m(1000), "", ""}, {"B", m(1000), "", ""}, {"C", m(1000), "", ""}}, {});
+        w()->TotalDebit = 30.0;
+        const QColor pale = QColor::fromHsvF(float(WStatResult::Teinte(2, 3)), 1.0f, 1.0f);
+        const QColor foncee = WStatResult::CouleurLegende(pale);
+        QVERIFY(foncee.rgb() != pale.rgb());
+        QImage img(450, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter g(&img);
+            g.setPen(Qt::black);
+            w()->DrawGraphDebit(g, 120, 140);
+        }
+        // Text is smoothed: pixels near a colour count as that colour.
+        auto pres = [](QRgb a, const QColor &b) {
+            return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue()) < 24;
+        };
+        int nFoncee = 0, nPale = 0;
+        // The third legend line: baseline 140 - 80 + 30.
+        for (int x = 270; x < 450; ++x)
+            for (int y = 80; y < 93; ++y) {
+                nFoncee += pres(img.pixel(x, y), foncee);
+                nPale += pres(img.pixel(x, y), pale);
+            }
+        QVERIFY(nFoncee > 10);
+        QCOMPARE(nPale, 0);
+        // The slice itself keeps its hue.
+        const double a = (2.0 / 3.0 + 1.0 / 6.0) * 2 * M_PI;
+        QCOMPARE(img.pixel(120 + int(60 * std::cos(a)), 140 + int(60 * std::sin(a))), pale.rgb());
+    }
+
     void choixDuGraphique()
     {
         calcule();
@@ -437,6 +567,26 @@ private slots:
         QCOMPARE(WStatResult::CellBackgroundPaint(v, 2), 0xE6E6E6);
         QCOMPARE(WStatResult::CellBackgroundPaint(v, 3), 0xFFFFFF);
         QCOMPARE(WStatResult::CellBackgroundPaint(v, 5), -1);      // under the last row
+    }
+
+    // Every selected row looks selected, not only the first: the user sees
+    // each row that Copy takes. The rows left unselected keep their stripes.
+    void lignesChoisiesVisibles()
+    {
+        calcule();
+        QTableView *v = w()->ListResultat();
+        selectionne(v, {1, 3});
+        const QImage img = v->viewport()->grab().toImage();
+        // Inside the budget column, which is empty on rows 1 to 3, away from
+        // the grid lines.
+        auto teinte = [&](int row) {
+            const QRect r = v->visualRect(v->model()->index(row, 3));
+            return QColor(img.pixel(r.left() + 5, r.center().y()));
+        };
+        QCOMPARE(teinte(2), QColor(QRgb(0xE6E6E6)));
+        QVERIFY(teinte(1) != QColor(Qt::white) && teinte(1) != QColor(QRgb(0xE6E6E6)));
+        QCOMPARE(teinte(3), teinte(1));
+        capture("deux-lignes-choisies");
     }
 
     void copie()
@@ -505,6 +655,41 @@ private slots:
         selectionne(v, {0});
         w()->ListResultat_DoubleClick();
         QCOMPARE(ouverts.last(), (QStringList{"f", "2", "3", "Alimentation"}));
+    }
+
+    // A refused period after an accepted one: the chart is painted again
+    // (with nothing on it) and "Detail" goes off with the rows it acted on.
+    void periodeRefuseeEffaceGraphiqueEtDetail()
+    {
+        calcule();
+        selectionne(w()->ListResultat(), {1});
+        QVERIFY(w()->BtnDetail()->isEnabled());
+        QCoreApplication::processEvents();
+        struct Peintures : QObject {
+            int n = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } peintures;
+        w()->Graphique()->installEventFilter(&peintures);
+        calcule("1/5/2006", "31/5/2006");
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{"Les dates de debut et fin de recherche sont illogiques"});
+        QVERIFY(!w()->BtnDetail()->isEnabled());
+        QTRY_VERIFY(peintures.n > 0);
+        // What that paint draws: the backdrop alone, no slice and no legend.
+        QImage img(400, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter g(&img);
+            w()->Graphique_Paint(g);
+        }
+        QImage blanc(400, 300, QImage::Format_RGB32);
+        blanc.fill(Qt::white);
+        QCOMPARE(img, blanc);
+        w()->Graphique()->removeEventFilter(&peintures);
     }
 
     void fenetreDuCompteFermee()
