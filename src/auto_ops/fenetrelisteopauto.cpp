@@ -228,6 +228,11 @@ void FenetreListeOpAuto::activeMenus(QAction *itemDeCetteFenetre)
         a->setEnabled(true);
     if (itemDeCetteFenetre)
         itemDeCetteFenetre->setEnabled(false);
+    // Nothing of these windows prints, and the budget is the account
+    // window's: here the two items would do nothing.
+    for (const char *nom : {"FilePrintSetup", "CalculBudget"})
+        if (QAction *a = Menu::item(QLatin1String(nom)))
+            a->setEnabled(false);
 }
 
 void FenetreListeOpAuto::DeplaceLigne(int de, int avant)

@@ -13,6 +13,7 @@
 #include "sons.h"
 #include "typesfichiers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <QKeyEvent>
 
 namespace {
@@ -116,6 +118,7 @@ Preferences *Preferences::instance()
 bool Preferences::existe() { return !instanceOuverte().isNull(); }
 
 Preferences::Preferences()
+    // A title and a minimise box only: neither a close box nor a zoom box.
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                | Qt::WindowMinimizeButtonHint)
 {
@@ -404,6 +407,13 @@ int Preferences::hauteur() const { return m_contenu->height(); }
 void Preferences::AddMenuHandlers()
 {
     Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
+    // This window works for no account: there is no page to set up and no
+    // budget to open from here.
+    Menu::enregistreActivation(this, [] {
+        for (const char *nom : {"FilePrintSetup", "CalculBudget"})
+            if (QAction *a = Menu::item(QLatin1String(nom)))
+                a->setEnabled(false);
+    });
 }
 
 void Preferences::Event_Open()
@@ -441,14 +451,41 @@ void Preferences::Event_Open()
     pInitialisation = false;
 
     // The stored frame, kept on the screen it was on (or the main one).
-    setHauteur(gPrefsHeight);
     const int barre = menuWidget() ? menuWidget()->sizeHint().height() : 0;
     QScreen *ecran = QGuiApplication::screenAt(QPoint(gPrefsLeft, gPrefsTop));
     if (!ecran)
         ecran = QGuiApplication::primaryScreen();
-    const QRect zone = ecran ? ecran->availableGeometry() : QRect();
+    QRect zone = ecran ? ecran->availableGeometry() : QRect();
+    // The window's own area lies inside its frame: the title bar must stay on
+    // the screen above it, and OK and Annuler at its bottom.
+    if (!zone.isNull()) {
+        const QMargins cadre = margesDuCadre();
+        zone = zone.marginsRemoved(QMargins(0, cadre.top(), 0, cadre.bottom()));
+        // A height stored on a taller screen would put OK out of reach; the
+        // designed height stays the least, whatever the screen.
+        setHauteur(qMin(gPrefsHeight, zone.height() - barre));
+    } else {
+        setHauteur(gPrefsHeight);
+    }
     const QRect r = cadreOuverture(gPrefsTop, gPrefsLeft, kLargeur, hauteur() + barre, 0, zone);
     setGeometry(r);
+}
+
+QMargins Preferences::margesDuCadre() const
+{
+    // The window manager frames the window only once it is shown: another
+    // window of the program already framed tells how thick the frame is.
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || !w->isWindow())
+            continue;
+        const QRect dedans = w->geometry();
+        const QRect cadre = w->frameGeometry();
+        if (cadre.top() < dedans.top())
+            return QMargins(dedans.left() - cadre.left(), dedans.top() - cadre.top(),
+                            cadre.right() - dedans.right(), cadre.bottom() - dedans.bottom());
+    }
+    // None yet: the style's title bar stands for it.
+    return QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
 }
 
 void Preferences::Event_Close() { memoriseCadre(); }
@@ -480,6 +517,13 @@ void Preferences::resizeEvent(QResizeEvent *e)
 
 void Preferences::closeEvent(QCloseEvent *e)
 {
+    // The window has no close box. A window manager that draws one whatever
+    // the hints say (as it draws a zoom box that does nothing) gets no answer
+    // from it either; OK, Annuler, the cancel key and Fermer close the window.
+    if (e->spontaneous()) {
+        e->ignore();
+        return;
+    }
     if (!m_fermeFaite) {
         m_fermeFaite = true;
         Event_Close();
@@ -588,6 +632,9 @@ void Preferences::nouveauSimple(ListePreferences *liste, QLineEdit *edit)
     if (edit->text().isEmpty())
         return;
     liste->ajouteLigne({EditionReglages::texteDeListe(edit->text())});
+    // The row picked before no longer shows in the emptied field: left
+    // selected, Modify would write that empty field into it.
+    liste->clearSelection();
     edit->clear();
 }
 
@@ -736,6 +783,8 @@ void Preferences::ButLibNew_Action()
     if (m_editLibelles->text().isEmpty())
         return;
     m_listLibelles->ajouteLigne(ligneModeleEditee());
+    // As for the natures: Modify must not blank the template picked before.
+    m_listLibelles->clearSelection();
     m_editLibelles->clear();
     m_editDebit->clear();
     m_editCredit->clear();

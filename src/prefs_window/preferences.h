@@ -11,6 +11,7 @@
 // the start-up sound). The rules live in the ledger (editionreglages.h); the
 // window shows them.
 #include <QList>
+#include <QMargins>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -150,6 +151,7 @@ private:
     bool choisitCouleur(RectangleCouleur *rect, quint32 &reglage, const QString &invite);
     EditionReglages::Edition editionAffichee() const;
     void memoriseCadre();
+    QMargins margesDuCadre() const;
     void redessineFenetres();
 
     QWidget *m_contenu = nullptr;

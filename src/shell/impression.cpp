@@ -6,7 +6,6 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPageSetupDialog>
 #include <QPolygon>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -17,6 +16,7 @@
 
 #include "horloge.h"
 #include "interaction.h"
+#include "miseenpage.h"
 #include "reglages.h"
 #include "routines_textes.h"
 
@@ -396,10 +396,9 @@ bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdf
 
 void DemandeFormat(QPrinter *imprimante, QWidget *parent)
 {
-    QPageSetupDialog dialogue(imprimante, parent);
-    Interaction::montreFeuille(&dialogue, QStringLiteral("Format d'impression"), [&] {
-        return dialogue.result() == QDialog::Accepted ? QStringLiteral("OK") : QStringLiteral("Annuler");
-    });
+    // The platform's page set-up refuses printers it does not drive, the PDF
+    // writer among them: the program's own dialog serves every printer.
+    MiseEnPage::demande(imprimante, parent);
 }
 
 } // namespace Impression

@@ -170,8 +170,9 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
 // file yet, `pdfPropose` (a path) is offered as the file.
 bool DemandeImpression(QPrinter *imprimante, QWidget *parent = nullptr,
                        const QString &pdfPropose = QString());
-// The page set-up dialog for `imprimante`; its answer is not looked at
-// (scripted: any text).
+// The page set-up dialog for `imprimante` (paper size and orientation, see
+// miseenpage.h); its answer is not looked at (scripted: "OK A5 Paysage",
+// "OK", "Annuler").
 void DemandeFormat(QPrinter *imprimante, QWidget *parent = nullptr);
 
 } // namespace Impression

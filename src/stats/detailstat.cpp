@@ -558,6 +558,12 @@ void DetailStat::AddMenuHandlers()
     Menu::enregistre(this, QStringLiteral("FilePrintSetup"), [this] { _FilePrintSetup_Action(); });
     Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
     Menu::enregistre(this, QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
+    // The budget is the account's: it opens for the account window this
+    // detail was taken from, as that window's own command does.
+    Menu::enregistre(this, QStringLiteral("CalculBudget"), [this] {
+        if (pCompte)
+            pCompte->_CalculBudget_Action();
+    });
     Menu::enregistreActivation(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -565,9 +571,10 @@ void DetailStat::Event_EnableMenuItems()
 {
     if (QAction *a = Menu::FilePrint())
         a->setEnabled(true);
-    // Nothing to save once the account window has closed.
-    if (QAction *a = Menu::FileSave())
-        a->setEnabled(!pCompte.isNull());
+    // Nothing to save, and no budget to open, once the account window has closed.
+    for (const char *nom : {"FileSave", "CalculBudget"})
+        if (QAction *a = Menu::item(QLatin1String(nom)))
+            a->setEnabled(!pCompte.isNull());
 }
 
 bool DetailStat::_FilePrint_Action()

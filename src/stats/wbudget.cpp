@@ -1,5 +1,6 @@
 #include "wbudget.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -284,6 +285,13 @@ void WBudget::resizeEvent(QResizeEvent *e)
 void WBudget::AddMenuHandlers()
 {
     Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
+    // Nothing of this window prints, and Budget from here would prepare it
+    // again for its account, dropping what OK has not written yet.
+    Menu::enregistreActivation(this, [] {
+        for (const char *nom : {"FilePrintSetup", "CalculBudget"})
+            if (QAction *a = Menu::item(QLatin1String(nom)))
+                a->setEnabled(false);
+    });
 }
 
 bool WBudget::_FileFermer_Action()

@@ -685,14 +685,28 @@ void WStatResult::AddMenuHandlers()
     Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
     Menu::enregistre(this, QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
     Menu::enregistre(this, QStringLiteral("FilePrint"), [this] { _FilePrint_Action(); });
+    // The budget is the account's: it opens for the account window these
+    // statistics were computed on, as that window's own command does.
+    Menu::enregistre(this, QStringLiteral("CalculBudget"), [this] {
+        if (pCompte)
+            pCompte->_CalculBudget_Action();
+    });
     Menu::enregistreActivation(this, [this] { Event_EnableMenuItems(); });
 }
 
 void WStatResult::Event_EnableMenuItems()
 {
-    for (const char *nom : {"FileSave", "FilePrint", "EditCopy"})
+    if (QAction *a = Menu::EditCopy())
+        a->setEnabled(true);
+    // Saving, printing and the budget need the account; once its window has
+    // closed they would do nothing.
+    for (const char *nom : {"FileSave", "FilePrint", "CalculBudget"})
         if (QAction *a = Menu::item(QLatin1String(nom)))
-            a->setEnabled(true);
+            a->setEnabled(!pCompte.isNull());
+    // Each print starts from the default page: there is no page set-up here
+    // for the item to change.
+    if (QAction *a = Menu::item(QStringLiteral("FilePrintSetup")))
+        a->setEnabled(false);
 }
 
 QString WStatResult::texteCopie() const

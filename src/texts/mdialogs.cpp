@@ -18,6 +18,11 @@
     T(efTraducteur, " ") \
     T(efRechercher, "Rechercher :") \
     T(efCommentRecherche, "\xEF\xA3\xBF" "-G : pour continuer la recherche.") /* U+F8FF: the command key */ \
+    T(TitreFormatImpression, "Format d'impression") \
+    T(efFormatPapier, "Format du papier :") \
+    T(efOrientation, "Orientation :") \
+    T(rbPortrait, "Portrait") \
+    T(rbPaysage, "Paysage") \
     T(efenteteOpAutoMois, " \tDate\ttype\tDescription\t \tDébit\tCrédit\tSolde") \
     T(efenteteOpAutoAnnuelles, " \tDate\ttype\tDescription\t \tDébit\tCrédit\tSolde") \
     T(EcrireAutos, "Voulez-vous écrire les opérations automatiques ?") \

@@ -22,6 +22,12 @@ QString efAuteur(const QString &langue = QString());
 QString efTraducteur(const QString &langue = QString());
 QString efRechercher(const QString &langue = QString());
 QString efCommentRecherche(const QString &langue = QString());
+// The page set-up dialog.
+QString TitreFormatImpression(const QString &langue = QString());
+QString efFormatPapier(const QString &langue = QString());
+QString efOrientation(const QString &langue = QString());
+QString rbPortrait(const QString &langue = QString());
+QString rbPaysage(const QString &langue = QString());
 QString efenteteOpAutoMois(const QString &langue = QString());
 QString efenteteOpAutoAnnuelles(const QString &langue = QString());
 QString EcrireAutos(const QString &langue = QString());

@@ -724,6 +724,9 @@ private slots:
         Menu::metAJour(w);
         QVERIFY(Menu::FileSave()->isEnabled());
         QVERIFY(!Menu::OpAutoMois()->isEnabled());
+        // Items nothing here would answer are off.
+        QVERIFY(!Menu::item(QStringLiteral("FilePrintSetup"))->isEnabled());
+        QVERIFY(!Menu::item(QStringLiteral("CalculBudget"))->isEnabled());
         QVERIFY(Menu::aUnGestionnaire(w, QStringLiteral("FileFermer")));
         QVERIFY(Menu::aUnGestionnaire(w, QStringLiteral("FileSave")));
         // The monthly form keeps its place with the account, without marking it modified.

@@ -11,6 +11,7 @@
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTreeView>
+#include <QWindow>
 
 #include "controlespreferences.h"
 #include "erreurwindow.h"
@@ -295,6 +296,76 @@ private slots:
         QCOMPARE(gPrefsHeight, 542);
     }
 
+    // A height stored on a taller screen: the window, OK and Annuler stay on
+    // this one; never below the designed height.
+    void hauteurBorneeALEcran_data()
+    {
+        QTest::addColumn<int>("stockee");
+        QTest::newRow("taller than the screen") << 2000;
+        QTest::newRow("far taller") << 32000;
+        QTest::newRow("below the least") << 300;
+    }
+    void hauteurBorneeALEcran()
+    {
+        QFETCH(int, stockee);
+        QScreen *ecran = QGuiApplication::primaryScreen();
+        QVERIFY(ecran);
+        const QRect zone = ecran->availableGeometry();
+        gPrefsTop = zone.top() + 50;
+        gPrefsLeft = zone.left() + 10;
+        gPrefsHeight = stockee;
+        Preferences *p = ouvre();
+        QVERIFY(p->hauteur() >= Preferences::kHauteurMin);
+        if (stockee < Preferences::kHauteurMin) {
+            QCOMPARE(p->hauteur(), Preferences::kHauteurMin);
+        } else {
+            QVERIFY(p->hauteur() < stockee);
+            QVERIFY2(zone.contains(p->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                .arg(p->geometry().x()).arg(p->geometry().y()).arg(p->geometry().width()).arg(p->geometry().height())));
+            for (QPushButton *b : {p->ButtonOK(), p->ButtonAnnuler()})
+                QVERIFY(zone.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())));
+            // The screen's height is used, not given away.
+            QVERIFY(p->hauteur() > zone.height() - 100);
+        }
+        const int h = p->hauteur();
+        p->close();
+        QCOMPARE(gPrefsHeight, h);
+    }
+
+    // The frame has a title and a minimise box, no close box and no zoom box;
+    // a close box drawn by the window manager all the same closes nothing.
+    void cadreSansFermeture()
+    {
+        Preferences *p = ouvre();
+        const Qt::WindowFlags f = p->windowFlags();
+        QVERIFY(f & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(f & (Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        // As the window manager asks: to the platform window, from outside.
+        QCloseEvent demande;
+        QCoreApplication::sendEvent(p->windowHandle(), &demande);
+        QVERIFY(!demande.isAccepted());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(Preferences::existe());
+        QVERIFY(p->isVisible());
+        p->ButtonAnnuler_Action();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Preferences::existe());
+    }
+
+    // This window works for no account: the account's page set-up and budget
+    // are off while it is in front; Fermer closes it.
+    void menuSansCompte()
+    {
+        Preferences *p = ouvre();
+        Menu::metAJour(p);
+        QVERIFY(!Menu::item(QStringLiteral("FilePrintSetup"))->isEnabled());
+        QVERIFY(!Menu::item(QStringLiteral("CalculBudget"))->isEnabled());
+        QVERIFY(Menu::choisit(QStringLiteral("FileFermer"), p));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!Preferences::existe());
+    }
+
     // The settings are written at quit before the windows still open close:
     // the frame of an open window is already in them.
     void cadreSuiviFenetreOuverte()
@@ -388,7 +459,7 @@ private slots:
         QVERIFY(p->ButCatNew()->isEnabled());
         QTest::mouseClick(p->ButCatNew(), Qt::LeftButton);
         QCOMPARE(textes(l), avant + QStringList{"Sante"});
-        QCOMPARE(l->lignesSelectionnees(), QList<int>({1, 2}));
+        QVERIFY(l->lignesSelectionnees().isEmpty()); // see creerNeGardeAucuneLigne
         QVERIFY(!p->ButCatNew()->isEnabled());
         p->ButCatNew_Action(); // empty field: nothing
         QCOMPARE(l->nbLignes(), avant.size() + 1);
@@ -405,6 +476,48 @@ private slots:
         p->EditCategories()->setText(QStringLiteral("X"));
         p->ButCatModif_Action();
         QCOMPARE(l->cellule(0, 0), QStringLiteral("Loyer charges"));
+    }
+
+    // After Creer nothing stays picked: Modify would otherwise write the
+    // emptied fields into the row picked before.
+    void creerNeGardeAucuneLigne_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("natures") << 0;
+        QTest::newRow("categories") << 1;
+        QTest::newRow("templates") << 2;
+    }
+    void creerNeGardeAucuneLigne()
+    {
+        QFETCH(int, page);
+        Preferences *p = ouvre();
+        p->TabPanel1()->setCurrentIndex(page);
+        ListePreferences *l = page == 0 ? p->ListTypes() : page == 1 ? p->ListCategories() : p->ListLibelles();
+        QLineEdit *champ = page == 0 ? p->EditTypes() : page == 1 ? p->EditCategories() : p->EditLibelles();
+        QPushButton *nouveau = page == 0 ? p->ButTypeNew() : page == 1 ? p->ButCatNew() : p->ButLibNew();
+        QPushButton *modif = page == 0 ? p->ButTypeModif() : page == 1 ? p->ButCatModif() : p->ButLibModif();
+        QPushButton *suppr = page == 0 ? p->ButTypeDel() : page == 1 ? p->ButCatDel() : p->ButLibDel();
+        QList<QStringList> avant;
+        for (int r = 0; r < l->nbLignes(); ++r)
+            avant << l->ligne(r);
+        l->selectionneLignes({1});
+        QVERIFY(modif->isEnabled());
+        champ->selectAll();
+        QTest::keyClicks(champ, QStringLiteral("Nouveau"));
+        QTest::mouseClick(nouveau, Qt::LeftButton);
+        QCOMPARE(l->nbLignes(), avant.size() + 1);
+        QCOMPARE(l->cellule(l->nbLignes() - 1, 0), QStringLiteral("Nouveau"));
+        QVERIFY(l->lignesSelectionnees().isEmpty());
+        QCOMPARE(etat(nouveau, modif, suppr), (Boutons{false, false, false}));
+        // Return in the emptied field presses the disabled Modify: nothing.
+        QTest::keyClick(champ, Qt::Key_Return);
+        modif->click();
+        for (int r = 0; r < avant.size(); ++r)
+            QCOMPARE(l->ligne(r), avant.at(r));
+        QCOMPARE(l->nbLignes(), avant.size() + 1);
+        // Picking a row enables Modify again.
+        l->selectionneLignes({0});
+        QVERIFY(modif->isEnabled());
     }
 
     void categorieOfferteApresChangementDOnglet()
