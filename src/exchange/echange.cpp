@@ -1,8 +1,8 @@
 #include "echange.h"
 
 #include <QFile>
-#include <QHash>
 #include <QIODevice>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -18,6 +18,7 @@
 
 #include "compte.h"
 #include "disque.h"
+#include "grandsblocs.h"
 #include "modeles.h"
 #include "montant.h"
 #include "routines.h"
@@ -286,8 +287,9 @@ private:
 };
 
 // The texts of the file each read once: the bytes of a field give the
-// reference they had the first time. Fields undone from doubled quotes are
-// kept here so that their bytes stay while the reading lasts.
+// reference they had the first time (open addressing, keyed by the bytes).
+// Fields undone from doubled quotes are kept here so that their bytes stay
+// while the reading lasts.
 class Textes {
 public:
     Textes(TableOperations &t, const Decodeur &d) : table_(t), decodeur_(d) {}
@@ -296,23 +298,62 @@ public:
     {
         if (o.isEmpty())
             return;
-        QHash<QByteArrayView, quint32> &h = col == Col::ColNature ? natures_ : autres_;
-        const auto it = h.constFind(o);
-        if (it != h.constEnd()) {
-            table_.setRef(i, col, it.value());
-            return;
+        const bool nature = col == Col::ColNature;
+        const size_t h = hachage(o, nature);
+        const size_t masque = cases_.size() - 1;
+        size_t k = h & masque;
+        for (;; k = (k + 1) & masque) {
+            const Case &c = cases_[k];
+            if (c.taille < 0)
+                break;
+            if (c.hachage == h && c.nature == nature && c.taille == o.size() && std::memcmp(c.octets, o.data(), size_t(o.size())) == 0) {
+                table_.setRef(i, col, c.ref);
+                return;
+            }
         }
         table_.setTexteRef(i, col, NettoieTexte(decodeur_.texte(o)));
         if (copie)
             o = copies_.emplace_back(o.toByteArray());
-        h.insert(o, table_.refDe(i, col));
+        cases_[k] = {o.data(), o.size(), h, table_.refDe(i, col), nature};
+        if (2 * ++nombre_ > cases_.size())
+            agrandis();
     }
 
 private:
+    struct Case {
+        const char *octets = nullptr;
+        qsizetype taille = -1; // -1: empty
+        size_t hachage = 0;
+        quint32 ref = 0;
+        bool nature = false;
+    };
+    // Natures and the other texts are told apart: a nature of digits is a number.
+    static size_t hachage(QByteArrayView o, bool nature)
+    {
+        size_t h = nature ? 14695981039346656037u : 1099511628211u;
+        for (char c : o)
+            h = (h ^ uchar(c)) * 1099511628211u;
+        return (h ^ (h >> 29)) | 1;
+    }
+    void agrandis()
+    {
+        std::vector<Case> anciennes(cases_.size() * 2);
+        anciennes.swap(cases_);
+        const size_t masque = cases_.size() - 1;
+        for (const Case &a : anciennes) {
+            if (a.taille < 0)
+                continue;
+            size_t k = a.hachage & masque;
+            while (cases_[k].taille >= 0)
+                k = (k + 1) & masque;
+            cases_[k] = a;
+        }
+    }
+
     TableOperations &table_;
     const Decodeur &decodeur_;
-    QHash<QByteArrayView, quint32> natures_;
-    QHash<QByteArrayView, quint32> autres_;
+    std::vector<Case> cases_ = std::vector<Case>(1024);
+    size_t nombre_ = 0;
     std::deque<QByteArray> copies_;
 };
 
@@ -380,15 +421,20 @@ ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte)
     const qsizetype n = octets.size();
     qsizetype debut = 0;
     int numero = 0;
+    // The next CR, looked for again only once passed: most files hold none.
+    qsizetype prochainCR = -1;
     while (debut < n) {
-        qsizetype fin = debut;
-        while (fin < n && p[fin] != '\n' && p[fin] != '\r')
-            ++fin;
+        if (prochainCR < debut) {
+            const void *cr = std::memchr(p + debut, '\r', size_t(n - debut));
+            prochainCR = cr ? static_cast<const char *>(cr) - p : n;
+        }
+        const void *lf = std::memchr(p + debut, '\n', size_t(prochainCR - debut));
+        const qsizetype fin = lf ? static_cast<const char *>(lf) - p : prochainCR;
         ++numero;
         const QByteArrayView ligne(p + debut, fin - debut);
-        if (fin < n && p[fin] == '\r' && fin + 1 < n && p[fin + 1] == '\n')
-            ++fin;
         debut = fin + 1;
+        if (fin < n && p[fin] == '\r' && fin + 1 < n && p[fin + 1] == '\n')
+            ++debut;
         // Empty lines, and lines of blanks (a file's last line end, a blank
         // line, a spreadsheet's padding), carry no operation.
         if (std::all_of(ligne.begin(), ligne.end(), blanc))
@@ -884,8 +930,31 @@ ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
         return r;
     }
     if (format == Format::TXT || format == Format::CSV) {
+        // A large file is read into a block of large pages (see GrandsBlocs);
+        // the bytes given to the reader only point into it.
+        const qint64 taille = f.size();
+        const size_t tailleBloc = taille > 0 ? size_t(taille) : 0;
+        char *bloc = tailleBloc >= GrandsBlocs::kSeuil ? static_cast<char *>(GrandsBlocs::alloue(tailleBloc))
+                                                       : nullptr;
+        const auto libereBloc = qScopeGuard([&bloc, tailleBloc] { GrandsBlocs::libere(bloc, tailleBloc); });
         QByteArray octets;
-        if (!litBorne(f, octets) || f.error() != QFileDevice::NoError) {
+        bool entier = true;
+        if (bloc) {
+            qint64 lus = 0;
+            while (lus < taille) {
+                const qint64 n = f.read(bloc + lus, taille - lus);
+                if (n <= 0)
+                    break;
+                lus += n;
+            }
+            // Whatever the file gained since its size was taken, up to the limit.
+            QByteArray reste;
+            entier = litBorne(f, reste) && lus + reste.size() <= kTailleMaxImport;
+            octets = reste.isEmpty() ? QByteArray::fromRawData(bloc, lus) : QByteArray(bloc, lus) + reste;
+        } else {
+            entier = litBorne(f, octets);
+        }
+        if (!entier || f.error() != QFileDevice::NoError) {
             r.erreur = Erreur::Lecture;
             return r;
         }
