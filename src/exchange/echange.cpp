@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QScopeGuard>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -18,7 +17,6 @@
 
 #include "compte.h"
 #include "disque.h"
-#include "grandsblocs.h"
 #include "modeles.h"
 #include "montant.h"
 #include "routines.h"
@@ -396,104 +394,128 @@ bool centimesDuChamp(QByteArrayView o, const Marques &m, const Decodeur &dec, qi
     return true;
 }
 
-ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte)
+// The reader: lines in, rows of a table out, then the table appended to the
+// account. It is given the file's bytes whole or block by block; a block
+// ends on a line end, so that every line it is given is whole.
+class Lecteur {
+public:
+    Lecteur(Sorte sorte, bool utf8, qsizetype lignesPrevues)
+        : sorte_(sorte), decodeur_(utf8), marques_(table_.marques()), textes_(table_, decodeur_),
+          date_(10, Qt::Uninitialized)
+    {
+        table_.reserve(lignesPrevues);
+    }
+
+    // The lines of `octets`, all of them whole (the last one needs no end);
+    // false once the reading stopped at a refused line. `stables`: the
+    // bytes stay while the reading lasts (else every text met is copied).
+    bool lignes(QByteArrayView octets, bool stables)
+    {
+        const char *p = octets.data();
+        const qsizetype n = octets.size();
+        qsizetype debut = 0;
+        // The next CR, looked for again only once passed: most files hold none.
+        qsizetype prochainCR = -1;
+        while (debut < n) {
+            if (prochainCR < debut) {
+                const void *cr = std::memchr(p + debut, '\r', size_t(n - debut));
+                prochainCR = cr ? static_cast<const char *>(cr) - p : n;
+            }
+            const void *lf = std::memchr(p + debut, '\n', size_t(prochainCR - debut));
+            const qsizetype fin = lf ? static_cast<const char *>(lf) - p : prochainCR;
+            ++numero_;
+            const QByteArrayView ligne(p + debut, fin - debut);
+            debut = fin + 1;
+            if (fin < n && p[fin] == '\r' && fin + 1 < n && p[fin + 1] == '\n')
+                ++debut;
+            if (!this->ligne(ligne, stables ? octets : QByteArrayView()))
+                return false;
+        }
+        return true;
+    }
+
+    ResultatImport termine(Compte &compte);
+
+private:
+    bool ligne(QByteArrayView ligne, QByteArrayView octetsStables);
+
+    Sorte sorte_;
+    Decodeur decodeur_;
+    TableOperations table_; // the current marks
+    Marques marques_;
+    Textes textes_;
+    Champs champs_;
+    QString date_;
+    int numero_ = 0;
+    ResultatImport resultat_;
+};
+
+bool Lecteur::ligne(QByteArrayView ligne, QByteArrayView octetsStables)
 {
-    ResultatImport resultat;
-    bool utf8 = false;
-    if (octets.startsWith("\xEF\xBB\xBF")) {
-        octets = octets.sliced(3);
-        utf8 = true;
-    } else {
-        bool haut = false;
-        utf8 = utf8Valide(octets, haut) && haut;
+    // Empty lines, and lines of blanks (a file's last line end, a blank
+    // line, a spreadsheet's padding), carry no operation.
+    if (std::all_of(ligne.begin(), ligne.end(), blanc))
+        return true;
+    if (sorte_ == Sorte::TXT)
+        champs_.txt(ligne);
+    else
+        champs_.csv(ligne);
+    const QByteArrayView *v = champs_.v;
+    // A line of some other layout (a heading, a bank's own columns, bytes
+    // of a picture) stops the reading where it stands.
+    if (decodeur_.nbCaracteres(v[0]) > 1 || !champDate(v[1]) || !champDate(v[2]) || !champDate(v[3])) {
+        resultat_.ligneNonReconnue = true;
+        resultat_.numeroLigneRefusee = numero_;
+        return false;
     }
-    const Decodeur decodeur(utf8);
-
-    TableOperations table; // the current marks
-    const Marques marques = table.marques();
-    // About sixty bytes a line in the program's own files.
-    table.reserve(octets.size() / 64 + 1);
-    Textes textes(table, decodeur);
-    Champs champs;
-    QString date(10, Qt::Uninitialized);
-
-    const char *p = octets.data();
-    const qsizetype n = octets.size();
-    qsizetype debut = 0;
-    int numero = 0;
-    // The next CR, looked for again only once passed: most files hold none.
-    qsizetype prochainCR = -1;
-    while (debut < n) {
-        if (prochainCR < debut) {
-            const void *cr = std::memchr(p + debut, '\r', size_t(n - debut));
-            prochainCR = cr ? static_cast<const char *>(cr) - p : n;
+    qint64 montants[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        if (!v[7 + k].isEmpty() && !centimesDuChamp(v[7 + k], marques_, decodeur_, montants[k])) {
+            resultat_.montantRefuse = true;
+            resultat_.numeroLigneRefusee = numero_;
+            return false;
         }
-        const void *lf = std::memchr(p + debut, '\n', size_t(prochainCR - debut));
-        const qsizetype fin = lf ? static_cast<const char *>(lf) - p : prochainCR;
-        ++numero;
-        const QByteArrayView ligne(p + debut, fin - debut);
-        debut = fin + 1;
-        if (fin < n && p[fin] == '\r' && fin + 1 < n && p[fin + 1] == '\n')
-            ++debut;
-        // Empty lines, and lines of blanks (a file's last line end, a blank
-        // line, a spreadsheet's padding), carry no operation.
-        if (std::all_of(ligne.begin(), ligne.end(), blanc))
-            continue;
-        if (sorte == Sorte::TXT)
-            champs.txt(ligne);
+    }
+
+    TableOperations &table = table_;
+    const qsizetype i = table.ajoute();
+    if (v[0].size() == 1 && (v[0][0] == ' ' || v[0][0] == 'x' || v[0][0] == 'X'))
+        table.setMarque(i, v[0][0] == ' ' ? u" " : v[0][0] == 'x' ? u"x" : u"X");
+    else if (!v[0].isEmpty())
+        table.setTexte(i, Col::ColPointage, NettoieTexte(decodeur_.texte(v[0])));
+    char16_t *d = reinterpret_cast<char16_t *>(date_.data());
+    ajouteZeros(d, v[1], 2);
+    *d++ = u'/';
+    ajouteZeros(d, v[2], 2);
+    *d++ = u'/';
+    ajouteZeros(d, v[3], 4);
+    table.setDateCorrecte(i, date_);
+    const char *debutStable = octetsStables.data();
+    const char *finStable = debutStable + octetsStables.size();
+    for (int col = Col::ColNature; col <= Col::ColCategorie; ++col) {
+        const QByteArrayView o = v[col + 2];
+        // A field undone from doubled quotes, or read from a block that
+        // will be replaced, is kept by copy.
+        const bool copie = o.data() < debutStable || o.data() >= finStable;
+        textes_.pose(i, col, o, copie);
+    }
+    for (int k = 0; k < 3; ++k) {
+        const qint64 c = montants[k];
+        if (c > -kMontantExact && c < kMontantExact)
+            table.setMontant(i, Col::ColDebit + k, c);
         else
-            champs.csv(ligne);
-        const QByteArrayView *v = champs.v;
-        // A line of some other layout (a heading, a bank's own columns,
-        // bytes of a picture) stops the reading where it stands.
-        if (decodeur.nbCaracteres(v[0]) > 1 || !champDate(v[1]) || !champDate(v[2]) || !champDate(v[3])) {
-            resultat.ligneNonReconnue = true;
-            resultat.numeroLigneRefusee = numero;
-            break;
-        }
-        qint64 montants[3] = {0, 0, 0};
-        bool refuse = false;
-        for (int k = 0; k < 3 && !refuse; ++k)
-            if (!v[7 + k].isEmpty() && !centimesDuChamp(v[7 + k], marques, decodeur, montants[k]))
-                refuse = true;
-        if (refuse) {
-            resultat.montantRefuse = true;
-            resultat.numeroLigneRefusee = numero;
-            break;
-        }
-
-        const qsizetype i = table.ajoute();
-        if (v[0].size() == 1 && (v[0][0] == ' ' || v[0][0] == 'x' || v[0][0] == 'X'))
-            table.setMarque(i, v[0][0] == ' ' ? u" " : v[0][0] == 'x' ? u"x" : u"X");
-        else if (!v[0].isEmpty())
-            table.setTexte(i, Col::ColPointage, NettoieTexte(decodeur.texte(v[0])));
-        char16_t *d = reinterpret_cast<char16_t *>(date.data());
-        ajouteZeros(d, v[1], 2);
-        *d++ = u'/';
-        ajouteZeros(d, v[2], 2);
-        *d++ = u'/';
-        ajouteZeros(d, v[3], 4);
-        table.setDateCorrecte(i, date);
-        const bool copie = sorte == Sorte::CSV;
-        for (int col = Col::ColNature; col <= Col::ColCategorie; ++col) {
-            const QByteArrayView o = v[col + 2];
-            // Only an undone field lives outside the file's bytes.
-            const bool hors = copie && (o.data() < p || o.data() >= p + n);
-            textes.pose(i, col, o, hors);
-        }
-        for (int k = 0; k < 3; ++k) {
-            const qint64 c = montants[k];
-            if (c > -kMontantExact && c < kMontantExact)
-                table.setMontant(i, Col::ColDebit + k, c);
-            else
-                table.setTexte(i, Col::ColDebit + k, FormatMontantCentimesAvec(c, marques.decimale, marques.groupe));
-        }
+            table.setTexte(i, Col::ColDebit + k, FormatMontantCentimesAvec(c, marques_.decimale, marques_.groupe));
     }
+    return true;
+}
 
+ResultatImport Lecteur::termine(Compte &compte)
+{
+    ResultatImport resultat = resultat_;
     ModeleOperations &liste = compte.ListOperation;
     const int avant = liste.nbLignes();
-    resultat.lignesAjoutees = int(table.taille());
-    if (table.taille() == 0)
+    resultat.lignesAjoutees = int(table_.taille());
+    if (table_.taille() == 0)
         return resultat;
 
     // The list keeps counting as sorted by date only while the new rows
@@ -502,8 +524,8 @@ ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte)
         const int sens = compte.TriListOperation;
         qint32 precedente = avant > 0 ? liste.cleDate(avant - 1) : 0;
         bool enOrdre = true;
-        for (qsizetype i = 0; i < table.taille() && enOrdre; ++i) {
-            const qint32 cle = table.at(i).cle;
+        for (qsizetype i = 0; i < table_.taille() && enOrdre; ++i) {
+            const qint32 cle = table_.at(i).cle;
             if (i > 0 || avant > 0)
                 enOrdre = sens == 1 ? cle >= precedente : cle <= precedente;
             precedente = cle;
@@ -514,8 +536,115 @@ ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte)
     // Rows appended at the end keep no other column's order either.
     if (compte.TriListOperation != 1 && compte.TriListOperation != -1)
         liste.setColonneTriee(-1);
-    liste.ajouteTable(std::move(table));
+    liste.ajouteTable(std::move(table_));
     return resultat;
+}
+
+// Lines ends in the bytes: a bound on the number of lines.
+qsizetype finsDeLigne(QByteArrayView o)
+{
+    qsizetype n = 0;
+    for (char c : o)
+        n += (c == '\n') | (c == '\r');
+    return n;
+}
+
+ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte)
+{
+    bool utf8 = false;
+    if (octets.startsWith("\xEF\xBB\xBF")) {
+        octets = octets.sliced(3);
+        utf8 = true;
+    } else {
+        bool haut = false;
+        utf8 = utf8Valide(octets, haut) && haut;
+    }
+    Lecteur lecteur(sorte, utf8, finsDeLigne(octets) + 1);
+    lecteur.lignes(octets, true);
+    return lecteur.termine(compte);
+}
+
+// A regular file read block by block, so that its bytes are never held
+// whole: a first pass tells its encoding and counts its line ends, a second
+// one gives its lines to the reader. Nothing is read past the largest
+// exchange file; false when the file could not be read (or was too large).
+bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resultat)
+{
+    constexpr qsizetype kBlocLecture = qsizetype(1) << 20;
+    QByteArray tampon(kBlocLecture, Qt::Uninitialized);
+    bool bom = false, valide = true, haut = false;
+    qsizetype fins = 0;
+    qint64 total = 0;
+    for (;;) {
+        qint64 n = f.read(tampon.data(), kBlocLecture);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (total == 0)
+            bom = QByteArrayView(tampon.constData(), n).startsWith("\xEF\xBB\xBF");
+        if (n == kBlocLecture) {
+            // A character cut by the block's end is read with the next block.
+            qsizetype j = n - 1;
+            while (j > n - 4 && (uchar(tampon[j]) & 0xC0) == 0x80)
+                --j;
+            const uchar tete = uchar(tampon[j]);
+            const qsizetype longueur = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
+            if (n - j < longueur && n - j < 4) {
+                n = j;
+                if (!f.seek(f.pos() - (kBlocLecture - j)))
+                    return false;
+            }
+        }
+        total += n;
+        if (total > kTailleMaxImport)
+            return false;
+        const QByteArrayView v(tampon.constData(), n);
+        fins += finsDeLigne(v);
+        if (!bom && valide) {
+            bool h = false;
+            valide = utf8Valide(v, h);
+            haut = haut || h;
+        }
+    }
+    if (!f.seek(bom ? 3 : 0))
+        return false;
+    qint64 aLire = total - (bom ? 3 : 0);
+    Lecteur lecteur(sorte, bom || (valide && haut), fins + 1);
+    qsizetype garde = 0; // the start of a line, carried over from the block before
+    for (;;) {
+        if (tampon.size() < garde + kBlocLecture)
+            tampon.resize(garde + kBlocLecture);
+        const qint64 n = aLire > 0 ? f.read(tampon.data() + garde, std::min<qint64>(kBlocLecture, aLire)) : 0;
+        if (n < 0)
+            return false;
+        aLire -= n;
+        if (n == 0) {
+            // The end: what is left is the last line.
+            lecteur.lignes(QByteArrayView(tampon.constData(), garde), false);
+            break;
+        }
+        const qsizetype fin = garde + qsizetype(n);
+        // The lines up to the last line end known whole: a CR at the very
+        // end may still have its LF in the next block.
+        qsizetype m = 0;
+        if (tampon[fin - 1] == '\n') {
+            m = fin;
+        } else {
+            for (qsizetype k = fin - 2; k >= 0; --k) {
+                if (tampon[k] == '\n' || tampon[k] == '\r') {
+                    m = k + 1;
+                    break;
+                }
+            }
+        }
+        if (!lecteur.lignes(QByteArrayView(tampon.constData(), m), false))
+            break;
+        garde = fin - m;
+        std::memmove(tampon.data(), tampon.constData() + m, size_t(garde));
+    }
+    resultat = lecteur.termine(compte);
+    return true;
 }
 
 // Reads t whole, or nothing (false) when it holds more than the largest
@@ -930,37 +1059,11 @@ ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
         return r;
     }
     if (format == Format::TXT || format == Format::CSV) {
-        // A large file is read into a block of large pages (see GrandsBlocs);
-        // the bytes given to the reader only point into it.
-        const qint64 taille = f.size();
-        const size_t tailleBloc = taille > 0 ? size_t(taille) : 0;
-        char *bloc = tailleBloc >= GrandsBlocs::kSeuil ? static_cast<char *>(GrandsBlocs::alloue(tailleBloc))
-                                                       : nullptr;
-        const auto libereBloc = qScopeGuard([&bloc, tailleBloc] { GrandsBlocs::libere(bloc, tailleBloc); });
-        QByteArray octets;
-        bool entier = true;
-        if (bloc) {
-            qint64 lus = 0;
-            while (lus < taille) {
-                const qint64 n = f.read(bloc + lus, taille - lus);
-                if (n <= 0)
-                    break;
-                lus += n;
-            }
-            // Whatever the file gained since its size was taken, up to the limit.
-            QByteArray reste;
-            entier = litBorne(f, reste) && lus + reste.size() <= kTailleMaxImport;
-            octets = reste.isEmpty() ? QByteArray::fromRawData(bloc, lus) : QByteArray(bloc, lus) + reste;
-        } else {
-            entier = litBorne(f, octets);
-        }
-        if (!entier || f.error() != QFileDevice::NoError) {
+        if (!importeEnBlocs(compte, f, format == Format::TXT ? Sorte::TXT : Sorte::CSV, r.import)) {
             r.erreur = Erreur::Lecture;
             return r;
         }
         f.close();
-        r.import = format == Format::TXT ? ImporterTXT(compte, octets) : ImporterCSV(compte, octets);
-        octets = QByteArray();
         rendMemoire();
     } else {
         r.erreur = Erreur::FormatInconnu;

@@ -649,6 +649,56 @@ private slots:
         QCOMPARE(c.ListOperation.cellule(0, 3), champ);
     }
 
+
+    // A file read block by block gives the rows of the same bytes read
+    // whole, wherever a block's end falls: inside a CR LF, inside a UTF-8
+    // character, inside a field.
+    void fichierParBlocs()
+    {
+        QTemporaryDir dossier;
+        const QByteArray speciale = "x\t01\t02\t2024\tn\t\xe2\x82\xac\xc3\xa9\xe2\x82\xac\tc\t1,00\t\t\t\r\n";
+        const qsizetype bloc = qsizetype(1) << 20;
+        for (qsizetype decalage = 1; decalage <= speciale.size() + 1; ++decalage) {
+            QByteArray o;
+            const QByteArray ligne = " \t03\t04\t2024\tCarte\tCaf\xc3\xa9\tDivers\t12,50\t\t\t\r\n";
+            while (o.size() + ligne.size() * 2 < bloc - decalage)
+                o += ligne;
+            // One line of the length that brings the special line where wanted.
+            const qsizetype manque = bloc - decalage - o.size();
+            QByteArray ajust = " \t03\t04\t2024\tCarte\t\tDivers\t\t\t\t\r\n";
+            ajust.insert(19, QByteArray(manque - ajust.size(), 'a'));
+            o += ajust + speciale + o.left(3 * ligne.size()) + speciale.left(speciale.size() - 2);
+            QCOMPARE(o.indexOf(speciale), bloc - decalage);
+            const QString chemin = dossier.filePath("blocs.txt");
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(o);
+            f.close();
+            Compte parBlocs, entier;
+            const ResultatFichier r = ImporteFichier(parBlocs, chemin);
+            QCOMPARE(r.erreur, Erreur::Aucune);
+            ImporterTXT(entier, o);
+            QCOMPARE(parBlocs.ListOperation.nbLignes(), entier.ListOperation.nbLignes());
+            QCOMPARE(LignesTXT(parBlocs.ListOperation, {int(o.count('\n')) - 4, int(o.count('\n'))}),
+                     LignesTXT(entier.ListOperation, {int(o.count('\n')) - 4, int(o.count('\n'))}));
+            QCOMPARE(parBlocs.ListOperation.cellule(parBlocs.ListOperation.nbLignes() - 1, 3), QStringLiteral("€é€"));
+        }
+        // A line longer than a block, and an amount refused past the first block.
+        QByteArray o = "\t01\t02\t2024\tn\t" + QByteArray(3 * bloc, 'l') + "\tc\t1,00\t\t\t\n";
+        o += o + "\t01\t02\t2024\tn\tl\tc\t1,2,3\t\t\t\n";
+        const QString chemin = dossier.filePath("longue.txt");
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(o);
+        f.close();
+        Compte c;
+        const ResultatFichier r = ImporteFichier(c, chemin);
+        QCOMPARE(r.erreur, Erreur::MontantRefuse);
+        QCOMPARE(r.import.numeroLigneRefusee, 3);
+        QCOMPARE(c.ListOperation.nbLignes(), 2);
+        QCOMPARE(c.ListOperation.cellule(1, 3).size(), 3 * bloc);
+    }
+
     // Whatever the path names, the import returns at once: a FIFO, a link
     // to an endless device, a folder are refused unread and the account is
     // left as it was.
