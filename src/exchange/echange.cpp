@@ -204,9 +204,10 @@ public:
     // Characters (code points) in the bytes.
     qsizetype nbCaracteres(QByteArrayView o) const
     {
-        if (!utf8_)
+        if (!utf8_ || o.size() <= 1)
             return o.size();
-        return std::count_if(o.begin(), o.end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; });
+        // As decoded: a file marked UTF-8 may hold bytes that are not.
+        return QString::fromUtf8(o).toUcs4().size();
     }
 
 private:

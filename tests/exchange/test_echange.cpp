@@ -455,6 +455,8 @@ private slots:
         QTest::newRow("image") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20) << false << 0 << 1;
         QTest::newRow("csv jour en lettres") << QByteArray("\"\",\"01\",\"01\",\"2024\",\n\"\",\"ab\",\"01\",\"2024\",\n")
                                              << true << 1 << 2;
+        QTest::newRow("marque d'octets non UTF-8 sous BOM")
+            << QByteArray("\xef\xbb\xbf\t01\t02\t2024\t\nJ\xa4\xa4\t01\t02\t2024\t\n") << false << 1 << 2;
         QTest::newRow("csv marque accentuee") << QByteArray("\"\xc3\xa9\",\"01\",\"01\",\"2024\",\n") << true << 1 << 0;
     }
     void lignesNonReconnues()
