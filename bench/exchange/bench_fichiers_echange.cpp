@@ -324,6 +324,43 @@ void memoireImport(benchmark::State &state, const char *fin)
 void BM_MemoireImportTXT(benchmark::State &state) { memoireImport(state, "txt"); }
 void BM_MemoireImportCSV(benchmark::State &state) { memoireImport(state, "csv"); }
 
+
+// --- One line of 20 MB of doubled quotes ---------------------------------------------
+
+// The field reader on the line, and the import of a file made of it (the
+// line is read, then refused: its tick mark is far longer than a character).
+void BM_ChampGuillemets(benchmark::State &state)
+{
+    const QString ligne(state.range(0), QLatin1Char('"'));
+    Releve releve(state);
+    for (auto _ : state) {
+        Chrono t;
+        qint32 position = 1;
+        const QString champ = Echange::ExtraireChamp(ligne, position);
+        releve.note(t);
+        if (champ.size() != state.range(0) / 2 - 1)
+            state.SkipWithError("wrong field");
+    }
+}
+
+void BM_ImportGuillemets(benchmark::State &state)
+{
+    const QString fichier = dossier->filePath(QStringLiteral("guillemets.csv"));
+    {
+        QFile f(fichier);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(state.range(0), '"'));
+    }
+    Releve releve(state);
+    for (auto _ : state) {
+        Compte c;
+        Chrono t;
+        const auto r = Echange::ImporteFichier(c, fichier);
+        releve.note(t);
+        if (r.erreur != Echange::Erreur::LigneNonReconnue)
+            state.SkipWithError("not refused");
+    }
+}
 } // namespace
 
 #define TAILLES ->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)
@@ -337,6 +374,8 @@ BENCHMARK(BM_PlancherEcritureCSV) TAILLES;
 BENCHMARK(BM_ExportCSV) TAILLES;
 BENCHMARK(BM_MemoireImportTXT) TAILLES->Iterations(1);
 BENCHMARK(BM_MemoireImportCSV) TAILLES->Iterations(1);
+BENCHMARK(BM_ChampGuillemets)->Arg(20 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportGuillemets)->Arg(20 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
