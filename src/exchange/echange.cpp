@@ -87,15 +87,18 @@ Champ champCsv(const Car *ligne, qsizetype n, qsizetype p)
     return c;
 }
 
-// The field's characters with each doubled quote made one, appended to d.
+// The field's characters with each doubled quote made one, into d.
 template <typename Car, typename Sortie>
 void sansGuillemetsDoubles(const Car *debut, const Car *fin, Sortie &d)
 {
+    d.resize(fin - debut);
+    Car *q = reinterpret_cast<Car *>(d.data());
     for (const Car *p = debut; p < fin; ++p) {
-        d.push_back(*p);
+        *q++ = *p;
         if (*p == Car('"') && p + 1 < fin && p[1] == Car('"'))
             ++p;
     }
+    d.resize(q - reinterpret_cast<Car *>(d.data()));
 }
 
 // --- Encodings ------------------------------------------------------------------
@@ -275,7 +278,6 @@ public:
                 continue;
             }
             QByteArray &t = tampons_[size_t(k)];
-            t.clear();
             sansGuillemetsDoubles(p + c.debut, p + c.fin, t);
             v[k] = t;
         }
@@ -615,7 +617,7 @@ bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resul
     qsizetype garde = 0; // the start of a line, carried over from the block before
     for (;;) {
         if (tampon.size() < garde + kBlocLecture)
-            tampon.resize(garde + kBlocLecture);
+            tampon.resize(std::max(2 * tampon.size(), garde + kBlocLecture));
         const qint64 n = aLire > 0 ? f.read(tampon.data() + garde, std::min<qint64>(kBlocLecture, aLire)) : 0;
         if (n < 0)
             return false;
@@ -627,12 +629,13 @@ bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resul
         }
         const qsizetype fin = garde + qsizetype(n);
         // The lines up to the last line end known whole: a CR at the very
-        // end may still have its LF in the next block.
+        // end may still have its LF in the next block. What was carried over
+        // holds no other line end, so only the new bytes are looked at.
         qsizetype m = 0;
         if (tampon[fin - 1] == '\n') {
             m = fin;
         } else {
-            for (qsizetype k = fin - 2; k >= 0; --k) {
+            for (qsizetype k = fin - 2; k >= std::max<qsizetype>(garde - 1, 0); --k) {
                 if (tampon[k] == '\n' || tampon[k] == '\r') {
                     m = k + 1;
                     break;
@@ -642,7 +645,8 @@ bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resul
         if (!lecteur.lignes(QByteArrayView(tampon.constData(), m), false))
             break;
         garde = fin - m;
-        std::memmove(tampon.data(), tampon.constData() + m, size_t(garde));
+        if (m > 0)
+            std::memmove(tampon.data(), tampon.constData() + m, size_t(garde));
     }
     resultat = lecteur.termine(compte);
     return true;
@@ -1043,7 +1047,6 @@ QString ExtraireChamp(QStringView ligne, qint32 &position)
     if (!c.guillemetDouble)
         return ligne.sliced(c.debut, c.fin - c.debut).toString();
     QString champ;
-    champ.reserve(c.fin - c.debut);
     sansGuillemetsDoubles(p + c.debut, p + c.fin, champ);
     return champ;
 }
