@@ -546,10 +546,23 @@ ResultatImport Lecteur::termine(Compte &compte)
 // Lines ends in the bytes: a bound on the number of lines.
 qsizetype finsDeLigne(QByteArrayView o)
 {
-    qsizetype n = 0;
-    for (char c : o)
-        n += (c == '\n') | (c == '\r');
-    return n;
+    // Eight bytes at a time: the bytes equal to LF or CR are counted as the
+    // zero bytes of the word xor their value.
+    constexpr quint64 k7F = 0x7F7F7F7F7F7F7F7Full;
+    const auto zeros = [](quint64 v) {
+        return qsizetype(__builtin_popcountll(~(((v & k7F) + k7F) | v | k7F)));
+    };
+    const char *p = o.data();
+    const qsizetype n = o.size();
+    qsizetype total = 0, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 v;
+        std::memcpy(&v, p + i, 8);
+        total += zeros(v ^ 0x0A0A0A0A0A0A0A0Aull) + zeros(v ^ 0x0D0D0D0D0D0D0D0Dull);
+    }
+    for (; i < n; ++i)
+        total += (p[i] == '\n') | (p[i] == '\r');
+    return total;
 }
 
 ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte)
