@@ -546,19 +546,25 @@ ResultatImport Lecteur::termine(Compte &compte)
 // Lines ends in the bytes: a bound on the number of lines.
 qsizetype finsDeLigne(QByteArrayView o)
 {
-    // Eight bytes at a time: the bytes equal to LF or CR are counted as the
-    // zero bytes of the word xor their value.
+    // Eight bytes at a time: a byte equal to LF or CR is a zero byte of the
+    // word xor its value, marked by a one in that byte; the marks add up in
+    // the bytes of a word for up to 255 words, then are summed.
     constexpr quint64 k7F = 0x7F7F7F7F7F7F7F7Full;
-    const auto zeros = [](quint64 v) {
-        return qsizetype(__builtin_popcountll(~(((v & k7F) + k7F) | v | k7F)));
-    };
+    const auto marques = [](quint64 v) { return (~(((v & k7F) + k7F) | v | k7F)) >> 7; };
     const char *p = o.data();
     const qsizetype n = o.size();
     qsizetype total = 0, i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 v;
-        std::memcpy(&v, p + i, 8);
-        total += zeros(v ^ 0x0A0A0A0A0A0A0A0Aull) + zeros(v ^ 0x0D0D0D0D0D0D0D0Dull);
+    while (i + 8 <= n) {
+        quint64 somme = 0;
+        for (int k = 0; k < 255 && i + 8 <= n; ++k, i += 8) {
+            quint64 v;
+            std::memcpy(&v, p + i, 8);
+            somme += marques(v ^ 0x0A0A0A0A0A0A0A0Aull) + marques(v ^ 0x0D0D0D0D0D0D0D0Dull);
+        }
+        // A byte is LF or CR, not both: each byte of `somme` is at most 255.
+        // Summed by pairs into 16-bit lanes, then the four lanes.
+        const quint64 paires = (somme & 0x00FF00FF00FF00FFull) + ((somme >> 8) & 0x00FF00FF00FF00FFull);
+        total += qsizetype((paires * 0x0001000100010001ull) >> 48);
     }
     for (; i < n; ++i)
         total += (p[i] == '\n') | (p[i] == '\r');
