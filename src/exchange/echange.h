@@ -63,6 +63,8 @@ struct ResultatImport {
 };
 ResultatImport ImporterTXT(Compte &compte, const QByteArray &octets);
 ResultatImport ImporterCSV(Compte &compte, const QByteArray &octets);
+// The same from a device read to its end; one holding more than
+// kTailleMaxImport bytes adds nothing (its bytes past that are never read).
 ResultatImport ImporterTXT(QIODevice &t, Compte &compte);
 ResultatImport ImporterCSV(QIODevice &t, Compte &compte);
 
