@@ -10,6 +10,7 @@
 #include "fenetre1.h"
 #include "impressionliste.h"
 #include "interaction.h"
+#include "mechange.h"
 #include "mmenu.h"
 #include "typesfichiers.h"
 
@@ -38,6 +39,9 @@ void FileImport(Fenetre1 *fenetre)
     case Erreur::MontantRefuse:
         AfficheErreur(Erreurs::erreur10(), fenetre);
         break;
+    case Erreur::LigneNonReconnue:
+        AfficheErreur(mEchange::LigneNonReconnue().arg(r.import.numeroLigneRefusee), fenetre);
+        break;
     case Erreur::Lecture:
         AfficheErreur(Erreurs::erreur09(), fenetre);
         break;
@@ -63,6 +67,15 @@ void FileExporter(Fenetre1 *fenetre)
         FileTypes::filtre(QString::fromLatin1(FileTypes::Export)));
     if (chemin.isEmpty())
         return;
+    // An open account's file is replaced only by a save of that account:
+    // a range written over it, or anything written over another window's
+    // file, would lose the operations left out the next time it is read.
+    const bool sauvegarde = FormatDuNom(chemin) == Format::Compte && plage.derniere >= 1;
+    if (const Fenetre1 *proprietaire = Fenetre1::fenetreDuFichier(chemin);
+        proprietaire && !(proprietaire == fenetre && sauvegarde)) {
+        AfficheErreur(mEchange::ExportSurCompteOuvert().arg(QFileInfo(chemin).fileName()), fenetre);
+        return;
+    }
     if (FormatDuNom(chemin) == Format::Compte) {
         if (!fenetre->SaveOperation(chemin, plage.premiere, plage.derniere, false))
             AfficheErreur(Erreurs::erreur11(), fenetre);

@@ -12,7 +12,10 @@ namespace Echange {
 // file's ending; the account counts as modified afterwards.
 void FileImport(Fenetre1 *fenetre);
 // "Exporter..." / "Exporter la selection" (FileExporter): save dialog on the
-// window's title, then the writer chosen by the file's ending.
+// window's title (a name typed without an ending gets the chosen type's),
+// then the writer chosen by the file's ending. The file of an open account
+// is refused with a message, but for the whole list written as an account
+// file over this window's own file (a save).
 void FileExporter(Fenetre1 *fenetre);
 void Print(Fenetre1 *fenetre, int premiere, int derniere);
 void PrintSetup(Fenetre1 *fenetre);

@@ -1,15 +1,22 @@
 #include "echange.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QHash>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "compte.h"
+#include "disque.h"
 #include "modeles.h"
 #include "montant.h"
 #include "routines.h"
@@ -18,265 +25,513 @@ namespace Echange {
 
 namespace {
 using Col = ModeleOperations::Colonne;
+using Ligne = TableOperations::Ligne;
 constexpr int kNbChamps = 10;
-// About three million operations.
-constexpr qint64 kTailleMaxImport = qint64(256) << 20;
+// Amounts of up to sixteen digits (cents included) read back exactly from
+// their display form; longer ones go through their text, as the list has them.
+constexpr qint64 kMontantExact = qint64(10000000000000000);
+// An export is handed to the file in blocks of about this size.
+constexpr qsizetype kBloc = qsizetype(1) << 20;
 
 // The legacy encoding of exchange files, the same as the oldest account files.
 constexpr const char *kEncodage = "macintosh";
 
-bool estChiffre(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+enum class Sorte { TXT, CSV };
 
-// CompleteZeros for the date fields, appended to d: the plain digits of an
-// exchange file are padded here directly; anything else goes through the ledger.
-void ajouteZeros(QString &d, QStringView s, int n)
+// --- The CSV field ---------------------------------------------------------------
+
+// Where the field that begins at p (0-based) lies in the line of n
+// characters, and where the next one begins. Linear in the field's length
+// whatever it holds.
+struct Champ {
+    qsizetype debut = 0;
+    qsizetype fin = 0;
+    qsizetype suivant = 0;
+    bool guillemetDouble = false; // a doubled quote inside, to be undone
+};
+
+template <typename Car>
+Champ champCsv(const Car *ligne, qsizetype n, qsizetype p)
 {
-    if (!s.isEmpty() && s.size() <= 8 && std::all_of(s.begin(), s.end(), estChiffre)) {
-        // At least four digits, zero-filled on the left; the last n of them.
-        for (qsizetype i = n; i > 0; --i)
-            d.append(i <= s.size() ? s[s.size() - i] : QLatin1Char('0'));
-        return;
+    Champ c;
+    if (p >= n) {
+        c.debut = c.fin = c.suivant = n;
+        return c;
     }
-    d.append(CompleteZeros(s.toString(), n));
-}
-
-// The CSV field reader (see ExtraireChamp). The field is returned as a view
-// into the line, or into `tampon` when a doubled quote had to be undone.
-QStringView champCsv(QStringView ligne, qint32 &position, QString &tampon)
-{
-    const qint64 n = ligne.size();
-    if (position < 1)
-        position = 1;
-    if (position > n)
-        return QStringView();
-    qint64 p = position - 1; // 0-based
-    QStringView champ;
-    const QChar guillemet = QLatin1Char('"');
-    if (ligne[p] == guillemet) {
-        const qint64 debut = ++p;
-        qint64 fin = n;
-        bool double_ = false;
+    if (ligne[p] == Car('"')) {
+        c.debut = ++p;
+        c.fin = n;
         while (p < n) {
-            const QChar c = ligne[p++];
-            if (c == guillemet) {
+            const Car x = ligne[p++];
+            if (x == Car('"')) {
                 // A doubled quote inside the field stands for one quote.
-                if (p < n && ligne[p] == guillemet) {
-                    double_ = true;
+                if (p < n && ligne[p] == Car('"')) {
+                    c.guillemetDouble = true;
                     ++p;
                     continue;
                 }
-                fin = p - 1;
+                c.fin = p - 1;
                 ++p; // over the character after the closing quote
                 break;
             }
         }
-        champ = ligne.mid(debut, fin - debut);
-        if (double_) {
-            tampon = champ.toString();
-            tampon.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-            champ = tampon;
-        }
-    } else {
-        const qint64 virgule = ligne.indexOf(QLatin1Char(','), p);
-        const qint64 fin = virgule < 0 ? n : virgule;
-        champ = ligne.mid(p, fin - p);
-        p = fin + 1;
+        c.suivant = std::min(p, n);
+        if (p > n)
+            c.suivant = n + 1;
+        return c;
     }
-    position = qint32(std::min<qint64>(p, n + 1) + 1);
-    return champ;
+    const Car *virgule = std::find(ligne + p, ligne + n, Car(','));
+    c.debut = p;
+    c.fin = virgule - ligne;
+    c.suivant = c.fin + 1;
+    return c;
 }
 
-enum class Sorte { TXT, CSV };
-
-QByteArray lignes(const ModeleOperations &liste, const QList<int> &rangs, Sorte sorte)
+// The field's characters with each doubled quote made one, into d.
+template <typename Car, typename Sortie>
+void sansGuillemetsDoubles(const Car *debut, const Car *fin, Sortie &d)
 {
-    const QChar decimale = MarqueDecimale();
-    const QString groupe = MarqueGroupement();
-    QString texte;
-    texte.reserve(qsizetype(rangs.size()) * 96);
-    const QChar guillemet = QLatin1Char('"');
-    auto champ = [&](QStringView v) {
-        if (sorte == Sorte::TXT) {
-            texte.append(v);
-            texte.append(QLatin1Char('\t'));
-            return;
+    d.resize(fin - debut);
+    Car *q = reinterpret_cast<Car *>(d.data());
+    for (const Car *p = debut; p < fin; ++p) {
+        *q++ = *p;
+        if (*p == Car('"') && p + 1 < fin && p[1] == Car('"'))
+            ++p;
+    }
+    d.resize(q - reinterpret_cast<Car *>(d.data()));
+}
+
+// --- Encodings ------------------------------------------------------------------
+
+// Valid UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF);
+// `haut` tells whether a byte above 127 was met.
+bool utf8Valide(QByteArrayView o, bool &haut)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(o.data());
+    const auto *fin = p + o.size();
+    haut = false;
+    while (p < fin) {
+        // Plain ASCII eight bytes at a time.
+        while (fin - p >= 8) {
+            quint64 m;
+            std::memcpy(&m, p, 8);
+            if (m & 0x8080808080808080ull)
+                break;
+            p += 8;
         }
-        texte.append(guillemet);
-        if (v.contains(guillemet)) {
-            for (QChar c : v) {
-                texte.append(c);
-                if (c == guillemet)
-                    texte.append(guillemet);
-            }
+        if (p >= fin)
+            break;
+        const unsigned c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        haut = true;
+        int suite;
+        unsigned min;
+        unsigned v;
+        if (c >= 0xC2 && c <= 0xDF) {
+            suite = 1;
+            min = 0x80;
+            v = c & 0x1F;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            suite = 2;
+            min = 0x800;
+            v = c & 0x0F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            suite = 3;
+            min = 0x10000;
+            v = c & 0x07;
         } else {
-            texte.append(v);
-        }
-        texte.append(guillemet);
-        texte.append(QLatin1Char(','));
-    };
-    auto montant = [&](const QString &cellule) {
-        if (sorte == Sorte::CSV)
-            texte.append(guillemet);
-        // The exchange form "-####0.00": no grouping, the locale's decimal mark.
-        texte.append(Montant::deCentimes(CDblMontantCentimesAvec(cellule, decimale, groupe))
-                         .sansGroupement(decimale));
-        texte.append(sorte == Sorte::TXT ? QStringLiteral("\t") : QStringLiteral("\","));
-    };
-    for (int r : rangs) {
-        const QString marque = liste.cellule(r, Col::ColPointage);
-        champ(marque.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0 ? QStringLiteral("X") : marque);
-        const QString date = liste.cellule(r, Col::ColDate);
-        champ(QStringView(date).left(2));
-        champ(QStringView(date).mid(3, 2));
-        champ(QStringView(date).right(4));
-        champ(liste.cellule(r, Col::ColNature));
-        champ(liste.cellule(r, Col::ColDescription));
-        champ(liste.cellule(r, Col::ColCategorie));
-        montant(liste.cellule(r, Col::ColDebit));
-        montant(liste.cellule(r, Col::ColCredit));
-        montant(liste.cellule(r, Col::ColSolde));
-        texte.append(QLatin1Char('\n'));
-    }
-    QStringEncoder encodeur(kEncodage);
-    if (!encodeur.isValid())
-        return texte.toLatin1();
-    return encodeur.encode(texte);
-}
-
-bool ecrit(QIODevice &t, const QByteArray &octets)
-{
-    qint64 fait = 0;
-    while (fait < octets.size()) {
-        const qint64 n = t.write(octets.constData() + fait, octets.size() - fait);
-        if (n <= 0)
             return false;
-        fait += n;
+        }
+        if (fin - p <= suite)
+            return false;
+        for (int k = 1; k <= suite; ++k) {
+            if ((p[k] & 0xC0) != 0x80)
+                return false;
+            v = (v << 6) | (p[k] & 0x3F);
+        }
+        if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
+            return false;
+        p += suite + 1;
     }
     return true;
 }
 
-// Cuts the text into lines at "\r\n", "\r" or "\n"; the last line needs no end.
-// "dd/mm/yyyy" from the three date fields, each completed with zeros.
-QString date(QStringView jour, QStringView mois, QStringView annee)
-{
-    QString d;
-    d.reserve(10);
-    ajouteZeros(d, jour, 2);
-    d.append(QLatin1Char('/'));
-    ajouteZeros(d, mois, 2);
-    d.append(QLatin1Char('/'));
-    ajouteZeros(d, annee, 4);
-    return d;
-}
-
-template<typename F>
-void parLignes(QStringView texte, F &&traite)
-{
-    qsizetype debut = 0;
-    const qsizetype n = texte.size();
-    int numero = 0;
-    while (debut < n) {
-        qsizetype fin = debut;
-        while (fin < n && texte[fin] != QLatin1Char('\n') && texte[fin] != QLatin1Char('\r'))
-            ++fin;
-        ++numero;
-        if (!traite(texte.mid(debut, fin - debut), numero))
+// Mac OS Roman gives each byte one character: decoded through a table
+// made once from the system's converter.
+struct TableMacRoman {
+    std::array<char16_t, 256> car{};
+    bool valide = false;
+    TableMacRoman()
+    {
+        char octets[256];
+        for (int i = 0; i < 256; ++i)
+            octets[i] = char(i);
+        QStringDecoder d(kEncodage);
+        if (!d.isValid())
             return;
-        if (fin < n && texte[fin] == QLatin1Char('\r') && fin + 1 < n && texte[fin + 1] == QLatin1Char('\n'))
-            ++fin;
-        debut = fin + 1;
+        const QString s = d.decode(QByteArrayView(octets, 256));
+        if (s.size() != 256)
+            return;
+        for (int i = 0; i < 256; ++i)
+            car[size_t(i)] = s.at(i).unicode();
+        valide = true;
     }
+};
+const TableMacRoman &macRoman()
+{
+    static const TableMacRoman t;
+    return t;
 }
 
-ResultatImport importe(Compte &compte, const QByteArray &octets, Sorte sorte)
-{
-    QStringDecoder decodeur(kEncodage);
-    const QString texte = decodeur.isValid() ? decodeur.decode(octets) : QString::fromLatin1(octets);
-
-    const QChar decimale = MarqueDecimale();
-    const QString groupe = MarqueGroupement();
-    ResultatImport resultat;
-    QList<QStringList> rangees;
-    std::vector<qint32> cles;
-    QStringView champs[kNbChamps];
-    QString tampons[kNbChamps];
-    // Marks, natures, libellés and categories repeat from line to line: the
-    // rows share one copy of each text.
-    QHash<QStringView, QString> textes;
-    const auto interne = [&](QStringView v) -> QString {
-        if (v.isEmpty())
+class Decodeur {
+public:
+    explicit Decodeur(bool utf8) : utf8_(utf8) {}
+    QString texte(QByteArrayView o) const
+    {
+        if (o.isEmpty())
             return QString();
-        if (!(v.data() >= texte.constData() && v.data() < texte.constData() + texte.size()))
-            return v.toString(); // an undone doubled quote: not a view into the text
-        auto it = textes.constFind(v);
-        if (it == textes.constEnd())
-            it = textes.insert(v, v.toString());
-        return it.value();
-    };
+        if (utf8_)
+            return QString::fromUtf8(o);
+        const TableMacRoman &t = macRoman();
+        if (!t.valide)
+            return QString::fromLatin1(o);
+        QString s(o.size(), Qt::Uninitialized);
+        char16_t *d = reinterpret_cast<char16_t *>(s.data());
+        for (qsizetype i = 0; i < o.size(); ++i)
+            d[i] = t.car[uchar(o[i])];
+        return s;
+    }
+    // Characters (code points) in the bytes.
+    qsizetype nbCaracteres(QByteArrayView o) const
+    {
+        if (!utf8_ || o.size() <= 1)
+            return o.size();
+        // As decoded: a file marked UTF-8 may hold bytes that are not.
+        return QString::fromUtf8(o).toUcs4().size();
+    }
 
-    parLignes(texte, [&](QStringView ligne, int numero) {
-        // Empty lines (a file's last line end, a blank line) carry no operation.
-        if (ligne.isEmpty())
-            return true;
-        if (sorte == Sorte::TXT) {
-            qsizetype debut = 0;
-            for (int k = 0; k < kNbChamps; ++k) {
-                if (debut > ligne.size()) {
-                    champs[k] = QStringView();
-                    continue;
-                }
-                qsizetype fin = ligne.indexOf(QLatin1Char('\t'), debut);
-                if (fin < 0)
-                    fin = ligne.size();
-                champs[k] = ligne.mid(debut, fin - debut);
-                debut = fin + 1;
-            }
-        } else {
-            qint32 position = 1;
-            for (int k = 0; k < kNbChamps; ++k) {
-                champs[k] = champCsv(ligne, position, tampons[k]);
-            }
-        }
-        QStringList cellules;
-        cellules.reserve(ModeleOperations::kNbColonnes - 1);
-        cellules << interne(champs[0]);
-        cellules << date(champs[1], champs[2], champs[3]);
-        cellules << interne(champs[4]) << interne(champs[5]) << interne(champs[6]);
-        for (int k = 7; k < kNbChamps; ++k) {
-            // An empty amount is accepted as it is and stays empty.
-            if (champs[k].isEmpty()) {
-                cellules << QString();
+private:
+    bool utf8_;
+};
+
+// --- Reading -----------------------------------------------------------------------
+
+bool blanc(char c) { return c == ' ' || c == '\t'; }
+
+// A date field: digits and blanks only (an empty field is a missing one).
+bool champDate(QByteArrayView o)
+{
+    return std::all_of(o.begin(), o.end(), [](char c) { return (c >= '0' && c <= '9') || blanc(c); });
+}
+
+// CompleteZeros for a date field, appended to d: plain digits are padded
+// here directly; anything else goes through the ledger.
+void ajouteZeros(char16_t *&d, QByteArrayView s, int n)
+{
+    if (!s.isEmpty() && s.size() <= 8 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        // At least four digits, zero-filled on the left; the last n of them.
+        for (qsizetype i = n; i > 0; --i)
+            *d++ = i <= s.size() ? char16_t(s[s.size() - i]) : u'0';
+        return;
+    }
+    const QString z = CompleteZeros(QString::fromLatin1(s), n);
+    for (qsizetype i = 0; i < n; ++i)
+        *d++ = i < z.size() ? z.at(i).unicode() : u'0';
+}
+
+// The fields of one line, as bytes; a quoted CSV field with doubled quotes
+// is undone into a buffer of its own.
+class Champs {
+public:
+    QByteArrayView v[kNbChamps];
+
+    void txt(QByteArrayView ligne)
+    {
+        qsizetype debut = 0;
+        const char *p = ligne.data();
+        const qsizetype n = ligne.size();
+        for (int k = 0; k < kNbChamps; ++k) {
+            if (debut > n) {
+                v[k] = QByteArrayView();
                 continue;
             }
-            QString m = champs[k].toString();
-            if (!VerifieMontant(m)) {
-                resultat.montantRefuse = true;
-                resultat.numeroLigneRefusee = numero;
-                return false;
-            }
-            cellules << FormatMontantCentimesAvec(ConvertitMontantCentimes(QStringView(m)), decimale, groupe);
+            const void *tab = std::memchr(p + debut, '\t', size_t(n - debut));
+            const qsizetype fin = tab ? static_cast<const char *>(tab) - p : n;
+            v[k] = ligne.sliced(debut, fin - debut);
+            debut = fin + 1;
         }
-        cles.push_back(DateVersEntier(cellules.at(1)));
-        rangees.append(std::move(cellules));
-        return true;
-    });
+    }
 
+    void csv(QByteArrayView ligne)
+    {
+        const char *p = ligne.data();
+        const qsizetype n = ligne.size();
+        qsizetype pos = 0;
+        for (int k = 0; k < kNbChamps; ++k) {
+            const Champ c = champCsv(p, n, pos);
+            pos = c.suivant;
+            if (!c.guillemetDouble) {
+                v[k] = QByteArrayView(p + c.debut, c.fin - c.debut);
+                continue;
+            }
+            QByteArray &t = tampons_[size_t(k)];
+            sansGuillemetsDoubles(p + c.debut, p + c.fin, t);
+            v[k] = t;
+        }
+    }
+
+private:
+    std::array<QByteArray, kNbChamps> tampons_;
+};
+
+// The texts of the file each read once: the bytes of a field give the
+// reference they had the first time (open addressing, keyed by the bytes).
+// Fields undone from doubled quotes are kept here so that their bytes stay
+// while the reading lasts.
+class Textes {
+public:
+    Textes(TableOperations &t, const Decodeur &d) : table_(t), decodeur_(d) {}
+
+    void pose(qsizetype i, int col, QByteArrayView o, bool copie)
+    {
+        if (o.isEmpty())
+            return;
+        const bool nature = col == Col::ColNature;
+        const size_t h = hachage(o, nature);
+        const size_t masque = cases_.size() - 1;
+        size_t k = h & masque;
+        for (;; k = (k + 1) & masque) {
+            const Case &c = cases_[k];
+            if (c.taille < 0)
+                break;
+            if (c.hachage == h && c.nature == nature && c.taille == o.size() && std::memcmp(c.octets, o.data(), size_t(o.size())) == 0) {
+                table_.setRef(i, col, c.ref);
+                return;
+            }
+        }
+        table_.setTexteRef(i, col, NettoieTexte(decodeur_.texte(o)));
+        if (copie)
+            o = copies_.emplace_back(o.toByteArray());
+        cases_[k] = {o.data(), o.size(), h, table_.refDe(i, col), nature};
+        if (2 * ++nombre_ > cases_.size())
+            agrandis();
+    }
+
+private:
+    struct Case {
+        const char *octets = nullptr;
+        qsizetype taille = -1; // -1: empty
+        size_t hachage = 0;
+        quint32 ref = 0;
+        bool nature = false;
+    };
+    // Natures and the other texts are told apart: a nature of digits is a number.
+    static size_t hachage(QByteArrayView o, bool nature)
+    {
+        size_t h = nature ? 14695981039346656037u : 1099511628211u;
+        for (char c : o)
+            h = (h ^ uchar(c)) * 1099511628211u;
+        return (h ^ (h >> 29)) | 1;
+    }
+    void agrandis()
+    {
+        std::vector<Case> anciennes(cases_.size() * 2);
+        anciennes.swap(cases_);
+        const size_t masque = cases_.size() - 1;
+        for (const Case &a : anciennes) {
+            if (a.taille < 0)
+                continue;
+            size_t k = a.hachage & masque;
+            while (cases_[k].taille >= 0)
+                k = (k + 1) & masque;
+            cases_[k] = a;
+        }
+    }
+
+    TableOperations &table_;
+    const Decodeur &decodeur_;
+    std::vector<Case> cases_ = std::vector<Case>(1024);
+    size_t nombre_ = 0;
+    std::deque<QByteArray> copies_;
+};
+
+// An amount field to cents, as VerifieMontant then ConvertitMontantCentimes
+// read it; false when the check refuses it. The usual form ("-1234,56" with
+// the locale's mark) is read straight from its bytes.
+bool centimesDuChamp(QByteArrayView o, const Marques &m, const Decodeur &dec, qint64 &c)
+{
+    const char d = m.decimale == u'.' ? '.' : m.decimale == u',' ? ',' : 0;
+    if (d != 0 && !o.isEmpty()) {
+        qsizetype i = 0;
+        const qsizetype n = o.size();
+        const bool moins = o[0] == '-';
+        if (moins || o[0] == '+')
+            ++i;
+        qint64 v = 0;
+        const qsizetype debutEntier = i;
+        while (i < n && o[i] >= '0' && o[i] <= '9' && i - debutEntier < 14)
+            v = v * 10 + (o[i++] - '0');
+        bool usuel = i > debutEntier;
+        int decimales = 0;
+        if (usuel && i < n && o[i] == d) {
+            ++i;
+            while (i < n && o[i] >= '0' && o[i] <= '9' && decimales < 2) {
+                v = v * 10 + (o[i++] - '0');
+                ++decimales;
+            }
+        }
+        if (usuel && i == n) {
+            for (; decimales < 2; ++decimales)
+                v *= 10;
+            c = moins ? -v : v;
+            return true;
+        }
+    }
+    QString s = dec.texte(o);
+    if (!VerifieMontant(s, m))
+        return false;
+    c = ConvertitMontantCentimes(QStringView(s));
+    return true;
+}
+
+// The reader: lines in, rows of a table out, then the table appended to the
+// account. It is given the file's bytes whole or block by block; a block
+// ends on a line end, so that every line it is given is whole.
+class Lecteur {
+public:
+    Lecteur(Sorte sorte, bool utf8, qsizetype lignesPrevues)
+        : sorte_(sorte), decodeur_(utf8), marques_(table_.marques()), textes_(table_, decodeur_),
+          date_(10, Qt::Uninitialized)
+    {
+        table_.reserve(lignesPrevues);
+    }
+
+    // The lines of `octets`, all of them whole (the last one needs no end);
+    // false once the reading stopped at a refused line. `stables`: the
+    // bytes stay while the reading lasts (else every text met is copied).
+    bool lignes(QByteArrayView octets, bool stables)
+    {
+        const char *p = octets.data();
+        const qsizetype n = octets.size();
+        qsizetype debut = 0;
+        // The next CR, looked for again only once passed: most files hold none.
+        qsizetype prochainCR = -1;
+        while (debut < n) {
+            if (prochainCR < debut) {
+                const void *cr = std::memchr(p + debut, '\r', size_t(n - debut));
+                prochainCR = cr ? static_cast<const char *>(cr) - p : n;
+            }
+            const void *lf = std::memchr(p + debut, '\n', size_t(prochainCR - debut));
+            const qsizetype fin = lf ? static_cast<const char *>(lf) - p : prochainCR;
+            ++numero_;
+            const QByteArrayView ligne(p + debut, fin - debut);
+            debut = fin + 1;
+            if (fin < n && p[fin] == '\r' && fin + 1 < n && p[fin + 1] == '\n')
+                ++debut;
+            if (!this->ligne(ligne, stables ? octets : QByteArrayView()))
+                return false;
+        }
+        return true;
+    }
+
+    ResultatImport termine(Compte &compte);
+
+private:
+    bool ligne(QByteArrayView ligne, QByteArrayView octetsStables);
+
+    Sorte sorte_;
+    Decodeur decodeur_;
+    TableOperations table_; // the current marks
+    Marques marques_;
+    Textes textes_;
+    Champs champs_;
+    QString date_;
+    int numero_ = 0;
+    ResultatImport resultat_;
+};
+
+bool Lecteur::ligne(QByteArrayView ligne, QByteArrayView octetsStables)
+{
+    // Empty lines, and lines of blanks (a file's last line end, a blank
+    // line, a spreadsheet's padding), carry no operation.
+    if (std::all_of(ligne.begin(), ligne.end(), blanc))
+        return true;
+    if (sorte_ == Sorte::TXT)
+        champs_.txt(ligne);
+    else
+        champs_.csv(ligne);
+    const QByteArrayView *v = champs_.v;
+    // A line of some other layout (a heading, a bank's own columns, bytes
+    // of a picture) stops the reading where it stands.
+    if (decodeur_.nbCaracteres(v[0]) > 1 || !champDate(v[1]) || !champDate(v[2]) || !champDate(v[3])) {
+        resultat_.ligneNonReconnue = true;
+        resultat_.numeroLigneRefusee = numero_;
+        return false;
+    }
+    qint64 montants[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        if (!v[7 + k].isEmpty() && !centimesDuChamp(v[7 + k], marques_, decodeur_, montants[k])) {
+            resultat_.montantRefuse = true;
+            resultat_.numeroLigneRefusee = numero_;
+            return false;
+        }
+    }
+
+    TableOperations &table = table_;
+    const qsizetype i = table.ajoute();
+    if (v[0].size() == 1 && (v[0][0] == ' ' || v[0][0] == 'x' || v[0][0] == 'X'))
+        table.setMarque(i, v[0][0] == ' ' ? u" " : v[0][0] == 'x' ? u"x" : u"X");
+    else if (!v[0].isEmpty())
+        table.setTexte(i, Col::ColPointage, NettoieTexte(decodeur_.texte(v[0])));
+    char16_t *d = reinterpret_cast<char16_t *>(date_.data());
+    ajouteZeros(d, v[1], 2);
+    *d++ = u'/';
+    ajouteZeros(d, v[2], 2);
+    *d++ = u'/';
+    ajouteZeros(d, v[3], 4);
+    table.setDateCorrecte(i, date_);
+    const char *debutStable = octetsStables.data();
+    const char *finStable = debutStable + octetsStables.size();
+    for (int col = Col::ColNature; col <= Col::ColCategorie; ++col) {
+        const QByteArrayView o = v[col + 2];
+        // A field undone from doubled quotes, or read from a block that
+        // will be replaced, is kept by copy.
+        const bool copie = o.data() < debutStable || o.data() >= finStable;
+        textes_.pose(i, col, o, copie);
+    }
+    for (int k = 0; k < 3; ++k) {
+        const qint64 c = montants[k];
+        if (c > -kMontantExact && c < kMontantExact)
+            table.setMontant(i, Col::ColDebit + k, c);
+        else
+            table.setTexte(i, Col::ColDebit + k, FormatMontantCentimesAvec(c, marques_.decimale, marques_.groupe));
+    }
+    return true;
+}
+
+ResultatImport Lecteur::termine(Compte &compte)
+{
+    ResultatImport resultat = resultat_;
     ModeleOperations &liste = compte.ListOperation;
-    const int debut = liste.nbLignes();
-    resultat.lignesAjoutees = int(rangees.size());
-    if (rangees.isEmpty())
+    const int avant = liste.nbLignes();
+    resultat.lignesAjoutees = int(table_.taille());
+    if (table_.taille() == 0)
         return resultat;
 
     // The list keeps counting as sorted by date only while the new rows
     // follow its order; otherwise the next entry sorts it before inserting.
     if (compte.TriListOperation == 1 || compte.TriListOperation == -1) {
         const int sens = compte.TriListOperation;
-        qint32 precedente = debut > 0 ? DateVersEntier(liste.cellule(debut - 1, Col::ColDate)) : 0;
+        qint32 precedente = avant > 0 ? liste.cleDate(avant - 1) : 0;
         bool enOrdre = true;
-        for (size_t i = 0; i < cles.size() && enOrdre; ++i) {
-            if (i > 0 || debut > 0)
-                enOrdre = sens == 1 ? cles[i] >= precedente : cles[i] <= precedente;
-            precedente = cles[i];
+        for (qsizetype i = 0; i < table_.taille() && enOrdre; ++i) {
+            const qint32 cle = table_.at(i).cle;
+            if (i > 0 || avant > 0)
+                enOrdre = sens == 1 ? cle >= precedente : cle <= precedente;
+            precedente = cle;
         }
         if (!enOrdre)
             compte.TriListOperation = 0;
@@ -284,13 +539,415 @@ ResultatImport importe(Compte &compte, const QByteArray &octets, Sorte sorte)
     // Rows appended at the end keep no other column's order either.
     if (compte.TriListOperation != 1 && compte.TriListOperation != -1)
         liste.setColonneTriee(-1);
-    liste.ajouteLignes(std::move(rangees));
+    liste.ajouteTable(std::move(table_));
     return resultat;
 }
 
-QByteArray litTout(QIODevice &t)
+// Lines ends in the bytes: a bound on the number of lines.
+qsizetype finsDeLigne(QByteArrayView o)
 {
-    return t.readAll();
+    // Eight bytes at a time: a byte equal to LF or CR is a zero byte of the
+    // word xor its value, marked by a one in that byte; the marks add up in
+    // the bytes of a word for up to 255 words, then are summed.
+    constexpr quint64 k7F = 0x7F7F7F7F7F7F7F7Full;
+    const auto marques = [](quint64 v) { return (~(((v & k7F) + k7F) | v | k7F)) >> 7; };
+    const char *p = o.data();
+    const qsizetype n = o.size();
+    qsizetype total = 0, i = 0;
+    while (i + 8 <= n) {
+        quint64 somme = 0;
+        for (int k = 0; k < 255 && i + 8 <= n; ++k, i += 8) {
+            quint64 v;
+            std::memcpy(&v, p + i, 8);
+            somme += marques(v ^ 0x0A0A0A0A0A0A0A0Aull) + marques(v ^ 0x0D0D0D0D0D0D0D0Dull);
+        }
+        // A byte is LF or CR, not both: each byte of `somme` is at most 255.
+        // Summed by pairs into 16-bit lanes, then the four lanes.
+        const quint64 paires = (somme & 0x00FF00FF00FF00FFull) + ((somme >> 8) & 0x00FF00FF00FF00FFull);
+        total += qsizetype((paires * 0x0001000100010001ull) >> 48);
+    }
+    for (; i < n; ++i)
+        total += (p[i] == '\n') | (p[i] == '\r');
+    return total;
+}
+
+ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte)
+{
+    bool utf8 = false;
+    if (octets.startsWith("\xEF\xBB\xBF")) {
+        octets = octets.sliced(3);
+        utf8 = true;
+    } else {
+        bool haut = false;
+        utf8 = utf8Valide(octets, haut) && haut;
+    }
+    Lecteur lecteur(sorte, utf8, finsDeLigne(octets) + 1);
+    lecteur.lignes(octets, true);
+    return lecteur.termine(compte);
+}
+
+// A regular file read block by block, so that its bytes are never held
+// whole: a first pass tells its encoding and counts its line ends, a second
+// one gives its lines to the reader. Nothing is read past the largest
+// exchange file; false when the file could not be read (or was too large).
+bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resultat)
+{
+    constexpr qsizetype kBlocLecture = qsizetype(1) << 20;
+    QByteArray tampon(kBlocLecture, Qt::Uninitialized);
+    bool bom = false, valide = true, haut = false;
+    qsizetype fins = 0;
+    qint64 total = 0;
+    for (;;) {
+        qint64 n = f.read(tampon.data(), kBlocLecture);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (total == 0)
+            bom = QByteArrayView(tampon.constData(), n).startsWith("\xEF\xBB\xBF");
+        if (n == kBlocLecture) {
+            // A character cut by the block's end is read with the next block.
+            qsizetype j = n - 1;
+            while (j > n - 4 && (uchar(tampon[j]) & 0xC0) == 0x80)
+                --j;
+            const uchar tete = uchar(tampon[j]);
+            const qsizetype longueur = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
+            if (n - j < longueur && n - j < 4) {
+                n = j;
+                if (!f.seek(f.pos() - (kBlocLecture - j)))
+                    return false;
+            }
+        }
+        total += n;
+        if (total > kTailleMaxImport)
+            return false;
+        const QByteArrayView v(tampon.constData(), n);
+        fins += finsDeLigne(v);
+        if (!bom && valide) {
+            bool h = false;
+            valide = utf8Valide(v, h);
+            haut = haut || h;
+        }
+    }
+    if (!f.seek(bom ? 3 : 0))
+        return false;
+    qint64 aLire = total - (bom ? 3 : 0);
+    Lecteur lecteur(sorte, bom || (valide && haut), fins + 1);
+    qsizetype garde = 0; // the start of a line, carried over from the block before
+    for (;;) {
+        if (tampon.size() < garde + kBlocLecture)
+            tampon.resize(std::max(2 * tampon.size(), garde + kBlocLecture));
+        const qint64 n = aLire > 0 ? f.read(tampon.data() + garde, std::min<qint64>(kBlocLecture, aLire)) : 0;
+        if (n < 0)
+            return false;
+        aLire -= n;
+        if (n == 0) {
+            // The end: what is left is the last line.
+            lecteur.lignes(QByteArrayView(tampon.constData(), garde), false);
+            break;
+        }
+        const qsizetype fin = garde + qsizetype(n);
+        // The lines up to the last line end known whole: a CR at the very
+        // end may still have its LF in the next block. What was carried over
+        // holds no other line end, so only the new bytes are looked at.
+        qsizetype m = 0;
+        if (tampon[fin - 1] == '\n') {
+            m = fin;
+        } else {
+            for (qsizetype k = fin - 2; k >= std::max<qsizetype>(garde - 1, 0); --k) {
+                if (tampon[k] == '\n' || tampon[k] == '\r') {
+                    m = k + 1;
+                    break;
+                }
+            }
+        }
+        if (!lecteur.lignes(QByteArrayView(tampon.constData(), m), false))
+            break;
+        garde = fin - m;
+        if (m > 0)
+            std::memmove(tampon.data(), tampon.constData() + m, size_t(garde));
+    }
+    resultat = lecteur.termine(compte);
+    return true;
+}
+
+// Reads t whole, or nothing (false) when it holds more than the largest
+// exchange file: the bytes past that are never asked for.
+bool litBorne(QIODevice &t, QByteArray &octets)
+{
+    octets.clear();
+    const qint64 annonce = t.isSequential() ? 0 : t.size() - t.pos();
+    if (annonce > kTailleMaxImport)
+        return false;
+    qint64 lus = 0;
+    if (annonce > 0) {
+        octets.resize(annonce);
+        while (lus < annonce) {
+            const qint64 n = t.read(octets.data() + lus, annonce - lus);
+            if (n <= 0)
+                break;
+            lus += n;
+        }
+        octets.resize(lus);
+    }
+    // Whatever the device holds beyond what it announced (a file that grew,
+    // a stream), up to the limit.
+    char tampon[65536];
+    for (;;) {
+        const qint64 n = t.read(tampon, sizeof tampon);
+        if (n <= 0)
+            break;
+        if (octets.size() + n > kTailleMaxImport) {
+            octets = QByteArray();
+            return false;
+        }
+        octets.append(tampon, n);
+    }
+    return true;
+}
+
+// --- Writing ------------------------------------------------------------------------
+
+constexpr char kPaires[] = "0001020304050607080910111213141516171819"
+                           "2021222324252627282930313233343536373839"
+                           "4041424344454647484950515253545556575859"
+                           "6061626364656667686970717273747576777879"
+                           "8081828384858687888990919293949596979899";
+
+// The rows of a range as exchange lines, made from the table's numbers and
+// references: each distinct text of the table is encoded (and quoted, for
+// CSV) the first time a row needs it, amounts go from cents to the
+// exchange form directly.
+class Ecrivain {
+public:
+    Ecrivain(const ModeleOperations &liste, Sorte sorte)
+        : liste_(liste), table_(liste.table()), sorte_(sorte),
+          encodeur_(kEncodage, QStringConverter::Flag::Stateless)
+    {
+        const Marques &m = table_.marques();
+        decimale_ = m.decimale;
+        groupe_ = m.groupe;
+        marqueDecimale_ = encode(QString(decimale_));
+        textes_.assign(table_.textes().size(), Texte{0, kPasFait});
+        octetsTextes_.reserve(4096);
+    }
+
+    // Appends the lines of the rows to `sortie`; with a device, hands it
+    // each block of about kBloc bytes on the way (false when it refuses one).
+    bool ecris(const QList<int> &rangs, QByteArray &sortie, QIODevice *t)
+    {
+        sortie.reserve(std::min<qsizetype>(kBloc + 4096, qsizetype(rangs.size()) * 96 + 64));
+        for (int r : rangs) {
+            ligne(r, sortie);
+            if (t && sortie.size() >= kBloc) {
+                if (!ecrit(*t, sortie))
+                    return false;
+                sortie.resize(0);
+            }
+        }
+        return !t || ecrit(*t, sortie);
+    }
+
+    static bool ecrit(QIODevice &t, QByteArrayView octets)
+    {
+        qint64 fait = 0;
+        while (fait < octets.size()) {
+            const qint64 n = t.write(octets.data() + fait, octets.size() - fait);
+            if (n <= 0)
+                return false;
+            fait += n;
+        }
+        return true;
+    }
+
+private:
+    static constexpr quint32 kPasFait = 0xFFFFFFFFu;
+    struct Texte {
+        quint32 debut;
+        quint32 taille;
+    };
+
+    QByteArray encode(QStringView s)
+    {
+        if (!encodeur_.isValid())
+            return s.toLatin1();
+        if (!s.isEmpty() && s.back().isHighSurrogate()) {
+            // A lone half of a pair at the end is written as the character
+            // that follows it in the line would have it: one substitute.
+            QByteArray o = encodeur_.encode(s.toString() + QLatin1Char('\t'));
+            o.chop(1);
+            return o;
+        }
+        return encodeur_.encode(s);
+    }
+
+    void champ(QByteArray &s, QByteArrayView o)
+    {
+        if (sorte_ == Sorte::TXT) {
+            s.append(o);
+            s.append('\t');
+            return;
+        }
+        s.append('"');
+        if (o.contains('"')) {
+            for (char c : o) {
+                s.append(c);
+                if (c == '"')
+                    s.append('"');
+            }
+        } else {
+            s.append(o);
+        }
+        s.append("\",", 2);
+    }
+
+    // A field whose bytes are ready (quoted already for CSV).
+    void champPret(QByteArray &s, QByteArrayView o)
+    {
+        s.append(o);
+        s.append(sorte_ == Sorte::TXT ? "\t" : ",", 1);
+    }
+
+    QByteArrayView texteDeRef(quint32 ref)
+    {
+        Texte &x = textes_[ref];
+        if (x.taille == kPasFait) {
+            const QByteArray o = encode(table_.textes()[ref]);
+            x.debut = quint32(octetsTextes_.size());
+            if (sorte_ == Sorte::CSV) {
+                octetsTextes_.append('"');
+                for (char c : o) {
+                    octetsTextes_.append(c);
+                    if (c == '"')
+                        octetsTextes_.append('"');
+                }
+                octetsTextes_.append('"');
+            } else {
+                octetsTextes_.append(o);
+            }
+            x.taille = quint32(octetsTextes_.size()) - x.debut;
+        }
+        return QByteArrayView(octetsTextes_.constData() + x.debut, x.taille);
+    }
+
+    void montant(QByteArray &s, qint64 c)
+    {
+        char tampon[32];
+        int pos = 32;
+        quint64 a = c < 0 ? quint64(0) - quint64(c) : quint64(c);
+        pos -= 2;
+        std::memcpy(tampon + pos, kPaires + 2 * (a % 100), 2);
+        a /= 100;
+        do {
+            tampon[--pos] = char('0' + a % 10);
+            a /= 10;
+        } while (a != 0);
+        if (c < 0)
+            tampon[--pos] = '-';
+        if (sorte_ == Sorte::CSV)
+            s.append('"');
+        // The integer part, the decimal mark, the cents.
+        s.append(tampon + pos, 30 - pos);
+        s.append(marqueDecimale_);
+        s.append(tampon + 30, 2);
+        s.append(sorte_ == Sorte::TXT ? "\t" : "\",", sorte_ == Sorte::TXT ? 1 : 2);
+    }
+
+    void ligne(int r, QByteArray &s)
+    {
+        const int ti = liste_.indexTable(r);
+        const Ligne &l = table_.at(ti);
+        const auto aCote = [&](int col) { return bool(l.cote & (1u << col)); };
+
+        if (!aCote(Col::ColPointage)) {
+            // "x" goes out as "X" (ticked earlier).
+            static const char marques[4][2] = {"", " ", "X", "X"};
+            champ(s, QByteArrayView(marques[l.marque & 3], l.marque == 0 ? 0 : 1));
+        } else {
+            const QString &m = table_.aCote(ti, Col::ColPointage);
+            champ(s, encode(m.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0 ? QStringLiteral("X") : m));
+        }
+
+        if (!aCote(Col::ColDate) && l.cle > 0 && l.cle / 10000 <= 9999) {
+            const int annee = l.cle / 10000;
+            char j[8];
+            std::memcpy(j, kPaires + 2 * (l.cle % 100), 2);
+            std::memcpy(j + 2, kPaires + 2 * (l.cle / 100 % 100), 2);
+            std::memcpy(j + 4, kPaires + 2 * (annee / 100), 2);
+            std::memcpy(j + 6, kPaires + 2 * (annee % 100), 2);
+            champ(s, QByteArrayView(j, 2));
+            champ(s, QByteArrayView(j + 2, 2));
+            champ(s, QByteArrayView(j + 4, 4));
+        } else {
+            const QString d = table_.texte(ti, Col::ColDate);
+            champ(s, encode(QStringView(d).left(2)));
+            champ(s, encode(QStringView(d).mid(3, 2)));
+            champ(s, encode(QStringView(d).right(4)));
+        }
+
+        if (!aCote(Col::ColNature) && TableOperations::estNombre(l.nature)) {
+            // A cheque number: its digits, leading zeros kept.
+            const int chiffres = int((l.nature >> 24) & 0xF);
+            char t[8];
+            quint32 v = l.nature & 0xFFFFFF;
+            for (int k = chiffres - 1; k >= 0; --k) {
+                t[k] = char('0' + v % 10);
+                v /= 10;
+            }
+            champ(s, QByteArrayView(t, chiffres));
+        }
+        for (int col = Col::ColNature; col <= Col::ColCategorie; ++col) {
+            if (col == Col::ColNature && !aCote(col) && TableOperations::estNombre(l.nature))
+                continue;
+            if (aCote(col))
+                champ(s, encode(table_.aCote(ti, col)));
+            else
+                champPret(s, texteDeRef(table_.refDe(ti, col)));
+        }
+
+        const qint64 valeurs[3] = {l.debit, l.credit, l.solde};
+        for (int k = 0; k < 3; ++k) {
+            const int col = Col::ColDebit + k;
+            qint64 c = valeurs[k];
+            // The amount as the cell's text reads under the locale's marks.
+            if (aCote(col) || c <= -kMontantExact || c >= kMontantExact)
+                c = CDblMontantCentimesAvec(table_.texte(ti, col), decimale_, groupe_);
+            montant(s, c);
+        }
+        s.append('\n');
+    }
+
+    const ModeleOperations &liste_;
+    const TableOperations &table_;
+    Sorte sorte_;
+    QStringEncoder encodeur_;
+    QChar decimale_;
+    QString groupe_;
+    QByteArray marqueDecimale_;
+    std::vector<Texte> textes_;
+    QByteArray octetsTextes_;
+};
+
+QByteArray lignes(const ModeleOperations &liste, const QList<int> &rangs, Sorte sorte)
+{
+    QByteArray s;
+    Ecrivain(liste, sorte).ecris(rangs, s, nullptr);
+    return s;
+}
+
+bool exporte(QIODevice &t, ModeleOperations &liste, const QList<int> &rangs, Sorte sorte)
+{
+    QByteArray bloc;
+    return Ecrivain(liste, sorte).ecris(rangs, bloc, &t);
+}
+
+void rendMemoire()
+{
+#ifdef __GLIBC__
+    // The file's bytes and the reading's buffers are given back to the
+    // system: what stays is what the account needs.
+    malloc_trim(0);
+#endif
 }
 
 } // namespace
@@ -314,6 +971,7 @@ QList<int> LignesDePlage(const ModeleOperations &liste, qint32 premiere, qint32 
     const qint64 debut = std::max<qint64>(premiere, 1);
     if (derniere >= 1) {
         const qint64 fin = std::min<qint64>(derniere, n);
+        rangs.reserve(std::max<qint64>(0, fin - debut + 1));
         for (qint64 r = debut; r <= fin; ++r)
             rangs.append(int(r - 1));
         return rangs;
@@ -347,15 +1005,18 @@ QByteArray LignesCSV(const ModeleOperations &liste, const QList<int> &rangs)
 
 void MarqueExportees(ModeleOperations &liste, const QList<int> &rangs)
 {
-    for (int r : rangs)
-        if (liste.cellule(r, Col::ColPointage) == QLatin1String("x"))
+    const TableOperations &table = liste.table();
+    for (int r : rangs) {
+        const Ligne &l = table.at(liste.indexTable(r));
+        if (!(l.cote & 1) && l.marque == 2)
             liste.setCellule(r, Col::ColPointage, QStringLiteral("X"));
+    }
 }
 
 bool ExporterTXT(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 derniere)
 {
     const QList<int> rangs = LignesDePlage(liste, premiere, derniere);
-    if (!ecrit(t, LignesTXT(liste, rangs)))
+    if (!exporte(t, liste, rangs, Sorte::TXT))
         return false;
     MarqueExportees(liste, rangs);
     return true;
@@ -364,7 +1025,7 @@ bool ExporterTXT(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 
 bool ExporterCSV(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 derniere)
 {
     const QList<int> rangs = LignesDePlage(liste, premiere, derniere);
-    if (!ecrit(t, LignesCSV(liste, rangs)))
+    if (!exporte(t, liste, rangs, Sorte::CSV))
         return false;
     MarqueExportees(liste, rangs);
     return true;
@@ -380,36 +1041,60 @@ ResultatImport ImporterCSV(Compte &compte, const QByteArray &octets)
     return importe(compte, octets, Sorte::CSV);
 }
 
-ResultatImport ImporterTXT(QIODevice &t, Compte &compte) { return ImporterTXT(compte, litTout(t)); }
-ResultatImport ImporterCSV(QIODevice &t, Compte &compte) { return ImporterCSV(compte, litTout(t)); }
+ResultatImport ImporterTXT(QIODevice &t, Compte &compte)
+{
+    QByteArray octets;
+    return litBorne(t, octets) ? ImporterTXT(compte, octets) : ResultatImport();
+}
+
+ResultatImport ImporterCSV(QIODevice &t, Compte &compte)
+{
+    QByteArray octets;
+    return litBorne(t, octets) ? ImporterCSV(compte, octets) : ResultatImport();
+}
 
 QString ExtraireChamp(QStringView ligne, qint32 &position)
 {
-    QString tampon;
-    return champCsv(ligne, position, tampon).toString();
+    const qsizetype n = ligne.size();
+    if (position < 1)
+        position = 1;
+    if (position > n)
+        return QString();
+    const auto *p = reinterpret_cast<const char16_t *>(ligne.utf16());
+    const Champ c = champCsv(p, n, qsizetype(position) - 1);
+    position = qint32(std::min<qsizetype>(c.suivant, n + 1) + 1);
+    if (!c.guillemetDouble)
+        return ligne.sliced(c.debut, c.fin - c.debut).toString();
+    QString champ;
+    sansGuillemetsDoubles(p + c.debut, p + c.fin, champ);
+    return champ;
 }
 
 ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
 {
     ResultatFichier r;
     const Format format = FormatDuNom(chemin);
-    QFile f(chemin);
-    // A file far beyond any account (some other file given the ending) is
-    // refused before it is read into memory.
-    if (!f.open(QIODevice::ReadOnly) || f.size() > kTailleMaxImport) {
+    QFile f;
+    // Only a regular file is opened, without waiting on it (a FIFO would
+    // never end), and read only up to the size of the largest exchange file.
+    if (!Disque::ouvreEnLecture(f, chemin, nullptr) || f.size() > kTailleMaxImport) {
         r.erreur = Erreur::Lecture;
         return r;
     }
-    if (format == Format::TXT)
-        r.import = ImporterTXT(f, compte);
-    else if (format == Format::CSV)
-        r.import = ImporterCSV(f, compte);
-    else
+    if (format == Format::TXT || format == Format::CSV) {
+        if (!importeEnBlocs(compte, f, format == Format::TXT ? Sorte::TXT : Sorte::CSV, r.import)) {
+            r.erreur = Erreur::Lecture;
+            return r;
+        }
+        f.close();
+        rendMemoire();
+    } else {
         r.erreur = Erreur::FormatInconnu;
-    if (f.error() != QFileDevice::NoError && r.erreur == Erreur::Aucune && !r.import.montantRefuse)
-        r.erreur = Erreur::Lecture;
+    }
     if (r.import.montantRefuse)
         r.erreur = Erreur::MontantRefuse;
+    else if (r.import.ligneNonReconnue)
+        r.erreur = Erreur::LigneNonReconnue;
     compte.bmodif = true;
     return r;
 }
@@ -424,11 +1109,11 @@ ResultatFichier ExporteFichier(ModeleOperations &liste, const QString &chemin, q
         return r;
     }
     const QList<int> rangs = LignesDePlage(liste, premiere, derniere);
-    const QByteArray octets = format == Format::TXT ? LignesTXT(liste, rangs) : LignesCSV(liste, rangs);
     QSaveFile f(chemin);
-    // A small file only fills the write buffer: flushed and checked before
-    // commit(), which would put a cut file in the old one's place unseen.
-    if (!f.open(QIODevice::WriteOnly) || !ecrit(f, octets) || !f.flush() || !f.commit()) {
+    // The last block only fills the write buffer: flushed and checked
+    // before commit(), which would put a cut file in the old one's place unseen.
+    if (!f.open(QIODevice::WriteOnly) || !exporte(f, liste, rangs, format == Format::TXT ? Sorte::TXT : Sorte::CSV)
+        || !f.flush() || !f.commit()) {
         f.cancelWriting();
         r.erreur = Erreur::Ecriture;
         return r;

@@ -1,12 +1,15 @@
 #pragma once
 // Exchange files of operations (Qt Core only): tab-separated (".txt") and
 // comma-separated (".csv") text, one operation a line in ten fields, no
-// header, in the Mac OS Roman encoding:
+// header:
 //   tick mark, day, month, year, nature (or cheque number), libellé,
 //   category, debit, credit, running balance.
 // TXT: each field followed by a tab. CSV: each field between double quotes
 // and followed by a comma; a double quote inside a field is doubled.
 // Amounts are written "-####0.00" with the locale's decimal mark.
+// Files are written in the Mac OS Roman encoding; a file read is taken as
+// UTF-8 when it starts with the UTF-8 byte-order mark, or when it is valid
+// UTF-8 and holds a byte above 127, otherwise as Mac OS Roman.
 //
 // Row ranges (PlageLignes) are 1-based pairs (first, last): last >= 1 means
 // rows first..last; last < 1 means the first -last selected rows found from
@@ -45,17 +48,23 @@ void MarqueExportees(ModeleOperations &liste, const QList<int> &lignes);
 bool ExporterTXT(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 derniere);
 bool ExporterCSV(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 derniere);
 
-// Readers: append one row per non-empty line of the text, up to the end or
-// up to the first amount refused by the ledger's amount check. The row of
-// the refused line is not kept. Rows that break the list's date order make
-// it count as sorted on another column (TriListOperation 0).
+// Readers: append one row per line of the text, up to the end, up to the
+// first amount refused by the ledger's amount check, or up to the first
+// line that is no operation (a day, month or year field holding anything
+// but digits and blanks, or a tick mark of more than one character).
+// Lines of nothing but blanks and tabs are skipped. The row of the refused
+// line is not kept. Rows that break the list's date order make it count as
+// sorted on another column (TriListOperation 0).
 struct ResultatImport {
     int lignesAjoutees = 0;
     bool montantRefuse = false;
+    bool ligneNonReconnue = false;
     int numeroLigneRefusee = 0; // 1-based line of the file, when refused
 };
 ResultatImport ImporterTXT(Compte &compte, const QByteArray &octets);
 ResultatImport ImporterCSV(Compte &compte, const QByteArray &octets);
+// The same from a device read to its end; one holding more than
+// kTailleMaxImport bytes adds nothing (its bytes past that are never read).
 ResultatImport ImporterTXT(QIODevice &t, Compte &compte);
 ResultatImport ImporterCSV(QIODevice &t, Compte &compte);
 
@@ -67,12 +76,16 @@ QString ExtraireChamp(QStringView ligne, qint32 &position);
 
 // Whole-file commands, without dialogs. Import: reads the file by its
 // ending (".txt" or ".csv") and marks the account modified, also when the
-// ending is not known (then nothing is read).
-enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse };
+// ending is not known (then nothing is read). A path that is no regular
+// file (a FIFO, a device, a folder), or a file over 256 MiB, is refused
+// (Lecture) before a byte is read and leaves the account as it was.
+enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse, LigneNonReconnue };
 struct ResultatFichier {
     Erreur erreur = Erreur::Aucune;
     ResultatImport import;
 };
+// The largest exchange file read (about three million operations).
+constexpr qint64 kTailleMaxImport = qint64(256) << 20;
 ResultatFichier ImporteFichier(Compte &compte, const QString &chemin);
 // Export to ".txt" or ".csv": nothing is touched for any other ending; the
 // file is replaced atomically, so a failed write leaves an earlier file whole.

@@ -187,7 +187,11 @@ double CDblMontant(const QString &s)
 
 bool VerifieMontant(QString &s)
 {
-    const Marques m = Marques::courantes();
+    return VerifieMontant(s, Marques::courantes());
+}
+
+bool VerifieMontant(QString &s, const Marques &m)
+{
     const QChar d = m.decimale;
     const QString &g = m.groupe;
     // Where the decimal mark is a comma, a point standing before the last one

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct Marques;
+
 // Conversions between amounts, dates and their texts. The amount
 // functions are thin wrappers over the money type (montant.h).
 //
@@ -47,6 +49,8 @@ double ValMontant(const QString &s);
 double ConvertitMontant(const QString &s);
 double CDblMontant(const QString &s);
 bool VerifieMontant(QString &s);
+// The same with marks the caller has already taken from QLocale().
+bool VerifieMontant(QString &s, const Marques &marques);
 QString FormatMontant(double x);
 QString FormatStockage(double x);
 QString FormatLocal(double x);

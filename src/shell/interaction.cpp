@@ -151,8 +151,24 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
     QFileDialog dialogue(parent, titre, nomPropose, filtre);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
-    if (!suffixe.isEmpty())
+    if (!suffixe.isEmpty()) {
         dialogue.setDefaultSuffix(suffixe);
+    } else {
+        // Without a fixed extension, a name typed without one gets the
+        // chosen type's ("essai" under "text/tab (*.txt)" is "essai.txt").
+        const auto extensionDu = [](const QString &filtre) {
+            const qsizetype debut = filtre.indexOf(QLatin1String("(*."));
+            if (debut < 0)
+                return QString();
+            qsizetype fin = debut + 3;
+            while (fin < filtre.size() && filtre.at(fin).isLetterOrNumber())
+                ++fin;
+            return filtre.mid(debut + 3, fin - debut - 3);
+        };
+        dialogue.setDefaultSuffix(extensionDu(dialogue.selectedNameFilter()));
+        QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue,
+                         [&dialogue, extensionDu](const QString &f) { dialogue.setDefaultSuffix(extensionDu(f)); });
+    }
     prepareDialogueFichier(&dialogue);
     if (dialogue.exec() != QDialog::Accepted)
         return QString();

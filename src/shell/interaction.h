@@ -37,7 +37,8 @@ void placeFeuille(QDialog *feuille);
 void prepareDialogueFichier(QFileDialog *dialogue);
 // File dialogs. Return "" when cancelled.
 QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre);
-// `suffixe`: added by the dialog to a name typed without an extension.
+// `suffixe`: added by the dialog to a name typed without an extension;
+// without one, the extension of the type chosen in the dialog is added.
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre,
                             const QString &suffixe = QString());

@@ -3,6 +3,7 @@
 #include "erreurs.h"
 #include "mapplication.h"
 #include "mdialogs.h"
+#include "mechange.h"
 #include "mfenetre1.h"
 #include "mmenu.h"
 #include "msaisie.h"
@@ -16,6 +17,7 @@ namespace {
 std::span<const Constante> (*const kModules[])() = {
     mFenetre1::constantes, mMenu::constantes,        mSaisie::constantes,   mDialogs::constantes,
     Erreurs::constantes,   routines::constantes,     mApplication::constantes, mStockage::constantes,
+    mEchange::constantes,
 };
 }
 

@@ -10,7 +10,8 @@
 //
 // The text modules (one header each): mfenetre1.h, mmenu.h, msaisie.h,
 // mdialogs.h, erreurs.h, routines_textes.h, and the program's own texts
-// mapplication.h (application) and mstockage.h (account and settings files);
+// mapplication.h (application), mstockage.h (account and settings files) and
+// mechange.h (import and export);
 // e.g. mFenetre1::bSaisie(). catalogue.h lists every text of every module.
 namespace Textes {
 QString texte(const char *cle, const char *defautUtf8);

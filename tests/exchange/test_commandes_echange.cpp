@@ -1,6 +1,8 @@
 // The account window's import, export and print commands, steered through
 // Interaction; printing goes to PDF and is read back with pdftotext.
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrinter>
@@ -9,6 +11,8 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 #include "commandesechange.h"
 #include "pdf.h"
@@ -20,6 +24,7 @@
 #include "impression.h"
 #include "impressionliste.h"
 #include "interaction.h"
+#include "mechange.h"
 #include "modeles.h"
 #include "reglages.h"
 
@@ -202,6 +207,101 @@ private slots:
         QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
     }
 
+
+    // No export may replace an open account's file, but for the whole list
+    // written as an account over the window's own file, which is a save.
+    void exportSurCompteOuvert_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<bool>("refuse");
+        QTest::newRow("selection sur son fichier") << "a.tra" << true << true;
+        QTest::newRow("selection par un lien") << "lien.tra" << true << true;
+        QTest::newRow("liste sur son fichier") << "a.tra" << false << false;
+        QTest::newRow("liste sur une autre fenetre") << "b.tra" << false << true;
+        QTest::newRow("selection sur une autre fenetre") << "b.tra" << true << true;
+        QTest::newRow("texte sur un compte nomme .txt") << "h.txt" << false << true;
+        QTest::newRow("csv sur un compte par un lien") << "lien.csv" << true << true;
+        QTest::newRow("selection ailleurs") << "c.tra" << true << false;
+    }
+    void exportSurCompteOuvert()
+    {
+        QFETCH(QString, nom);
+        QFETCH(bool, selection);
+        QFETCH(bool, refuse);
+        QTemporaryDir d;
+        remplit(20);
+        const QString a = d.filePath("a.tra");
+        QVERIFY(f->SaveOperation(a, 1, 20));
+        f->myFile = a;
+        // Two other accounts open in their windows.
+        QList<Fenetre1 *> autres;
+        for (const QString &autre : {QStringLiteral("b.tra"), QStringLiteral("h.txt")}) {
+            auto *g = new Fenetre1;
+            g->NewDoc();
+            g->compte()->ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Autre"}});
+            QVERIFY(g->SaveOperation(d.filePath(autre), 1, 1));
+            g->myFile = d.filePath(autre);
+            g->compte()->bmodif = false;
+            autres << g;
+        }
+        QVERIFY(QFile::link(a, d.filePath("lien.tra")));
+        QVERIFY(QFile::link(d.filePath("h.txt"), d.filePath("lien.csv")));
+        const QString cible = d.filePath(nom);
+        const QByteArray avant = contenu(cible);
+        if (selection)
+            f->selectionneLignes({1, 4, 8});
+        Interaction::pousseReponse(cible);
+        f->_FileExporter_Action();
+        if (refuse) {
+            QCOMPARE(Interaction::erreursAffichees(),
+                     QStringList{mEchange::ExportSurCompteOuvert().arg(QFileInfo(cible).fileName())});
+            QCOMPARE(contenu(cible), avant);
+        } else {
+            QCOMPARE(Interaction::erreursAffichees(), QStringList{});
+            QVERIFY(contenu(cible).contains("Libelle2"));
+            // The whole list over its own file keeps every operation.
+            QCOMPARE(contenu(cible).contains("Libelle20"), !selection);
+        }
+        QCOMPARE(c()->ListOperation.nbLignes(), 20);
+        qDeleteAll(autres);
+    }
+
+    // A name typed without an ending gets the ending of the type chosen in
+    // the dialog.
+    void exportSansFin_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("fichier");
+        QTest::newRow("text/tab") << 1 << "essai.txt";
+        QTest::newRow("text/csv") << 2 << "essai.csv";
+        QTest::newRow("Document") << 0 << "essai.tra";
+    }
+    void exportSansFin()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, fichier);
+        QTemporaryDir d;
+        remplit(3);
+        f->myFile = d.filePath("compte.tra");
+        bool vu = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialogue = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialogue)
+                return;
+            vu = true;
+            dialogue->selectNameFilter(dialogue->nameFilters().at(type));
+            emit dialogue->filterSelected(dialogue->nameFilters().at(type));
+            dialogue->selectFile(d.filePath("essai"));
+            QMetaObject::invokeMethod(dialogue, "accept");
+        });
+        f->_FileExporter_Action();
+        QVERIFY(vu);
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{});
+        QCOMPARE(QDir(d.path()).entryList({"essai*"}), QStringList{fichier});
+        QVERIFY(contenu(d.filePath(fichier)).contains("Libelle3"));
+    }
+
     // ---- Import ----------------------------------------------------------------
 
     void importFichiers_data()
@@ -221,6 +321,11 @@ private slots:
             << "j.txt" << txt + " \t03\t02\t2024\tCarte\tX\tC\t1,2,3\t\t\t\n \t04\t02\t2024\tCarte\tY\tC\t1\t\t\t\n"
             << 2 << Erreurs::erreur10() << true;
         QTest::newRow("fichier de compte") << "k.tra" << txt << 0 << Erreurs::erreur11() << true;
+        QTest::newRow("releve de banque")
+            << "banque.csv" << QByteArray("Date;Libell\xc3\xa9;Montant\r\n05/03/2024;Caf\xc3\xa9;-3,50\r\n") << 0
+            << mEchange::LigneNonReconnue().arg(1) << true;
+        QTest::newRow("ligne 3 d'une autre forme")
+            << "l.txt" << txt + "\n\tab\t02\t2024\t\n" << 2 << mEchange::LigneNonReconnue().arg(4) << true;
         QTest::newRow("annule") << "" << QByteArray() << 0 << QString() << false;
     }
     void importFichiers()
@@ -248,6 +353,22 @@ private slots:
             QCOMPARE(c()->ListOperation.cellule(2, 0), QStringLiteral("X"));
             QCOMPARE(c()->ListOperation.cellule(2, 1), QStringLiteral("01/02/2024"));
         }
+    }
+
+
+    // A path that is no regular file: the message at once, nothing added,
+    // the account as it was.
+    void importNonFichier()
+    {
+        remplit(2);
+        QTemporaryDir d;
+        const QString fifo = d.filePath("tube.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        Interaction::pousseReponse(fifo);
+        f->_FileImport_Action();
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur09()});
+        QCOMPARE(c()->ListOperation.nbLignes(), 2);
+        QVERIFY(!c()->bmodif);
     }
 
     // The date arrow stays while imported rows follow the date order and goes

@@ -3,16 +3,29 @@
 #include <QFile>
 #include <QLocale>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "../storage/limitetaille.h"
 #include "compte.h"
+#include "comptes.h"
 #include "echange.h"
 #include "modeles.h"
 #include "oligne.h"
 #include "routines.h"
+#include "stockage.h"
 
 using namespace Echange;
 
@@ -41,6 +54,110 @@ QStringList cellules(const Compte &c, int r)
 {
     QStringList l = c.ListOperation.ligne(r);
     return l.mid(0, 8);
+}
+
+// The exchange lines as the program first wrote them, from each cell's
+// text: the writer working from the table's numbers must give the same
+// bytes.
+QByteArray lignesDeReference(const ModeleOperations &liste, const QList<int> &rangs, bool csv)
+{
+    const QChar decimale = MarqueDecimale();
+    const QString groupe = MarqueGroupement();
+    QString texte;
+    const QChar guillemet = QLatin1Char('"');
+    auto champ = [&](QStringView v) {
+        if (!csv) {
+            texte.append(v);
+            texte.append(QLatin1Char('\t'));
+            return;
+        }
+        texte.append(guillemet);
+        for (QChar c : v) {
+            texte.append(c);
+            if (c == guillemet)
+                texte.append(guillemet);
+        }
+        texte.append(guillemet);
+        texte.append(QLatin1Char(','));
+    };
+    auto montant = [&](const QString &cellule) {
+        if (csv)
+            texte.append(guillemet);
+        texte.append(Montant::deCentimes(CDblMontantCentimesAvec(cellule, decimale, groupe)).sansGroupement(decimale));
+        texte.append(csv ? QStringLiteral("\",") : QStringLiteral("\t"));
+    };
+    for (int r : rangs) {
+        const QString marque = liste.cellule(r, 0);
+        champ(marque.compare(QLatin1String("x"), Qt::CaseInsensitive) == 0 ? QStringLiteral("X") : marque);
+        const QString date = liste.cellule(r, 1);
+        champ(QStringView(date).left(2));
+        champ(QStringView(date).mid(3, 2));
+        champ(QStringView(date).right(4));
+        for (int col = 2; col <= 4; ++col)
+            champ(liste.cellule(r, col));
+        for (int col = 5; col <= 7; ++col)
+            montant(liste.cellule(r, col));
+        texte.append(QLatin1Char('\n'));
+    }
+    return QStringEncoder("macintosh").encode(texte);
+}
+
+// The rows as the program first read them: the whole text decoded, each
+// line cut into text cells, the cells handed to the list.
+void importeDeReference(Compte &compte, const QByteArray &octets, bool csv)
+{
+    QString texte;
+    if (octets.startsWith("\xEF\xBB\xBF")) {
+        texte = QString::fromUtf8(octets.mid(3));
+    } else {
+        QStringDecoder u(QStringDecoder::Utf8);
+        const QString essai = u.decode(octets);
+        const bool valide = !u.hasError();
+        const bool hauts = std::any_of(octets.begin(), octets.end(), [](char c) { return uchar(c) > 127; });
+        texte = valide && hauts ? essai : QStringDecoder("macintosh").decode(octets);
+    }
+    QList<QStringList> rangees;
+    for (QString ligne : texte.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        if (QString(ligne).remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).isEmpty())
+            continue;
+        QStringList champs;
+        if (csv) {
+            qint32 position = 1;
+            for (int k = 0; k < 10; ++k)
+                champs << ExtraireChamp(ligne, position);
+        } else {
+            champs = ligne.split(QLatin1Char('\t'));
+            while (champs.size() < 10)
+                champs << QString();
+        }
+        bool reconnue = champs.at(0).size() <= 1;
+        for (int k = 1; k <= 3; ++k)
+            for (QChar c : champs.at(k))
+                reconnue = reconnue && ((c.isDigit() && c.unicode() < 128) || c == u' ' || c == u'\t');
+        if (!reconnue)
+            break;
+        QStringList cellules{champs.at(0),
+                             CompleteZeros(champs.at(1), 2) + "/" + CompleteZeros(champs.at(2), 2) + "/"
+                                 + CompleteZeros(champs.at(3), 4),
+                             champs.at(4), champs.at(5), champs.at(6)};
+        bool refuse = false;
+        for (int k = 7; k < 10; ++k) {
+            QString m = champs.at(k);
+            if (m.isEmpty()) {
+                cellules << QString();
+                continue;
+            }
+            if (!VerifieMontant(m)) {
+                refuse = true;
+                break;
+            }
+            cellules << FormatMontantCentimes(ConvertitMontantCentimes(m));
+        }
+        if (refuse)
+            break;
+        rangees << cellules;
+    }
+    compte.ListOperation.ajouteLignes(rangees);
 }
 } // namespace
 
@@ -183,7 +300,6 @@ private slots:
         QTest::newRow("complete") << "\t5\t3\t2024\t" << "05/03/2024";
         QTest::newRow("siecle absent") << "\t05\t03\t99\t" << "05/03/0099";
         QTest::newRow("trop de chiffres") << "\t123\t03\t12024\t" << "23/03/2024";
-        QTest::newRow("non numerique") << "\tab\t\t\t" << "00/00/0000";
         QTest::newRow("champs manquants") << "X" << "00/00/0000";
     }
     void dates()
@@ -314,6 +430,314 @@ private slots:
         qint32 position = 1;
         for (const QString &attendu : champs)
             QCOMPARE(ExtraireChamp(ligne, position), attendu);
+    }
+
+
+    // A line of another layout stops the import there, as a refused amount
+    // does, and is named; lines of blanks are skipped.
+    void lignesNonReconnues_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<bool>("csv");
+        QTest::addColumn<int>("ajoutees");
+        QTest::addColumn<int>("refusee"); // 0: none
+        const QByteArray bonne = "X\t01\t02\t2024\tCarte\tPain\tC\t1,20\t\t\t\n";
+        QTest::newRow("entete de banque")
+            << QByteArray("Date;Libell\xc3\xa9;Montant\r\n05/03/2024;Caf\xc3\xa9;-3,50\r\n") << true << 0 << 1;
+        QTest::newRow("jour en lettres") << bonne + "\tab\t02\t2024\t\n" + bonne << false << 1 << 2;
+        QTest::newRow("annee avec lettre") << bonne + "\t01\t02\t20a4\t\n" << false << 1 << 2;
+        QTest::newRow("mois avec espace insecable") << bonne + "\t01\t\xca" "02\t2024\t\n" << false << 1 << 2;
+        QTest::newRow("marque longue") << bonne + "XX\t01\t02\t2024\t\n" << false << 1 << 2;
+        QTest::newRow("lignes vides comptees") << bonne + "\n\r\n \nfoo\t1\t2\t3\t\n" << false << 1 << 5;
+        QTest::newRow("blancs sautes") << "  \t \n" + bonne + "\t\t\r\n   \n" + bonne << false << 2 << 0;
+        QTest::newRow("chiffres et blancs") << QByteArray("\t 5\t03 \t2024\t\n") << false << 1 << 0;
+        QTest::newRow("champs manquants") << QByteArray("X\n") << false << 1 << 0;
+        QTest::newRow("image") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20) << false << 0 << 1;
+        QTest::newRow("csv jour en lettres") << QByteArray("\"\",\"01\",\"01\",\"2024\",\n\"\",\"ab\",\"01\",\"2024\",\n")
+                                             << true << 1 << 2;
+        QTest::newRow("marque d'octets non UTF-8 sous BOM")
+            << QByteArray("\xef\xbb\xbf\t01\t02\t2024\t\nJ\xa4\xa4\t01\t02\t2024\t\n") << false << 1 << 2;
+        QTest::newRow("csv marque accentuee") << QByteArray("\"\xc3\xa9\",\"01\",\"01\",\"2024\",\n") << true << 1 << 0;
+    }
+    void lignesNonReconnues()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(bool, csv);
+        QFETCH(int, ajoutees);
+        QFETCH(int, refusee);
+        Compte c;
+        ajoute(c, {" ", "01/01/2020", "Carte", "avant"});
+        const ResultatImport r = csv ? ImporterCSV(c, octets) : ImporterTXT(c, octets);
+        QCOMPARE(r.lignesAjoutees, ajoutees);
+        QCOMPARE(c.ListOperation.nbLignes(), 1 + ajoutees);
+        QCOMPARE(r.ligneNonReconnue, refusee != 0);
+        QCOMPARE(r.numeroLigneRefusee, refusee);
+        QVERIFY(!r.montantRefuse);
+        QCOMPARE(c.ListOperation.cellule(0, 3), QStringLiteral("avant"));
+    }
+
+    // UTF-8 is told from Mac OS Roman; the export stays Mac OS Roman.
+    void encodages_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QString>("marque");
+        QTest::newRow("utf8") << QByteArray("\t01\t02\t2024\tCarte\tCaf\xc3\xa9 \xe2\x82\xac\t\t\t\t\t\n") << "Café €" << "";
+        QTest::newRow("mac") << QByteArray("\t01\t02\t2024\tCarte\tCaf\x8e\t\t\t\t\t\n") << "Café" << "";
+        QTest::newRow("bom") << QByteArray("\xef\xbb\xbfX\t01\t02\t2024\tCarte\tCafe\t\t\t\t\t\n") << "Cafe" << "X";
+        QTest::newRow("utf8 invalide") << QByteArray("\t01\t02\t2024\tCarte\tCaf\xc3\xa9 \x8e\t\t\t\t\t\n")
+                                       << QString::fromUtf8("Caf\u221a\u00a9 é") << "";
+        QTest::newRow("surrogat code") << QByteArray("\t01\t02\t2024\tCarte\t\xed\xa0\x80\t\t\t\t\t\n")
+                                       << QString::fromUtf8("\u00cc\u2020\u00c4") << "";
+        QTest::newRow("marque utf8") << QByteArray("\xc3\xa9\t01\t02\t2024\t\n") << "" << "é";
+    }
+    void encodages()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(QString, libelle);
+        QFETCH(QString, marque);
+        for (bool csv : {false, true}) {
+            Compte c;
+            QByteArray o = octets;
+            if (csv) {
+                // The same fields quoted and comma-separated.
+                const bool bom = o.startsWith("\xef\xbb\xbf");
+                QList<QByteArray> champs = o.sliced(bom ? 3 : 0).chopped(1).split('\t');
+                o = bom ? o.left(3) : QByteArray();
+                for (const QByteArray &ch : champs)
+                    o += '"' + ch + "\",";
+                o += '\n';
+            }
+            const ResultatImport r = csv ? ImporterCSV(c, o) : ImporterTXT(c, o);
+            QCOMPARE(r.lignesAjoutees, 1);
+            QCOMPARE(c.ListOperation.cellule(0, 3), libelle);
+            QCOMPARE(c.ListOperation.cellule(0, 0), marque);
+        }
+        Compte e;
+        ajoute(e, {" ", "01/02/2024", "Carte", "Café"});
+        QVERIFY(LignesTXT(e.ListOperation, {0}).contains("\tCaf\x8e\t"));
+        QVERIFY(LignesCSV(e.ListOperation, {0}).contains("\"Caf\x8e\","));
+    }
+
+    // The writer made from the table's numbers writes, byte for byte, what
+    // the writer made from the cells' texts wrote: on a generated account,
+    // on every fixture and on rows of odd cells, under both marks.
+    void ecritureCommeReference_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("virgule") << kFr;
+        QTest::newRow("point") << kEn;
+    }
+    void ecritureCommeReference()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        QList<Compte *> comptes;
+        auto *genere = new Compte;
+        genere->ListOperation.ajouteLignes(operationsGenerees(3000));
+        genere->CalcSolde();
+        const QString d = locale.decimalPoint();
+        ajoute(*genere, {"ab", "5/3/2024", "a\"b\"", QString::fromUtf8("é€\U0001F600 \"q\""), QString(QChar(0xD800)),
+                         "99999999999999999999", "1 234" + d + "5", "-0" + d + "001"});
+        ajoute(*genere, {"x", "", "1234567", "", "", "-9999999999999999" + d + "99", "12a", "+7"});
+        ajoute(*genere, {"X", "31/12/99999", "0012", "\t", "Ω", "", "", QString("-0") + d + "00"});
+        ajoute(*genere, {" ", "00/00/0000", "\"", "x\"", "y", "1" + d + "234" + d + "5"});
+        comptes << genere;
+        for (const QFileInfo &fi : QDir(QStringLiteral(FIXTURES)).entryInfoList({"*.tra"}, QDir::Files)) {
+            auto *c = new Compte;
+            Stockage::lisCompte(fi.filePath(), *c);
+            comptes << c;
+        }
+        QVERIFY(comptes.size() > 5);
+        for (Compte *c : std::as_const(comptes)) {
+            const ModeleOperations &l = c->ListOperation;
+            QList<int> tout, quelques;
+            for (int r = 0; r < l.nbLignes(); ++r) {
+                tout << r;
+                if (r % 7 == 3)
+                    quelques << r;
+            }
+            for (const QList<int> &rangs : {tout, quelques}) {
+                const QByteArray a = LignesTXT(l, rangs), b = lignesDeReference(l, rangs, false);
+                if (a != b) {
+                    qsizetype k = 0;
+                    while (k < a.size() && k < b.size() && a[k] == b[k])
+                        ++k;
+                    qWarning() << a.mid(std::max<qsizetype>(0, k - 60), 120) << "\n" << b.mid(std::max<qsizetype>(0, k - 60), 120);
+                }
+                QCOMPARE(LignesTXT(l, rangs), lignesDeReference(l, rangs, false));
+                QCOMPARE(LignesCSV(l, rangs), lignesDeReference(l, rangs, true));
+            }
+        }
+        qDeleteAll(comptes);
+    }
+
+    // The reader of bytes gives the cells the reader of decoded lines gave,
+    // on lines of every kind of field (both marks, both formats).
+    void lectureCommeReference_data() { ecritureCommeReference_data(); }
+    void lectureCommeReference()
+    {
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
+        const QString d = locale.decimalPoint();
+        const QStringList marques{"", " ", "x", "X", "é", "\t"};
+        const QStringList jours{"05", "5", "", "123", " 7", "000000000012", "0"};
+        const QStringList textes{"", "Carte", "1234567", "0012", "Café", "a,b", "a\"b", "Chèque n° 5",
+                                 "12345678", "123456789", "\u2603", "a\tb"};
+        const QStringList montants{"", "0" + d + "00", "12" + d + "5", "-1234" + d + "56", "+7", "1 234" + d + "50",
+                                   "12.50", "1.234", "99999999999999999999", "-", d + "5", "12" + d, "007",
+                                   "1" + d + "005", "-0" + d + "001", "12a", "1-2"};
+        QRandomGenerator g(7);
+        for (bool utf8 : {false, true}) {
+            for (bool csv : {false, true}) {
+                QString texte;
+                for (int i = 0; i < 400; ++i) {
+                    QStringList champs;
+                    champs << marques.at(g.bounded(int(marques.size())));
+                    for (int k = 0; k < 3; ++k)
+                        champs << jours.at(g.bounded(int(jours.size())));
+                    for (int k = 0; k < 3; ++k)
+                        champs << textes.at(g.bounded(int(textes.size())));
+                    for (int k = 0; k < 3; ++k)
+                        champs << montants.at(g.bounded(int(g.bounded(10) ? 5 : montants.size())));
+                    for (const QString &ch : std::as_const(champs)) {
+                        if (csv) {
+                            texte += '"' + QString(ch).replace("\"", "\"\"") + "\",";
+                        } else {
+                            texte += QString(ch).replace(QLatin1Char('\t'), QLatin1Char(' ')) + '\t';
+                        }
+                    }
+                    texte += i % 3 ? "\n" : "\r\n";
+                }
+                const QByteArray octets = utf8 ? texte.toUtf8() : QStringEncoder("macintosh").encode(texte);
+                Compte nouveau, reference;
+                csv ? ImporterCSV(nouveau, octets) : ImporterTXT(nouveau, octets);
+                importeDeReference(reference, octets, csv);
+                QVERIFY(reference.ListOperation.nbLignes() > 0);
+                QCOMPARE(nouveau.ListOperation.nbLignes(), reference.ListOperation.nbLignes());
+                for (int r = 0; r < reference.ListOperation.nbLignes(); ++r) {
+                    QCOMPARE(nouveau.ListOperation.ligne(r), reference.ListOperation.ligne(r));
+                    QCOMPARE(nouveau.ListOperation.cleDate(r), reference.ListOperation.cleDate(r));
+                    QCOMPARE(nouveau.ListOperation.debitCentimes(r), reference.ListOperation.debitCentimes(r));
+                    QCOMPARE(nouveau.ListOperation.soldeCentimes(r), reference.ListOperation.soldeCentimes(r));
+                }
+            }
+        }
+    }
+
+    // Doubled quotes: each pair is one quote, and a field made of nothing
+    // else is read whole.
+    void guillemetsDoubles_data()
+    {
+        QTest::addColumn<QString>("ligne");
+        QTest::addColumn<QString>("champ");
+        QTest::newRow("un guillemet") << "\"\"\"\"," << "\"";
+        QTest::newRow("au bout") << "\"ab\"\"\"," << "ab\"";
+        QTest::newRow("au debut") << "\"\"\"ab\"," << "\"ab";
+        QTest::newRow("deux de suite") << "\"a\"\"\"\"b\"," << "a\"\"b";
+        QTest::newRow("non ferme") << "\"a\"\"b" << "a\"b";
+        QTest::newRow("longue ligne") << QString(2000001, QLatin1Char('"')) << QString(1000000, QLatin1Char('"'));
+    }
+    void guillemetsDoubles()
+    {
+        QFETCH(QString, ligne);
+        QFETCH(QString, champ);
+        qint32 position = 1;
+        QCOMPARE(ExtraireChamp(ligne, position), champ);
+        // The same field as a libellé in a line of the file.
+        const QByteArray l = "\"\",\"01\",\"02\",\"2024\",\"n\"," + ligne.toLatin1() + "\n";
+        Compte c;
+        QCOMPARE(ImporterCSV(c, l).lignesAjoutees, 1);
+        QCOMPARE(c.ListOperation.cellule(0, 3), champ);
+    }
+
+
+    // A file read block by block gives the rows of the same bytes read
+    // whole, wherever a block's end falls: inside a CR LF, inside a UTF-8
+    // character, inside a field.
+    void fichierParBlocs()
+    {
+        QTemporaryDir dossier;
+        const QByteArray speciale = "x\t01\t02\t2024\tn\t\xe2\x82\xac\xc3\xa9\xe2\x82\xac\tc\t1,00\t\t\t\r\n";
+        const qsizetype bloc = qsizetype(1) << 20;
+        for (qsizetype decalage = 1; decalage <= speciale.size() + 1; ++decalage) {
+            QByteArray o;
+            const QByteArray ligne = " \t03\t04\t2024\tCarte\tCaf\xc3\xa9\tDivers\t12,50\t\t\t\r\n";
+            while (o.size() + ligne.size() * 2 < bloc - decalage)
+                o += ligne;
+            // One line of the length that brings the special line where wanted.
+            const qsizetype manque = bloc - decalage - o.size();
+            QByteArray ajust = " \t03\t04\t2024\tCarte\t\tDivers\t\t\t\t\r\n";
+            ajust.insert(19, QByteArray(manque - ajust.size(), 'a'));
+            o += ajust + speciale + o.left(3 * ligne.size()) + speciale.left(speciale.size() - 2);
+            QCOMPARE(o.indexOf(speciale), bloc - decalage);
+            const QString chemin = dossier.filePath("blocs.txt");
+            QFile f(chemin);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(o);
+            f.close();
+            Compte parBlocs, entier;
+            const ResultatFichier r = ImporteFichier(parBlocs, chemin);
+            QCOMPARE(r.erreur, Erreur::Aucune);
+            ImporterTXT(entier, o);
+            QCOMPARE(parBlocs.ListOperation.nbLignes(), entier.ListOperation.nbLignes());
+            QCOMPARE(LignesTXT(parBlocs.ListOperation, {int(o.count('\n')) - 4, int(o.count('\n'))}),
+                     LignesTXT(entier.ListOperation, {int(o.count('\n')) - 4, int(o.count('\n'))}));
+            QCOMPARE(parBlocs.ListOperation.cellule(parBlocs.ListOperation.nbLignes() - 1, 3), QStringLiteral("€é€"));
+        }
+        // A line longer than a block, and an amount refused past the first block.
+        QByteArray o = "\t01\t02\t2024\tn\t" + QByteArray(3 * bloc, 'l') + "\tc\t1,00\t\t\t\n";
+        o += o + "\t01\t02\t2024\tn\tl\tc\t1,2,3\t\t\t\n";
+        const QString chemin = dossier.filePath("longue.txt");
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(o);
+        f.close();
+        Compte c;
+        const ResultatFichier r = ImporteFichier(c, chemin);
+        QCOMPARE(r.erreur, Erreur::MontantRefuse);
+        QCOMPARE(r.import.numeroLigneRefusee, 3);
+        QCOMPARE(c.ListOperation.nbLignes(), 2);
+        QCOMPARE(c.ListOperation.cellule(1, 3).size(), 3 * bloc);
+    }
+
+    // Whatever the path names, the import returns at once: a FIFO, a link
+    // to an endless device, a folder are refused unread and the account is
+    // left as it was.
+    void cheminsQuiNeSontPasDesFichiers()
+    {
+        QTemporaryDir dossier;
+        const QString fifo = dossier.filePath("tube.txt");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString zero = dossier.filePath("zero.csv");
+        QVERIFY(QFile::link("/dev/zero", zero));
+        const QString sousDossier = dossier.filePath("dossier.txt");
+        QVERIFY(QDir().mkdir(sousDossier));
+        for (const QString &chemin : {fifo, zero, sousDossier}) {
+            Compte c;
+            ajoute(c, {" ", "01/01/2024", "Carte", "a"});
+            // Run aside, with a limit: a reader that waits or reads for ever
+            // ends the test here instead of hanging it.
+            std::mutex m;
+            std::condition_variable fini;
+            bool termine = false;
+            ResultatFichier r;
+            std::thread t([&] {
+                r = ImporteFichier(c, chemin);
+                std::lock_guard<std::mutex> verrou(m);
+                termine = true;
+                fini.notify_one();
+            });
+            {
+                std::unique_lock<std::mutex> verrou(m);
+                if (!fini.wait_for(verrou, std::chrono::seconds(20), [&] { return termine; }))
+                    qFatal("the import of %s did not return", qPrintable(chemin));
+            }
+            t.join();
+            QCOMPARE(r.erreur, Erreur::Lecture);
+            QCOMPARE(c.ListOperation.nbLignes(), 1);
+            QVERIFY(!c.bmodif);
+        }
     }
 
     // Rows appended out of date order: the list no longer counts as sorted by

@@ -290,6 +290,12 @@ const QList<Attendu> &textesAttendus()
         {"mStockage", "PasUnFichierOrdinaire", u8("ce n'est pas un fichier ordinaire")},
         {"mStockage", "ReglagesIllisiblesConserves",
          u8("Le fichier de réglages illisible au démarrage est conservé tel quel.")},
+        // The import and export commands' messages.
+        {"mEchange", "ExportSurCompteOuvert",
+         u8("Le fichier « %1 » est celui d'un compte ouvert : l'exportation ne peut le remplacer. "
+            "Choisissez un autre nom.")},
+        {"mEchange", "LigneNonReconnue",
+         u8("La ligne %1 du fichier n'est pas une opération : l'importation s'arrête à cette ligne.")},
     };
     return tous;
 }
