@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
@@ -54,6 +55,14 @@ void couleurs()
     gLignesVerticales = false;
 }
 
+// The PDF written, kept in the folder TRESORIA_GARDE_PDF names (to look at
+// the pages, or compare the two files).
+void garde(const QString &nom)
+{
+    if (qEnvironmentVariableIsSet("TRESORIA_GARDE_PDF"))
+        QFile::copy(dossier->filePath(nom), QDir(qEnvironmentVariable("TRESORIA_GARDE_PDF")).filePath(nom));
+}
+
 void compte(benchmark::State &state, int pages)
 {
     state.counters["pages"] = pages;
@@ -74,6 +83,8 @@ void BM_ImpressionListe(benchmark::State &state)
     p->setPageSize(QPageSize(QPageSize::A4));
     p->setPageOrientation(QPageLayout::Portrait);
     int pages = 0;
+    if (qEnvironmentVariableIsSet("TRESORIA_SANS_PROGRESSION"))
+        Impression::setDelaiProgression(1 << 30);
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -86,6 +97,7 @@ void BM_ImpressionListe(benchmark::State &state)
         if (fin != Impression::Fin::Faite)
             state.SkipWithError("print failed");
     }
+    garde(QStringLiteral("liste.pdf"));
     compte(state, pages);
 }
 
@@ -145,13 +157,14 @@ void BM_PlancherQt(benchmark::State &state)
         fichier.close();
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
     }
+    garde(QStringLiteral("plancher.pdf"));
     compte(state, pages);
 }
 
 } // namespace
 
-BENCHMARK(BM_PlancherQt)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ImpressionListe)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlancherQt)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImpressionListe)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

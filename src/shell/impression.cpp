@@ -152,6 +152,17 @@ public:
             f->setMinimumWidth(320);
             fenetre_ = f;
         }
+        // A test steers the window with a scripted "Annuler"; answers meant
+        // for later questions stay queued.
+        if (Interaction::reponseSuivante() == QLatin1String("Annuler")) {
+            Interaction::prendReponsePour(QStringLiteral("Progression"));
+            return false;
+        }
+        // Brought up to date and repainted twenty times a second, not at
+        // every page: a page takes a few milliseconds, a repaint about one.
+        if (fenetre_->isVisible() && depuis_.isValid() && depuis_.elapsed() < 50)
+            return !fenetre_->wasCanceled();
+        depuis_.start();
         aFaire = qMax(aFaire, faites);
         fenetre_->setMaximum(qMax(1, aFaire));
         fenetre_->setValue(faites);
@@ -159,18 +170,13 @@ public:
         if (!fenetre_->isVisible())
             fenetre_->show();
         QCoreApplication::processEvents();
-        // A test steers the window with a scripted "Annuler"; answers meant
-        // for later questions stay queued.
-        if (Interaction::reponseSuivante() == QLatin1String("Annuler")) {
-            Interaction::prendReponsePour(QStringLiteral("Progression"));
-            return false;
-        }
         return fenetre_ && !fenetre_->wasCanceled();
     }
 
 private:
     QString titre_;
     QElapsedTimer debut_;
+    QElapsedTimer depuis_; // the last update of the window
     QPointer<QProgressDialog> fenetre_;
 };
 
@@ -289,9 +295,13 @@ bool Surface::enPlage() const
 
 void Surface::appliquePolice()
 {
-    auto &mesure = mesures_[police_.bold() ? 1 : 0];
-    if (!mesure)
+    const int i = police_.bold() ? 1 : 0;
+    auto &mesure = mesures_[i];
+    if (!mesure) {
         mesure = std::make_unique<QFontMetricsF>(police_, dessin_);
+        avances_[i].assign(kAvancesConnues, -1.0);
+        chasseFixe_ = QFontInfo(police_).fixedPitch();
+    }
     if (peintre_->isActive())
         peintre_->setFont(police_);
 }
@@ -306,9 +316,29 @@ void Surface::setGras(bool gras)
 
 double Surface::largeurTexte(const QString &texte) const
 {
-    const auto &mesure = mesures_[police_.bold() ? 1 : 0];
+    const int i = police_.bold() ? 1 : 0;
+    const auto &mesure = mesures_[i];
     if (!mesure)
         return QFontMetricsF(police_, dessin_).horizontalAdvance(texte) / echelleX_;
+    // In the fixed-width face a text is as wide as its characters side by
+    // side: each character is measured once, not each text.
+    if (chasseFixe_) {
+        std::vector<double> &avances = avances_[i];
+        double w = 0;
+        for (QChar c : texte) {
+            const char16_t u = c.unicode();
+            if (u >= kAvancesConnues || c.isMark()) {
+                w = -1;
+                break;
+            }
+            double &a = avances[u];
+            if (a < 0)
+                a = mesure->horizontalAdvance(c);
+            w += a;
+        }
+        if (w >= 0)
+            return w / echelleX_;
+    }
     return mesure->horizontalAdvance(texte) / echelleX_;
 }
 
@@ -346,6 +376,19 @@ double Surface::largeurMax(const std::function<QString(qint64)> &texte, qint64 n
         max = qMax(max, w);
     }
     return max / echelleX_;
+}
+
+QString Surface::sansMeneursDebordants(const QString &texte, double largeur) const
+{
+    // Leaders fill a column up to its edge ("Total . . . .", "Autres Codes
+    // ----"): only a text that ends with one can have them to cut.
+    static const QString kMeneurs = QStringLiteral(" .-_");
+    if (texte.isEmpty() || !kMeneurs.contains(texte.back()) || largeurTexte(texte) <= largeur)
+        return texte;
+    QString t = texte;
+    while (!t.isEmpty() && kMeneurs.contains(t.back()) && largeurTexte(t) > largeur)
+        t.chop(1);
+    return t;
 }
 
 QString Surface::texteAjuste(const QString &texte, double largeur) const
@@ -499,14 +542,14 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
     const int n = qMin(nbColonnes, int(largeurs.size()));
     // The bands first, every one of the line, so that a text running on
     // over its neighbour is not painted over; the page is white already.
+    // The cells' bands abut (each from x + 1, w wide): one rectangle.
     if ((fond & 0xFFFFFF) != kBlanc) {
         const quint32 avant = g.couleur();
         g.setCouleur(fond);
-        int x = 15;
-        for (int c = 0; c < n; ++c) {
-            g.rectanglePlein(x + 1, (l - 1) * TH + 4, largeurs.at(c), TH);
-            x += largeurs.at(c);
-        }
+        int largeur = 0;
+        for (int c = 0; c < n; ++c)
+            largeur += largeurs.at(c);
+        g.rectanglePlein(16, (l - 1) * TH + 4, largeur, TH);
         g.setCouleur(avant);
     }
     g.setCouleur(kNoir);
@@ -516,7 +559,7 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
         const QString t = cellule(c);
         if (!t.isEmpty()) {
             if (c < premiereADroite)
-                g.texte(x + 3, l * TH, t);
+                g.texte(x + 3, l * TH, g.sansMeneursDebordants(t, w - 5));
             else
                 g.texte(EnPoints(x + w - g.largeurTexte(t) - 3), l * TH, t);
         }

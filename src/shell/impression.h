@@ -40,6 +40,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFontMetricsF;
 class QPagedPaintDevice;
@@ -144,6 +145,9 @@ public:
     // The widest of `textes` (points); 0 for none. Fixed-width faces are
     // measured by character, each character once.
     double largeurMax(const std::function<QString(qint64 i)> &texte, qint64 nb) const;
+    // The text without the leaders (blanks, dots, dashes) at its end that
+    // would run past `largeur` points; any other text whole.
+    QString sansMeneursDebordants(const QString &texte, double largeur) const;
     // The text cut with an ellipsis so that it fits in `largeur` points.
     QString texteAjuste(const QString &texte, double largeur) const;
     void setCouleur(quint32 rgb);
@@ -180,6 +184,9 @@ private:
     QPainter *peintre_;
     QFont police_;
     std::unique_ptr<QFontMetricsF> mesures_[2]; // plain, bold
+    static constexpr char16_t kAvancesConnues = 0x3000;
+    mutable std::vector<double> avances_[2];     // by character, -1 until measured
+    bool chasseFixe_ = false;
     QPageRanges pages_;
     double echelleX_ = 1;
     double echelleY_ = 1;

@@ -551,13 +551,10 @@ void DetailStat::PrintOperations(Impression::Surface &g)
         const int bas = ligne * TH + 4;
         // Bands, then texts, then rules: a text that runs on over the next
         // cell stays visible, and no rule is hidden. White needs no band.
+        // The cells' bands abut (each from x + 1, w wide): one rectangle.
         if (fond != Impression::kBlanc) {
             g.setCouleur(fond);
-            int x = 15;
-            for (int c = 0; c < ModeleDetail::kNbColonnes; ++c) {
-                g.rectanglePlein(x + 1, haut, l.value(c), TH);
-                x += l.value(c);
-            }
+            g.rectanglePlein(16, haut, std::accumulate(l.begin(), l.end(), 0), TH);
         }
         g.setCouleur(Impression::kNoir);
         int x = 15;

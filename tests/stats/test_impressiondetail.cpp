@@ -1,7 +1,10 @@
-// The printed category detail: every figure whole on A4 portrait, clear of
-// its neighbours, and the rows' bands (debit, credit, the stripe of every
-// second row) or none at all when colours are not printed.
+// The printed category detail and statistics report: every figure whole on
+// A4 portrait, clear of its neighbours; the detail's bands (debit, credit,
+// the stripe of every second row) or none at all when colours are not
+// printed; a file that cannot be written reported, the earlier one kept.
+#include <QFileInfo>
 #include <QImage>
+#include <QTabWidget>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
@@ -10,6 +13,8 @@
 #include <QtTest>
 
 #include "compte.h"
+#include "erreurs.h"
+#include "erreurwindow.h"
 #include "detailstat.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -17,6 +22,7 @@
 #include "interaction.h"
 #include "pdf.h"
 #include "reglages.h"
+#include "tablestat.h"
 #include "wstatresult.h"
 
 namespace {
@@ -86,6 +92,8 @@ private slots:
     {
         delete DetailStat::existant();
         delete WStatResult::existant();
+        if (ErreurWindow::existe())
+            ErreurWindow::instance()->hide();
         if (f) {
             f->compte()->bmodif = false;
             delete f;
@@ -153,6 +161,88 @@ private slots:
                                                              .arg(r + 1).arg(c).arg(t)));
             }
         QVERIFY(longs > 20);
+    }
+
+    // Sums of a category over 20 years reach 100 000 000: on A4 portrait
+    // the category table's sums, both tabs, are found whole and clear.
+    void statistiquesEntieres()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QDate debut(2005, 1, 1);
+        for (int i = 0; i < 40; ++i)
+            ecrit(f, debut.addDays(i * 180), QStringLiteral(" "), QStringLiteral("Carte"),
+                  i % 2 ? QStringLiteral("Loisirs") : QStringLiteral("Alimentation"),
+                  i % 4 == 3 ? QString() : QStringLiteral("4999999,99"),
+                  i % 4 == 3 ? QStringLiteral("9999999,99") : QString());
+        f->compte()->bmodif = false;
+        periode(debut, QDate(2025, 12, 31));
+        WStatResult *w = WStatResult::instance();
+        w->Get(f);
+        for (int onglet : {0, 1}) {
+            w->TabPanel2()->setCurrentIndex(onglet);
+            const TableStat *t = onglet == 0 ? w->tableCategories() : w->tableNatures();
+            const QString pdf = dossier.filePath(QStringLiteral("stat%1.pdf").arg(onglet));
+            QPrinter p(QPrinter::HighResolution);
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            p.setPageSize(QPageSize(QPageSize::A4));
+            Interaction::pousseReponse(QStringLiteral("Imprimer"));
+            w->Print(&p);
+            const QList<MotPdf> mots = motsDuPdf(pdf);
+            const QString dessus = motsSuperposes(mots);
+            QVERIFY2(dessus.isEmpty(), qPrintable(dessus));
+            QSet<QString> trouves;
+            for (double ecart : {3.0, 5.7})
+                for (const MotPdf &m : textesDuPdf(mots, ecart))
+                    trouves.insert(m.texte);
+            int grands = 0;
+            for (int r = 0; r < t->nbLignes(); ++r)
+                for (int c = 1; c < t->columnCount(); ++c) {
+                    const QString s = sansEspacesFines(t->cellule(r, c)).trimmed();
+                    if (s.isEmpty())
+                        continue;
+                    grands += s.size() >= 14 ? 1 : 0;
+                    QVERIFY2(trouves.contains(s), qPrintable(QStringLiteral("tab %1 row %2 column %3: \"%4\" not whole")
+                                                                 .arg(onglet).arg(r + 1).arg(c).arg(s)));
+                }
+            QVERIFY(grands > 0);
+        }
+    }
+
+    // The detail and the statistics report to a file that cannot be made
+    // show the file error, and leave nothing behind.
+    void fichierImpossible_data()
+    {
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("detail") << true;
+        QTest::newRow("statistiques") << false;
+    }
+    void fichierImpossible()
+    {
+        QFETCH(bool, detail);
+        ecrit(f, QDate(2006, 3, 1), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
+              QStringLiteral("534,00"), QString());
+        f->compte()->bmodif = false;
+        periode(QDate(2006, 3, 1), QDate(2006, 3, 31));
+        const QString pdf = dossier.filePath(QStringLiteral("absent/sortie.pdf"));
+        Interaction::pousseReponse(QStringLiteral("Imprimer"));
+        if (detail) {
+            OuvreDetail(f, 1, 1, QStringLiteral("Alimentation"));
+            QPrinter *p = d()->PageSetup();
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            d()->Print();
+        } else {
+            WStatResult *w = WStatResult::instance();
+            w->Get(f);
+            QPrinter p(QPrinter::HighResolution);
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            w->Print(&p);
+        }
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
+        QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
     }
 
     // The band of each row: the debit or credit colour, the stripe mixed
