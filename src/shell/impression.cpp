@@ -19,6 +19,7 @@
 #include <QPolygon>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QStringList>
@@ -150,6 +151,10 @@ public:
             f->setAutoReset(false);
             f->setMinimumDuration(0);
             f->setMinimumWidth(320);
+            // The label says the pages; a bare bar beside it says the rest.
+            auto *barre = new QProgressBar(f);
+            barre->setTextVisible(false);
+            f->setBar(barre);
             fenetre_ = f;
         }
         // A test steers the window with a scripted "Annuler"; answers meant

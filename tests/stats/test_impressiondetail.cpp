@@ -169,6 +169,9 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
+        gCouleurDebit = 0xFFDCDC;
+        gCouleurCredit = 0xDCFFDC;
+        gCouleurPaires = 0xF0F0F0;
         const QDate debut(2005, 1, 1);
         for (int i = 0; i < 40; ++i)
             ecrit(f, debut.addDays(i * 180), QStringLiteral(" "), QStringLiteral("Carte"),
@@ -189,6 +192,8 @@ private slots:
             p.setPageSize(QPageSize(QPageSize::A4));
             Interaction::pousseReponse(QStringLiteral("Imprimer"));
             w->Print(&p);
+            if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
+                QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF") + QString::number(onglet));
             const QList<MotPdf> mots = motsDuPdf(pdf);
             const QString dessus = motsSuperposes(mots);
             QVERIFY2(dessus.isEmpty(), qPrintable(dessus));
