@@ -33,5 +33,10 @@ public:
     QString titre() const;
 
 private:
+    // The window's column widths on this page, widened where a date or an
+    // amount of the rows to print would not stand whole in its column.
+    QList<int> largeursImprimees(Impression::Surface &g, qint32 premiere, qint32 derniere) const;
+
     Fenetre1 *fenetre_;
+    QList<int> largeurs_; // of the report being printed
 };

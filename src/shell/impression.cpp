@@ -1,21 +1,36 @@
 #include "impression.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QSet>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
 #include <QPolygon>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <climits>
 #include <cmath>
 
+#include "erreurs.h"
+#include "erreurwindow.h"
 #include "horloge.h"
 #include "interaction.h"
+#include "mdialogs.h"
 #include "miseenpage.h"
 #include "reglages.h"
 #include "routines_textes.h"
@@ -104,18 +119,103 @@ quint32 CouleurLigne(int rang, bool debit, bool credit, bool pointee)
 
 // ---- Surface -------------------------------------------------------------------------
 
+// ---- Progress window -------------------------------------------------------------------
+
+namespace {
+int delaiProgression = 500;
+}
+
+void setDelaiProgression(int ms) { delaiProgression = ms; }
+
+// Shown once the job has lasted a while; between pages it lets the windows
+// repaint. It holds the whole application so that nothing the job reads
+// changes meanwhile.
+class Surface::Progression
+{
+public:
+    explicit Progression(const QString &titre) : titre_(titre) { debut_.start(); }
+    ~Progression() { delete fenetre_.data(); }
+
+    // False when the user asked to stop.
+    bool avance(int faites, int aFaire)
+    {
+        if (!fenetre_) {
+            if (debut_.elapsed() < delaiProgression)
+                return true;
+            auto *f = new QProgressDialog;
+            f->setObjectName(QStringLiteral("Progression"));
+            f->setWindowTitle(titre_);
+            f->setCancelButtonText(mDialogs::bAnnuler());
+            f->setWindowModality(Qt::ApplicationModal);
+            f->setAutoClose(false);
+            f->setAutoReset(false);
+            f->setMinimumDuration(0);
+            f->setMinimumWidth(320);
+            // The label says the pages; a bare bar beside it says the rest.
+            auto *barre = new QProgressBar(f);
+            barre->setTextVisible(false);
+            f->setBar(barre);
+            fenetre_ = f;
+        }
+        // A test steers the window with a scripted "Annuler"; answers meant
+        // for later questions stay queued.
+        if (Interaction::reponseSuivante() == QLatin1String("Annuler")) {
+            Interaction::prendReponsePour(QStringLiteral("Progression"));
+            return false;
+        }
+        // Brought up to date and repainted twenty times a second, not at
+        // every page: a page takes a few milliseconds, a repaint about one.
+        if (fenetre_->isVisible() && depuis_.isValid() && depuis_.elapsed() < 50)
+            return !fenetre_->wasCanceled();
+        depuis_.start();
+        aFaire = qMax(aFaire, faites);
+        fenetre_->setMaximum(qMax(1, aFaire));
+        fenetre_->setValue(faites);
+        fenetre_->setLabelText(routines::PagesImprimees().arg(faites).arg(aFaire));
+        if (!fenetre_->isVisible())
+            fenetre_->show();
+        QCoreApplication::processEvents();
+        return fenetre_ && !fenetre_->wasCanceled();
+    }
+
+private:
+    QString titre_;
+    QElapsedTimer debut_;
+    QElapsedTimer depuis_; // the last update of the window
+    QPointer<QProgressDialog> fenetre_;
+};
+
 Surface::Surface(QPagedPaintDevice *appareil)
-    : appareil_(appareil), peintre_(new QPainter)
+    : appareil_(appareil), dessin_(appareil), peintre_(new QPainter)
 {
     pages_ = appareil_->pageRanges();
-    const QRect zone = appareil_->pageLayout().paintRectPoints();
+    // A PDF file is written beside its name and takes it only when whole
+    // (termine): a failed job must not destroy an earlier file of that name.
+    auto *imprimante = dynamic_cast<QPrinter *>(appareil_);
+    if (imprimante && imprimante->outputFormat() == QPrinter::PdfFormat) {
+        const QString nom = imprimante->outputFileName();
+        if (nom.isEmpty())
+            return;
+        fichier_ = std::make_unique<QSaveFile>(nom);
+        if (!fichier_->open(QIODevice::WriteOnly))
+            return;
+        pdf_ = std::make_unique<QPdfWriter>(fichier_.get());
+        pdf_->setResolution(imprimante->resolution());
+        pdf_->setPageLayout(imprimante->pageLayout());
+        pdf_->setPageRanges(imprimante->pageRanges());
+        pdf_->setTitle(imprimante->docName());
+        pdf_->setCreator(imprimante->creator());
+        dessin_ = pdf_.get();
+    }
+    const QRect zone = dessin_->pageLayout().paintRectPoints();
     largeur_ = zone.width();
     hauteur_ = zone.height();
-    echelleX_ = appareil_->logicalDpiX() / 72.0;
-    echelleY_ = appareil_->logicalDpiY() / 72.0;
-    if (!peintre_->begin(appareil_))
+    echelleX_ = dessin_->logicalDpiX() / 72.0;
+    echelleY_ = dessin_->logicalDpiY() / 72.0;
+    if (!peintre_->begin(dessin_))
         return;
     peintre_->setRenderHint(QPainter::Antialiasing, true);
+    peintre_->setBrush(Qt::NoBrush);
     // "Courrier" is what the reports ask for; Linux knows it as Courier (or
     // its metric twin), and any typewriter face will do after that.
     police_.setFamilies({QStringLiteral("Courrier"), QStringLiteral("Courier"),
@@ -127,7 +227,7 @@ Surface::Surface(QPagedPaintDevice *appareil)
     police_.setItalic(false);
     police_.setUnderline(false);
     appliquePolice();
-    hauteurTexte_ = qMax(1, int(std::ceil(QFontMetricsF(police_, appareil_).lineSpacing() / echelleY_ - 0.01)));
+    hauteurTexte_ = qMax(1, int(std::ceil(QFontMetricsF(police_, dessin_).lineSpacing() / echelleY_ - 0.01)));
     setCouleur(kNoir);
     setPlume(1);
     feuilleCommencee_ = enPlage();
@@ -135,18 +235,64 @@ Surface::Surface(QPagedPaintDevice *appareil)
 
 Surface::~Surface()
 {
-    if (peintre_->isActive())
-        peintre_->end();
+    termine();
     delete peintre_;
 }
 
 bool Surface::estActive() const { return peintre_->isActive(); }
+
+bool Surface::termine()
+{
+    if (termine_)
+        return reussi_;
+    termine_ = true;
+    progression_.reset();
+    bool ok = peintre_->isActive() && !annule_;
+    if (peintre_->isActive()) {
+        auto *imprimante = dynamic_cast<QPrinter *>(appareil_);
+        if (annule_ && imprimante && !pdf_)
+            imprimante->abort();
+        ok = peintre_->end() && ok;
+    }
+    if (fichier_) {
+        if (ok && fichier_->isOpen())
+            ok = fichier_->commit();
+        else
+            fichier_->cancelWriting();
+        pdf_.reset();
+        fichier_.reset();
+    }
+    reussi_ = ok;
+    return ok;
+}
+
+void Surface::annule() { annule_ = true; }
+
+bool Surface::arrete() const { return annule_ || page > LastPage(); }
+
+void Surface::suitProgression(const QString &titre) { progression_ = std::make_unique<Progression>(titre); }
+
+void Surface::setPagesAFaire(int pages) { pagesAFaire_ = pages; }
+
+void Surface::suitLaPage()
+{
+    if (!progression_ || annule_)
+        return;
+    // Pages done and to do count the chosen pages only.
+    const int premiere = FirstPage();
+    const int derniere = qMin(LastPage(), qMax(pagesAFaire_, page));
+    const int faites = std::clamp(page - premiere, 0, qMax(0, derniere - premiere + 1));
+    if (!progression_->avance(faites, derniere - premiere + 1))
+        annule();
+}
 
 int Surface::FirstPage() const { return pages_.isEmpty() ? 1 : pages_.firstPage(); }
 int Surface::LastPage() const { return pages_.isEmpty() ? INT_MAX : pages_.lastPage(); }
 
 bool Surface::enPlage() const
 {
+    if (annule_)
+        return false;
     if (pages_.isEmpty())
         return page >= 1;
     return pages_.contains(page);
@@ -154,6 +300,13 @@ bool Surface::enPlage() const
 
 void Surface::appliquePolice()
 {
+    const int i = police_.bold() ? 1 : 0;
+    auto &mesure = mesures_[i];
+    if (!mesure) {
+        mesure = std::make_unique<QFontMetricsF>(police_, dessin_);
+        avances_[i].assign(kAvancesConnues, -1.0);
+        chasseFixe_ = QFontInfo(police_).fixedPitch();
+    }
     if (peintre_->isActive())
         peintre_->setFont(police_);
 }
@@ -168,36 +321,109 @@ void Surface::setGras(bool gras)
 
 double Surface::largeurTexte(const QString &texte) const
 {
-    return QFontMetricsF(police_, appareil_).horizontalAdvance(texte) / echelleX_;
+    const int i = police_.bold() ? 1 : 0;
+    const auto &mesure = mesures_[i];
+    if (!mesure)
+        return QFontMetricsF(police_, dessin_).horizontalAdvance(texte) / echelleX_;
+    // In the fixed-width face a text is as wide as its characters side by
+    // side: each character is measured once, not each text.
+    if (chasseFixe_) {
+        std::vector<double> &avances = avances_[i];
+        double w = 0;
+        for (QChar c : texte) {
+            const char16_t u = c.unicode();
+            if (u >= kAvancesConnues || c.isMark()) {
+                w = -1;
+                break;
+            }
+            double &a = avances[u];
+            if (a < 0)
+                a = mesure->horizontalAdvance(c);
+            w += a;
+        }
+        if (w >= 0)
+            return w / echelleX_;
+    }
+    return mesure->horizontalAdvance(texte) / echelleX_;
+}
+
+double Surface::largeurMax(const std::function<QString(qint64)> &texte, qint64 nb) const
+{
+    const auto &mesure = mesures_[police_.bold() ? 1 : 0];
+    const QFontMetricsF m = mesure ? *mesure : QFontMetricsF(police_, dessin_);
+    // In a fixed-width face the widest text is among the longest ones, and
+    // a character takes the same room wherever it stands: each distinct
+    // character is measured once.
+    const bool fixe = QFontInfo(police_).fixedPitch();
+    QHash<char16_t, double> avances;
+    QSet<QString> vus; // a column repeats its texts: each is measured once
+    double max = 0;
+    for (qint64 i = 0; i < nb; ++i) {
+        const QString t = texte(i);
+        if (vus.contains(t))
+            continue;
+        vus.insert(t);
+        double w = 0;
+        bool parCaractere = fixe;
+        if (parCaractere)
+            for (QChar c : t) {
+                if (c.isSurrogate() || c.isMark()) {
+                    parCaractere = false;
+                    break;
+                }
+                auto it = avances.find(c.unicode());
+                if (it == avances.end())
+                    it = avances.insert(c.unicode(), m.horizontalAdvance(c));
+                w += it.value();
+            }
+        if (!parCaractere)
+            w = m.horizontalAdvance(t);
+        max = qMax(max, w);
+    }
+    return max / echelleX_;
+}
+
+QString Surface::sansMeneursDebordants(const QString &texte, double largeur) const
+{
+    // Leaders fill a column up to its edge ("Total . . . .", "Autres Codes
+    // ----"): only a text that ends with one can have them to cut.
+    static const QString kMeneurs = QStringLiteral(" .-_");
+    if (texte.isEmpty() || !kMeneurs.contains(texte.back()) || largeurTexte(texte) <= largeur)
+        return texte;
+    QString t = texte;
+    while (!t.isEmpty() && kMeneurs.contains(t.back()) && largeurTexte(t) > largeur)
+        t.chop(1);
+    return t;
 }
 
 QString Surface::texteAjuste(const QString &texte, double largeur) const
 {
-    return TexteAjuste(QFontMetricsF(police_, appareil_), texte, qMax(0.0, largeur) * echelleX_);
+    return TexteAjuste(QFontMetricsF(police_, dessin_), texte, qMax(0.0, largeur) * echelleX_);
 }
 
-void Surface::setCouleur(quint32 rgb)
+void Surface::setCouleur(quint32 rgb) { couleur_ = rgb & 0xFFFFFF; }
+
+// The pen follows the colour and width lazily: a pen is made only when a
+// line or a text is drawn in another colour or width than the last one.
+void Surface::assurePlume()
 {
-    couleur_ = rgb & 0xFFFFFF;
-    if (!peintre_->isActive())
+    if (couleurPlume_ == couleur_ && plumePeintre_ == plume_)
         return;
+    couleurPlume_ = couleur_;
+    plumePeintre_ = plume_;
     QPen stylo(enCouleur(couleur_));
     stylo.setWidthF(versAppareilX(plume_));
     stylo.setCapStyle(Qt::SquareCap);
     peintre_->setPen(stylo);
-    peintre_->setBrush(Qt::NoBrush);
 }
 
-void Surface::setPlume(int points)
-{
-    plume_ = qMax(0, points);
-    setCouleur(couleur_);
-}
+void Surface::setPlume(int points) { plume_ = qMax(0, points); }
 
 void Surface::texte(int x, int baseline, const QString &t)
 {
     if (!enPlage() || !peintre_->isActive() || t.isEmpty())
         return;
+    assurePlume();
     peintre_->drawText(QPointF(versAppareilX(x), versAppareilY(baseline)), t);
 }
 
@@ -205,6 +431,7 @@ void Surface::trait(int x1, int y1, int x2, int y2)
 {
     if (!enPlage() || !peintre_->isActive())
         return;
+    assurePlume();
     peintre_->drawLine(QPointF(versAppareilX(x1), versAppareilY(y1)),
                        QPointF(versAppareilX(x2), versAppareilY(y2)));
 }
@@ -226,6 +453,7 @@ void Surface::polygone(const QPolygon &sommets, bool plein)
     p.reserve(sommets.size());
     for (const QPoint &s : sommets)
         p << QPointF(versAppareilX(s.x()), versAppareilY(s.y()));
+    assurePlume();
     peintre_->save();
     if (plein) {
         peintre_->setPen(Qt::NoPen);
@@ -233,10 +461,13 @@ void Surface::polygone(const QPolygon &sommets, bool plein)
     }
     peintre_->drawPolygon(p);
     peintre_->restore();
+    // restore() gave the pen back as it was: nothing to redo.
 }
 
 QPainter *Surface::peintre()
 {
+    // The caller may change the pen: it is set afresh at the next colour.
+    couleurPlume_ = 0xFFFFFFFF;
     return peintre_;
 }
 
@@ -244,10 +475,11 @@ void Surface::pageSuivante()
 {
     ++page;
     ligne = 1;
+    suitLaPage();
     if (!enPlage())
         return;
     if (feuilleCommencee_ && peintre_->isActive())
-        appareil_->newPage();
+        dessin_->newPage();
     feuilleCommencee_ = true;
 }
 
@@ -307,40 +539,112 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
 {
     const int TH = g.TH();
     const int l = g.ligne;
+    g.ligne += 1;
+    if (!g.enPlage())
+        return;
     const int haut = (l - 1) * TH + 2;
     const int bas = l * TH + 2;
-    const bool enPage = g.enPlage();
-    auto grille = [&](int x1, int y1, int x2, int y2) {
-        const quint32 avant = g.couleur();
-        g.setCouleur(kGrisGrille);
-        g.trait(x1, y1, x2, y2);
-        g.setCouleur(avant);
-    };
-    int x = 15;
-    if (gLignesVerticales && enPage)
-        grille(15, haut, 15, bas);
     const int n = qMin(nbColonnes, int(largeurs.size()));
+    // The bands first, every one of the line, so that a text running on
+    // over its neighbour is not painted over; the page is white already.
+    // The cells' bands abut (each from x + 1, w wide): one rectangle.
+    if ((fond & 0xFFFFFF) != kBlanc) {
+        const quint32 avant = g.couleur();
+        g.setCouleur(fond);
+        int largeur = 0;
+        for (int c = 0; c < n; ++c)
+            largeur += largeurs.at(c);
+        g.rectanglePlein(16, (l - 1) * TH + 4, largeur, TH);
+        g.setCouleur(avant);
+    }
+    g.setCouleur(kNoir);
+    int x = 15;
     for (int c = 0; c < n; ++c) {
         const int w = largeurs.at(c);
-        if (enPage) {
-            g.setCouleur(fond);
-            g.rectanglePlein(x + 1, (l - 1) * TH + 4, w, TH);
-            g.setCouleur(kNoir);
-            // A long text would otherwise run under the next cell's fill and
-            // be cut mid-letter; an ellipsis tells the reader there is more.
-            const QString t = g.texteAjuste(cellule(c), w - 5);
+        const QString t = cellule(c);
+        if (!t.isEmpty()) {
             if (c < premiereADroite)
-                g.texte(x + 3, l * TH, t);
-            else if (!t.isEmpty())
+                g.texte(x + 3, l * TH, g.sansMeneursDebordants(t, w - 5));
+            else
                 g.texte(EnPoints(x + w - g.largeurTexte(t) - 3), l * TH, t);
-            if (gLignesHorizontales)
-                grille(x, bas, x + w, bas);
         }
         x += w;
-        if (gLignesVerticales && enPage)
-            grille(x, haut, x, bas);
     }
-    g.ligne += 1;
+    if (gLignesHorizontales || gLignesVerticales) {
+        g.setCouleur(kGrisGrille);
+        x = 15;
+        if (gLignesVerticales)
+            g.trait(15, haut, 15, bas);
+        for (int c = 0; c < n; ++c) {
+            const int w = largeurs.at(c);
+            if (gLignesHorizontales)
+                g.trait(x, bas, x + w, bas);
+            x += w;
+            if (gLignesVerticales)
+                g.trait(x, haut, x, bas);
+        }
+        g.setCouleur(kNoir);
+    }
+}
+
+void ElargitColonnes(QList<int> &largeurs, const QList<int> &aElargir, const QList<double> &besoins,
+                     int donneuse, int minimumDonneuse)
+{
+    if (donneuse < 0 || donneuse >= largeurs.size())
+        return;
+    for (int i = 0; i < aElargir.size() && i < besoins.size(); ++i) {
+        const int c = aElargir.at(i);
+        if (c < 0 || c >= largeurs.size() || c == donneuse)
+            continue;
+        const int voulu = int(std::ceil(besoins.at(i))) + 6;
+        const int manque = voulu - largeurs.at(c);
+        const int disponible = largeurs.at(donneuse) - minimumDonneuse;
+        const int pris = qMin(manque, disponible);
+        if (pris <= 0)
+            continue;
+        largeurs[c] += pris;
+        largeurs[donneuse] -= pris;
+    }
+}
+
+int PagesDuTableau(const Surface &g, int premiereLigne, qint64 nbLignes)
+{
+    if (nbLignes <= 0)
+        return 1;
+    const int TH = qMax(1, g.TH());
+    const qint64 derniere = g.H() / TH;            // last line whose baseline fits
+    const qint64 surPremiere = qBound<qint64>(0, derniere - premiereLigne + 1, nbLignes);
+    const qint64 parPage = qMax<qint64>(1, derniere - 4 + 1);
+    const qint64 reste = nbLignes - surPremiere;
+    return int(qMin<qint64>(INT_MAX, 1 + (reste + parPage - 1) / parPage));
+}
+
+Fin ImprimeRapport(QPagedPaintDevice *appareil, const QString &titre, QWidget *parent,
+                   const std::function<void(Surface &)> &rapport)
+{
+    Fin fin = Fin::Faite;
+    {
+        Surface g(appareil);
+        if (g.estActive()) {
+            g.suitProgression(titre);
+            rapport(g);
+        }
+        const bool annulee = g.estAnnule();
+        if (!g.termine())
+            fin = annulee ? Fin::Annulee : Fin::Echouee;
+    }
+    if (fin == Fin::Echouee)
+        AfficheErreur(Erreurs::erreur11(), parent);
+    return fin;
+}
+
+QString pdfPropose(const QString &fichierCompte, const QString &titre)
+{
+    const QString dossier = fichierCompte.isEmpty() ? QDir::homePath() : QFileInfo(fichierCompte).absolutePath();
+    QString nom = titre;
+    nom.remove(QLatin1String("[*]"));
+    nom.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
 }
 
 QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite)
@@ -372,7 +676,10 @@ bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdf
     dialogue.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialogue.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialogue.setMinMax(1, 9999);
-    const bool scripte = Interaction::reponseEnAttente();
+    // Each print starts on all pages: a range chosen for an earlier print
+    // is not the user's wish for this one.
+    imprimante->setPrintRange(QPrinter::AllPages);
+    imprimante->setFromTo(0, 0);
     const QString reponse = Interaction::montreFeuille(&dialogue, QStringLiteral("Imprimer"), [&] {
         return dialogue.result() == QDialog::Accepted ? QStringLiteral("Imprimer") : QStringLiteral("Annuler");
     });
@@ -387,9 +694,6 @@ bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdf
         const int a = bornes.value(1, bornes.value(0)).toInt();
         imprimante->setPrintRange(QPrinter::PageRange);
         imprimante->setFromTo(de, a);
-    } else if (scripte) {
-        imprimante->setPrintRange(QPrinter::AllPages);
-        imprimante->setFromTo(0, 0);
     }
     return true;
 }

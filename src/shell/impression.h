@@ -13,31 +13,42 @@
 // same (counters advance, widths are measured, pages break) but nothing of
 // them is drawn: every drawing call of the Surface checks the range itself.
 //
+// A PDF file is written under a temporary name in its own folder and takes
+// its name only once the job has ended well: a job that fails or is
+// cancelled leaves an earlier file of that name whole, and nothing else.
+//
 // Typical report:
 //     QPrinter *p = ...;                          // the window's page set-up
 //     if (!Impression::DemandeImpression(p)) return;   // cancelled
-//     Impression::Surface g(p);                   // the job; ends with g
-//     Impression::EntetePage(g, titre);           // line 1, leaves ligne = 3
-//     const QList<int> l = Impression::LargeursColonnes("1*,15%,15%", 3, g.W());
-//     Impression::EnteteTableau(g, entetesTab, l);
-//     for (int r = 1; r <= nbLignes; ++r) {
-//         Impression::SautDePageSiBesoin(g, [&] { Impression::EntetePage(g, titre);
-//                                                 Impression::EnteteTableau(g, entetesTab, l); });
-//         const quint32 fond = Impression::CouleurLigne(r, debit != 0, credit != 0, false);
-//         Impression::LigneCellules(g, l, 3, fond, 1, [&](int c) { return texte(r, c); });
-//     }
+//     Impression::ImprimeRapport(p, titre, fenetre, [&](Impression::Surface &g) {
+//         Impression::EntetePage(g, titre);       // line 1, leaves ligne = 3
+//         const QList<int> l = Impression::LargeursColonnes("1*,15%,15%", 3, g.W());
+//         g.setPagesAFaire(Impression::PagesDuTableau(g, g.ligne + 1, nbLignes));
+//         Impression::EnteteTableau(g, entetesTab, l);
+//         for (int r = 1; r <= nbLignes; ++r) {
+//             Impression::SautDePageSiBesoin(g, [&] { Impression::EntetePage(g, titre);
+//                                                     Impression::EnteteTableau(g, entetesTab, l); });
+//             if (g.arrete()) break;              // cancelled, or past the chosen pages
+//             const quint32 fond = Impression::CouleurLigne(r, debit != 0, credit != 0, false);
+//             Impression::LigneCellules(g, l, 3, fond, 1, [&](int c) { return texte(r, c); });
+//         }
+//     });
 
 #include <QFont>
 #include <QList>
 #include <QPageRanges>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QFontMetricsF;
 class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPolygon;
 class QPrinter;
+class QSaveFile;
 class QWidget;
 
 namespace Impression {
@@ -54,8 +65,16 @@ int EnPoints(double x);
 QList<int> LargeursColonnes(const QString &texteLargeurs, int nbColonnes, int largeurPage);
 
 // `texte` cut to `limite` (in the metrics' units) with an ellipsis; leaders
-// (dots, dashes) are cut at the edge without one.
+// (dots, dashes) are cut at the edge without one. No report cuts its
+// figures: this serves texts that must stop at the paper's edge.
 QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite);
+
+// Widens the columns `aElargir` so that each holds `besoins` (the widest text
+// of the column, in points) with 3 points on either side, taking what they
+// need from the column `donneuse`, which keeps at least `minimumDonneuse`
+// points. Columns wide enough already are left as they are.
+void ElargitColonnes(QList<int> &largeurs, const QList<int> &aElargir, const QList<double> &besoins,
+                     int donneuse, int minimumDonneuse);
 
 // Colours are 0xRRGGBB.
 inline constexpr quint32 kBlanc = 0xFFFFFF;
@@ -75,14 +94,35 @@ class Surface
 {
 public:
     // Begins the job on `appareil` (not owned; it must outlive the Surface).
-    // Font "Courrier" 9, plain; black; pen 1.
+    // Font "Courrier" 9, plain; black; pen 1. A printer that writes a PDF
+    // file has it written beside its name first (see termine).
     explicit Surface(QPagedPaintDevice *appareil);
-    // Ends the job: the last page is finished and the document sent.
+    // Ends the job as termine() does.
     ~Surface();
     Surface(const Surface &) = delete;
     Surface &operator=(const Surface &) = delete;
 
-    bool estActive() const;         // false when the device could not be opened
+    bool estActive() const;         // false when the job could not begin
+    // Ends the job: the last page is finished and the document sent; a PDF
+    // file takes its name now. False when the job did not begin, was
+    // cancelled, or could not be written whole (the file of that name is
+    // then left as it was). Called once; later calls give the same answer.
+    bool termine();
+
+    // Cancels the job: nothing more is drawn and termine() sends nothing.
+    void annule();
+    bool estAnnule() const { return annule_; }
+    // True once nothing more is to be drawn: the job was cancelled, or the
+    // page being laid out comes after the last page chosen. Reports stop
+    // laying out then.
+    bool arrete() const;
+
+    // Progress: from now on, once the job has lasted about half a second, a
+    // window titled `titre` shows the pages done out of the pages to do, and
+    // its "Annuler" cancels the job. Between pages the windows are repainted.
+    void suitProgression(const QString &titre);
+    // The pages the whole report will take (laid out, chosen or not).
+    void setPagesAFaire(int pages);
 
     // Page and font metrics, whole points.
     int W() const { return largeur_; }    // width of the printable area
@@ -102,6 +142,12 @@ public:
     void setGras(bool gras);
     bool gras() const { return police_.bold(); }
     double largeurTexte(const QString &texte) const; // points, as a real
+    // The widest of `textes` (points); 0 for none. Fixed-width faces are
+    // measured by character, each character once.
+    double largeurMax(const std::function<QString(qint64 i)> &texte, qint64 nb) const;
+    // The text without the leaders (blanks, dots, dashes) at its end that
+    // would run past `largeur` points; any other text whole.
+    QString sansMeneursDebordants(const QString &texte, double largeur) const;
     // The text cut with an ellipsis so that it fits in `largeur` points.
     QString texteAjuste(const QString &texte, double largeur) const;
     void setCouleur(quint32 rgb);
@@ -123,13 +169,24 @@ public:
     void pageSuivante();
 
 private:
+    class Progression;
     void appliquePolice();
+    void suitLaPage();
+    void assurePlume();
     double versAppareilX(double x) const { return x * echelleX_; }
     double versAppareilY(double y) const { return y * echelleY_; }
 
-    QPagedPaintDevice *appareil_;
+    QPagedPaintDevice *appareil_;     // the device asked for
+    QPagedPaintDevice *dessin_;       // the device drawn on
+    std::unique_ptr<QSaveFile> fichier_;
+    std::unique_ptr<QPdfWriter> pdf_;
+    std::unique_ptr<Progression> progression_;
     QPainter *peintre_;
     QFont police_;
+    std::unique_ptr<QFontMetricsF> mesures_[2]; // plain, bold
+    static constexpr char16_t kAvancesConnues = 0x3000;
+    mutable std::vector<double> avances_[2];     // by character, -1 until measured
+    bool chasseFixe_ = false;
     QPageRanges pages_;
     double echelleX_ = 1;
     double echelleY_ = 1;
@@ -139,7 +196,30 @@ private:
     int plume_ = 1;
     quint32 couleur_ = kNoir;
     bool feuilleCommencee_ = false; // a page in range has been drawn on the current sheet
+    bool annule_ = false;
+    bool termine_ = false;
+    bool reussi_ = false;
+    int pagesAFaire_ = 0;
+    quint32 couleurPlume_ = 0xFFFFFFFF; // the colour the painter's pen holds
+    int plumePeintre_ = -1;             // the width the painter's pen holds
 };
+
+// How a job ended.
+enum class Fin { Faite, Annulee, Echouee };
+// One whole report as a job on `appareil` (see Surface), with its progress
+// window titled `titre`: a job that cannot begin or end well shows
+// Erreurs.erreur11 over `parent`.
+Fin ImprimeRapport(QPagedPaintDevice *appareil, const QString &titre, QWidget *parent,
+                   const std::function<void(Surface &g)> &rapport);
+// The pages a table takes whose first row stands on line `premiereLigne` of
+// page 1, each later page starting its rows on line 4 (page-break rule).
+int PagesDuTableau(const Surface &g, int premiereLigne, qint64 nbLignes);
+// For tests: how long a job runs before its progress window shows (ms).
+void setDelaiProgression(int ms);
+// The PDF file a report proposes when there is no printer: beside the
+// account `fichierCompte` (the home folder for an account never saved),
+// named after `titre` (a "/" in it would name a missing folder).
+QString pdfPropose(const QString &fichierCompte, const QString &titre);
 
 // ---- Pieces of the page scheme shared by the reports ---------------------------
 // Page header on line 1: the title in bold centred on its plain width, today's
@@ -158,7 +238,9 @@ bool SautDePageSiBesoin(Surface &g, const std::function<void()> &entetes);
 // the text in black: columns before `premiereADroite` left-aligned at x + 3,
 // the others right-aligned 3 points inside the cell; grey grid lines from
 // the settings (gLignesHorizontales under each cell, gLignesVerticales at
-// the left of the line and the right of each cell). Adds 1 to ligne.
+// the left of the line and the right of each cell). Texts are never cut: a
+// long one runs on over its neighbour, whose band is painted before any
+// text of the line so that it cannot hide it. Adds 1 to ligne.
 void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint32 fond,
                    int premiereADroite, const std::function<QString(int colonne)> &cellule);
 

@@ -56,7 +56,13 @@ namespace Interaction {
 
 void pousseReponse(const QString &reponse) { etat().reponses.enqueue(reponse); }
 bool reponseEnAttente() { return !etat().reponses.isEmpty(); }
+QString reponseSuivante() { return etat().reponses.isEmpty() ? QString() : etat().reponses.head(); }
 QString prendReponse() { return etat().reponses.isEmpty() ? QString() : etat().reponses.dequeue(); }
+QString prendReponsePour(const QString &question)
+{
+    etat().questions << question;
+    return prendReponse();
+}
 void videReponses()
 {
     etat().reponses.clear();

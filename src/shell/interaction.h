@@ -19,7 +19,11 @@ namespace Interaction {
 // meaning cancelled; a sheet takes its button's answer text, e.g. "Save").
 void pousseReponse(const QString &reponse);
 bool reponseEnAttente();
+QString reponseSuivante();  // the next answer, left in the queue ("" for none)
 QString prendReponse();
+// The next answer, noted in questionsPosees() as given to `question` (for a
+// window that asks nothing but can be answered, such as a progress window).
+QString prendReponsePour(const QString &question);
 void videReponses();
 // Every question asked while answers were scripted, in order (for tests).
 QStringList questionsPosees();

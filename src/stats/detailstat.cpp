@@ -29,20 +29,6 @@
 
 namespace {
 
-// Without a printer the job becomes a PDF file. Qt proposes a file name only
-// under X11 (elsewhere a bare folder, and the job then fails unseen), and the
-// same "print.pdf" for every report: each report proposes its own file,
-// beside the account, named after the window.
-QString pdfPropose(const Fenetre1 *compte, const QString &titre)
-{
-    const QString dossier = compte && !compte->myFile.isEmpty()
-                                ? QFileInfo(compte->myFile).absolutePath()
-                                : QDir::homePath();
-    QString nom = titre;
-    nom.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
-}
-
 QPointer<DetailStat> &unique()
 {
     static QPointer<DetailStat> w;
@@ -608,30 +594,52 @@ void DetailStat::PrintSetup() { Impression::DemandeFormat(PageSetup()); }
 
 void DetailStat::Print()
 {
-    if (!Impression::DemandeImpression(PageSetup(), nullptr, pdfPropose(pCompte, windowTitle())))
+    if (!Impression::DemandeImpression(PageSetup(), nullptr,
+                                       Impression::pdfPropose(pCompte ? pCompte->myFile : QString(), windowTitle())))
         return;
     imprimeSur(PageSetup());
 }
 
-void DetailStat::imprimeSur(QPagedPaintDevice *appareil)
+namespace {
+// The widths of the detail being printed (see largeursImprimees).
+QList<int> largeursDuDetail;
+}
+
+QList<int> DetailStat::largeursImprimees(Impression::Surface &g) const
 {
-    Impression::Surface g(appareil);
-    if (!g.estActive())
-        return;
-    g.page = 1;
-    g.ligne = 1;
-    PrintEntetePage(g);
-    PrintEnteteTableau(g);
-    PrintOperations(g);
+    QList<int> l = Impression::LargeursColonnes(QString::fromLatin1(kLargeurs), ModeleDetail::kNbColonnes, g.W());
+    // Dates, natures and amounts stand whole in their columns, clear of the
+    // rules and of each other: a column too narrow for its widest text takes
+    // the room from the libellé column.
+    const int n = m_modele->nbLignes();
+    const QList<int> colonnes{1, 4, 5, 6, 2};
+    QList<double> besoins;
+    for (int c : colonnes)
+        besoins << g.largeurMax([&](qint64 r) { return m_modele->cellule(int(r), c); }, n);
+    Impression::ElargitColonnes(l, colonnes, besoins, 3, g.W() / 8);
+    return l;
+}
+
+bool DetailStat::imprimeSur(QPagedPaintDevice *appareil)
+{
+    const auto fin = Impression::ImprimeRapport(appareil, windowTitle(), this, [&](Impression::Surface &g) {
+        g.page = 1;
+        g.ligne = 1;
+        largeursDuDetail = largeursImprimees(g);
+        g.setPagesAFaire(Impression::PagesDuTableau(g, 4, m_modele->nbLignes()));
+        PrintEntetePage(g);
+        PrintEnteteTableau(g);
+        PrintOperations(g);
+        largeursDuDetail.clear();
+    });
+    return fin == Impression::Fin::Faite;
 }
 
 void DetailStat::PrintEntetePage(Impression::Surface &g) { Impression::EntetePage(g, windowTitle()); }
 
 void DetailStat::PrintEnteteTableau(Impression::Surface &g)
 {
-    Impression::EnteteTableau(
-        g, m_entetes,
-        Impression::LargeursColonnes(QString::fromLatin1(kLargeurs), ModeleDetail::kNbColonnes, g.W()));
+    Impression::EnteteTableau(g, m_entetes, largeursDuDetail.isEmpty() ? largeursImprimees(g) : largeursDuDetail);
 }
 
 void DetailStat::PrintOperations(Impression::Surface &g)
@@ -639,38 +647,49 @@ void DetailStat::PrintOperations(Impression::Surface &g)
     const int n = m_modele->nbLignes();
     if (n == 0)
         return;
-    const QList<int> l =
-        Impression::LargeursColonnes(QString::fromLatin1(kLargeurs), ModeleDetail::kNbColonnes, g.W());
+    const QList<int> l = largeursDuDetail.isEmpty() ? largeursImprimees(g) : largeursDuDetail;
     const int TH = g.TH();
     for (int r = 0; r < n; ++r) {
         Impression::SautDePageSiBesoin(g, [&] {
             PrintEntetePage(g);
             PrintEnteteTableau(g);
         });
+        if (g.arrete())
+            break;
         const int ligne = g.ligne;
+        g.ligne += 1;
+        if (!g.enPlage())
+            continue;
         const ModeleDetail::Ligne &d = m_modele->ligne(r);
         const quint32 fond = Impression::CouleurLigne(r + 1, d.debit != 0, d.credit != 0, false);
         const int haut = (ligne - 1) * TH + 4;
         const int bas = ligne * TH + 4;
+        // Bands, then texts, then rules: a text that runs on over the next
+        // cell stays visible, and no rule is hidden. White needs no band.
+        // The cells' bands abut (each from x + 1, w wide): one rectangle.
+        if (fond != Impression::kBlanc) {
+            g.setCouleur(fond);
+            g.rectanglePlein(16, haut, std::accumulate(l.begin(), l.end(), 0), TH);
+        }
         g.setCouleur(Impression::kNoir);
-        g.trait(15, haut, 15, bas);
         int x = 15;
         for (int c = 0; c < ModeleDetail::kNbColonnes; ++c) {
             const int w = l.value(c);
-            g.setCouleur(fond);
-            g.rectanglePlein(x + 1, haut, w, TH);
-            g.setCouleur(Impression::kNoir);
             const QString t = m_modele->cellule(r, c);
             if (c < 4)
                 g.texte(x + 3, ligne * TH, t);
-            else
+            else if (!t.isEmpty())
                 g.texte(Impression::EnPoints(x + w - g.largeurTexte(t)), ligne * TH, t);
             x += w;
+        }
+        g.trait(15, haut, 15, bas);
+        x = 15;
+        for (int c = 0; c < ModeleDetail::kNbColonnes; ++c) {
+            x += l.value(c);
             g.trait(x, haut, x, bas);
         }
         if (r == n - 1)
             g.trait(15, bas, g.W() - 10, bas);
-        g.ligne += 1;
     }
 }
 

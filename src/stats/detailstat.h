@@ -136,8 +136,9 @@ public:
     // ---- Printing ------------------------------------------------------------------
     void PrintSetup();
     void Print();
-    // The report on a device already set up (a printer or a PDF writer).
-    void imprimeSur(QPagedPaintDevice *appareil);
+    // The report on a device already set up (a printer or a PDF writer);
+    // false when it could not be printed (erreur11 shown) or was cancelled.
+    bool imprimeSur(QPagedPaintDevice *appareil);
     void PrintEntetePage(Impression::Surface &g);
     void PrintEnteteTableau(Impression::Surface &g);
     void PrintOperations(Impression::Surface &g);
@@ -152,6 +153,7 @@ private:
     void _CreateControls0();
     void appliqueLargeurs();
     void compteFerme();
+    QList<int> largeursImprimees(Impression::Surface &g) const;
 
     ModeleDetail *m_modele = nullptr;
     QTableView *m_liste = nullptr;

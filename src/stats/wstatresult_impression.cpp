@@ -20,22 +20,31 @@
 
 namespace {
 
-// Without a printer the job becomes a PDF file. Qt proposes a file name only
-// under X11 (elsewhere a bare folder, and the job then fails unseen), and the
-// same "print.pdf" for every report: each report proposes its own file,
-// beside the account, named after the window.
-QString pdfPropose(const Fenetre1 *compte, const QString &titre)
-{
-    const QString dossier = compte && !compte->myFile.isEmpty()
-                                ? QFileInfo(compte->myFile).absolutePath()
-                                : QDir::homePath();
-    QString nom = titre;
-    nom.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
-}
-
 const QString kLargeursCategories = QStringLiteral("1*,15%,15%,15%");
 const QString kLargeursNatures = QStringLiteral("1*,15%,15%");
+
+// The widths of the table being printed: an amount column too narrow for
+// its widest sum takes the room from the name column.
+QList<int> largeursDuTableau;
+
+QList<int> largeurs(Impression::Surface &g, const TableStat *t, bool categories)
+{
+    const int nb = categories ? 4 : 3;
+    QList<int> l = Impression::LargeursColonnes(categories ? kLargeursCategories : kLargeursNatures, nb, g.W());
+    if (!t)
+        return l;
+    QList<int> colonnes;
+    QList<double> besoins;
+    for (int c = 1; c < nb; ++c) {
+        colonnes << c;
+        double w = 0;
+        for (int r = 0; r < t->nbLignes(); ++r)
+            w = qMax(w, g.largeurTexte(t->cellule(r, c)));
+        besoins << w;
+    }
+    Impression::ElargitColonnes(l, colonnes, besoins, 0, g.W() / 8);
+    return l;
+}
 
 quint32 rgb(const QColor &c) { return quint32(c.rgb()) & 0xFFFFFF; }
 
@@ -52,7 +61,8 @@ public:
     }
     void setCouleur(const QColor &c) override { m_g.setCouleur(rgb(c)); }
     void polygone(const QPolygon &sommets, bool plein) override { m_g.polygone(sommets, plein); }
-    // Legends stop at the right edge of the printable area.
+    // Legends stop at the right edge of the printable area: their figure
+    // comes first, only a name too long for the paper is cut.
     void texte(int x, int baseline, const QString &t) override
     {
         m_g.texte(x, baseline, m_g.texteAjuste(t, m_g.W() - x));
@@ -72,22 +82,26 @@ void WStatResult::Print(QPrinter *imprimante)
         return;
     QPrinter parDefaut(QPrinter::HighResolution);
     QPrinter *p = imprimante ? imprimante : &parDefaut;
-    if (!Impression::DemandeImpression(p, nullptr, pdfPropose(pCompte, windowTitle())))
+    if (!Impression::DemandeImpression(p, nullptr, Impression::pdfPropose(pCompte->myFile, windowTitle())))
         return;
-    Impression::Surface g(p);
-    if (!g.estActive())
-        return;
-    g.page = 1;
-    g.ligne = 1;
-    PrintEntetePage(g);
-    if (m_onglets->currentIndex() == 0) {
-        PrintGraph(g);
-        PrintEnteteTableau(g);
-        PrintCategories(g);
-    } else {
-        PrintEnteteTabType(g);
-        PrintType(g);
-    }
+    Impression::ImprimeRapport(p, windowTitle(), this, [&](Impression::Surface &g) {
+        g.page = 1;
+        g.ligne = 1;
+        const bool categories = m_onglets->currentIndex() == 0;
+        largeursDuTableau = largeurs(g, categories ? m_categories : m_natures, categories);
+        PrintEntetePage(g);
+        if (categories) {
+            PrintGraph(g);
+            g.setPagesAFaire(Impression::PagesDuTableau(g, g.ligne + 1, m_categories->nbLignes()));
+            PrintEnteteTableau(g);
+            PrintCategories(g);
+        } else {
+            g.setPagesAFaire(Impression::PagesDuTableau(g, g.ligne + 1, m_natures->nbLignes()));
+            PrintEnteteTabType(g);
+            PrintType(g);
+        }
+        largeursDuTableau.clear();
+    });
 }
 
 void WStatResult::PrintEntetePage(Impression::Surface &g)
@@ -116,13 +130,13 @@ void WStatResult::PrintGraph(Impression::Surface &g)
 void WStatResult::PrintEnteteTableau(Impression::Surface &g)
 {
     Impression::EnteteTableau(g, mFenetre1::efEnteteStat(),
-                              Impression::LargeursColonnes(kLargeursCategories, 4, g.W()));
+                              largeursDuTableau.size() == 4 ? largeursDuTableau : largeurs(g, nullptr, true));
 }
 
 void WStatResult::PrintEnteteTabType(Impression::Surface &g)
 {
     Impression::EnteteTableau(g, mFenetre1::efEnteteStatType(),
-                              Impression::LargeursColonnes(kLargeursNatures, 3, g.W()));
+                              largeursDuTableau.size() == 3 ? largeursDuTableau : largeurs(g, nullptr, false));
 }
 
 void WStatResult::PrintCategories(Impression::Surface &g) { PrintTable(g, *m_categories, true); }
@@ -136,8 +150,7 @@ void WStatResult::PrintTable(Impression::Surface &g, const TableStat &t, bool ca
     if (nb == 0)
         return;
     const int nbColonnes = categories ? 4 : 3;
-    const QList<int> largeurs =
-        Impression::LargeursColonnes(categories ? kLargeursCategories : kLargeursNatures, nbColonnes, g.W());
+    const QList<int> l = largeursDuTableau.size() == nbColonnes ? largeursDuTableau : largeurs(g, &t, categories);
     for (int r = 1; r <= nb; ++r) {
         Impression::SautDePageSiBesoin(g, [&] {
             PrintEntetePage(g);
@@ -146,10 +159,12 @@ void WStatResult::PrintTable(Impression::Surface &g, const TableStat &t, bool ca
             else
                 PrintEnteteTabType(g);
         });
+        if (g.arrete())
+            break;
         const double debit = CDblMontant(t.cellule(r - 1, 1));
         const double credit = CDblMontant(t.cellule(r - 1, 2));
         const quint32 fond = Impression::CouleurLigne(r, debit != 0, credit != 0, false);
-        Impression::LigneCellules(g, largeurs, nbColonnes, fond, 1,
+        Impression::LigneCellules(g, l, nbColonnes, fond, 1,
                                   [&](int col) { return t.cellule(r - 1, col); });
     }
 }

@@ -32,7 +32,8 @@
     T(SansTitre, "Sans titre") \
     T(kLettresMois, "JFMAMJJASOND") \
     T(bOK, "OK") \
-    T(PageN, "Page ")
+    T(PageN, "Page ") \
+    T(PagesImprimees, "Pages imprimées : %1 sur %2")
 
 namespace routines {
 TRESORIA_TEXTES_DU_MODULE(TEXTES)

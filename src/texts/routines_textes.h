@@ -38,6 +38,8 @@ QString SansTitre(const QString &langue = QString());
 QString kLettresMois(const QString &langue = QString());
 QString bOK(const QString &langue = QString());
 QString PageN(const QString &langue = QString());
+// The print's progress window: pages done (%1) out of pages to do (%2).
+QString PagesImprimees(const QString &langue = QString());
 // Every text of the module, in order: key, default, reader.
 std::span<const Textes::Constante> constantes();
 }

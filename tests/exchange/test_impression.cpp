@@ -3,10 +3,17 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QImage>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "compte.h"
+#include "commandesechange.h"
+#include "fenetre1.h"
 #include "horloge.h"
+#include "interaction.h"
+#include "modeles.h"
 #include "pdf.h"
 #include "impression.h"
 #include "reglages.h"
@@ -32,22 +39,6 @@ double finDuMot(const QString &chemin, int page, const QString &mot)
     return fin;
 }
 
-// The words of page 1 with their right ends, from pdftotext -bbox.
-QList<QPair<QString, double>> motsPage1(const QString &chemin)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"), chemin, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression re(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
-    QList<QPair<QString, double>> mots;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        mots.append({m.captured(2), m.captured(1).toDouble()});
-    }
-    return mots;
-}
 }
 
 class TestImpression : public QObject
@@ -58,6 +49,8 @@ private slots:
     {
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         Horloge::fixe(QDate(2026, 12, 14));
+        Interaction::installeBip([] {});
+        installeEchange();
     }
 
     void largeurs_data()
@@ -192,10 +185,12 @@ private slots:
         }
     }
 
-    // A text wider than its column ends in an ellipsis inside the column
-    // instead of running under the next cell; a text that fits is untouched.
+    // A text wider than its column is printed whole and runs on over the
+    // next cell, whose band does not cover it; nothing is cut with "…".
     void texteTropLong()
     {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm is not installed");
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("long.pdf"));
         QPrinter imprimante(QPrinter::HighResolution);
@@ -204,28 +199,118 @@ private slots:
         imprimante.setPageSize(QPageSize(QSizeF(300, 200), QPageSize::Point));
         imprimante.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
         QList<int> l;
+        int th = 0;
         {
             Surface g(&imprimante);
             QVERIFY(g.estActive());
+            th = g.TH();
             l = LargeursColonnes(QStringLiteral("60,1*"), 2, g.W());
             EntetePage(g, QStringLiteral("Essai"));
-            LigneCellules(g, l, 2, Impression::kBlanc, 2, [](int c) {
-                return c == 0 ? QStringLiteral("Boulangeriepatisseriedelaplace") : QStringLiteral("Court");
+            // A coloured band under both cells.
+            LigneCellules(g, l, 2, 0x2060C0, 2, [](int c) {
+                return c == 0 ? QStringLiteral("MMMMMMMMMMMMMMMMMMMM") : QStringLiteral("Court");
             });
         }
-        const auto mots = motsPage1(chemin);
-        bool coupe = false, court = false;
-        for (const auto &[mot, fin] : mots) {
-            if (mot.startsWith(QStringLiteral("Boulang"))) {
-                coupe = true;
-                QVERIFY2(mot.endsWith(QChar(0x2026)), qPrintable(mot));
-                // Printable area starts at 10 points; the first column at 15.
-                QVERIFY2(fin <= 10 + 15 + l.at(0), qPrintable(QString::number(fin)));
-            }
-            court = court || mot == QStringLiteral("Court");
+        const auto mots = motsDuPdf(chemin);
+        bool entier = false;
+        for (const MotPdf &m : mots) {
+            QVERIFY2(!m.texte.contains(QChar(0x2026)), qPrintable(m.texte));
+            entier = entier || m.texte == QStringLiteral("MMMMMMMMMMMMMMMMMMMM");
         }
-        QVERIFY(coupe);
-        QVERIFY(court);
+        QVERIFY(entier);
+        // The part that runs into the second cell is drawn: dark pixels on
+        // the band between the cell's edge and the text's end (72 dpi, the
+        // printable area at 10 points).
+        QProcess rendu;
+        rendu.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), chemin, dossier.filePath(QStringLiteral("p"))});
+        QVERIFY(rendu.waitForFinished(30000));
+        const QImage page(dossier.filePath(QStringLiteral("p.png")));
+        QVERIFY(!page.isNull());
+        const int y0 = 10 + 3 * th - th + 4, y1 = 10 + 3 * th + 2;
+        int sombres = 0;
+        for (int x = 10 + 15 + l.at(0) + 3; x < 10 + 15 + l.at(0) + 40; ++x)
+            for (int y = y0; y < y1; ++y)
+                if (qGray(page.pixel(x, y)) < 40)
+                    ++sombres;
+        QVERIFY2(sombres > 20, qPrintable(QString::number(sombres)));
+    }
+
+    // The whole list of an account on A4 portrait, dates over several years,
+    // amounts and balances up to 9 999 999,99 either way: every date and
+    // every amount is found whole, and no two texts stand over each other.
+    void listeA4Entiere()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        InitialiseReglages();
+        InstalleReglagesParDefaut();
+        gCouleurDebit = 0xFFDCDC;
+        gCouleurCredit = 0xDCFFDC;
+        gCouleurPaires = 0xF0F0F0;
+        gLignesVerticales = true;
+        Interaction::videReponses();
+        QTemporaryDir dossier;
+        Fenetre1 f;
+        f.NewDoc();
+        f.compte()->setFieldSoldeInit(QStringLiteral("0,00"));
+        // Balances from the top: -9 999 999,99, 0, 9 999 999,99, 0, then
+        // each pair of rows a debit and the credit that brings it back.
+        const QStringList montants{QStringLiteral("1,00"), QStringLiteral("123456,78"), QStringLiteral("1000000,00"),
+                                   QStringLiteral("45,10"), QStringLiteral("8888888,88")};
+        QList<QStringList> lignes;
+        for (int i = 0; i < 130; ++i) {
+            const QDate d = QDate(2019, 1, 15).addDays(i * 23);
+            const QString m = i < 4 ? QStringLiteral("9999999,99") : montants.at((i / 2) % montants.size());
+            const bool debit = i < 4 ? (i == 0 || i == 3) : i % 2 == 0;
+            const QString nature = i % 3 == 0 ? QStringLiteral("Virt. Auto") : QStringLiteral("Carte");
+            lignes << QStringList{QStringLiteral(" "), d.toString(QStringLiteral("dd/MM/yyyy")), nature,
+                                  QStringLiteral("Libelle %1").arg(i), QStringLiteral("Maison"),
+                                  debit ? m : QString(), debit ? QString() : m};
+        }
+        ModeleOperations &liste = f.compte()->ListOperation;
+        liste.ajouteLignes(lignes);
+        f.compte()->TriListOperation = 1;
+        f.compte()->CalcSolde();
+        f.compte()->bmodif = false;
+        const QString pdf = dossier.filePath(QStringLiteral("liste.pdf"));
+        QPrinter *p = f.PageSetup();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        p->setPageOrientation(QPageLayout::Portrait);
+        Interaction::pousseReponse(QStringLiteral("Imprimer"));
+        f.Print(1, liste.nbLignes());
+        QVERIFY(QFile::exists(pdf));
+        if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF"));
+
+        const QList<MotPdf> mots = motsDuPdf(pdf);
+        QVERIFY(mots.size() > 500);
+        const QString dessus = motsSuperposes(mots);
+        QVERIFY2(dessus.isEmpty(), qPrintable(dessus));
+        // A grouping space may be as wide as any other: the words of a line
+        // no further apart than one space are one text too.
+        QSet<QString> trouves;
+        for (double ecart : {3.0, 5.7})
+            for (const MotPdf &t : textesDuPdf(mots, ecart)) {
+                QVERIFY2(!t.texte.contains(QChar(0x2026)), qPrintable(t.texte));
+                trouves.insert(t.texte);
+            }
+        bool extremes[2] = {false, false};
+        for (int r = 0; r < liste.nbLignes(); ++r)
+            for (int c : {1, 5, 6, 7}) {
+                QString t = liste.cellule(r, c);
+                if (t.isEmpty())
+                    continue;
+                t.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' '));
+                extremes[0] = extremes[0] || t == QStringLiteral("-9 999 999,99");
+                extremes[1] = extremes[1] || t == QStringLiteral("9 999 999,99");
+                QVERIFY2(trouves.contains(t), qPrintable(QStringLiteral("row %1 column %2: \"%3\" not whole")
+                                                             .arg(r + 1).arg(c).arg(t)));
+            }
+        QVERIFY(extremes[0] && extremes[1]);
+        QVERIFY(trouves.contains(QStringLiteral("Virt. Auto")));
     }
 };
 

@@ -273,6 +273,7 @@ const QList<Attendu> &textesAttendus()
         {"routines", "kLettresMois", u8("JFMAMJJASOND")},
         {"routines", "bOK", u8("OK")},
         {"routines", "PageN", QStringLiteral("Page ")},
+        {"routines", "PagesImprimees", u8("Pages imprimées : %1 sur %2")},
         // The application's own texts.
         {"mApplication", "AideFenetreMenu",
          u8("Aucun compte ouvert.\nChoisissez « Nouveau » ou « Ouvrir... » dans le menu Fichier.")},

@@ -1,0 +1,331 @@
+// The printed category detail and statistics report: every figure whole on
+// A4 portrait, clear of its neighbours; the detail's bands (debit, credit,
+// the stripe of every second row) or none at all when colours are not
+// printed; a file that cannot be written reported, the earlier one kept.
+#include <QFileInfo>
+#include <QImage>
+#include <QTabWidget>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "compte.h"
+#include "erreurs.h"
+#include "erreurwindow.h"
+#include "detailstat.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "impression.h"
+#include "interaction.h"
+#include "pdf.h"
+#include "reglages.h"
+#include "tablestat.h"
+#include "wstatresult.h"
+
+namespace {
+void ecrit(Fenetre1 *f, const QDate &d, const QString &marque, const QString &nature, const QString &categorie,
+           const QString &debit, const QString &credit, const QString &libelle = QStringLiteral("Achat"))
+{
+    oLigne l;
+    l.jour = QString::number(d.day());
+    l.mois = QString::number(d.month());
+    l.annee = QString::number(d.year());
+    l.pointage = marque;
+    l.nature = nature;
+    l.description = libelle;
+    l.code = categorie;
+    l.debit = debit;
+    l.credit = credit;
+    f->compte()->EcritOperation(l);
+}
+
+void periode(const QDate &debut, const QDate &fin)
+{
+    gStatJourDebut = QString::number(debut.day());
+    gStatMoisDebut = QString::number(debut.month());
+    gStatAnneeDebut = QString::number(debut.year());
+    gStatJourFin = QString::number(fin.day());
+    gStatMoisFin = QString::number(fin.month());
+    gStatAnneeFin = QString::number(fin.year());
+}
+
+QString sansEspacesFines(QString t)
+{
+    return t.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' '));
+}
+} // namespace
+
+class TestImpressionDetail : public QObject
+{
+    Q_OBJECT
+    QPointer<Fenetre1> f;
+    QTemporaryDir dossier;
+
+    DetailStat *d() const { return DetailStat::existant(); }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        Horloge::fixe(QDate(2026, 12, 14));
+        installeFenetreDetail();
+        Interaction::installeBip([] {});
+    }
+
+    void init()
+    {
+        InitialiseReglages();
+        gCategories = QStringList{"Alimentation", "Loisirs"};
+        gNbCategories = 2;
+        gNatures = QStringList{"Cheque", "Carte", "Virt. Auto"};
+        gNbNatures = 3;
+        Interaction::videReponses();
+        f = new Fenetre1;
+        f->NewDoc();
+        f->compte()->TriListOperation = 1;
+    }
+
+    void cleanup()
+    {
+        delete DetailStat::existant();
+        delete WStatResult::existant();
+        if (ErreurWindow::existe())
+            ErreurWindow::instance()->hide();
+        if (f) {
+            f->compte()->bmodif = false;
+            delete f;
+        }
+        Interaction::videReponses();
+    }
+
+    // Twenty years of a category with amounts up to 9 999 999,99: on A4
+    // portrait every date, amount, balance and both totals are found whole,
+    // "Virt. Auto" too, and no two texts stand over each other.
+    void figuresEntieres()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        const QStringList montants{QStringLiteral("9999999,99"), QStringLiteral("12,50"), QStringLiteral("765432,10"),
+                                   QStringLiteral("1000000,00"), QStringLiteral("8888888,88")};
+        gCouleurDebit = 0xFFDCDC;
+        gCouleurCredit = 0xDCFFDC;
+        gCouleurPaires = 0xF0F0F0;
+        const QDate debut(2005, 1, 1);
+        for (int i = 0; i < 120; ++i) {
+            const QString m = montants.at(i % montants.size());
+            const bool debit = i % 2 == 0;
+            ecrit(f, debut.addDays(i * 61), QStringLiteral(" "),
+                  i % 4 == 0 ? QStringLiteral("Virt. Auto") : QStringLiteral("Carte"), QStringLiteral("Alimentation"),
+                  debit ? m : QString(), debit ? QString() : m);
+        }
+        f->compte()->bmodif = false;
+        periode(debut, QDate(2025, 12, 31));
+        OuvreDetail(f, 1, f->compte()->ListOperation.nbLignes(), QStringLiteral("Alimentation"));
+        ModeleDetail *m = d()->lignes();
+        QCOMPARE(m->nbLignes(), 122);
+
+        const QString pdf = dossier.filePath(QStringLiteral("detail.pdf"));
+        QPrinter *p = d()->PageSetup();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        p->setPageOrientation(QPageLayout::Portrait);
+        Interaction::pousseReponse(QStringLiteral("Imprimer"));
+        d()->Print();
+        if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF"));
+        const QList<MotPdf> mots = motsDuPdf(pdf);
+        QVERIFY(mots.size() > 300);
+        const QString dessus = motsSuperposes(mots);
+        QVERIFY2(dessus.isEmpty(), qPrintable(dessus));
+        // A grouping space may be as wide as any other: the words of a line
+        // no further apart than one space are one text too.
+        QSet<QString> trouves;
+        for (double ecart : {3.0, 5.7})
+            for (const MotPdf &t : textesDuPdf(mots, ecart)) {
+                QVERIFY2(!t.texte.contains(QChar(0x2026)), qPrintable(t.texte));
+                trouves.insert(t.texte);
+            }
+        int longs = 0;
+        for (int r = 0; r < m->nbLignes(); ++r)
+            for (int c : {1, 2, 4, 5, 6}) {
+                const QString t = sansEspacesFines(m->cellule(r, c)).trimmed();
+                if (t.isEmpty() || t.startsWith(QChar(0x2022)))
+                    continue;
+                if (t.size() >= 13)
+                    ++longs;
+                QVERIFY2(trouves.contains(t), qPrintable(QStringLiteral("row %1 column %2: \"%3\" not whole")
+                                                             .arg(r + 1).arg(c).arg(t)));
+            }
+        QVERIFY(longs > 20);
+    }
+
+    // Sums of a category over 20 years reach 100 000 000: on A4 portrait
+    // the category table's sums, both tabs, are found whole and clear.
+    void statistiquesEntieres()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        gCouleurDebit = 0xFFDCDC;
+        gCouleurCredit = 0xDCFFDC;
+        gCouleurPaires = 0xF0F0F0;
+        const QDate debut(2005, 1, 1);
+        for (int i = 0; i < 40; ++i)
+            ecrit(f, debut.addDays(i * 180), QStringLiteral(" "), QStringLiteral("Carte"),
+                  i % 2 ? QStringLiteral("Loisirs") : QStringLiteral("Alimentation"),
+                  i % 4 == 3 ? QString() : QStringLiteral("4999999,99"),
+                  i % 4 == 3 ? QStringLiteral("9999999,99") : QString());
+        f->compte()->bmodif = false;
+        periode(debut, QDate(2025, 12, 31));
+        WStatResult *w = WStatResult::instance();
+        w->Get(f);
+        for (int onglet : {0, 1}) {
+            w->TabPanel2()->setCurrentIndex(onglet);
+            const TableStat *t = onglet == 0 ? w->tableCategories() : w->tableNatures();
+            const QString pdf = dossier.filePath(QStringLiteral("stat%1.pdf").arg(onglet));
+            QPrinter p(QPrinter::HighResolution);
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            p.setPageSize(QPageSize(QPageSize::A4));
+            Interaction::pousseReponse(QStringLiteral("Imprimer"));
+            w->Print(&p);
+            if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
+                QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF") + QString::number(onglet));
+            const QList<MotPdf> mots = motsDuPdf(pdf);
+            const QString dessus = motsSuperposes(mots);
+            QVERIFY2(dessus.isEmpty(), qPrintable(dessus));
+            QSet<QString> trouves;
+            for (double ecart : {3.0, 5.7})
+                for (const MotPdf &m : textesDuPdf(mots, ecart))
+                    trouves.insert(m.texte);
+            int grands = 0;
+            for (int r = 0; r < t->nbLignes(); ++r)
+                for (int c = 1; c < t->columnCount(); ++c) {
+                    const QString s = sansEspacesFines(t->cellule(r, c)).trimmed();
+                    if (s.isEmpty())
+                        continue;
+                    grands += s.size() >= 14 ? 1 : 0;
+                    QVERIFY2(trouves.contains(s), qPrintable(QStringLiteral("tab %1 row %2 column %3: \"%4\" not whole")
+                                                                 .arg(onglet).arg(r + 1).arg(c).arg(s)));
+                }
+            QVERIFY(grands > 0);
+        }
+    }
+
+    // The detail and the statistics report to a file that cannot be made
+    // show the file error, and leave nothing behind.
+    void fichierImpossible_data()
+    {
+        QTest::addColumn<bool>("detail");
+        QTest::newRow("detail") << true;
+        QTest::newRow("statistiques") << false;
+    }
+    void fichierImpossible()
+    {
+        QFETCH(bool, detail);
+        ecrit(f, QDate(2006, 3, 1), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
+              QStringLiteral("534,00"), QString());
+        f->compte()->bmodif = false;
+        periode(QDate(2006, 3, 1), QDate(2006, 3, 31));
+        const QString pdf = dossier.filePath(QStringLiteral("absent/sortie.pdf"));
+        Interaction::pousseReponse(QStringLiteral("Imprimer"));
+        if (detail) {
+            OuvreDetail(f, 1, 1, QStringLiteral("Alimentation"));
+            QPrinter *p = d()->PageSetup();
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(pdf);
+            d()->Print();
+        } else {
+            WStatResult *w = WStatResult::instance();
+            w->Get(f);
+            QPrinter p(QPrinter::HighResolution);
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            w->Print(&p);
+        }
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
+        QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
+    }
+
+    // The band of each row: the debit or credit colour, the stripe mixed
+    // into the second, fourth... row, white where a row has both or neither;
+    // every band white when colours are not printed.
+    void bandes_data()
+    {
+        QTest::addColumn<bool>("sansCouleurs");
+        QTest::addColumn<QList<quint32>>("attendues");
+        // Rows: debit, credit, both, credit, separator, total (both).
+        QTest::newRow("couleurs") << false
+                                  << QList<quint32>{0xFF8080, 0x41C041, 0xFFFFFF, 0x41C041, 0xFFFFFF, 0xC0C0C0};
+        QTest::newRow("sans couleurs") << true << QList<quint32>(6, 0xFFFFFF);
+    }
+    void bandes()
+    {
+        QFETCH(bool, sansCouleurs);
+        QFETCH(QList<quint32>, attendues);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm is not installed");
+        gCouleurDebit = 0xFF8080;
+        gCouleurCredit = 0x80FF80;
+        gCouleurPaires = 0xC0C0C0;
+        gNePasImprimerCouleurs = sansCouleurs;
+        ecrit(f, QDate(2006, 3, 1), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
+              QStringLiteral("534,00"), QString());
+        ecrit(f, QDate(2006, 3, 5), QStringLiteral("X"), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
+              QString(), QStringLiteral("34,00"));
+        ecrit(f, QDate(2006, 3, 25), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
+              QStringLiteral("10,00"), QStringLiteral("10,00"));
+        ecrit(f, QDate(2006, 3, 31), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
+              QString(), QStringLiteral("500,00"));
+        f->compte()->bmodif = false;
+        periode(QDate(2006, 3, 1), QDate(2006, 3, 31));
+        OuvreDetail(f, 1, 4, QStringLiteral("Alimentation"));
+        QCOMPARE(d()->lignes()->nbLignes(), 6);
+
+        const QString pdf = dossier.filePath(QStringLiteral("bandes.pdf"));
+        const QMarginsF marges(20, 20, 20, 20);
+        int th = 0;
+        {
+            QPdfWriter mesure(dossier.filePath(QStringLiteral("mesure.pdf")));
+            mesure.setResolution(72);
+            mesure.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
+            Impression::Surface g(&mesure);
+            th = g.TH();
+        }
+        {
+            QPdfWriter w(pdf);
+            w.setResolution(72);
+            w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
+            QVERIFY(d()->imprimeSur(&w));
+        }
+        QProcess rendu;
+        rendu.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), pdf, dossier.filePath(QStringLiteral("b"))});
+        QVERIFY(rendu.waitForFinished(30000));
+        const QImage page(dossier.filePath(QStringLiteral("b.png")));
+        QVERIFY(!page.isNull());
+        // Rows stand on lines 4 to 9; the band's middle, just inside the
+        // tick column, left of its text.
+        const int x = 20 + 15 + 2;
+        for (int r = 0; r < 6; ++r) {
+            const int ligne = 4 + r;
+            const int y = 20 + (ligne - 1) * th + 4 + th / 2;
+            const QRgb vu = page.pixel(x, y);
+            const quint32 attendu = attendues.at(r);
+            const bool proche = qAbs(qRed(vu) - int(attendu >> 16)) <= 6
+                                && qAbs(qGreen(vu) - int((attendu >> 8) & 0xFF)) <= 6
+                                && qAbs(qBlue(vu) - int(attendu & 0xFF)) <= 6;
+            QVERIFY2(proche, qPrintable(QStringLiteral("row %1: %2, expected %3")
+                                            .arg(r + 1)
+                                            .arg(vu & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                            .arg(attendu, 6, 16, QLatin1Char('0'))));
+        }
+        gNePasImprimerCouleurs = false;
+    }
+};
+
+QTEST_MAIN(TestImpressionDetail)
+#include "test_impressiondetail.moc"
