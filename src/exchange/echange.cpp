@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QHash>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
 
 #include "compte.h"
+#include "disque.h"
 #include "modeles.h"
 #include "montant.h"
 #include "routines.h"
@@ -425,11 +425,9 @@ ResultatFichier ExporteFichier(ModeleOperations &liste, const QString &chemin, q
     }
     const QList<int> rangs = LignesDePlage(liste, premiere, derniere);
     const QByteArray octets = format == Format::TXT ? LignesTXT(liste, rangs) : LignesCSV(liste, rangs);
-    QSaveFile f(chemin);
-    // A small file only fills the write buffer: flushed and checked before
-    // commit(), which would put a cut file in the old one's place unseen.
-    if (!f.open(QIODevice::WriteOnly) || !ecrit(f, octets) || !f.flush() || !f.commit()) {
-        f.cancelWriting();
+    // Written whole beside the old file, which it replaces only then; a
+    // copy left by an export cut short is the program's own and goes at the next.
+    if (!Disque::remplace(chemin, octets, nullptr)) {
         r.erreur = Erreur::Ecriture;
         return r;
     }
