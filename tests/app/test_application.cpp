@@ -10,6 +10,7 @@
 #include "menu.h"
 #include "prefs.h"
 #include "reglages.h"
+#include "stockage.h"
 
 #include <QAction>
 #include <QFile>
@@ -54,6 +55,8 @@ private slots:
     void canalPrive();
     void nomTenuParUnProgrammeVivant();
     void secondLancement();
+    void lancementsSimultanes_data();
+    void lancementsSimultanes();
     void quitterAnnulePuisQuitter(); // last: the application ends
 
 private:
@@ -425,6 +428,78 @@ void TestApplication::secondLancement()
     QCOMPARE(premier.state(), QProcess::Running); // an unreadable file is no crash
     premier.kill();
     premier.waitForFinished();
+}
+
+void TestApplication::lancementsSimultanes_data()
+{
+    QTest::addColumn<bool>("sansDossierDExecution");
+    QTest::newRow("dossier d'exécution privé") << false;
+    QTest::newRow("sans dossier d'exécution, nom du dossier temporaire pris") << true;
+}
+
+// The program started twice at the same moment on one account, ten times
+// over: each time one program serves and the other hands the account to it
+// and ends. The one that served is then killed, leaving its channel behind
+// for the next pair to take over.
+void TestApplication::lancementsSimultanes()
+{
+    QFETCH(bool, sansDossierDExecution);
+    QTemporaryDir maison;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", maison.path());
+    env.insert("XDG_CONFIG_HOME", maison.filePath("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString cache = maison.filePath("cache");
+    if (sansDossierDExecution) {
+        env.remove("XDG_RUNTIME_DIR");
+        // The common temporary folder's name for us is taken (here by a
+        // link to a folder of ours: still not a folder we may trust).
+        QVERIFY(QDir(maison.path()).mkdir("tmp"));
+        QVERIFY(QDir(maison.path()).mkdir("ailleurs"));
+        QVERIFY(QFile::link(maison.filePath("ailleurs"),
+                            maison.filePath("tmp/tresoria-" + QString::number(::getuid()))));
+        env.insert("TMPDIR", maison.filePath("tmp"));
+        env.insert("XDG_CACHE_HOME", cache);
+    } else {
+        const QString run = maison.filePath("run");
+        QVERIFY(QDir().mkdir(run));
+        QVERIFY(QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        env.insert("XDG_RUNTIME_DIR", run);
+    }
+    const QString chemin = maison.filePath("compte.tra");
+    Compte c;
+    QVERIFY(Stockage::enregistreCompte(chemin, c).ok());
+
+    for (int paire = 0; paire < 10; ++paire) {
+        QProcess a;
+        QProcess b;
+        for (QProcess *p : {&a, &b})
+            p->setProcessEnvironment(env);
+        a.start(QStringLiteral(TRESORIA_EXE), {chemin});
+        b.start(QStringLiteral(TRESORIA_EXE), {chemin});
+        QVERIFY(a.waitForStarted());
+        QVERIFY(b.waitForStarted());
+        // Generous: two programs starting at once on a slow machine.
+        QTRY_VERIFY_WITH_TIMEOUT(a.state() == QProcess::NotRunning || b.state() == QProcess::NotRunning, 30000);
+        QProcess &transmis = a.state() == QProcess::NotRunning ? a : b;
+        QProcess &serveur = &transmis == &a ? b : a;
+        QVERIFY2(transmis.exitStatus() == QProcess::NormalExit && transmis.exitCode() == 0,
+                 qPrintable(QString::fromLocal8Bit(transmis.readAllStandardError())));
+        QCOMPARE(serveur.state(), QProcess::Running);
+        serveur.kill();
+        QVERIFY(serveur.waitForFinished());
+    }
+
+    if (sansDossierDExecution) {
+        // The channel went to a folder of the user's own, closed to others.
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(cache + "/tresoria").constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, ::getuid());
+        QCOMPARE(st.st_mode & 0777, mode_t(0700));
+        QVERIFY(!QDir(cache + "/tresoria").entryList(QDir::System).isEmpty());
+        QVERIFY(QDir(maison.filePath("ailleurs")).isEmpty());
+    }
 }
 
 void TestApplication::quitterAnnulePuisQuitter()
