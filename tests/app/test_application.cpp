@@ -23,8 +23,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -54,6 +57,7 @@ private slots:
     void instanceUnique();
     void canalPrive();
     void nomTenuParUnProgrammeVivant();
+    void lancementPendantUnAutre();
     void secondLancement();
     void lancementsSimultanes_data();
     void lancementsSimultanes();
@@ -390,6 +394,32 @@ void TestApplication::nomTenuParUnProgrammeVivant()
     QVERIFY(QFileInfo::exists(reste));
     InstanceUnique repreneur(reste);
     QVERIFY(repreneur.ecoute());
+}
+
+// A launch that finds nobody serving while another launch is deciding (it
+// holds the lock beside the channel) waits for it, then hands its files to
+// the program that launch became, instead of running as a second one.
+void TestApplication::lancementPendantUnAutre()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    const int verrou = ::open(QFile::encodeName(nom + ".verrou").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(verrou >= 0);
+    QCOMPARE(::flock(verrou, LOCK_EX), 0);
+
+    std::atomic<int> role{-1};
+    std::thread second([&] { role = InstanceUnique(nom).demarre({"/tmp/c.tra"}); });
+    QTest::qWait(100);
+    QCOMPARE(role.load(), -1); // it waits for the launch that decides
+
+    InstanceUnique premier(nom);
+    QVERIFY(premier.ecoute());
+    QStringList recus;
+    connect(&premier, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus = d; });
+    ::close(verrou);
+    QTRY_COMPARE(recus, QStringList{"/tmp/c.tra"});
+    second.join();
+    QCOMPARE(role.load(), int(InstanceUnique::Transmis));
 }
 
 void TestApplication::secondLancement()
