@@ -1,12 +1,16 @@
 #include "instanceunique.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,6 +42,53 @@ bool dossierPrive(const QString &chemin, bool creer)
     return true;
 }
 
+// Our own fallback folder under the user's cache folder, for when the common
+// temporary folder's name is someone else's.
+QString dossierSousLaMaison()
+{
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache))
+        cache = QDir::homePath() + QStringLiteral("/.cache");
+    // Made for the user alone when missing, as the cache folder should be.
+    ::mkdir(QFile::encodeName(cache).constData(), 0700);
+    const QString dossier = cache + QStringLiteral("/tresoria");
+    return dossierPrive(dossier, true) ? dossier : QString();
+}
+
+// Held while a launch decides whether it hands over or serves: an flock on
+// a file beside the channel, let go by the system even if the launch dies.
+class Verrou
+{
+public:
+    explicit Verrou(const QString &chemin)
+    {
+        m_fd = ::open(QFile::encodeName(chemin).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (m_fd < 0)
+            return;
+        // A launch holds it for a second or so at most; one that hangs
+        // holding it must not hang every later launch with it.
+        QDeadlineTimer delai(10000);
+        while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || delai.hasExpired()) {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+            QThread::msleep(5);
+        }
+    }
+    ~Verrou()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Verrou(const Verrou &) = delete;
+    Verrou &operator=(const Verrou &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace
 
 QString InstanceUnique::nomParDefaut()
@@ -45,16 +96,43 @@ QString InstanceUnique::nomParDefaut()
     // The channel lives in the user's private runtime folder, so that no
     // other user of the machine can take its name first and receive the
     // files a launch hands over. Without one, a private folder of our own
-    // in the temporary folder stands in.
+    // in the temporary folder stands in, and when someone else holds its
+    // name, one under the user's own cache folder.
     QString dossier = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (dossier.isEmpty() || !QDir::isAbsolutePath(dossier) || !dossierPrive(dossier, false)) {
         dossier = QDir::tempPath() + QStringLiteral("/tresoria-") + QString::number(::getuid());
         if (!dossierPrive(dossier, true))
+            dossier = dossierSousLaMaison();
+        if (dossier.isEmpty())
             return QString();
     }
     // One channel per home folder, as before.
     const QByteArray h = QCryptographicHash::hash(QDir::homePath().toUtf8(), QCryptographicHash::Sha1);
     return dossier + QStringLiteral("/tresoria-") + QString::fromLatin1(h.toHex().left(16));
+}
+
+InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
+{
+    if (m_nom.isEmpty())
+        return Seul;
+    if (transmet(documents))
+        return Transmis;
+    // Nobody answered: launches made at the same moment take turns here, so
+    // that the first serves and each later one finds it serving.
+    const Verrou verrou(m_nom + QStringLiteral(".verrou"));
+    for (int essai = 0; essai < 5; ++essai) {
+        if (transmet(documents))
+            return Transmis;
+        switch (prendLeNom()) {
+        case Nom::Pris:
+            return Serveur;
+        case Nom::Impossible:
+            return Seul;
+        case Nom::Tenu:
+            break; // it answers now: hand over to it
+        }
+    }
+    return Seul;
 }
 
 bool InstanceUnique::transmet(const QStringList &documents, int attenteMs)
@@ -78,7 +156,9 @@ bool InstanceUnique::transmet(const QStringList &documents, int attenteMs)
     return true;
 }
 
-bool InstanceUnique::ecoute()
+bool InstanceUnique::ecoute() { return prendLeNom() == Nom::Pris; }
+
+InstanceUnique::Nom InstanceUnique::prendLeNom()
 {
     if (!m_serveur) {
         m_serveur = new QLocalServer(this);
@@ -94,21 +174,21 @@ bool InstanceUnique::ecoute()
         });
     }
     if (m_nom.isEmpty())
-        return false;
+        return Nom::Impossible;
     if (m_serveur->listen(m_nom))
-        return true;
+        return Nom::Pris;
     if (m_serveur->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
+        return Nom::Impossible;
     // The name is taken: a live program keeps it; only a socket left behind
     // by a program that ended badly, which nobody answers, is removed.
     QLocalSocket essai;
     essai.connectToServer(m_nom);
     if (essai.waitForConnected(500)) {
         essai.abort();
-        return false;
+        return Nom::Tenu;
     }
     QLocalServer::removeServer(m_nom);
-    return m_serveur->listen(m_nom);
+    return m_serveur->listen(m_nom) ? Nom::Pris : Nom::Impossible;
 }
 
 void InstanceUnique::recoit(QLocalSocket *s)

@@ -12,11 +12,11 @@ int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication 
     Capplication app(argc, argv);
     const QStringList documents = Capplication::documentsDeLaLigneDeCommande(app.arguments());
 
-    // One process per user: a second launch hands its files over and ends.
+    // One process per user: a second launch hands its files over and ends,
+    // even one made at the same moment as the first.
     InstanceUnique instance;
-    if (instance.transmet(documents))
+    if (instance.demarre(documents) == InstanceUnique::Transmis)
         return 0;
-    instance.ecoute();
     QObject::connect(&instance, &InstanceUnique::documentsRecus, &app, &Capplication::ouvreDocuments);
 
     app.demarre(documents);

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
@@ -1109,12 +1108,19 @@ ResultatFichier ExporteFichier(ModeleOperations &liste, const QString &chemin, q
         return r;
     }
     const QList<int> rangs = LignesDePlage(liste, premiere, derniere);
-    QSaveFile f(chemin);
-    // The last block only fills the write buffer: flushed and checked
-    // before commit(), which would put a cut file in the old one's place unseen.
-    if (!f.open(QIODevice::WriteOnly) || !exporte(f, liste, rangs, format == Format::TXT ? Sorte::TXT : Sorte::CSV)
-        || !f.flush() || !f.commit()) {
-        f.cancelWriting();
+    // Written in blocks to a new copy beside the old file, which it replaces
+    // only once every byte is on the disk; a copy left by an export cut short
+    // is the program's own and goes at the next.
+    Disque::Remplacement remplacement;
+    bool ecrit = Disque::prepare(chemin, remplacement, nullptr);
+    if (ecrit) {
+        QFile f;
+        ecrit = f.open(remplacement.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
+                && exporte(f, liste, rangs, format == Format::TXT ? Sorte::TXT : Sorte::CSV) && f.flush();
+        f.close();
+        ecrit = ecrit && Disque::termine(remplacement, QByteArray(), nullptr);
+    }
+    if (!ecrit) {
         r.erreur = Erreur::Ecriture;
         return r;
     }

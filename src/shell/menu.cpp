@@ -191,6 +191,8 @@ QMenuBar *Menu::installe(QWidget *fenetre)
     return b;
 }
 
+Menu::~Menu() { qDeleteAll(m_inscrits); }
+
 Menu::Inscrit *Menu::inscrit(QObject *proprietaire, bool creer)
 {
     for (int i = m_inscrits.size() - 1; i >= 0; --i) {

@@ -62,6 +62,7 @@ public:
     static const QList<Element> &description();
 
     static Menu *instance();    // builds the shared actions on first use
+    ~Menu() override;
 
     // Shared action of an item or entry, by name; nullptr for an unknown name.
     static QAction *item(const QString &nom);

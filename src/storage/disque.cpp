@@ -2,16 +2,16 @@
 
 #include "mstockage.h"
 
-#include <QThread>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,22 +22,68 @@ namespace {
 
 QString pasUnFichier() { return mStockage::PasUnFichierOrdinaire(); }
 
-// The temporary names a save of NAME goes through: NAME, a point and six
-// letters or digits.
-bool estUnReste(const QString &nom, const QString &base)
+QString raisonSysteme(int e) { return QString::fromLocal8Bit(strerror(e)); }
+
+// What sets a copy of ours apart from any name a person gives a file beside
+// the account ("compte.tra.backup", "compte.tra.ancien", "compte.tra.AbC123").
+constexpr QLatin1StringView kMarque(".~tresoria-");
+constexpr qsizetype kAleatoire = 8;
+bool estUnReste(const QString &nom, const QString &debut)
 {
-    if (nom.size() != base.size() + 7 || !nom.startsWith(base) || nom.at(base.size()) != u'.')
+    const qsizetype fin = debut.size() + kMarque.size();
+    if (nom.size() != fin + kAleatoire || !nom.startsWith(debut) || QStringView(nom).sliced(debut.size(), kMarque.size()) != kMarque)
         return false;
-    for (qsizetype i = base.size() + 1; i < nom.size(); ++i) {
+    for (qsizetype i = fin; i < nom.size(); ++i) {
         const char16_t c = nom.at(i).unicode();
-        const bool alnum = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-        if (!alnum)
+        if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
             return false;
     }
     return true;
 }
 
+// The file a save of chemin really replaces: a link is followed to the file
+// it names (made when missing), so that the link stays a link.
+QString cibleDe(const QString &chemin)
+{
+    QFileInfo f(chemin);
+    for (int profondeur = 0; profondeur < 128 && f.isSymLink(); ++profondeur)
+        f.setFile(f.symLinkTarget());
+    return f.isSymLink() ? chemin : f.absoluteFilePath();
+}
+
+bool ecritTout(int fd, const char *octets, qint64 taille)
+{
+    while (taille > 0) {
+        const ssize_t n = ::write(fd, octets, size_t(std::min<qint64>(taille, 1 << 30)));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        octets += n;
+        taille -= n;
+    }
+    return true;
+}
+
 } // namespace
+
+QString nomDeCopie(const QString &nom)
+{
+    static constexpr char kSignes[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString n = nom + kMarque;
+    for (qsizetype i = 0; i < kAleatoire; ++i)
+        n += QLatin1Char(kSignes[QRandomGenerator::global()->bounded(int(sizeof kSignes - 1))]);
+    return n;
+}
+
+Remplacement::~Remplacement()
+{
+    if (fd >= 0)
+        ::close(fd);
+    if (!copie.isEmpty())
+        ::unlink(QFile::encodeName(copie).constData());
+}
 
 bool ouvreEnLecture(QFile &fichier, const QString &chemin, QString *erreur)
 {
@@ -82,57 +128,107 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
             *erreur = raison;
         return false;
     };
-    const QFileInfo cible(chemin);
-    if (cible.exists() && !cible.isFile())
+    const QFileInfo info(chemin);
+    if (info.exists() && !info.isFile())
         return echec(pasUnFichier());
 
     r.debut = QDateTime::currentMSecsSinceEpoch();
-    r.chemin = chemin;
-    r.fichier = std::make_unique<QSaveFile>(chemin);
-    if (!r.fichier->open(QIODevice::WriteOnly)) {
-        const QString raison = r.fichier->errorString();
-        r.fichier.reset();
-        return echec(raison);
+    r.cible = cibleDe(chemin);
+    const QByteArray cible = QFile::encodeName(r.cible);
+    struct stat existant;
+    const bool existe = ::stat(cible.constData(), &existant) == 0;
+    // A file its owner closed to writing stays as it is.
+    if (existe && ::access(cible.constData(), W_OK) != 0)
+        return echec(raisonSysteme(errno));
+
+    const QFileInfo ci(r.cible);
+    const mode_t mode = existe ? 0600 : 0666;
+    // Unnamed while it is written, where the system allows: a save killed
+    // before its end then leaves nothing behind. The copy is closed to
+    // others while it is written; it takes the old file's permissions, or
+    // a new file's, as it takes its place.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        const int fd = ::open(QFile::encodeName(ci.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            if (existe)
+                ::fchmod(fd, existant.st_mode & 07777);
+            r.fd = fd;
+            return true;
+        }
     }
-    r.fichier->moveToThread(nullptr);
-    return true;
+    for (int essai = 0; essai < 100; ++essai) {
+        const QString copie = ci.dir().filePath(nomDeCopie(ci.fileName()));
+        const int fd = ::open(QFile::encodeName(copie).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return echec(raisonSysteme(errno));
+        }
+        if (existe)
+            ::fchmod(fd, existant.st_mode & 07777);
+        r.fd = fd;
+        r.copie = copie;
+        return true;
+    }
+    return echec(raisonSysteme(EEXIST));
 }
 
 bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
 {
-    auto echec = [erreur](const QString &raison) {
+    auto echec = [erreur, &r](int e) {
         if (erreur)
-            *erreur = raison;
+            *erreur = raisonSysteme(e);
+        if (r.fd >= 0)
+            ::close(r.fd);
+        r.fd = -1;
+        if (!r.copie.isEmpty())
+            ::unlink(QFile::encodeName(r.copie).constData());
+        r.copie.clear();
         return false;
     };
-    if (!r.fichier)
-        return echec(QString());
-    const std::unique_ptr<QSaveFile> tenu = std::move(r.fichier);
-    QSaveFile &fichier = *tenu;
-    if (!fichier.thread())
-        fichier.moveToThread(QThread::currentThread());
-    if (fichier.write(octets) != octets.size()) {
-        const QString raison = fichier.errorString();
-        fichier.cancelWriting();
-        return echec(raison);
+    if (r.fd < 0) {
+        if (erreur)
+            erreur->clear();
+        return false;
     }
-    // A small file only fills the write buffer: its real write would happen
-    // inside commit(), whose failure would go unseen and put a cut file in
-    // the old one's place. Push it out, and onto the disk, while the old
-    // file is still there.
-    if (!fichier.flush()) {
-        const QString raison = fichier.errorString();
-        fichier.cancelWriting();
-        return echec(raison);
+    // Every byte written and on the disk while the old file is still there;
+    // only then does the copy take its name, in one step.
+    if (!ecritTout(r.fd, octets.constData(), octets.size()))
+        return echec(errno);
+    if (::fsync(r.fd) != 0 && errno != EINVAL && errno != EROFS)
+        return echec(errno);
+    const QByteArray cible = QFile::encodeName(r.cible);
+    if (r.copie.isEmpty()) {
+        const QByteArray anonyme = "/proc/self/fd/" + QByteArray::number(r.fd);
+        // A new file takes its name at once, never over one that appeared
+        // in the meantime.
+        if (::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, cible.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            ::close(std::exchange(r.fd, -1));
+            retireRestes(r.cible, r.debut);
+            return true;
+        }
+        if (errno != EEXIST)
+            return echec(errno);
+        // The old file is there: the copy gets a name of its own beside it,
+        // then takes the old one's in one step.
+        const QFileInfo ci(r.cible);
+        for (int essai = 0; r.copie.isEmpty(); ++essai) {
+            const QString copie = ci.dir().filePath(nomDeCopie(ci.fileName()));
+            if (::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, QFile::encodeName(copie).constData(),
+                         AT_SYMLINK_FOLLOW) == 0)
+                r.copie = copie;
+            else if (errno != EEXIST || essai == 100)
+                return echec(errno);
+        }
     }
-    if (::fsync(fichier.handle()) != 0 && errno != EINVAL && errno != EROFS) {
-        const QString raison = QString::fromLocal8Bit(strerror(errno));
-        fichier.cancelWriting();
-        return echec(raison);
-    }
-    if (!fichier.commit())
-        return echec(fichier.errorString());
-    retireRestes(r.chemin, r.debut);
+    const int fd = std::exchange(r.fd, -1);
+    if (::close(fd) != 0 && errno != EINTR)
+        return echec(errno);
+    if (::rename(QFile::encodeName(r.copie).constData(), cible.constData()) != 0)
+        return echec(errno);
+    r.copie.clear();
+    retireRestes(r.cible, r.debut);
     return true;
 }
 
@@ -143,7 +239,7 @@ void retireRestes(const QString &chemin, qint64 avant)
     if (base.isEmpty())
         return;
     const QDir dossier = info.absoluteDir();
-    const QStringList noms = dossier.entryList(QDir::Files | QDir::Hidden, QDir::NoSort);
+    const QStringList noms = dossier.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString &nom : noms) {
         if (!estUnReste(nom, base))
             continue;

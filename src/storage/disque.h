@@ -7,9 +7,6 @@
 #include <QByteArray>
 #include <QString>
 
-#include <QSaveFile>
-#include <memory>
-
 class QFile;
 
 namespace Disque {
@@ -30,18 +27,32 @@ bool remplace(const QString &chemin, const QByteArray &octets, QString *erreur);
 // prepare() opens the new copy beside chemin and fails at once where the
 // place refuses it; termine() writes, syncs and puts it in place (or
 // leaves the old file as it was). A Remplacement belongs to no thread
-// between the two.
+// between the two; one dropped before termine() takes its copy away.
 struct Remplacement
 {
-    std::unique_ptr<QSaveFile> fichier;
-    QString chemin;
+    Remplacement() = default;
+    ~Remplacement();
+    Remplacement(const Remplacement &) = delete;
+    Remplacement &operator=(const Remplacement &) = delete;
+
+    int fd = -1;
+    QString cible; // the file replaced: chemin, links followed
+    QString copie; // the new copy beside it, until it takes cible's name
     qint64 debut = 0;
 };
 bool prepare(const QString &chemin, Remplacement &r, QString *erreur);
 bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);
 
-// Removes the copies NAME.XXXXXX that a save of chemin interrupted between
-// writing and renaming left beside it, older than `avant` (ms since the epoch).
+// The name of a new copy of the file `nom` (a file name, no folder): nom,
+// then a mark no person would type, then eight letters or digits. Only
+// names of this shape are ever removed as leftovers. A name too long to
+// take the mark cannot be saved: its copy cannot be made.
+QString nomDeCopie(const QString &nom);
+
+// Removes the copies that saves of chemin cut short (killed between writing
+// and renaming) left beside it, older than `avant` (ms since the epoch).
+// Nothing but the program's own copies is touched: a person's
+// "compte.tra.backup" or "compte.tra.ancien" stays.
 void retireRestes(const QString &chemin, qint64 avant);
 
 } // namespace Disque

@@ -110,7 +110,7 @@ void attendsEcritures(Compte *compte = nullptr);
 ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int premiere,
                                int derniere);
 
-// Writes bytes to a file atomically (QSaveFile), checking every write.
+// Writes bytes to a file atomically (Disque::remplace), checking every write.
 ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets);
 
 // The category-code conversion is the account's own (compte.h); these names

@@ -10,6 +10,7 @@
 #include "menu.h"
 #include "prefs.h"
 #include "reglages.h"
+#include "stockage.h"
 
 #include <QAction>
 #include <QFile>
@@ -22,8 +23,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -53,7 +57,10 @@ private slots:
     void instanceUnique();
     void canalPrive();
     void nomTenuParUnProgrammeVivant();
+    void lancementPendantUnAutre();
     void secondLancement();
+    void lancementsSimultanes_data();
+    void lancementsSimultanes();
     void quitterAnnulePuisQuitter(); // last: the application ends
 
 private:
@@ -389,6 +396,32 @@ void TestApplication::nomTenuParUnProgrammeVivant()
     QVERIFY(repreneur.ecoute());
 }
 
+// A launch that finds nobody serving while another launch is deciding (it
+// holds the lock beside the channel) waits for it, then hands its files to
+// the program that launch became, instead of running as a second one.
+void TestApplication::lancementPendantUnAutre()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    const int verrou = ::open(QFile::encodeName(nom + ".verrou").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(verrou >= 0);
+    QCOMPARE(::flock(verrou, LOCK_EX), 0);
+
+    std::atomic<int> role{-1};
+    std::thread second([&] { role = InstanceUnique(nom).demarre({"/tmp/c.tra"}); });
+    QTest::qWait(100);
+    QCOMPARE(role.load(), -1); // it waits for the launch that decides
+
+    InstanceUnique premier(nom);
+    QVERIFY(premier.ecoute());
+    QStringList recus;
+    connect(&premier, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus = d; });
+    ::close(verrou);
+    QTRY_COMPARE(recus, QStringList{"/tmp/c.tra"});
+    second.join();
+    QCOMPARE(role.load(), int(InstanceUnique::Transmis));
+}
+
 void TestApplication::secondLancement()
 {
     // The program itself, started twice by one user: the second hands over
@@ -425,6 +458,78 @@ void TestApplication::secondLancement()
     QCOMPARE(premier.state(), QProcess::Running); // an unreadable file is no crash
     premier.kill();
     premier.waitForFinished();
+}
+
+void TestApplication::lancementsSimultanes_data()
+{
+    QTest::addColumn<bool>("sansDossierDExecution");
+    QTest::newRow("dossier d'exécution privé") << false;
+    QTest::newRow("sans dossier d'exécution, nom du dossier temporaire pris") << true;
+}
+
+// The program started twice at the same moment on one account, ten times
+// over: each time one program serves and the other hands the account to it
+// and ends. The one that served is then killed, leaving its channel behind
+// for the next pair to take over.
+void TestApplication::lancementsSimultanes()
+{
+    QFETCH(bool, sansDossierDExecution);
+    QTemporaryDir maison;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", maison.path());
+    env.insert("XDG_CONFIG_HOME", maison.filePath("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const QString cache = maison.filePath("cache");
+    if (sansDossierDExecution) {
+        env.remove("XDG_RUNTIME_DIR");
+        // The common temporary folder's name for us is taken (here by a
+        // link to a folder of ours: still not a folder we may trust).
+        QVERIFY(QDir(maison.path()).mkdir("tmp"));
+        QVERIFY(QDir(maison.path()).mkdir("ailleurs"));
+        QVERIFY(QFile::link(maison.filePath("ailleurs"),
+                            maison.filePath("tmp/tresoria-" + QString::number(::getuid()))));
+        env.insert("TMPDIR", maison.filePath("tmp"));
+        env.insert("XDG_CACHE_HOME", cache);
+    } else {
+        const QString run = maison.filePath("run");
+        QVERIFY(QDir().mkdir(run));
+        QVERIFY(QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        env.insert("XDG_RUNTIME_DIR", run);
+    }
+    const QString chemin = maison.filePath("compte.tra");
+    Compte c;
+    QVERIFY(Stockage::enregistreCompte(chemin, c).ok());
+
+    for (int paire = 0; paire < 10; ++paire) {
+        QProcess a;
+        QProcess b;
+        for (QProcess *p : {&a, &b})
+            p->setProcessEnvironment(env);
+        a.start(QStringLiteral(TRESORIA_EXE), {chemin});
+        b.start(QStringLiteral(TRESORIA_EXE), {chemin});
+        QVERIFY(a.waitForStarted());
+        QVERIFY(b.waitForStarted());
+        // Generous: two programs starting at once on a slow machine.
+        QTRY_VERIFY_WITH_TIMEOUT(a.state() == QProcess::NotRunning || b.state() == QProcess::NotRunning, 30000);
+        QProcess &transmis = a.state() == QProcess::NotRunning ? a : b;
+        QProcess &serveur = &transmis == &a ? b : a;
+        QVERIFY2(transmis.exitStatus() == QProcess::NormalExit && transmis.exitCode() == 0,
+                 qPrintable(QString::fromLocal8Bit(transmis.readAllStandardError())));
+        QCOMPARE(serveur.state(), QProcess::Running);
+        serveur.kill();
+        QVERIFY(serveur.waitForFinished());
+    }
+
+    if (sansDossierDExecution) {
+        // The channel went to a folder of the user's own, closed to others.
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(cache + "/tresoria").constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, ::getuid());
+        QCOMPARE(st.st_mode & 0777, mode_t(0700));
+        QVERIFY(!QDir(cache + "/tresoria").entryList(QDir::System).isEmpty());
+        QVERIFY(QDir(maison.filePath("ailleurs")).isEmpty());
+    }
 }
 
 void TestApplication::quitterAnnulePuisQuitter()

@@ -11,8 +11,12 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <csignal>
+#include <unistd.h>
 
 #include "compte.h"
+#include "disque.h"
 #include "limitetaille.h"
 #include "prefs.h"
 #include "reglages.h"
@@ -70,6 +74,7 @@ private slots:
     void pasUnFichier();
     void reglagesPasUnFichier();
     void restesDesSauvegardesTuees();
+    void copieALaPlaceDeLAncien();
 };
 
 void TestDisque::disquePlein_data()
@@ -188,38 +193,124 @@ void TestDisque::reglagesPasUnFichier()
     QFile::remove(chemin);
 }
 
-// Only NAME, a point and six letters or digits, beside NAME, is a copy that
-// a save of NAME left behind.
+// A save that was killed between writing its copy and renaming it leaves the
+// copy beside the account; the next save takes it away. The person's own
+// copies beside the account, whatever their names, stay.
 void TestDisque::restesDesSauvegardesTuees()
 {
     QTemporaryDir dir;
-    const QStringList restes = {"compte.tra.AbC123", "compte.tra.zzzzzz"};
-    const QStringList autres = {"compte.tra.abc12",  "compte.tra.abc1234", "compte.tra.ab-123",
-                                "xcompte.tra.AbC123", "autre.tra.AbC123",  "compte.tra",
-                                "compte.traAbC1234", "compte.tra.bak"};
-    for (const QString &nom : restes + autres) {
+    const QString chemin = dir.filePath(QStringLiteral("compte.tra"));
+    Compte c;
+    remplis(c, 3);
+    QVERIFY(Stockage::enregistreCompte(chemin, c).ok());
+    const QByteArray enregistre = lis(chemin);
+
+    // A save killed in the middle of writing its copy.
+    const pid_t enfant = ::fork();
+    QVERIFY(enfant >= 0);
+    if (enfant == 0) {
+        Disque::Remplacement r;
+        if (Disque::prepare(chemin, r, nullptr))
+            (void)!::write(r.fd, "-350\nmoitié d'un comp", 22);
+        ::raise(SIGKILL);
+        ::_exit(1);
+    }
+    int statut = 0;
+    QCOMPARE(::waitpid(enfant, &statut, 0), enfant);
+    QVERIFY(WIFSIGNALED(statut));
+    QCOMPARE(lis(chemin), enregistre);
+    // Where the system writes the copy without a name, nothing is left;
+    // else the copy, under its own name. A save killed between naming its
+    // copy and renaming it leaves one under that name too.
+    QStringList restes = fichiersDe(dir.path());
+    restes.removeOne(QStringLiteral("compte.tra"));
+    QVERIFY(restes.size() <= 1);
+    if (restes.isEmpty()) {
+        restes << Disque::nomDeCopie(QStringLiteral("compte.tra"));
+        QFile f(dir.filePath(restes.at(0)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("-350\n");
+    }
+    const QString reste = restes.at(0);
+    QVERIFY2(reste.startsWith(QStringLiteral("compte.tra.~tresoria-")), qPrintable(reste));
+    // Saves end after the copy was last written, as they would after a kill.
+    QTest::qWait(20);
+
+    // The person's copies, and names near the program's own that it did not make.
+    const QStringList autres = {"compte.tra.backup", "compte.tra.ancien", "compte.tra.copie1",
+                                "compte.tra.BACKUP", "compte.tra.AbC123", "compte.tra.abc12",
+                                "autre.tra" + reste.mid(10), "compte.tra.~tresoria-abc1234",
+                                reste + "x", "compte.tra.~tresoria-ABCD1234"};
+    for (const QString &nom : autres) {
         QFile f(dir.filePath(nom));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("-350\n");
     }
-    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("compte.tra.Dos123")));
-    Compte c;
-    remplis(c, 3);
-    QVERIFY(Stockage::enregistreCompte(dir.filePath(QStringLiteral("compte.tra")), c).ok());
+    // A folder with a copy's name is nobody's copy either.
+    const QString dossier = "compte.tra.~tresoria-d0551e12";
+    QVERIFY(QDir(dir.path()).mkdir(dossier));
+
+    QVERIFY(Stockage::enregistreCompte(chemin, c).ok());
     QStringList attendus = autres;
-    attendus << QStringLiteral("compte.tra.Dos123");
+    attendus << QStringLiteral("compte.tra") << dossier;
     attendus.sort();
     QCOMPARE(fichiersDe(dir.path()), attendus);
+    QCOMPARE(lis(chemin), enregistre);
 
-    // The settings file's own copies go at its next save too.
+    // The settings file's: only its own copies go at its next save.
     const QString reglages = Prefs::cheminConfiguration();
-    QVERIFY(QDir().mkpath(QFileInfo(reglages).absolutePath()));
-    QFile f(reglages + QStringLiteral(".Qx9Rt2"));
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.close();
+    const QString dossierReglages = QFileInfo(reglages).absolutePath();
+    QVERIFY(QDir().mkpath(dossierReglages));
+    const QString nomReglages = QFileInfo(reglages).fileName();
+    const QString sien = dossierReglages + "/" + Disque::nomDeCopie(nomReglages);
+    const QString personnel = reglages + QStringLiteral(".backup");
+    for (const QString &nom : {sien, personnel}) {
+        QFile f(nom);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(sien.contains(QStringLiteral("Tresoria prefs")));
     QVERIFY(Prefs::SavePrefs().ok());
-    QVERIFY(!f.exists());
+    QVERIFY(!QFile::exists(sien));
+    QVERIFY(QFile::exists(personnel));
+    QFile::remove(personnel);
     QFile::remove(reglages);
+}
+
+// A save goes through a new copy but leaves the file as the person set it
+// up: a link stays a link to the file it names, and the file keeps its
+// permissions.
+void TestDisque::copieALaPlaceDeLAncien()
+{
+    QTemporaryDir dir;
+    const QString vrai = dir.filePath(QStringLiteral("vrai.tra"));
+    const QString lien = dir.filePath(QStringLiteral("compte.tra"));
+    Compte c;
+    remplis(c, 3);
+    QVERIFY(Stockage::enregistreCompte(vrai, c).ok());
+    QVERIFY(QFile::setPermissions(vrai, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    QVERIFY(QFile::link(vrai, lien));
+    remplis(c, 5);
+    QVERIFY(Stockage::enregistreCompte(lien, c).ok());
+    QCOMPARE(QFileInfo(lien).symLinkTarget(), vrai);
+    const QString temoin = dir.filePath(QStringLiteral("temoin.tra"));
+    QVERIFY(Stockage::enregistreCompte(temoin, c).ok());
+    QCOMPARE(lis(vrai), lis(temoin));
+    QVERIFY(QFile::remove(temoin));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(vrai).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QCOMPARE(fichiersDe(dir.path()), (QStringList{"compte.tra", "vrai.tra"}));
+
+    // A file closed to writing is left as it is.
+    const QByteArray avant = lis(vrai);
+    QVERIFY(QFile::setPermissions(vrai, QFileDevice::ReadOwner));
+    const bool racine = ::geteuid() == 0;
+    remplis(c, 2);
+    if (!racine) {
+        QVERIFY(!Stockage::enregistreCompte(lien, c).ok());
+        QCOMPARE(lis(vrai), avant);
+        QCOMPARE(fichiersDe(dir.path()), (QStringList{"compte.tra", "vrai.tra"}));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDisque)
