@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "horloge.h"
+#include "session.h"
 #include "interaction.h"
 #include "reglages.h"
 
@@ -18,8 +19,8 @@ inline int lanceBancsFenetres(int argc, char **argv, QTemporaryDir *&dossier)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    sessionFrancaise();
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Horloge::fixe(QDate(2024, 3, 5));
     InitialiseReglages();
     InstalleReglagesParDefaut();

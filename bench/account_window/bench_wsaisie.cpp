@@ -25,6 +25,7 @@
 #include "reglages.h"
 #include "stockage.h"
 #include "wSaisie.h"
+#include "session.h"
 
 namespace {
 
@@ -157,8 +158,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    sessionFrancaise();
     QApplication app(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Horloge::fixe(QDate(2024, 3, 5));
     InitialiseReglages();
     InstalleReglagesParDefaut();

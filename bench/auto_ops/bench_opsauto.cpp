@@ -13,6 +13,7 @@
 #include "opsauto.h"
 #include "reglages.h"
 #include "routines.h"
+#include "session.h"
 
 namespace {
 
@@ -54,7 +55,6 @@ std::unique_ptr<Compte> compteDe(int n, int gDateAuto)
 // range(0): operations already in the account; range(1): months to catch up.
 void BM_AjouteOpAuto(benchmark::State &state)
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     InitialiseReglages();
     const QDate aujourdhui(2026, 3, 15);
     Horloge::fixe(aujourdhui);
@@ -76,4 +76,4 @@ BENCHMARK(BM_AjouteOpAuto)
 
 } // namespace
 
-BENCHMARK_MAIN();
+TRESORIA_BENCHMARK_MAIN();

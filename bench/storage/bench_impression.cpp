@@ -14,6 +14,7 @@
 #include "compte.h"
 #include "dump.h"
 #include "lignesutf8.h"
+#include "session.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ const Compte &compte(int n)
     static std::map<int, std::unique_ptr<Compte>> faits;
     std::unique_ptr<Compte> &c = faits[n];
     if (!c) {
-        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         c = std::make_unique<Compte>();
         c->ListOperation.ajouteLignes(operationsGenerees(n));
         c->ListOperation.ecritSoldes(150025, true);
@@ -67,4 +67,4 @@ BENCHMARK(BM_EcritEtat)->Apply(tailles);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TRESORIA_BENCHMARK_MAIN();

@@ -25,6 +25,7 @@
 #include "horloge.h"
 #include "reglages.h"
 #include "stockage.h"
+#include "session.h"
 
 namespace {
 
@@ -71,7 +72,6 @@ void tailles(benchmark::internal::Benchmark *b)
 
 void prepare()
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Horloge::fixe(QDate(2026, 12, 14));
     InitialiseReglages();
     InstalleReglagesParDefaut();
@@ -163,4 +163,4 @@ BENCHMARK(BM_AccountDump)->Apply(tailles);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TRESORIA_BENCHMARK_MAIN();

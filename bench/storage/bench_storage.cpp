@@ -13,6 +13,7 @@
 #include "reglages.h"
 #include "routines.h"
 #include "stockage.h"
+#include "session.h"
 
 namespace {
 
@@ -63,7 +64,6 @@ void tailles(benchmark::internal::Benchmark *b)
 
 void prepare()
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Horloge::fixe(QDate(2024, 12, 20));
     InitialiseReglages();
     InstalleReglagesParDefaut();
@@ -145,4 +145,4 @@ BENCHMARK(BM_EcritFichier)->Apply(tailles);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TRESORIA_BENCHMARK_MAIN();

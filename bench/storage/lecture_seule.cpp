@@ -11,15 +11,16 @@
 #include "horloge.h"
 #include "reglages.h"
 #include "stockage.h"
+#include "session.h"
 
 int main(int argc, char **argv)
 {
+    sessionFrancaise();
     QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fputs("usage: lecture_seule ACCOUNT.tra\n", stderr);
         return 2;
     }
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     Horloge::fixe(QDate(2026, 12, 14));
     InitialiseReglages();
     InstalleReglagesParDefaut();
