@@ -228,6 +228,20 @@ bool champDate(QByteArrayView o)
     return std::all_of(o.begin(), o.end(), [](char c) { return (c >= '0' && c <= '9') || blanc(c); });
 }
 
+// The value of a field of one to eight digits, else -1.
+qint32 valeurChiffres(QByteArrayView o)
+{
+    if (o.isEmpty() || o.size() > 8)
+        return -1;
+    qint32 v = 0;
+    for (char c : o) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 // CompleteZeros for a date field, appended to d: plain digits are padded
 // here directly; anything else goes through the ledger.
 void ajouteZeros(char16_t *&d, QByteArrayView s, int n)
@@ -524,7 +538,9 @@ bool Lecteur::ligne(QByteArrayView ligne, QByteArrayView octetsStables)
     const QByteArrayView *v = champs_.v;
     // A line of some other layout (a heading, a bank's own columns, bytes
     // of a picture) stops the reading where it stands.
-    if (decodeur_.nbCaracteres(v[0]) > 1 || !champDate(v[1]) || !champDate(v[2]) || !champDate(v[3])) {
+    const qint32 jour = valeurChiffres(v[1]), mois = valeurChiffres(v[2]), annee = valeurChiffres(v[3]);
+    if (decodeur_.nbCaracteres(v[0]) > 1 || (jour < 0 && !champDate(v[1])) || (mois < 0 && !champDate(v[2]))
+        || (annee < 0 && !champDate(v[3]))) {
         resultat_.ligneNonReconnue = true;
         resultat_.numeroLigneRefusee = numero_;
         return false;
@@ -544,13 +560,22 @@ bool Lecteur::ligne(QByteArrayView ligne, QByteArrayView octetsStables)
         table.setMarque(i, v[0][0] == ' ' ? u" " : v[0][0] == 'x' ? u"x" : u"X");
     else if (!v[0].isEmpty())
         table.setTexte(i, Col::ColPointage, NettoieTexte(decodeur_.texte(v[0])));
-    char16_t *d = reinterpret_cast<char16_t *>(date_.data());
-    ajouteZeros(d, v[1], 2);
-    *d++ = u'/';
-    ajouteZeros(d, v[2], 2);
-    *d++ = u'/';
-    ajouteZeros(d, v[3], 4);
-    table.setDateCorrecte(i, date_);
+    // Fields of plain digits: the last two digits of the day and month and
+    // the last four of the year, as the date text zero-filled would read.
+    const qint32 cle = jour >= 0 && mois >= 0 && annee >= 0
+                           ? annee % 10000 * 10000 + mois % 100 * 100 + jour % 100
+                           : 0;
+    if (cle > 0) {
+        table.setCleDate(i, cle);
+    } else {
+        char16_t *d = reinterpret_cast<char16_t *>(date_.data());
+        ajouteZeros(d, v[1], 2);
+        *d++ = u'/';
+        ajouteZeros(d, v[2], 2);
+        *d++ = u'/';
+        ajouteZeros(d, v[3], 4);
+        table.setDateCorrecte(i, date_);
+    }
     const char *debutStable = octetsStables.data();
     const char *finStable = debutStable + octetsStables.size();
     for (int col = Col::ColNature; col <= Col::ColCategorie; ++col) {
