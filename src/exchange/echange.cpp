@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -226,6 +227,20 @@ bool champDate(QByteArrayView o)
     return std::all_of(o.begin(), o.end(), [](char c) { return (c >= '0' && c <= '9') || blanc(c); });
 }
 
+// The value of a field of one to eight digits, else -1.
+qint32 valeurChiffres(QByteArrayView o)
+{
+    if (o.isEmpty() || o.size() > 8)
+        return -1;
+    qint32 v = 0;
+    for (char c : o) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
 // CompleteZeros for a date field, appended to d: plain digits are padded
 // here directly; anything else goes through the ledger.
 void ajouteZeros(char16_t *&d, QByteArrayView s, int n)
@@ -241,6 +256,13 @@ void ajouteZeros(char16_t *&d, QByteArrayView s, int n)
         *d++ = i < z.size() ? z.at(i).unicode() : u'0';
 }
 
+// A one in the top bit of each zero byte of w, nothing elsewhere.
+constexpr quint64 octetsNuls(quint64 w)
+{
+    constexpr quint64 k7F = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((w & k7F) + k7F) | w | k7F);
+}
+
 // The fields of one line, as bytes; a quoted CSV field with doubled quotes
 // is undone into a buffer of its own.
 class Champs {
@@ -249,16 +271,32 @@ public:
 
     void txt(QByteArrayView ligne)
     {
-        qsizetype debut = 0;
+        // Field k runs from the end of field k - 1 to the k-th tab (the
+        // last one to the end of the line); fields past the last tab are
+        // empty. The tabs are found eight bytes at a time: one call a line.
+        qsizetype tabs[kNbChamps];
+        int nb = 0;
         const char *p = ligne.data();
         const qsizetype n = ligne.size();
+        qsizetype i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; nb < kNbChamps && i + 8 <= n; i += 8) {
+                quint64 w;
+                std::memcpy(&w, p + i, 8);
+                for (quint64 m = octetsNuls(w ^ 0x0909090909090909ull); m && nb < kNbChamps; m &= m - 1)
+                    tabs[nb++] = i + (std::countr_zero(m) >> 3);
+            }
+        }
+        for (; nb < kNbChamps && i < n; ++i)
+            if (p[i] == '\t')
+                tabs[nb++] = i;
+        qsizetype debut = 0;
         for (int k = 0; k < kNbChamps; ++k) {
             if (debut > n) {
                 v[k] = QByteArrayView();
                 continue;
             }
-            const void *tab = std::memchr(p + debut, '\t', size_t(n - debut));
-            const qsizetype fin = tab ? static_cast<const char *>(tab) - p : n;
+            const qsizetype fin = k < nb ? tabs[k] : n;
             v[k] = ligne.sliced(debut, fin - debut);
             debut = fin + 1;
         }
@@ -299,14 +337,17 @@ public:
         if (o.isEmpty())
             return;
         const bool nature = col == Col::ColNature;
-        const size_t h = hachage(o, nature);
+        if (nature && chequeDuChamp(i, o))
+            return;
+        const quint32 h = hachage(o, nature);
         const size_t masque = cases_.size() - 1;
         size_t k = h & masque;
         for (;; k = (k + 1) & masque) {
             const Case &c = cases_[k];
-            if (c.taille < 0)
+            if (c.taille == 0)
                 break;
-            if (c.hachage == h && c.nature == nature && c.taille == o.size() && std::memcmp(c.octets, o.data(), size_t(o.size())) == 0) {
+            if (c.hachage == h && c.nature == nature && c.taille == quint32(o.size())
+                && std::memcmp(c.octets, o.data(), size_t(o.size())) == 0) {
                 table_.setRef(i, col, c.ref);
                 return;
             }
@@ -314,26 +355,57 @@ public:
         table_.setTexteRef(i, col, NettoieTexte(decodeur_.texte(o)));
         if (copie)
             o = copies_.emplace_back(o.toByteArray());
-        cases_[k] = {o.data(), o.size(), h, table_.refDe(i, col), nature};
+        cases_[k] = {o.data(), quint32(o.size()), table_.refDe(i, col), h, nature};
         if (2 * ++nombre_ > cases_.size())
             agrandis();
     }
 
 private:
+    // Filled with zeros, a case is empty (an empty field is never kept).
     struct Case {
         const char *octets = nullptr;
-        qsizetype taille = -1; // -1: empty
-        size_t hachage = 0;
+        quint32 taille = 0;
         quint32 ref = 0;
-        bool nature = false;
+        quint32 hachage = 0;
+        quint32 nature = 0;
     };
-    // Natures and the other texts are told apart: a nature of digits is a number.
-    static size_t hachage(QByteArrayView o, bool nature)
+    // A cheque number (up to eight digits below 2^24) is the row's number
+    // straight away, as the table would make it from its text: the many
+    // distinct ones never fill the lookup.
+    bool chequeDuChamp(qsizetype i, QByteArrayView o)
     {
-        size_t h = nature ? 14695981039346656037u : 1099511628211u;
-        for (char c : o)
-            h = (h ^ uchar(c)) * 1099511628211u;
-        return (h ^ (h >> 29)) | 1;
+        if (o.size() > 8)
+            return false;
+        quint32 v = 0;
+        for (char c : o) {
+            if (c < '0' || c > '9')
+                return false;
+            v = v * 10 + quint32(c - '0');
+        }
+        if (v >= (1u << 24))
+            return false;
+        table_.setRef(i, Col::ColNature, TableOperations::kNombre | (quint32(o.size()) << 24) | v);
+        return true;
+    }
+    // Natures and the other texts are told apart: a nature of digits is a
+    // number. Eight bytes at a time.
+    static quint32 hachage(QByteArrayView o, bool nature)
+    {
+        quint64 h = nature ? 0x9E3779B97F4A7C15ull : 0xC2B2AE3D27D4EB4Full;
+        const char *p = o.data();
+        qsizetype n = o.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0x100000001B3ull;
+            h ^= h >> 32;
+        }
+        quint64 w = 0;
+        std::memcpy(&w, p, size_t(n));
+        h = (h ^ w ^ (quint64(o.size()) << 56)) * 0x100000001B3ull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return quint32(h >> 32);
     }
     void agrandis()
     {
@@ -341,10 +413,10 @@ private:
         anciennes.swap(cases_);
         const size_t masque = cases_.size() - 1;
         for (const Case &a : anciennes) {
-            if (a.taille < 0)
+            if (a.taille == 0)
                 continue;
             size_t k = a.hachage & masque;
-            while (cases_[k].taille >= 0)
+            while (cases_[k].taille != 0)
                 k = (k + 1) & masque;
             cases_[k] = a;
         }
@@ -465,7 +537,9 @@ bool Lecteur::ligne(QByteArrayView ligne, QByteArrayView octetsStables)
     const QByteArrayView *v = champs_.v;
     // A line of some other layout (a heading, a bank's own columns, bytes
     // of a picture) stops the reading where it stands.
-    if (decodeur_.nbCaracteres(v[0]) > 1 || !champDate(v[1]) || !champDate(v[2]) || !champDate(v[3])) {
+    const qint32 jour = valeurChiffres(v[1]), mois = valeurChiffres(v[2]), annee = valeurChiffres(v[3]);
+    if (decodeur_.nbCaracteres(v[0]) > 1 || (jour < 0 && !champDate(v[1])) || (mois < 0 && !champDate(v[2]))
+        || (annee < 0 && !champDate(v[3]))) {
         resultat_.ligneNonReconnue = true;
         resultat_.numeroLigneRefusee = numero_;
         return false;
@@ -485,13 +559,22 @@ bool Lecteur::ligne(QByteArrayView ligne, QByteArrayView octetsStables)
         table.setMarque(i, v[0][0] == ' ' ? u" " : v[0][0] == 'x' ? u"x" : u"X");
     else if (!v[0].isEmpty())
         table.setTexte(i, Col::ColPointage, NettoieTexte(decodeur_.texte(v[0])));
-    char16_t *d = reinterpret_cast<char16_t *>(date_.data());
-    ajouteZeros(d, v[1], 2);
-    *d++ = u'/';
-    ajouteZeros(d, v[2], 2);
-    *d++ = u'/';
-    ajouteZeros(d, v[3], 4);
-    table.setDateCorrecte(i, date_);
+    // Fields of plain digits: the last two digits of the day and month and
+    // the last four of the year, as the date text zero-filled would read.
+    const qint32 cle = jour >= 0 && mois >= 0 && annee >= 0
+                           ? annee % 10000 * 10000 + mois % 100 * 100 + jour % 100
+                           : 0;
+    if (cle > 0) {
+        table.setCleDate(i, cle);
+    } else {
+        char16_t *d = reinterpret_cast<char16_t *>(date_.data());
+        ajouteZeros(d, v[1], 2);
+        *d++ = u'/';
+        ajouteZeros(d, v[2], 2);
+        *d++ = u'/';
+        ajouteZeros(d, v[3], 4);
+        table.setDateCorrecte(i, date_);
+    }
     const char *debutStable = octetsStables.data();
     const char *finStable = debutStable + octetsStables.size();
     for (int col = Col::ColNature; col <= Col::ColCategorie; ++col) {

@@ -253,6 +253,12 @@ void TableOperations::setDateCorrecte(qsizetype i, QStringView date)
     }
 }
 
+void TableOperations::setCleDate(qsizetype i, qint32 cle)
+{
+    retireACote(i, 1);
+    lignes_[size_t(i)].cle = cle;
+}
+
 void TableOperations::setTexteRef(qsizetype i, int col, QStringView texte)
 {
     retireACote(i, col);

@@ -70,6 +70,7 @@ public:
     // text made when a cell's usual form would be made again).
     void setMarque(qsizetype i, QStringView marque);
     void setDateCorrecte(qsizetype i, QStringView date);  // "dd/mm/yyyy", digits
+    void setCleDate(qsizetype i, qint32 cle);              // that date's key, > 0
     void setTexteRef(qsizetype i, int col, QStringView texte); // columns 2, 3, 4
     // The same with the reference such a call left in a row of this table
     // (a reader that has met the text before need not look it up again).
