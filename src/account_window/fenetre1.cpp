@@ -154,9 +154,7 @@ void Fenetre1::_CreateControls0()
     // "-9 999 999,99", whole in the designed 10% amount columns (and a date
     // in the date column), given the cell margins of Qt's styles; 11 pixels
     // at full width clipped every amount from 100 000,00 up.
-    QFont police = policeFixe(10);
-    police.setStretch(80);
-    liste->setFont(police);
+    liste->setFont(policeFixe(10, 80));
     liste->setColumnHidden(8, true);
     liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     liste->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-QFont policeFixe(int pixels)
+QFont policeFixe(int pixels, int etirement)
 {
     QFont f;
     f.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Courier"),
@@ -11,5 +11,7 @@ QFont policeFixe(int pixels)
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     f.setPixelSize(pixels);
+    if (etirement != 100)
+        f.setStretch(etirement);
     return f;
 }

@@ -40,13 +40,6 @@ QPointer<WStatResult> &fenetre()
     return f;
 }
 
-QFont policeListes()
-{
-    QFont f = policeFixe(11);
-    f.setStretch(80);
-    return f;
-}
-
 QFont policeSysteme(int px)
 {
     QFont f = QApplication::font();
@@ -70,7 +63,7 @@ QTableView *nouvelleListe(QWidget *parent, const char *nom, TableStat *modele)
     // with the scroll bar shown, and "Debit Budget" whole beside its sort
     // arrow; at 12 pixels full width every sum from 100 000,00 up lost its
     // first digits.
-    v->setFont(policeListes());
+    v->setFont(policeFixe(11, 80));
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::ExtendedSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);
