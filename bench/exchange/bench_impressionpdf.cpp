@@ -101,6 +101,41 @@ void BM_ImpressionListe(benchmark::State &state)
     compte(state, pages);
 }
 
+// The same list with a libellé of 25,000,000 letters on its first row (an
+// import takes such a line): only what a cell shows is laid out, so the
+// print takes about as long as without it (BM_ImpressionListe/1000).
+void BM_ImpressionLibelleGeant(benchmark::State &state)
+{
+    Fenetre1 f;
+    remplit(*f.compte(), int(state.range(0)));
+    ModeleOperations &l = f.compte()->ListOperation;
+    QStringList geante = {QStringLiteral(" "), QStringLiteral("01/01/2003"), QStringLiteral("Carte"),
+                          QString(25'000'000, QLatin1Char('m')), QStringLiteral("Maison"), QStringLiteral("1,00")};
+    l.ajouteLignes({geante});
+    f.compte()->CalcSolde();
+    couleurs();
+    QPrinter *p = f.PageSetup();
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(dossier->filePath(QStringLiteral("geant.pdf")));
+    p->setPageSize(QPageSize(QPageSize::A4));
+    Impression::setDelaiProgression(1 << 30);
+    int pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        ImpressionListe liste(&f);
+        const auto fin = Impression::ImprimeRapport(p, liste.titre(), &f, [&](Impression::Surface &g) {
+            liste.Imprime(g, 1, l.nbLignes());
+            pages = g.page;
+        });
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        if (fin != Impression::Fin::Faite)
+            state.SkipWithError("print failed");
+    }
+    garde(QStringLiteral("geant.pdf"));
+    compte(state, pages);
+}
+
 // The floor: the same rows' eight texts at fixed places in the same face,
 // their bands where the colour is not white, a page header and a new page
 // every page, written by QPdfWriter at the printer's resolution. Amounts
@@ -165,6 +200,7 @@ void BM_PlancherQt(benchmark::State &state)
 
 BENCHMARK(BM_PlancherQt)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImpressionListe)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImpressionLibelleGeant)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -10,6 +11,7 @@
 #include <QQueue>
 #include <QScreen>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 struct Etat {
@@ -178,7 +180,28 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
     prepareDialogueFichier(&dialogue);
     if (dialogue.exec() != QDialog::Accepted)
         return QString();
-    return dialogue.selectedFiles().value(0);
+    QString chemin = dialogue.selectedFiles().value(0);
+    // The dialog adds its ending only to a name without any: "releve.2026"
+    // would stay a file no writer knows. A name that does not end with one
+    // of the chosen type's endings gets the first of them.
+    if (suffixe.isEmpty() && !chemin.isEmpty()) {
+        const QString filtreChoisi = dialogue.selectedNameFilter();
+        const qsizetype debut = filtreChoisi.indexOf(QLatin1Char('('));
+        const qsizetype fin = filtreChoisi.lastIndexOf(QLatin1Char(')'));
+        QStringList fins;
+        if (debut >= 0 && fin > debut)
+            for (const QString &motif :
+                 filtreChoisi.mid(debut + 1, fin - debut - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (motif.startsWith(QLatin1String("*.")) && motif.size() > 2)
+                    fins << motif.mid(1);
+        const QString nom = QFileInfo(chemin).fileName();
+        const bool connue = std::any_of(fins.cbegin(), fins.cend(), [&nom](const QString &f) {
+            return nom.size() > f.size() && nom.endsWith(f, Qt::CaseInsensitive);
+        });
+        if (!fins.isEmpty() && !connue)
+            chemin += fins.first();
+    }
+    return chemin;
 }
 
 void noteErreur(const QString &message) { etat().erreurs << message; }

@@ -664,26 +664,16 @@ void DetailStat::PrintOperations(Impression::Surface &g)
         const quint32 fond = Impression::CouleurLigne(r + 1, d.debit != 0, d.credit != 0, false);
         const int haut = (ligne - 1) * TH + 4;
         const int bas = ligne * TH + 4;
-        // Bands, then texts, then rules: a text that runs on over the next
-        // cell stays visible, and no rule is hidden. White needs no band.
+        // Bands, then texts, then rules: no rule is hidden. White needs no band.
         // The cells' bands abut (each from x + 1, w wide): one rectangle.
         if (fond != Impression::kBlanc) {
             g.setCouleur(fond);
             g.rectanglePlein(16, haut, std::accumulate(l.begin(), l.end(), 0), TH);
         }
-        g.setCouleur(Impression::kNoir);
-        int x = 15;
-        for (int c = 0; c < ModeleDetail::kNbColonnes; ++c) {
-            const int w = l.value(c);
-            const QString t = m_modele->cellule(r, c);
-            if (c < 4)
-                g.texte(x + 3, ligne * TH, t);
-            else if (!t.isEmpty())
-                g.texte(Impression::EnPoints(x + w - g.largeurTexte(t)), ligne * TH, t);
-            x += w;
-        }
+        Impression::TextesCellules(g, l, ModeleDetail::kNbColonnes, 4, 0, ligne * TH,
+                                   [&](int c) { return m_modele->cellule(r, c); });
         g.trait(15, haut, 15, bas);
-        x = 15;
+        int x = 15;
         for (int c = 0; c < ModeleDetail::kNbColonnes; ++c) {
             x += l.value(c);
             g.trait(x, haut, x, bas);

@@ -20,6 +20,7 @@
 #include "horloge.h"
 #include "impression.h"
 #include "interaction.h"
+#include "mechange.h"
 #include "pdf.h"
 #include "reglages.h"
 #include "tablestat.h"
@@ -50,11 +51,6 @@ void periode(const QDate &debut, const QDate &fin)
     gStatJourFin = QString::number(fin.day());
     gStatMoisFin = QString::number(fin.month());
     gStatAnneeFin = QString::number(fin.year());
-}
-
-QString sansEspacesFines(QString t)
-{
-    return t.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' '));
 }
 } // namespace
 
@@ -137,18 +133,11 @@ private slots:
         d()->Print();
         if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF"));
-        const QList<MotPdf> mots = motsDuPdf(pdf);
-        QVERIFY(mots.size() > 300);
-        const QString dessus = motsSuperposes(mots);
-        QVERIFY2(dessus.isEmpty(), qPrintable(dessus));
-        // A grouping space may be as wide as any other: the words of a line
-        // no further apart than one space are one text too.
-        QSet<QString> trouves;
-        for (double ecart : {3.0, 5.7})
-            for (const MotPdf &t : textesDuPdf(mots, ecart)) {
-                QVERIFY2(!t.texte.contains(QChar(0x2026)), qPrintable(t.texte));
-                trouves.insert(t.texte);
-            }
+        const LecturePdf lu = litPdf(pdf);
+        QVERIFY(lu.mots.size() > 300);
+        QVERIFY2(lu.superposes.isEmpty(), qPrintable(lu.superposes));
+        QVERIFY2(lu.ellipse.isEmpty(), qPrintable(lu.ellipse));
+        const QSet<QString> &trouves = lu.textes;
         int longs = 0;
         for (int r = 0; r < m->nbLignes(); ++r)
             for (int c : {1, 2, 4, 5, 6}) {
@@ -194,13 +183,9 @@ private slots:
             w->Print(&p);
             if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
                 QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF") + QString::number(onglet));
-            const QList<MotPdf> mots = motsDuPdf(pdf);
-            const QString dessus = motsSuperposes(mots);
-            QVERIFY2(dessus.isEmpty(), qPrintable(dessus));
-            QSet<QString> trouves;
-            for (double ecart : {3.0, 5.7})
-                for (const MotPdf &m : textesDuPdf(mots, ecart))
-                    trouves.insert(m.texte);
+            const LecturePdf lu = litPdf(pdf);
+            QVERIFY2(lu.superposes.isEmpty(), qPrintable(lu.superposes));
+            const QSet<QString> &trouves = lu.textes;
             int grands = 0;
             for (int r = 0; r < t->nbLignes(); ++r)
                 for (int c = 1; c < t->columnCount(); ++c) {
@@ -248,6 +233,43 @@ private slots:
         }
         QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
+    }
+
+    // Neither printout replaces the file of the account it comes from: the
+    // export's message, the file as it was.
+    void surLeCompte_data() { fichierImpossible_data(); }
+    void surLeCompte()
+    {
+        QFETCH(bool, detail);
+        ecrit(f, QDate(2006, 3, 1), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
+              QStringLiteral("534,00"), QString());
+        const QString compte = dossier.filePath(QStringLiteral("compte.tra"));
+        QVERIFY(f->SaveOperation(compte, 1, 1));
+        f->myFile = compte;
+        f->compte()->bmodif = false;
+        QFile lu(compte);
+        QVERIFY(lu.open(QIODevice::ReadOnly));
+        const QByteArray avant = lu.readAll();
+        lu.close();
+        periode(QDate(2006, 3, 1), QDate(2006, 3, 31));
+        Interaction::pousseReponse(QStringLiteral("Imprimer"));
+        if (detail) {
+            OuvreDetail(f, 1, 1, QStringLiteral("Alimentation"));
+            QPrinter *p = d()->PageSetup();
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(compte);
+            d()->Print();
+        } else {
+            WStatResult *w = WStatResult::instance();
+            w->Get(f);
+            QPrinter p(QPrinter::HighResolution);
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(compte);
+            w->Print(&p);
+        }
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{mEchange::ExportSurCompteOuvert().arg(QStringLiteral("compte.tra"))});
+        QVERIFY(lu.open(QIODevice::ReadOnly));
+        QCOMPARE(lu.readAll(), avant);
     }
 
     // The band of each row: the debit or credit colour, the stripe mixed
