@@ -413,20 +413,29 @@ double Surface::largeurMax(const std::function<QString(qint64)> &texte, qint64 n
     return max / echelleX_;
 }
 
+namespace {
+const QString kMeneurs = QStringLiteral(" .-_");
+
+// Leaders fill a column up to its edge ("Total . . . .", "Autres Codes
+// ----"): a leader row ends with a run of them. A text that merely ends with
+// a dot ("Operation Profes.") is none.
+bool estLigneDeMeneurs(const QString &t)
+{
+    static constexpr qsizetype kMeneursMin = 4;
+    qsizetype meneurs = 0;
+    while (meneurs < t.size() && meneurs < kMeneursMin && kMeneurs.contains(t.at(t.size() - 1 - meneurs)))
+        ++meneurs;
+    return meneurs >= kMeneursMin;
+}
+} // namespace
+
 QString Surface::texteDansLaPlace(const QString &texte, double largeur) const
 {
     if (texte.isEmpty() || largeurTexte(texte) <= largeur)
         return texte;
-    // Leaders fill a column up to its edge ("Total . . . .", "Autres Codes
-    // ----"): a row ending with a run of them loses what runs past. A text
-    // that merely ends with a dot ("Operation Profes.") is no leader row.
-    static const QString kMeneurs = QStringLiteral(" .-_");
-    static constexpr qsizetype kMeneursMin = 4;
+    // A leader row loses the leaders that run past.
     QString t = texte;
-    qsizetype meneurs = 0;
-    while (meneurs < t.size() && kMeneurs.contains(t.at(t.size() - 1 - meneurs)))
-        ++meneurs;
-    if (meneurs >= kMeneursMin) {
+    if (estLigneDeMeneurs(t)) {
         while (!t.isEmpty() && kMeneurs.contains(t.back()) && largeurTexte(t) > largeur)
             t.chop(1);
         if (largeurTexte(t) <= largeur)
@@ -662,9 +671,10 @@ void TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int 
         const QString &t = textes.at(c);
         if (!t.isEmpty() && c < premiereADroite) {
             // 3 points before the text, 2 after: clear of the next cell's
-            // text and of the rule between them.
+            // text and of the rule between them. Leaders fill their own
+            // column only.
             qint64 place = w;
-            for (int k = c + 1; k < n && textes.at(k).isEmpty(); ++k)
+            for (int k = c + 1; k < n && textes.at(k).isEmpty() && !estLigneDeMeneurs(t); ++k)
                 place += largeurs.at(k);
             g.texte(x + 3, baseline, g.texteDansLaPlace(t, double(place) - 5));
         } else if (!t.isEmpty()) {
@@ -771,7 +781,6 @@ QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double li
     // Leaders (dots, dashes) are meant to fill the column and stop at its
     // edge: no ellipsis when nothing but leaders is cut.
     qsizetype garde = coupe.endsWith(QChar(0x2026)) ? coupe.size() - 1 : coupe.size();
-    static const QString kMeneurs = QStringLiteral(" .-_");
     for (qsizetype i = garde; i < texte.size(); ++i)
         if (!kMeneurs.contains(texte.at(i)))
             return coupe;

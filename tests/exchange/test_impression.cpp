@@ -189,23 +189,27 @@ private slots:
     // its line while they are empty; before a cell with a text it keeps the
     // whole characters that fit its own cell, without "…", so that what the
     // file holds as text is what is seen. A dot ending a name stays when
-    // there is room; a leader row loses the leaders that do not fit.
+    // there is room; a leader row fills its own column only, losing the
+    // leaders that do not fit.
     void texteTropLong_data()
     {
         QTest::addColumn<QString>("texte");
         QTest::addColumn<QString>("voisin");
+        QTest::addColumn<bool>("deborde");
         QTest::addColumn<bool>("entier");
-        QTest::newRow("voisin vide") << "MMMMMMMMMMMMMMMMMMMM" << "" << true;
-        QTest::newRow("voisin plein") << "MMMMMMMMMMMMMMMMMMMM" << "Court" << false;
-        QTest::newRow("point final, voisin vide") << "Operation Profes." << "" << true;
-        QTest::newRow("point final, voisin plein") << "Operation Profes." << "Court" << false;
-        QTest::newRow("meneurs") << "Total . . . . . . . . . . . . . ." << "Court" << false;
-        QTest::newRow("long, voisin vide") << QString(300, QLatin1Char('x')) << "" << false;
+        QTest::newRow("voisin vide") << "MMMMMMMMMMMMMMMMMMMM" << "" << true << true;
+        QTest::newRow("voisin plein") << "MMMMMMMMMMMMMMMMMMMM" << "Court" << false << false;
+        QTest::newRow("point final, voisin vide") << "Operation Profes." << "" << true << true;
+        QTest::newRow("point final, voisin plein") << "Operation Profes." << "Court" << false << false;
+        QTest::newRow("meneurs, voisin plein") << "Total . . . . . . . . . . . . . ." << "Court" << false << false;
+        QTest::newRow("meneurs, voisin vide") << "Autres ------------------------" << "" << false << false;
+        QTest::newRow("long, voisin vide") << QString(300, QLatin1Char('x')) << "" << true << false;
     }
     void texteTropLong()
     {
         QFETCH(QString, texte);
         QFETCH(QString, voisin);
+        QFETCH(bool, deborde);
         QFETCH(bool, entier);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
@@ -223,7 +227,7 @@ private slots:
             QVERIFY(g.estActive());
             l = LargeursColonnes(QStringLiteral("60,60,1*"), 3, g.W());
             // The room of the first text, from the page's left edge.
-            finPlace = 10 + 15 + l.at(0) + (voisin.isEmpty() ? l.at(1) + l.at(2) : 0);
+            finPlace = 10 + 15 + l.at(0) + (deborde ? l.at(1) + l.at(2) : 0);
             EntetePage(g, QStringLiteral("Essai"));
             // A coloured band under the cells; the last cell right-aligned.
             LigneCellules(g, l, 3, 0x2060C0, 2,
