@@ -201,21 +201,34 @@ private slots:
     }
 
     // The detail and the statistics report to a file that cannot be made
-    // show the file error, and leave nothing behind.
-    void fichierImpossible_data()
+    // show the file error, and leave nothing behind; onto the file of the
+    // account they come from they are refused with the export's message,
+    // and the file stays as it was.
+    void sortieRefusee_data()
     {
         QTest::addColumn<bool>("detail");
-        QTest::newRow("detail") << true;
-        QTest::newRow("statistiques") << false;
+        QTest::addColumn<bool>("surLeCompte");
+        QTest::newRow("detail, dossier absent") << true << false;
+        QTest::newRow("statistiques, dossier absent") << false << false;
+        QTest::newRow("detail, sur le compte") << true << true;
+        QTest::newRow("statistiques, sur le compte") << false << true;
     }
-    void fichierImpossible()
+    void sortieRefusee()
     {
         QFETCH(bool, detail);
+        QFETCH(bool, surLeCompte);
         ecrit(f, QDate(2006, 3, 1), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
               QStringLiteral("534,00"), QString());
+        const QString compte = dossier.filePath(QStringLiteral("compte.tra"));
+        QVERIFY(f->SaveOperation(compte, 1, 1));
+        f->myFile = compte;
         f->compte()->bmodif = false;
+        QFile lu(compte);
+        QVERIFY(lu.open(QIODevice::ReadOnly));
+        const QByteArray avant = lu.readAll();
+        lu.close();
         periode(QDate(2006, 3, 1), QDate(2006, 3, 31));
-        const QString pdf = dossier.filePath(QStringLiteral("absent/sortie.pdf"));
+        const QString pdf = surLeCompte ? compte : dossier.filePath(QStringLiteral("absent/sortie.pdf"));
         Interaction::pousseReponse(QStringLiteral("Imprimer"));
         if (detail) {
             OuvreDetail(f, 1, 1, QStringLiteral("Alimentation"));
@@ -231,43 +244,10 @@ private slots:
             p.setOutputFileName(pdf);
             w->Print(&p);
         }
-        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{surLeCompte ? mEchange::ExportSurCompteOuvert().arg(QStringLiteral("compte.tra"))
+                                         : Erreurs::erreur11()});
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
-    }
-
-    // Neither printout replaces the file of the account it comes from: the
-    // export's message, the file as it was.
-    void surLeCompte_data() { fichierImpossible_data(); }
-    void surLeCompte()
-    {
-        QFETCH(bool, detail);
-        ecrit(f, QDate(2006, 3, 1), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
-              QStringLiteral("534,00"), QString());
-        const QString compte = dossier.filePath(QStringLiteral("compte.tra"));
-        QVERIFY(f->SaveOperation(compte, 1, 1));
-        f->myFile = compte;
-        f->compte()->bmodif = false;
-        QFile lu(compte);
-        QVERIFY(lu.open(QIODevice::ReadOnly));
-        const QByteArray avant = lu.readAll();
-        lu.close();
-        periode(QDate(2006, 3, 1), QDate(2006, 3, 31));
-        Interaction::pousseReponse(QStringLiteral("Imprimer"));
-        if (detail) {
-            OuvreDetail(f, 1, 1, QStringLiteral("Alimentation"));
-            QPrinter *p = d()->PageSetup();
-            p->setOutputFormat(QPrinter::PdfFormat);
-            p->setOutputFileName(compte);
-            d()->Print();
-        } else {
-            WStatResult *w = WStatResult::instance();
-            w->Get(f);
-            QPrinter p(QPrinter::HighResolution);
-            p.setOutputFormat(QPrinter::PdfFormat);
-            p.setOutputFileName(compte);
-            w->Print(&p);
-        }
-        QCOMPARE(Interaction::erreursAffichees(), QStringList{mEchange::ExportSurCompteOuvert().arg(QStringLiteral("compte.tra"))});
         QVERIFY(lu.open(QIODevice::ReadOnly));
         QCOMPARE(lu.readAll(), avant);
     }
