@@ -97,9 +97,10 @@ private slots:
         Interaction::videReponses();
     }
 
-    // Twenty years of a category with amounts up to 9 999 999,99: on A4
-    // portrait every date, amount, balance and both totals are found whole,
-    // "Virt. Auto" too, and no two texts stand over each other.
+    // Twenty years of a category with amounts up to 9 999 999,99 and some
+    // 77-character libellés: on A4 portrait every date, amount, balance and
+    // both totals are found whole, "Virt. Auto" too, and no two texts stand
+    // over each other.
     void figuresEntieres()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -113,9 +114,11 @@ private slots:
         for (int i = 0; i < 120; ++i) {
             const QString m = montants.at(i % montants.size());
             const bool debit = i % 2 == 0;
+            const QString libelle = i % 3 == 0 ? QStringLiteral("Achat %1 ").arg(i).leftJustified(77, QLatin1Char('w'))
+                                               : QStringLiteral("Achat");
             ecrit(f, debut.addDays(i * 61), QStringLiteral(" "),
                   i % 4 == 0 ? QStringLiteral("Virt. Auto") : QStringLiteral("Carte"), QStringLiteral("Alimentation"),
-                  debit ? m : QString(), debit ? QString() : m);
+                  debit ? m : QString(), debit ? QString() : m, libelle);
         }
         f->compte()->bmodif = false;
         periode(debut, QDate(2025, 12, 31));
