@@ -146,6 +146,46 @@ QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &fil
     return dialogue.selectedFiles().value(0);
 }
 
+namespace {
+// The save dialog adds its default ending only to a name without any:
+// "releve.2026" would stay a file no writer knows. Where asked, a name that
+// does not end with one of the chosen type's endings gets the first of
+// them, before the dialog asks whether to replace a file of that name.
+class DialogueEnregistrement : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+    void completeLesFins(bool oui) { completeLesFins_ = oui; }
+
+    void accept() override
+    {
+        const QString chemin = selectedFiles().value(0);
+        if (completeLesFins_ && !chemin.isEmpty()) {
+            const QString filtre = selectedNameFilter();
+            const qsizetype debut = filtre.indexOf(QLatin1Char('('));
+            const qsizetype fin = filtre.lastIndexOf(QLatin1Char(')'));
+            const QStringList motifs = debut >= 0 && fin > debut
+                                           ? filtre.mid(debut + 1, fin - debut - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                           : QStringList();
+            QStringList fins;
+            for (const QString &motif : motifs)
+                if (motif.startsWith(QLatin1String("*.")) && motif.size() > 2)
+                    fins << motif.mid(1);
+            const QString nom = QFileInfo(chemin).fileName();
+            const bool connue = std::any_of(fins.cbegin(), fins.cend(), [&nom](const QString &f) {
+                return nom.size() > f.size() && nom.endsWith(f, Qt::CaseInsensitive);
+            });
+            if (!fins.isEmpty() && !connue && !QFileInfo(chemin).isDir())
+                selectFile(chemin + fins.first());
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool completeLesFins_ = false;
+};
+} // namespace
+
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre,
                             const QString &suffixe)
@@ -156,7 +196,8 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
     }
     // The dialog adds the extension itself, before it asks whether to
     // replace an existing file of that full name.
-    QFileDialog dialogue(parent, titre, nomPropose, filtre);
+    DialogueEnregistrement dialogue(parent, titre, nomPropose, filtre);
+    dialogue.completeLesFins(suffixe.isEmpty());
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     if (!suffixe.isEmpty()) {
@@ -180,28 +221,7 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
     prepareDialogueFichier(&dialogue);
     if (dialogue.exec() != QDialog::Accepted)
         return QString();
-    QString chemin = dialogue.selectedFiles().value(0);
-    // The dialog adds its ending only to a name without any: "releve.2026"
-    // would stay a file no writer knows. A name that does not end with one
-    // of the chosen type's endings gets the first of them.
-    if (suffixe.isEmpty() && !chemin.isEmpty()) {
-        const QString filtreChoisi = dialogue.selectedNameFilter();
-        const qsizetype debut = filtreChoisi.indexOf(QLatin1Char('('));
-        const qsizetype fin = filtreChoisi.lastIndexOf(QLatin1Char(')'));
-        QStringList fins;
-        if (debut >= 0 && fin > debut)
-            for (const QString &motif :
-                 filtreChoisi.mid(debut + 1, fin - debut - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                if (motif.startsWith(QLatin1String("*.")) && motif.size() > 2)
-                    fins << motif.mid(1);
-        const QString nom = QFileInfo(chemin).fileName();
-        const bool connue = std::any_of(fins.cbegin(), fins.cend(), [&nom](const QString &f) {
-            return nom.size() > f.size() && nom.endsWith(f, Qt::CaseInsensitive);
-        });
-        if (!fins.isEmpty() && !connue)
-            chemin += fins.first();
-    }
-    return chemin;
+    return dialogue.selectedFiles().value(0);
 }
 
 void noteErreur(const QString &message) { etat().erreurs << message; }
