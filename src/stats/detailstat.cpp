@@ -23,6 +23,7 @@
 #include "mdialogs.h"
 #include "menu.h"
 #include "modeles.h"
+#include "polices.h"
 #include "reglages.h"
 #include "routines.h"
 #include "wstatresult.h"
@@ -40,22 +41,12 @@ const QString kPuce = QString(QChar(0x2022));
 constexpr int kLargeur = 747;
 constexpr int kHauteur = 297;
 
-// "Monaco" 12 on the desktop the window was drawn for. Here the fixed family
-// at 10 pixels, narrowed to 80% (the account list's face), keeps the widest
-// amount, "-99 999 999,99", whole on its decimal mark in the 11% debit,
-// credit and balance columns with the scroll bar shown; at 12 pixels full
-// width every amount from 100 000,00 up lost its last digits.
-QFont policeListe()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Monaco"), QStringLiteral("DejaVu Sans Mono"),
-                   QStringLiteral("Liberation Mono"), QStringLiteral("Monospace")});
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPixelSize(10);
-    f.setStretch(80);
-    return f;
-}
+// "Monaco" 12 on the desktop the window was drawn for. Here the lists' fixed
+// face at 10 pixels, narrowed to 80% (the account list's size), keeps the
+// widest amount, "-99 999 999,99", whole on its decimal mark in the 11%
+// debit, credit and balance columns with the scroll bar shown; at 12 pixels
+// full width every amount from 100 000,00 up lost its last digits.
+QFont policeListe() { return policeFixe(10, 80); }
 
 // The seven headings. The stored heading text may hold them (a translation
 // does); its French default is one field only, which would head the tick
