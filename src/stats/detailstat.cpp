@@ -472,7 +472,12 @@ bool DetailStat::eventFilter(QObject *o, QEvent *e)
     return QMainWindow::eventFilter(o, e);
 }
 
-void DetailStat::compteFerme() { pCompte = nullptr; }
+void DetailStat::compteFerme()
+{
+    if (pCompte)
+        m_fichierCompte = pCompte->myFile;
+    pCompte = nullptr;
+}
 
 void DetailStat::Get(Fenetre1 *compte, qint32 premiere, qint32 derniere, const QString &categorie)
 {
@@ -480,6 +485,7 @@ void DetailStat::Get(Fenetre1 *compte, qint32 premiere, qint32 derniere, const Q
     if (m_fermeture)
         disconnect(m_fermeture);
     pCompte = compte;
+    m_fichierCompte = compte ? compte->myFile : QString();
     if (compte)
         m_fermeture = connect(compte, &Fenetre1::fermee, this, [this] { compteFerme(); });
     indexdebut = premiere;
@@ -585,8 +591,11 @@ void DetailStat::PrintSetup() { Impression::DemandeFormat(PageSetup()); }
 
 void DetailStat::Print()
 {
+    // The list holds all it prints: once its account window has closed, the
+    // print goes on, its file still proposed beside the account.
     if (!Impression::DemandeImpression(PageSetup(), nullptr,
-                                       Impression::pdfPropose(pCompte ? pCompte->myFile : QString(), windowTitle())))
+                                       Impression::pdfPropose(pCompte ? pCompte->myFile : m_fichierCompte,
+                                                              windowTitle())))
         return;
     imprimeSur(PageSetup());
 }

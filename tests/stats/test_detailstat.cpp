@@ -600,15 +600,21 @@ private slots:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
+        f->myFile = dossier.filePath(QStringLiteral("ferme.tra"));
         OuvreDetail(f, 1, 8, QStringLiteral("Alimentation"));
         f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(f.isNull());
         d()->Event_EnableMenuItems();
         QVERIFY(Menu::FilePrint()->isEnabled());
-        const QString pdf = dossier.filePath(QStringLiteral("sans-compte.pdf"));
+        // The file proposed stays beside the account.
         QPrinter *p = d()->PageSetup();
         p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QString());
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        d()->Print();
+        QCOMPARE(p->outputFileName(), dossier.filePath(QStringLiteral("Alimentation.pdf")));
+        const QString pdf = dossier.filePath(QStringLiteral("sans-compte.pdf"));
         p->setOutputFileName(pdf);
         Interaction::pousseReponse(QStringLiteral("Imprimer"));
         d()->_FilePrint_Action();
