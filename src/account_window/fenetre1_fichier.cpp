@@ -7,6 +7,7 @@
 #include "erreurs.h"
 #include "horloge.h"
 #include "interaction.h"
+#include "mechange.h"
 #include "mfenetre1.h"
 #include "mmenu.h"
 #include "impression.h"
@@ -191,7 +192,12 @@ void Fenetre1::installeImpression()
     // asks this guard before a printout replaces a file, and writes its
     // files through the storage.
     Impression::setSortieInterdite([](const QString &chemin) {
-        return fenetreDuFichier(chemin) != nullptr || Prefs::estFichierReglages(chemin);
+        const QString nom = QFileInfo(chemin).fileName();
+        if (fenetreDuFichier(chemin))
+            return mEchange::ExportSurCompteOuvert().arg(nom);
+        if (Prefs::estFichierReglages(chemin))
+            return mEchange::ExportSurReglages().arg(nom);
+        return QString();
     });
     Impression::setFabriqueCopie([](const QString &chemin) -> std::unique_ptr<Impression::CopieFichier> {
         auto copie = std::make_unique<CopieDisque>();

@@ -74,8 +74,12 @@ void FileExporter(Fenetre1 *fenetre)
     const bool sauvegarde = FormatDuNom(chemin) == Format::Compte && plage.derniere >= 1;
     // Nor is the settings file, which only the quit writes.
     if (const Fenetre1 *proprietaire = Fenetre1::fenetreDuFichier(chemin);
-        (proprietaire && !(proprietaire == fenetre && sauvegarde)) || Prefs::estFichierReglages(chemin)) {
+        proprietaire && !(proprietaire == fenetre && sauvegarde)) {
         AfficheErreur(mEchange::ExportSurCompteOuvert().arg(QFileInfo(chemin).fileName()), fenetre);
+        return;
+    }
+    if (Prefs::estFichierReglages(chemin)) {
+        AfficheErreur(mEchange::ExportSurReglages().arg(QFileInfo(chemin).fileName()), fenetre);
         return;
     }
     if (FormatDuNom(chemin) == Format::Compte) {

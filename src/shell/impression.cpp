@@ -31,7 +31,6 @@
 #include "horloge.h"
 #include "interaction.h"
 #include "mdialogs.h"
-#include "mechange.h"
 #include "miseenpage.h"
 #include "reglages.h"
 #include "routines_textes.h"
@@ -717,18 +716,18 @@ int PagesDuTableau(const Surface &g, int premiereLigne, qint64 nbLignes)
 }
 
 namespace {
-std::function<bool(const QString &)> &gardeSortie()
+std::function<QString(const QString &)> &gardeSortie()
 {
-    static std::function<bool(const QString &)> garde;
+    static std::function<QString(const QString &)> garde;
     return garde;
 }
 } // namespace
 
-void setSortieInterdite(std::function<bool(const QString &chemin)> garde) { gardeSortie() = std::move(garde); }
+void setSortieInterdite(std::function<QString(const QString &chemin)> garde) { gardeSortie() = std::move(garde); }
 
-bool sortieInterdite(const QString &chemin)
+QString refusDeSortie(const QString &chemin)
 {
-    return !chemin.isEmpty() && gardeSortie() && gardeSortie()(chemin);
+    return !chemin.isEmpty() && gardeSortie() ? gardeSortie()(chemin) : QString();
 }
 
 Fin ImprimeRapport(QPagedPaintDevice *appareil, const QString &titre, QWidget *parent,
@@ -738,11 +737,11 @@ Fin ImprimeRapport(QPagedPaintDevice *appareil, const QString &titre, QWidget *p
     // replace it: an account's file replaced by its printout would be lost
     // with nothing said.
     if (auto *imprimante = dynamic_cast<QPrinter *>(appareil);
-        imprimante && imprimante->outputFormat() == QPrinter::PdfFormat
-        && sortieInterdite(imprimante->outputFileName())) {
-        AfficheErreur(mEchange::ExportSurCompteOuvert().arg(QFileInfo(imprimante->outputFileName()).fileName()),
-                      parent);
-        return Fin::Echouee;
+        imprimante && imprimante->outputFormat() == QPrinter::PdfFormat) {
+        if (const QString refus = refusDeSortie(imprimante->outputFileName()); !refus.isEmpty()) {
+            AfficheErreur(refus, parent);
+            return Fin::Echouee;
+        }
     }
     Fin fin = Fin::Faite;
     {

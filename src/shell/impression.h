@@ -248,11 +248,13 @@ void setDelaiProgression(int ms);
 // file sortieInterdite refuses ("titre 2.pdf", "titre 3.pdf"... then).
 QString pdfPropose(const QString &fichierCompte, const QString &titre);
 // The files no printout may replace (an open account's, the settings file):
-// the windows that know them install the guard. A report whose PDF file is
-// one of them is refused with mEchange::ExportSurCompteOuvert naming it,
-// and nothing is written.
-void setSortieInterdite(std::function<bool(const QString &chemin)> garde);
-bool sortieInterdite(const QString &chemin);
+// the windows that know them install the guard, which gives the message
+// that refuses such a file (naming it), or nothing for any other file. A
+// report whose PDF file is refused shows that message, and nothing is
+// written.
+void setSortieInterdite(std::function<QString(const QString &chemin)> garde);
+QString refusDeSortie(const QString &chemin);
+inline bool sortieInterdite(const QString &chemin) { return !refusDeSortie(chemin).isEmpty(); }
 
 // ---- Pieces of the page scheme shared by the reports ---------------------------
 // Page header on line 1: the title in bold centred on its plain width, today's

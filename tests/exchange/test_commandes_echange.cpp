@@ -272,8 +272,10 @@ private slots:
         Interaction::pousseReponse(cible);
         f->_FileExporter_Action();
         if (refuse) {
+            const bool surReglages = nom == "@reglages" || nom.startsWith("lienprefs");
             QCOMPARE(Interaction::erreursAffichees(),
-                     QStringList{mEchange::ExportSurCompteOuvert().arg(QFileInfo(cible).fileName())});
+                     QStringList{(surReglages ? mEchange::ExportSurReglages() : mEchange::ExportSurCompteOuvert())
+                                     .arg(QFileInfo(cible).fileName())});
             QCOMPARE(contenu(cible), avant);
         } else {
             QCOMPARE(Interaction::erreursAffichees(), QStringList{});
@@ -482,8 +484,10 @@ private slots:
         p->setOutputFileName(cible);
         Interaction::pousseReponse(QStringLiteral("Imprimer"));
         f->Print(1, 5);
+        const bool surReglages = nom == "@reglages" || nom.startsWith("lienprefs");
         QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{mEchange::ExportSurCompteOuvert().arg(QFileInfo(cible).fileName())});
+                 QStringList{(surReglages ? mEchange::ExportSurReglages() : mEchange::ExportSurCompteOuvert())
+                                 .arg(QFileInfo(cible).fileName())});
         QCOMPARE(contenu(cible), avant);
         QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
         autre->close();
