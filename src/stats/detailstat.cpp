@@ -1,4 +1,5 @@
 #include "detailstat.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -381,6 +382,7 @@ DetailStat::DetailStat()
     Layout();
     CreateControls();
     AddMenuHandlers();
+    Placement::garde(this);
 }
 
 DetailStat::~DetailStat() { delete m_pageSetup; }

@@ -1,4 +1,5 @@
 #include "wstatresult.h"
+#include "placement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -122,6 +123,7 @@ WStatResult::WStatResult()
 {
     setObjectName(QStringLiteral("WStatResult"));
     setAttribute(Qt::WA_DeleteOnClose);
+    Placement::garde(this);
     Layout();
     CreateControls();
     Menu::installe(this);
