@@ -307,12 +307,6 @@ private slots:
         w->lieCompte(&c);
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
-        const QModelIndex i = w->ListOperation()->model()->index(0, 3);
-        QCOMPARE(i.data().toString().size(), long_.size());
-        QStyleOptionViewItem o;
-        o.initFrom(w->ListOperation());
-        QVERIFY(w->ListOperation()->itemDelegateForIndex(i)->sizeHint(o, i).width() < 20000);
-
         for (int fois = 0; fois < 2; ++fois) {
             w->activateWindow();
             QTRY_COMPARE(QApplication::activeWindow(), w);
@@ -327,6 +321,12 @@ private slots:
             QTRY_COMPARE(QApplication::activeWindow(), f);
             QCOMPARE(QApplication::focusWidget(), f->FieldJour());
         }
+
+        const QModelIndex i = w->ListOperation()->model()->index(0, 3);
+        QCOMPARE(i.data().toString().size(), long_.size());
+        QStyleOptionViewItem o;
+        o.initFrom(w->ListOperation());
+        QVERIFY(w->ListOperation()->itemDelegateForIndex(i)->sizeHint(o, i).width() < 20000);
         c.bmodif = false;
         w->close();
     }
