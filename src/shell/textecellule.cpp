@@ -1,18 +1,5 @@
 #include "textecellule.h"
-
-namespace TexteCellule {
-
-QString visible(const QString &texte)
-{
-    if (texte.size() <= kLongueurVisible)
-        return texte;
-    qsizetype n = kLongueurVisible;
-    if (texte.at(n - 1).isHighSurrogate())
-        --n;
-    return texte.left(n);
-}
-
-} // namespace TexteCellule
+#include "texteaffiche.h"
 
 QString DelegueCellule::displayText(const QVariant &value, const QLocale &locale) const
 {
@@ -20,8 +7,8 @@ QString DelegueCellule::displayText(const QVariant &value, const QLocale &locale
     // for line breaks.
     if (value.typeId() == QMetaType::QString) {
         const QString texte = value.toString();
-        if (texte.size() > TexteCellule::kLongueurVisible)
-            return QStyledItemDelegate::displayText(TexteCellule::visible(texte), locale);
+        if (texte.size() > TexteAffiche::kLongueurMax)
+            return QStyledItemDelegate::displayText(TexteAffiche::borne(texte), locale);
     }
     return QStyledItemDelegate::displayText(value, locale);
 }

@@ -7,6 +7,7 @@
 #include "reglages.h"
 #include "ressources.h"
 #include "sons.h"
+#include "texteaffiche.h"
 #include "textecellule.h"
 
 #include <QApplication>
@@ -250,7 +251,7 @@ void TestServices::texteDeCellule_data()
 {
     QTest::addColumn<QString>("texte");
     QTest::addColumn<QString>("visible");
-    const qsizetype n = TexteCellule::kLongueurVisible;
+    const qsizetype n = TexteAffiche::kLongueurMax;
     QTest::newRow("court") << QStringLiteral("Loyer") << QStringLiteral("Loyer");
     QTest::newRow("a la limite") << QString(n, u'a') << QString(n, u'a');
     QTest::newRow("long") << QString(n * 1000, u'a') << QString(n, u'a');
@@ -264,7 +265,7 @@ void TestServices::texteDeCellule()
 {
     QFETCH(QString, texte);
     QFETCH(QString, visible);
-    QCOMPARE(TexteCellule::visible(texte), visible);
+    QCOMPARE(TexteAffiche::borne(texte), visible);
     // The list painter lays out the same start, whatever the line breaks.
     DelegueCellule d;
     QCOMPARE(d.displayText(texte, QLocale()), visible);
