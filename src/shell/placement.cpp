@@ -101,8 +101,8 @@ void ramene(QWidget *fenetre)
 }
 
 namespace {
-// Watches one window: at each showing by the program its place is checked;
-// a window the window manager places is checked again once placed.
+// Watches one window: at each showing by the program a place of its own is
+// checked at once, the window manager's once it is known.
 class Gardien : public QObject
 {
 public:
@@ -123,23 +123,28 @@ protected:
         switch (e->type()) {
         case QEvent::Show:
             if (!e->spontaneous()) {
+                m_delai.stop();
                 if (m_fenetre->testAttribute(Qt::WA_Moved))
                     ramene(m_fenetre);
-                // The window manager answers the mapping with the place it
-                // chose (or kept): a frame it leaves off the screen is
-                // brought back, a later move by the user is not.
-                m_delai.start();
+                else
+                    // Left to the window manager: it answers the mapping
+                    // with the place it chose. A frame it leaves off the
+                    // screen is brought back, once; a later move by the
+                    // user is not.
+                    m_delai.start();
             }
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (m_delai.isActive() && m_fenetre->isVisible()) {
+            if (e->spontaneous() && m_delai.isActive() && m_fenetre->isVisible()) {
                 const QRect cadre = m_fenetre->frameGeometry();
-                if (!zoneDisponible(cadre.center()).contains(cadre))
+                if (!zoneDisponible(cadre.center()).contains(cadre)) {
+                    m_delai.stop();
                     QTimer::singleShot(0, this, [this] {
                         if (m_fenetre && m_fenetre->isVisible())
                             ramene(m_fenetre);
                     });
+                }
             }
             break;
         default:
