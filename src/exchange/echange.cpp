@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -103,60 +104,66 @@ void sansGuillemetsDoubles(const Car *debut, const Car *fin, Sortie &d)
 
 // --- Encodings ------------------------------------------------------------------
 
-// Valid UTF-8 (no overlong form, no surrogate, nothing past U+10FFFF);
-// `haut` tells whether a byte above 127 was met.
-bool utf8Valide(QByteArrayView o, bool &haut)
-{
-    const auto *p = reinterpret_cast<const unsigned char *>(o.data());
-    const auto *fin = p + o.size();
-    haut = false;
-    while (p < fin) {
-        // Plain ASCII eight bytes at a time.
-        while (fin - p >= 8) {
-            quint64 m;
-            std::memcpy(&m, p, 8);
-            if (m & 0x8080808080808080ull)
-                break;
-            p += 8;
-        }
-        if (p >= fin)
-            break;
-        const unsigned c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
+// What a file's bytes tell of their encoding, given block after block (a
+// block never cuts a character). UTF-8 is taken only when the bytes are
+// valid UTF-8 and every character above ASCII is one Western text uses:
+// Latin-1 Supplement and Latin Extended-A (U+00A0 to U+017F, the C1
+// controls left out), General Punctuation (U+2000 to U+206F) and the euro
+// sign. Mac OS Roman text forms such UTF-8 only when each of its
+// characters above 127 follows one of "¬√ƒ≈‚" as UTF-8 continuation
+// bytes; the writer marks those files by their line ends (see LignesMac).
+struct Encodage {
+    bool valide = true;
+    bool haut = false;      // a byte above 127 was met
+    bool occidental = true; // every character above ASCII in the ranges above
+
+    void lis(QByteArrayView o)
+    {
+        if (!valide)
+            return;
+        const auto *p = reinterpret_cast<const uchar *>(o.data());
+        const auto *fin = p + o.size();
+        const auto *premier = std::find_if(p, fin, [](uchar c) { return c >= 0x80; });
+        if (premier == fin)
+            return;
         haut = true;
-        int suite;
-        unsigned min;
-        unsigned v;
-        if (c >= 0xC2 && c <= 0xDF) {
-            suite = 1;
-            min = 0x80;
-            v = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            suite = 2;
-            min = 0x800;
-            v = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            suite = 3;
-            min = 0x10000;
-            v = c & 0x07;
-        } else {
-            return false;
+        valide = QByteArrayView(premier, fin - premier).isValidUtf8();
+        // Valid already: each lead byte with its continuation bytes is one
+        // character, told by its first two or three bytes.
+        for (p = premier; valide && occidental && p < fin; ++p) {
+            const uchar c = *p;
+            if (c < 0xC0)
+                continue;
+            if (c == 0xC2)
+                occidental = p[1] >= 0xA0;
+            else if (c >= 0xC3 && c <= 0xC5)
+                occidental = true;
+            else if (c == 0xE2)
+                occidental = p[1] == 0x80 || (p[1] == 0x81 && p[2] <= 0xAF) || (p[1] == 0x82 && p[2] == 0xAC);
+            else
+                occidental = false;
         }
-        if (fin - p <= suite)
-            return false;
-        for (int k = 1; k <= suite; ++k) {
-            if ((p[k] & 0xC0) != 0x80)
-                return false;
-            v = (v << 6) | (p[k] & 0x3F);
-        }
-        if (v < min || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
-            return false;
-        p += suite + 1;
     }
-    return true;
+    bool utf8() const { return valide && haut && occidental; }
+};
+
+// Lines ended by a lone CR, as the first line end shows: the writer's mark
+// of a Mac OS Roman file that would otherwise read as UTF-8 (a UTF-8 file
+// from a bank or a spreadsheet ends its lines with LF or CR LF).
+// `indecis`: the bytes end on a CR whose LF may be in the next block.
+bool lignesMac(QByteArrayView o, bool &indecis)
+{
+    indecis = false;
+    const char *p = o.data();
+    const char *fin = p + o.size();
+    const char *f = std::find_if(p, fin, [](char c) { return c == '\n' || c == '\r'; });
+    if (f == fin || *f == '\n')
+        return false;
+    if (f + 1 == fin) {
+        indecis = true;
+        return false;
+    }
+    return f[1] != '\n';
 }
 
 // Mac OS Roman gives each byte one character: decoded through a table
@@ -546,8 +553,15 @@ bool Lecteur::ligne(QByteArrayView ligne, QByteArrayView octetsStables)
     }
     qint64 montants[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
-        if (!v[7 + k].isEmpty() && !centimesDuChamp(v[7 + k], marques_, decodeur_, montants[k])) {
+        if (v[7 + k].isEmpty())
+            continue;
+        if (!centimesDuChamp(v[7 + k], marques_, decodeur_, montants[k])) {
             resultat_.montantRefuse = true;
+            resultat_.numeroLigneRefusee = numero_;
+            return false;
+        }
+        if (k < 2 && (montants[k] > kPlafondImport || montants[k] < -kPlafondImport)) {
+            resultat_.montantHorsLimite = true;
             resultat_.numeroLigneRefusee = numero_;
             return false;
         }
@@ -660,8 +674,11 @@ ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte)
         octets = octets.sliced(3);
         utf8 = true;
     } else {
-        bool haut = false;
-        utf8 = utf8Valide(octets, haut) && haut;
+        bool indecis = false; // a CR at the very end is a lone one
+        Encodage e;
+        if (!lignesMac(octets, indecis) && !indecis)
+            e.lis(octets);
+        utf8 = e.utf8();
     }
     Lecteur lecteur(sorte, utf8, finsDeLigne(octets) + 1);
     lecteur.lignes(octets, true);
@@ -676,7 +693,8 @@ bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resul
 {
     constexpr qsizetype kBlocLecture = qsizetype(1) << 20;
     QByteArray tampon(kBlocLecture, Qt::Uninitialized);
-    bool bom = false, valide = true, haut = false;
+    bool bom = false, mac = false, crEnFin = false;
+    Encodage encodage;
     qsizetype fins = 0;
     qint64 total = 0;
     for (;;) {
@@ -685,8 +703,14 @@ bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resul
             return false;
         if (n == 0)
             break;
-        if (total == 0)
+        if (total == 0) {
             bom = QByteArrayView(tampon.constData(), n).startsWith("\xEF\xBB\xBF");
+            mac = lignesMac(QByteArrayView(tampon.constData(), n), crEnFin);
+        } else if (crEnFin) {
+            // The first line end was a CR at the very end of the first block.
+            mac = tampon[0] != '\n';
+            crEnFin = false;
+        }
         if (n == kBlocLecture) {
             // A character cut by the block's end is read with the next block.
             qsizetype j = n - 1;
@@ -705,16 +729,15 @@ bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resul
             return false;
         const QByteArrayView v(tampon.constData(), n);
         fins += finsDeLigne(v);
-        if (!bom && valide) {
-            bool h = false;
-            valide = utf8Valide(v, h);
-            haut = haut || h;
-        }
+        if (!bom && !mac)
+            encodage.lis(v);
     }
     if (!f.seek(bom ? 3 : 0))
         return false;
     qint64 aLire = total - (bom ? 3 : 0);
-    Lecteur lecteur(sorte, bom || (valide && haut), fins + 1);
+    if (crEnFin)
+        mac = true; // the file's last byte: a lone CR
+    Lecteur lecteur(sorte, bom || (!mac && encodage.utf8()), fins + 1);
     qsizetype garde = 0; // the start of a line, carried over from the block before
     for (;;) {
         if (tampon.size() < garde + kBlocLecture)
@@ -803,7 +826,7 @@ constexpr char kPaires[] = "0001020304050607080910111213141516171819"
 class Ecrivain {
 public:
     Ecrivain(const ModeleOperations &liste, Sorte sorte)
-        : liste_(liste), table_(liste.table()), sorte_(sorte),
+        : liste_(liste), table_(liste.table()), csv_(sorte == Sorte::CSV),
           encodeur_(kEncodage, QStringConverter::Flag::Stateless)
     {
         const Marques &m = table_.marques();
@@ -814,20 +837,30 @@ public:
         octetsTextes_.reserve(4096);
     }
 
-    // Appends the lines of the rows to `sortie`; with a device, hands it
-    // each block of about kBloc bytes on the way (false when it refuses one).
+    // The lines of the rows, into `sortie`; with a device, handed to it in
+    // blocks of about kBloc bytes on the way (false when it refuses one).
+    // Each distinct text is encoded once, before the first line: the line
+    // end depends on every text written.
     bool ecris(const QList<int> &rangs, QByteArray &sortie, QIODevice *t)
     {
-        sortie.reserve(std::min<qsizetype>(kBloc + 4096, qsizetype(rangs.size()) * 96 + 64));
-        for (int r : rangs) {
-            ligne(r, sortie);
-            if (t && sortie.size() >= kBloc) {
-                if (!ecrit(*t, sortie))
-                    return false;
-                sortie.resize(0);
-            }
+        qsizetype total = 0;
+        for (int r : rangs)
+            total += prepare(r);
+        fin_ = encodage_.utf8() ? '\r' : '\n';
+        sortie_ = &sortie;
+        appareil_ = t;
+        pos_ = 0;
+        sortie.resize(t ? std::min(total, kBloc) : total);
+        for (int r : rangs)
+            if (!ligne(r))
+                return false;
+        if (t) {
+            const bool ok = ecrit(*t, QByteArrayView(sortie.constData(), pos_));
+            sortie.resize(0);
+            return ok;
         }
-        return !t || ecrit(*t, sortie);
+        sortie.resize(pos_);
+        return true;
     }
 
     static bool ecrit(QIODevice &t, QByteArrayView octets)
@@ -849,45 +882,83 @@ private:
         quint32 taille;
     };
 
-    QByteArray encode(QStringView s)
+    // Everything of a line but its texts: the tick mark, the date, a cheque
+    // number and three amounts of up to twenty digits, quoted and separated.
+    qsizetype fixe() const { return 128 + 3 * marqueDecimale_.size(); }
+
+    // A row whose every cell the fast writer reads from the table's numbers
+    // and references; the others go through their texts.
+    bool simple(const Ligne &l) const
     {
-        if (!encodeur_.isValid())
-            return s.toLatin1();
-        if (!s.isEmpty() && s.back().isHighSurrogate()) {
-            // A lone half of a pair at the end is written as the character
-            // that follows it in the line would have it: one substitute.
-            QByteArray o = encodeur_.encode(s.toString() + QLatin1Char('\t'));
-            o.chop(1);
-            return o;
-        }
-        return encodeur_.encode(s);
+        const auto exact = [](qint64 c) { return c > -kMontantExact && c < kMontantExact; };
+        return (l.cote & 0xFF) == 0 && l.cle > 0 && l.cle / 10000 <= 9999 && exact(l.debit) && exact(l.credit)
+               && exact(l.solde);
     }
 
+    // Encodes the row's texts not met yet; the most bytes its line takes.
+    qsizetype prepare(int r)
+    {
+        const Ligne &l = table_.at(liste_.indexTable(r));
+        if (!simple(l)) {
+            ligneLente(r, lente_);
+            return lente_.size();
+        }
+        qsizetype n = fixe();
+        if (!TableOperations::estNombre(l.nature))
+            n += texteDeRef(l.nature).size();
+        return n + texteDeRef(l.libelle).size() + texteDeRef(l.categorie).size();
+    }
+
+    // Room for n more bytes at pos_; a full block goes to the device first.
+    bool place(qsizetype n)
+    {
+        QByteArray &s = *sortie_;
+        if (pos_ + n <= s.size())
+            return true;
+        if (appareil_) {
+            if (!ecrit(*appareil_, QByteArrayView(s.constData(), pos_)))
+                return false;
+            pos_ = 0;
+            if (n > s.size())
+                s.resize(std::max(n, kBloc));
+            return true;
+        }
+        s.resize(std::max(2 * s.size(), pos_ + n));
+        return true;
+    }
+
+    QByteArray encode(QStringView s)
+    {
+        QByteArray o;
+        if (!encodeur_.isValid()) {
+            o = s.toLatin1();
+        } else if (!s.isEmpty() && s.back().isHighSurrogate()) {
+            // A lone half of a pair at the end is written as the character
+            // that follows it in the line would have it: one substitute.
+            o = encodeur_.encode(s.toString() + QLatin1Char('\t'));
+            o.chop(1);
+        } else {
+            o = encodeur_.encode(s);
+        }
+        encodage_.lis(o);
+        return o;
+    }
+
+    // The field's bytes, quoted for CSV.
     void champ(QByteArray &s, QByteArrayView o)
     {
-        if (sorte_ == Sorte::TXT) {
+        if (!csv_) {
             s.append(o);
             s.append('\t');
             return;
         }
         s.append('"');
-        if (o.contains('"')) {
-            for (char c : o) {
-                s.append(c);
-                if (c == '"')
-                    s.append('"');
-            }
-        } else {
-            s.append(o);
+        for (char c : o) {
+            s.append(c);
+            if (c == '"')
+                s.append('"');
         }
         s.append("\",", 2);
-    }
-
-    // A field whose bytes are ready (quoted already for CSV).
-    void champPret(QByteArray &s, QByteArrayView o)
-    {
-        s.append(o);
-        s.append(sorte_ == Sorte::TXT ? "\t" : ",", 1);
     }
 
     QByteArrayView texteDeRef(quint32 ref)
@@ -896,7 +967,7 @@ private:
         if (x.taille == kPasFait) {
             const QByteArray o = encode(table_.textes()[ref]);
             x.debut = quint32(octetsTextes_.size());
-            if (sorte_ == Sorte::CSV) {
+            if (csv_) {
                 octetsTextes_.append('"');
                 for (char c : o) {
                     octetsTextes_.append(c);
@@ -912,37 +983,112 @@ private:
         return QByteArrayView(octetsTextes_.constData() + x.debut, x.taille);
     }
 
-    void montant(QByteArray &s, qint64 c)
+    // Unquoted bytes as one field.
+    char *court(char *q, const char *o, qsizetype n) const
     {
-        char tampon[32];
-        int pos = 32;
-        quint64 a = c < 0 ? quint64(0) - quint64(c) : quint64(c);
-        pos -= 2;
-        std::memcpy(tampon + pos, kPaires + 2 * (a % 100), 2);
-        a /= 100;
-        do {
-            tampon[--pos] = char('0' + a % 10);
-            a /= 10;
-        } while (a != 0);
-        if (c < 0)
-            tampon[--pos] = '-';
-        if (sorte_ == Sorte::CSV)
-            s.append('"');
-        // The integer part, the decimal mark, the cents.
-        s.append(tampon + pos, 30 - pos);
-        s.append(marqueDecimale_);
-        s.append(tampon + 30, 2);
-        s.append(sorte_ == Sorte::TXT ? "\t" : "\",", sorte_ == Sorte::TXT ? 1 : 2);
+        if (csv_)
+            *q++ = '"';
+        std::memcpy(q, o, size_t(n));
+        q += n;
+        if (csv_)
+            *q++ = '"';
+        *q++ = csv_ ? ',' : '\t';
+        return q;
     }
 
-    void ligne(int r, QByteArray &s)
+    // A field whose bytes are ready (quoted already for CSV).
+    char *pret(char *q, QByteArrayView o) const
     {
+        std::memcpy(q, o.data(), size_t(o.size()));
+        q += o.size();
+        *q++ = csv_ ? ',' : '\t';
+        return q;
+    }
+
+    // "-####0.00" with the locale's decimal mark.
+    char *montant(char *q, qint64 c) const
+    {
+        const quint64 a = c < 0 ? quint64(0) - quint64(c) : quint64(c);
+        if (csv_)
+            *q++ = '"';
+        if (c < 0)
+            *q++ = '-';
+        q = std::to_chars(q, q + 20, a / 100).ptr;
+        std::memcpy(q, marqueDecimale_.constData(), size_t(marqueDecimale_.size()));
+        q += marqueDecimale_.size();
+        std::memcpy(q, kPaires + 2 * (a % 100), 2);
+        q += 2;
+        if (csv_)
+            *q++ = '"';
+        *q++ = csv_ ? ',' : '\t';
+        return q;
+    }
+
+    bool ligne(int r)
+    {
+        const Ligne &l = table_.at(liste_.indexTable(r));
+        if (!simple(l)) {
+            ligneLente(r, lente_);
+            if (!place(lente_.size()))
+                return false;
+            std::memcpy(sortie_->data() + pos_, lente_.constData(), size_t(lente_.size()));
+            pos_ += lente_.size();
+            return true;
+        }
+        const bool cheque = TableOperations::estNombre(l.nature);
+        const QByteArrayView nature = cheque ? QByteArrayView() : texteDeRef(l.nature);
+        const QByteArrayView libelle = texteDeRef(l.libelle), categorie = texteDeRef(l.categorie);
+        if (!place(fixe() + nature.size() + libelle.size() + categorie.size()))
+            return false;
+        char *q = sortie_->data() + pos_;
+
+        // "x" goes out as "X" (ticked earlier).
+        static const char marques[4] = {0, ' ', 'X', 'X'};
+        q = court(q, marques + (l.marque & 3), l.marque == 0 ? 0 : 1);
+
+        const int annee = l.cle / 10000;
+        char j[8];
+        std::memcpy(j, kPaires + 2 * (l.cle % 100), 2);
+        std::memcpy(j + 2, kPaires + 2 * (l.cle / 100 % 100), 2);
+        std::memcpy(j + 4, kPaires + 2 * (annee / 100), 2);
+        std::memcpy(j + 6, kPaires + 2 * (annee % 100), 2);
+        q = court(q, j, 2);
+        q = court(q, j + 2, 2);
+        q = court(q, j + 4, 4);
+
+        if (cheque) {
+            // A cheque number: its digits, leading zeros kept.
+            const int chiffres = int((l.nature >> 24) & 0xF);
+            char t[16];
+            quint32 v = l.nature & 0xFFFFFF;
+            for (int k = chiffres - 1; k >= 0; --k) {
+                t[k] = char('0' + v % 10);
+                v /= 10;
+            }
+            q = court(q, t, chiffres);
+        } else {
+            q = pret(q, nature);
+        }
+        q = pret(q, libelle);
+        q = pret(q, categorie);
+        q = montant(q, l.debit);
+        q = montant(q, l.credit);
+        q = montant(q, l.solde);
+        *q++ = fin_;
+        pos_ = q - sortie_->constData();
+        return true;
+    }
+
+    // A row with texts kept aside, a date outside the usual years or an
+    // amount too long for the cents' exact form: each cell as its text reads.
+    void ligneLente(int r, QByteArray &s)
+    {
+        s.resize(0);
         const int ti = liste_.indexTable(r);
         const Ligne &l = table_.at(ti);
         const auto aCote = [&](int col) { return bool(l.cote & (1u << col)); };
 
         if (!aCote(Col::ColPointage)) {
-            // "x" goes out as "X" (ticked earlier).
             static const char marques[4][2] = {"", " ", "X", "X"};
             champ(s, QByteArrayView(marques[l.marque & 3], l.marque == 0 ? 0 : 1));
         } else {
@@ -951,15 +1097,10 @@ private:
         }
 
         if (!aCote(Col::ColDate) && l.cle > 0 && l.cle / 10000 <= 9999) {
-            const int annee = l.cle / 10000;
-            char j[8];
-            std::memcpy(j, kPaires + 2 * (l.cle % 100), 2);
-            std::memcpy(j + 2, kPaires + 2 * (l.cle / 100 % 100), 2);
-            std::memcpy(j + 4, kPaires + 2 * (annee / 100), 2);
-            std::memcpy(j + 6, kPaires + 2 * (annee % 100), 2);
-            champ(s, QByteArrayView(j, 2));
-            champ(s, QByteArrayView(j + 2, 2));
-            champ(s, QByteArrayView(j + 4, 4));
+            const QByteArray j = QByteArray::number(l.cle).rightJustified(8, '0');
+            champ(s, QByteArrayView(j).sliced(6, 2));
+            champ(s, QByteArrayView(j).sliced(4, 2));
+            champ(s, QByteArrayView(j).sliced(0, 4));
         } else {
             const QString d = table_.texte(ti, Col::ColDate);
             champ(s, encode(QStringView(d).left(2)));
@@ -967,24 +1108,16 @@ private:
             champ(s, encode(QStringView(d).right(4)));
         }
 
-        if (!aCote(Col::ColNature) && TableOperations::estNombre(l.nature)) {
-            // A cheque number: its digits, leading zeros kept.
-            const int chiffres = int((l.nature >> 24) & 0xF);
-            char t[8];
-            quint32 v = l.nature & 0xFFFFFF;
-            for (int k = chiffres - 1; k >= 0; --k) {
-                t[k] = char('0' + v % 10);
-                v /= 10;
-            }
-            champ(s, QByteArrayView(t, chiffres));
-        }
         for (int col = Col::ColNature; col <= Col::ColCategorie; ++col) {
-            if (col == Col::ColNature && !aCote(col) && TableOperations::estNombre(l.nature))
-                continue;
-            if (aCote(col))
+            if (aCote(col)) {
                 champ(s, encode(table_.aCote(ti, col)));
-            else
-                champPret(s, texteDeRef(table_.refDe(ti, col)));
+            } else if (col == Col::ColNature && TableOperations::estNombre(l.nature)) {
+                const QByteArray t = QByteArray::number(l.nature & 0xFFFFFF);
+                champ(s, t.rightJustified(int((l.nature >> 24) & 0xF), '0'));
+            } else {
+                s.append(texteDeRef(table_.refDe(ti, col)));
+                s.append(csv_ ? ',' : '\t');
+            }
         }
 
         const qint64 valeurs[3] = {l.debit, l.credit, l.solde};
@@ -994,20 +1127,27 @@ private:
             // The amount as the cell's text reads under the locale's marks.
             if (aCote(col) || c <= -kMontantExact || c >= kMontantExact)
                 c = CDblMontantCentimesAvec(table_.texte(ti, col), decimale_, groupe_);
-            montant(s, c);
+            char m[48];
+            s.append(m, montant(m, c) - m);
         }
-        s.append('\n');
+        s.append(fin_);
     }
 
     const ModeleOperations &liste_;
     const TableOperations &table_;
-    Sorte sorte_;
+    bool csv_;
     QStringEncoder encodeur_;
     QChar decimale_;
     QString groupe_;
     QByteArray marqueDecimale_;
     std::vector<Texte> textes_;
     QByteArray octetsTextes_;
+    Encodage encodage_;
+    char fin_ = '\n';
+    QByteArray lente_;
+    QByteArray *sortie_ = nullptr;
+    QIODevice *appareil_ = nullptr;
+    qsizetype pos_ = 0;
 };
 
 QByteArray lignes(const ModeleOperations &liste, const QList<int> &rangs, Sorte sorte)
@@ -1175,6 +1315,8 @@ ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
     }
     if (r.import.montantRefuse)
         r.erreur = Erreur::MontantRefuse;
+    else if (r.import.montantHorsLimite)
+        r.erreur = Erreur::MontantHorsLimite;
     else if (r.import.ligneNonReconnue)
         r.erreur = Erreur::LigneNonReconnue;
     compte.bmodif = true;

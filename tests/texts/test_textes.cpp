@@ -297,6 +297,9 @@ const QList<Attendu> &textesAttendus()
             "Choisissez un autre nom.")},
         {"mEchange", "LigneNonReconnue",
          u8("La ligne %1 du fichier n'est pas une opération : l'importation s'arrête à cette ligne.")},
+        {"mEchange", "MontantHorsLimite",
+         u8("La ligne %1 du fichier porte un montant au-delà de 99 999 999,99 : l'importation s'arrête à cette "
+            "ligne.")},
     };
     return tous;
 }
