@@ -106,6 +106,23 @@ void exporte(benchmark::State &state, const char *fin)
     }
 }
 void BM_ExportTXT(benchmark::State &state) { exporte(state, "txt"); }
+
+// The export's lines alone, made in memory: what the export adds to the
+// plain write of its bytes, apart from the disk.
+void BM_LignesTXT(benchmark::State &state)
+{
+    Compte c;
+    Stockage::lisCompte(prepare(state.range(0)), c);
+    QList<int> rangs(c.ListOperation.nbLignes());
+    std::iota(rangs.begin(), rangs.end(), 0);
+    Releve releve(state);
+    for (auto _ : state) {
+        Chrono t;
+        const QByteArray o = Echange::LignesTXT(c.ListOperation, rangs);
+        releve.note(t);
+        benchmark::DoNotOptimize(o.data());
+    }
+}
 void BM_ExportCSV(benchmark::State &state) { exporte(state, "csv"); }
 
 // --- The floors --------------------------------------------------------------------
@@ -324,6 +341,7 @@ BENCHMARK(BM_PlancherLectureCSV) TAILLES;
 BENCHMARK(BM_ImportCSV) TAILLES;
 BENCHMARK(BM_PlancherEcritureTXT) TAILLES;
 BENCHMARK(BM_ExportTXT) TAILLES;
+BENCHMARK(BM_LignesTXT) TAILLES;
 BENCHMARK(BM_PlancherEcritureCSV) TAILLES;
 BENCHMARK(BM_ExportCSV) TAILLES;
 BENCHMARK(BM_MemoireImportTXT) TAILLES->Iterations(1);

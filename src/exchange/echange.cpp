@@ -10,7 +10,11 @@
 #include <charconv>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <vector>
+
+#include <cerrno>
+#include <unistd.h>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -32,7 +36,7 @@ constexpr int kNbChamps = 10;
 // their display form; longer ones go through their text, as the list has them.
 constexpr qint64 kMontantExact = qint64(10000000000000000);
 // An export is handed to the file in blocks of about this size.
-constexpr qsizetype kBloc = qsizetype(1) << 20;
+constexpr qsizetype kBloc = qsizetype(1) << 16;
 
 // The legacy encoding of exchange files, the same as the oldest account files.
 constexpr const char *kEncodage = "macintosh";
@@ -819,6 +823,29 @@ constexpr char kPaires[] = "0001020304050607080910111213141516171819"
                            "6061626364656667686970717273747576777879"
                            "8081828384858687888990919293949596979899";
 
+// The list rows an export writes: those of a list, or the span [debut, fin)
+// of consecutive rows, which needs no list made first.
+struct Rangs {
+    const QList<int> *liste = nullptr;
+    int debut = 0;
+    int fin = 0;
+
+    template <typename F>
+    bool tous(F f) const
+    {
+        if (liste) {
+            for (int r : *liste)
+                if (!f(r))
+                    return false;
+            return true;
+        }
+        for (int r = debut; r < fin; ++r)
+            if (!f(r))
+                return false;
+        return true;
+    }
+};
+
 // The rows of a range as exchange lines, made from the table's numbers and
 // references: each distinct text of the table is encoded (and quoted, for
 // CSV) the first time a row needs it, amounts go from cents to the
@@ -841,21 +868,31 @@ public:
     // blocks of about kBloc bytes on the way (false when it refuses one).
     // Each distinct text is encoded once, before the first line: the line
     // end depends on every text written.
-    bool ecris(const QList<int> &rangs, QByteArray &sortie, QIODevice *t)
+    bool ecris(const Rangs &rangs, QByteArray &sortie, QIODevice *t)
+    {
+        if (!t)
+            return ecris(rangs, sortie, Sortie());
+        return ecris(rangs, sortie, [t](QByteArrayView o) { return ecrit(*t, o); });
+    }
+
+    // The same to a function given each block (false when it refuses one).
+    using Sortie = std::function<bool(QByteArrayView)>;
+    bool ecris(const Rangs &rangs, QByteArray &sortie, const Sortie &t)
     {
         qsizetype total = 0;
-        for (int r : rangs)
+        rangs.tous([&](int r) {
             total += prepare(r);
+            return true;
+        });
         fin_ = encodage_.utf8() ? '\r' : '\n';
         sortie_ = &sortie;
-        appareil_ = t;
+        appareil_ = t ? &t : nullptr;
         pos_ = 0;
         sortie.resize(t ? std::min(total, kBloc) : total);
-        for (int r : rangs)
-            if (!ligne(r))
-                return false;
+        if (!rangs.tous([this](int r) { return ligne(r); }))
+            return false;
         if (t) {
-            const bool ok = ecrit(*t, QByteArrayView(sortie.constData(), pos_));
+            const bool ok = t(QByteArrayView(sortie.constData(), pos_));
             sortie.resize(0);
             return ok;
         }
@@ -916,7 +953,7 @@ private:
         if (pos_ + n <= s.size())
             return true;
         if (appareil_) {
-            if (!ecrit(*appareil_, QByteArrayView(s.constData(), pos_)))
+            if (!(*appareil_)(QByteArrayView(s.constData(), pos_)))
                 return false;
             pos_ = 0;
             if (n > s.size())
@@ -1146,21 +1183,38 @@ private:
     char fin_ = '\n';
     QByteArray lente_;
     QByteArray *sortie_ = nullptr;
-    QIODevice *appareil_ = nullptr;
+    const Sortie *appareil_ = nullptr;
     qsizetype pos_ = 0;
 };
 
 QByteArray lignes(const ModeleOperations &liste, const QList<int> &rangs, Sorte sorte)
 {
     QByteArray s;
-    Ecrivain(liste, sorte).ecris(rangs, s, nullptr);
+    Ecrivain(liste, sorte).ecris(Rangs{&rangs}, s, nullptr);
     return s;
 }
 
-bool exporte(QIODevice &t, ModeleOperations &liste, const QList<int> &rangs, Sorte sorte)
+bool exporte(QIODevice &t, ModeleOperations &liste, const Rangs &rangs, Sorte sorte)
 {
     QByteArray bloc;
     return Ecrivain(liste, sorte).ecris(rangs, bloc, &t);
+}
+
+// Every byte to the file descriptor (a write cut by a signal goes on).
+bool ecritFd(int fd, QByteArrayView o)
+{
+    const char *p = o.data();
+    qsizetype reste = o.size();
+    while (reste > 0) {
+        const ssize_t n = ::write(fd, p, size_t(reste));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        reste -= n;
+    }
+    return true;
 }
 
 void rendMemoire()
@@ -1227,18 +1281,13 @@ QByteArray LignesCSV(const ModeleOperations &liste, const QList<int> &rangs)
 
 void MarqueExportees(ModeleOperations &liste, const QList<int> &rangs)
 {
-    const TableOperations &table = liste.table();
-    for (int r : rangs) {
-        const Ligne &l = table.at(liste.indexTable(r));
-        if (!(l.cote & 1) && l.marque == 2)
-            liste.setCellule(r, Col::ColPointage, QStringLiteral("X"));
-    }
+    liste.marqueExportees(rangs);
 }
 
 bool ExporterTXT(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 derniere)
 {
     const QList<int> rangs = LignesDePlage(liste, premiere, derniere);
-    if (!exporte(t, liste, rangs, Sorte::TXT))
+    if (!exporte(t, liste, Rangs{&rangs}, Sorte::TXT))
         return false;
     MarqueExportees(liste, rangs);
     return true;
@@ -1247,7 +1296,7 @@ bool ExporterTXT(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 
 bool ExporterCSV(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 derniere)
 {
     const QList<int> rangs = LignesDePlage(liste, premiere, derniere);
-    if (!exporte(t, liste, rangs, Sorte::CSV))
+    if (!exporte(t, liste, Rangs{&rangs}, Sorte::CSV))
         return false;
     MarqueExportees(liste, rangs);
     return true;
@@ -1332,24 +1381,37 @@ ResultatFichier ExporteFichier(ModeleOperations &liste, const QString &chemin, q
         r.erreur = Erreur::FormatInconnu;
         return r;
     }
-    const QList<int> rangs = LignesDePlage(liste, premiere, derniere);
+    // A span of rows is written without a list of its rows.
+    QList<int> selection;
+    Rangs rangs;
+    if (derniere >= 1) {
+        rangs.debut = std::clamp(premiere, 1, liste.nbLignes() + 1) - 1;
+        rangs.fin = std::max(rangs.debut, std::min(derniere, liste.nbLignes()));
+    } else {
+        selection = LignesDePlage(liste, premiere, derniere);
+        rangs.liste = &selection;
+    }
     // Written in blocks to a new copy beside the old file, which it replaces
     // only once every byte is on the disk; a copy left by an export cut short
     // is the program's own and goes at the next.
     Disque::Remplacement remplacement;
     bool ecrit = Disque::prepare(chemin, remplacement, nullptr);
     if (ecrit) {
-        QFile f;
-        ecrit = f.open(remplacement.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
-                && exporte(f, liste, rangs, format == Format::TXT ? Sorte::TXT : Sorte::CSV) && f.flush();
-        f.close();
+        // Straight to the file, block by block.
+        const int fd = remplacement.fd;
+        QByteArray bloc;
+        ecrit = Ecrivain(liste, format == Format::TXT ? Sorte::TXT : Sorte::CSV)
+                    .ecris(rangs, bloc, [fd](QByteArrayView o) { return ecritFd(fd, o); });
         ecrit = ecrit && Disque::termine(remplacement, QByteArray(), nullptr);
     }
     if (!ecrit) {
         r.erreur = Erreur::Ecriture;
         return r;
     }
-    MarqueExportees(liste, rangs);
+    if (rangs.liste)
+        MarqueExportees(liste, selection);
+    else
+        liste.marqueExportees(rangs.debut, rangs.fin);
     return r;
 }
 
