@@ -608,6 +608,38 @@ private slots:
         QVERIFY(LignesTXT(source.ListOperation, {0}).endsWith("\t\n"));
     }
 
+    // The first line end falls on the last byte of the first block read: a
+    // lone CR there still marks Mac OS Roman, a CR LF cut in two does not.
+    void finDeLigneEnBordDeBloc_data()
+    {
+        QTest::addColumn<QByteArray>("fin");
+        QTest::addColumn<QString>("libelle");
+        QTest::newRow("CR seul") << QByteArray("\r") << QString::fromUtf8("√©");
+        QTest::newRow("CR LF coupe") << QByteArray("\r\n") << QString::fromUtf8("é");
+    }
+    void finDeLigneEnBordDeBloc()
+    {
+        QFETCH(QByteArray, fin);
+        QFETCH(QString, libelle);
+        const qsizetype bloc = qsizetype(1) << 20;
+        QByteArray premiere = "\t01\t02\t2024\tCarte\t\t\t\t\t\t";
+        premiere.insert(18, QByteArray(bloc - 1 - premiere.size(), 'a'));
+        const QByteArray o = premiere + fin + "\t02\t02\t2024\tCarte\t\xc3\xa9\t\t\t\t\t" + fin;
+        QCOMPARE(o.at(bloc - 1), '\r');
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath("bord.txt");
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(o);
+        f.close();
+        Compte parBlocs, entier;
+        QCOMPARE(ImporteFichier(parBlocs, chemin).erreur, Erreur::Aucune);
+        ImporterTXT(entier, o);
+        QCOMPARE(parBlocs.ListOperation.nbLignes(), 2);
+        QCOMPARE(parBlocs.ListOperation.cellule(1, 3), libelle);
+        QCOMPARE(entier.ListOperation.cellule(1, 3), libelle);
+    }
+
     // The writer made from the table's numbers writes, byte for byte, what
     // the writer made from the cells' texts wrote: on a generated account,
     // on every fixture and on rows of odd cells, under both marks.
