@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstring>
 
 #include "echangeinterne.h"
@@ -87,13 +88,11 @@ inline qint32 valeurChiffres(QByteArrayView o)
 {
     if (o.isEmpty() || o.size() > 8)
         return -1;
-    qint32 v = 0;
-    for (char c : o) {
-        if (c < '0' || c > '9')
-            return -1;
-        v = v * 10 + (c - '0');
-    }
-    return v;
+    // Unsigned: no sign, no blank, nothing but digits.
+    quint32 v = 0;
+    const char *fin = o.data() + o.size();
+    const auto [p, erreur] = std::from_chars(o.data(), fin, v);
+    return erreur == std::errc() && p == fin ? qint32(v) : -1;
 }
 
 // A one in the top bit of each zero byte of w, nothing elsewhere.
