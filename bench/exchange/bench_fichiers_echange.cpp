@@ -5,8 +5,8 @@
 //    just made; the floor reads the file and splits it into lines and
 //    fields, amounts to cents;
 //  - export: from the list of an account just read from its file to the file
-//    on disk, replaced safely; the floor writes the same lines from plain
-//    structures, with the same flush to disk and rename.
+//    on disk, replaced safely; the floor writes the same bytes, made
+//    beforehand, with fdatasync and a rename.
 // The marks are the user's own: the program never sets a default locale, so
 // the benchmark runs under LC_ALL=fr_FR.UTF-8 (set here when no locale is
 // given). Memory is measured in fresh processes of this program
@@ -18,15 +18,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <numeric>
 #include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
-#include <vector>
 
 #include "../storage/centimes_plancher.h"
 #include "compte.h"
@@ -107,6 +106,23 @@ void exporte(benchmark::State &state, const char *fin)
     }
 }
 void BM_ExportTXT(benchmark::State &state) { exporte(state, "txt"); }
+
+// The export's lines alone, made in memory: what the export adds to the
+// plain write of its bytes, apart from the disk.
+void BM_LignesTXT(benchmark::State &state)
+{
+    Compte c;
+    Stockage::lisCompte(prepare(state.range(0)), c);
+    QList<int> rangs(c.ListOperation.nbLignes());
+    std::iota(rangs.begin(), rangs.end(), 0);
+    Releve releve(state);
+    for (auto _ : state) {
+        Chrono t;
+        const QByteArray o = Echange::LignesTXT(c.ListOperation, rangs);
+        releve.note(t);
+        benchmark::DoNotOptimize(o.data());
+    }
+}
 void BM_ExportCSV(benchmark::State &state) { exporte(state, "csv"); }
 
 // --- The floors --------------------------------------------------------------------
@@ -164,93 +180,40 @@ void plancherLecture(benchmark::State &state, const char *fin, bool csv)
 void BM_PlancherLectureTXT(benchmark::State &state) { plancherLecture(state, "txt", false); }
 void BM_PlancherLectureCSV(benchmark::State &state) { plancherLecture(state, "csv", true); }
 
-// The rows as plain structures, encoded already.
-struct RangeeSimple {
-    char marque;
-    int jour, mois, annee;
-    std::string nature, libelle, categorie;
-    std::int64_t debit, credit, solde;
-};
-
-std::vector<RangeeSimple> rangeesSimples(const QString &tra)
-{
-    Compte c;
-    Stockage::lisCompte(tra, c);
-    const ModeleOperations &l = c.ListOperation;
-    std::vector<RangeeSimple> v;
-    v.reserve(size_t(l.nbLignes()));
-    QStringEncoder encodeur("macintosh");
-    const auto mac = [&encodeur](const QString &s) { return QByteArray(encodeur.encode(s)).toStdString(); };
-    for (int r = 0; r < l.nbLignes(); ++r) {
-        const qint32 cle = l.cleDate(r);
-        const QString m = l.cellule(r, 0);
-        v.push_back({m.isEmpty() ? '\0' : char(m.at(0).unicode() == 'x' ? 'X' : m.at(0).unicode()), cle % 100,
-                     cle / 100 % 100, cle / 10000, mac(l.cellule(r, 2)), mac(l.cellule(r, 3)),
-                     mac(l.cellule(r, 4)), l.debitCentimes(r), l.creditCentimes(r), l.soldeCentimes(r)});
-    }
-    return v;
-}
-
-// Writes the same lines as the program, from plain structures, to a file
-// beside the target, flushed to disk and renamed over it.
-bool ecritLignes(const std::vector<RangeeSimple> &v, const QString &cible, bool csv)
+// Writes bytes made beforehand (the program's own export of the account)
+// to a file beside the target, flushed to disk and renamed over it: the
+// least any export of those bytes does.
+bool ecritOctets(const QByteArray &octets, const QString &cible)
 {
     const std::string nom = QFile::encodeName(cible).toStdString();
     const std::string temp = nom + ".plancher";
-    std::FILE *f = std::fopen(temp.c_str(), "wb");
-    if (!f)
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
         return false;
-    std::string l;
-    l.reserve(1 << 20);
-    const char *sep = csv ? "\"," : "\t";
-    const auto champ = [&](std::string_view s) {
-        if (csv)
-            l += '"';
-        l += s;
-        l += sep;
-    };
-    const auto montant = [&](std::int64_t c) {
-        char t[32];
-        const std::uint64_t a = c < 0 ? 0 - std::uint64_t(c) : std::uint64_t(c);
-        const int k = std::snprintf(t, sizeof t, "%s%llu,%02llu", c < 0 ? "-" : "", (unsigned long long)(a / 100),
-                                    (unsigned long long)(a % 100));
-        champ(std::string_view(t, size_t(k)));
-    };
-    for (const RangeeSimple &r : v) {
-        champ(r.marque ? std::string_view(&r.marque, 1) : std::string_view());
-        char d[16];
-        std::snprintf(d, sizeof d, "%02d%02d%04d", r.jour, r.mois, r.annee);
-        champ(std::string_view(d, 2));
-        champ(std::string_view(d + 2, 2));
-        champ(std::string_view(d + 4, 4));
-        champ(r.nature);
-        champ(r.libelle);
-        champ(r.categorie);
-        montant(r.debit);
-        montant(r.credit);
-        montant(r.solde);
-        l += '\n';
-        if (l.size() >= (1u << 20)) {
-            std::fwrite(l.data(), 1, l.size(), f);
-            l.clear();
-        }
+    bool ok = true;
+    for (qsizetype fait = 0; ok && fait < octets.size();) {
+        const ssize_t n = ::write(fd, octets.constData() + fait, size_t(octets.size() - fait));
+        ok = n > 0;
+        fait += ok ? n : 0;
     }
-    std::fwrite(l.data(), 1, l.size(), f);
-    std::fflush(f);
-    ::fsync(fileno(f));
-    std::fclose(f);
-    return std::rename(temp.c_str(), nom.c_str()) == 0;
+    ok = ::fdatasync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    return ok && std::rename(temp.c_str(), nom.c_str()) == 0;
 }
 
 void plancherEcriture(benchmark::State &state, const char *fin, bool csv)
 {
     const qint64 n = state.range(0);
-    const std::vector<RangeeSimple> v = rangeesSimples(prepare(n));
+    Compte c;
+    Stockage::lisCompte(prepare(n), c);
+    QList<int> rangs(c.ListOperation.nbLignes());
+    std::iota(rangs.begin(), rangs.end(), 0);
+    const QByteArray octets = csv ? Echange::LignesCSV(c.ListOperation, rangs) : Echange::LignesTXT(c.ListOperation, rangs);
     const QString cible = chemin("plancher", n, fin);
     Releve releve(state);
     for (auto _ : state) {
         Chrono t;
-        const bool ok = ecritLignes(v, cible, csv);
+        const bool ok = ecritOctets(octets, cible);
         releve.note(t);
         if (!ok)
             state.SkipWithError("floor write failed");
@@ -285,7 +248,11 @@ int mesure(const QString &quoi, const QString &fichier)
     else
         Echange::ImporteFichier(c, fichier);
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    std::printf("%.3f %.1f %.1f %d\n", ms, memoire("VmHWM:"), memoire("VmRSS:"), c.ListOperation.nbLignes());
+    // Figures with a decimal point whatever the locale: the parent reads them.
+    const QByteArray ligne = QByteArray::number(ms, 'f', 3) + ' ' + QByteArray::number(memoire("VmHWM:"), 'f', 1) + ' '
+                             + QByteArray::number(memoire("VmRSS:"), 'f', 1) + ' '
+                             + QByteArray::number(c.ListOperation.nbLignes()) + '\n';
+    std::fwrite(ligne.constData(), 1, size_t(ligne.size()), stdout);
     return 0;
 }
 
@@ -295,8 +262,12 @@ QList<double> mesureAPart(const QString &quoi, const QString &fichier)
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--mesure"), quoi, fichier});
     p.waitForFinished(-1);
     QList<double> r;
-    for (const QByteArray &x : p.readAllStandardOutput().trimmed().split(' '))
-        r << x.toDouble();
+    for (const QByteArray &x : p.readAllStandardOutput().trimmed().split(' ')) {
+        bool ok = false;
+        r << x.toDouble(&ok);
+        if (!ok)
+            return {}; // a figure not read is no figure: the measure fails
+    }
     return r;
 }
 
@@ -311,8 +282,8 @@ void memoireImport(benchmark::State &state, const char *fin)
         import = mesureAPart(QStringLiteral("import"), source);
         state.SetIterationTime(import.value(0) / 1e3);
     }
-    if (ouverture.size() < 4 || import.size() < 4 || import.at(3) != n) {
-        state.SkipWithError("measure failed");
+    if (ouverture.size() != 4 || import.size() != 4 || import.at(3) != n) {
+        state.SkipWithError("measure failed or unreadable");
         return;
     }
     state.counters["import_ms"] = import.at(0);
@@ -370,6 +341,7 @@ BENCHMARK(BM_PlancherLectureCSV) TAILLES;
 BENCHMARK(BM_ImportCSV) TAILLES;
 BENCHMARK(BM_PlancherEcritureTXT) TAILLES;
 BENCHMARK(BM_ExportTXT) TAILLES;
+BENCHMARK(BM_LignesTXT) TAILLES;
 BENCHMARK(BM_PlancherEcritureCSV) TAILLES;
 BENCHMARK(BM_ExportCSV) TAILLES;
 BENCHMARK(BM_MemoireImportTXT) TAILLES->Iterations(1);

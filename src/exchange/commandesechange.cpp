@@ -43,6 +43,9 @@ void FileImport(Fenetre1 *fenetre)
     case Erreur::LigneNonReconnue:
         AfficheErreur(mEchange::LigneNonReconnue().arg(r.import.numeroLigneRefusee), fenetre);
         break;
+    case Erreur::MontantHorsLimite:
+        AfficheErreur(mEchange::MontantHorsLimite().arg(r.import.numeroLigneRefusee), fenetre);
+        break;
     case Erreur::Lecture:
         AfficheErreur(Erreurs::erreur09(), fenetre);
         break;

@@ -7,9 +7,15 @@
 // TXT: each field followed by a tab. CSV: each field between double quotes
 // and followed by a comma; a double quote inside a field is doubled.
 // Amounts are written "-####0.00" with the locale's decimal mark.
-// Files are written in the Mac OS Roman encoding; a file read is taken as
-// UTF-8 when it starts with the UTF-8 byte-order mark, or when it is valid
-// UTF-8 and holds a byte above 127, otherwise as Mac OS Roman.
+// Files are written in the Mac OS Roman encoding, lines ended by LF; a file
+// read is taken as UTF-8 when it starts with the UTF-8 byte-order mark, or
+// when it is valid UTF-8 holding a byte above 127 and every character above
+// ASCII is one of U+00A0..U+017F (Latin-1 Supplement without its controls,
+// Latin Extended-A), U+2000..U+206F (General Punctuation) or the euro sign;
+// otherwise as Mac OS Roman. Mac OS Roman text whose bytes would pass that
+// test (each character above 127 following one of "¬√ƒ≈‚") is written with
+// lines ended by a lone CR, and a file whose first line ends so is read as
+// Mac OS Roman: every export reads back as it was written.
 //
 // Row ranges (PlageLignes) are 1-based pairs (first, last): last >= 1 means
 // rows first..last; last < 1 means the first -last selected rows found from
@@ -49,15 +55,20 @@ bool ExporterTXT(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 
 bool ExporterCSV(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 derniere);
 
 // Readers: append one row per line of the text, up to the end, up to the
-// first amount refused by the ledger's amount check, or up to the first
-// line that is no operation (a day, month or year field holding anything
+// first amount refused by the ledger's amount check, up to the first debit
+// or credit beyond ±kPlafondImport cents (the running balance, a sum, may
+// be larger), or up to the first line that is no operation (a day, month or year field holding anything
 // but digits and blanks, or a tick mark of more than one character).
 // Lines of nothing but blanks and tabs are skipped. The row of the refused
 // line is not kept. Rows that break the list's date order make it count as
 // sorted on another column (TriListOperation 0).
+// The largest debit or credit taken in: ±99 999 999,99, the amounts every
+// window and table shows whole.
+constexpr qint64 kPlafondImport = qint64(9999999999);
 struct ResultatImport {
     int lignesAjoutees = 0;
     bool montantRefuse = false;
+    bool montantHorsLimite = false;
     bool ligneNonReconnue = false;
     int numeroLigneRefusee = 0; // 1-based line of the file, when refused
 };
@@ -79,7 +90,7 @@ QString ExtraireChamp(QStringView ligne, qint32 &position);
 // ending is not known (then nothing is read). A path that is no regular
 // file (a FIFO, a device, a folder), or a file over 256 MiB, is refused
 // (Lecture) before a byte is read and leaves the account as it was.
-enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse, LigneNonReconnue };
+enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse, MontantHorsLimite, LigneNonReconnue };
 struct ResultatFichier {
     Erreur erreur = Erreur::Aucune;
     ResultatImport import;

@@ -140,6 +140,42 @@ void ModeleOperations::setCellule(int row, int col, const QString &texte)
     ecritTexte(row, col, NettoieTexte(texte));
 }
 
+void ModeleOperations::marqueExportees(const QList<int> &rows)
+{
+    int premiere = nbLignes(), derniere = -1;
+    for (int r : rows) {
+        if (valide(r) && marqueExportee(r)) {
+            premiere = std::min(premiere, r);
+            derniere = std::max(derniere, r);
+        }
+    }
+    if (derniere >= 0)
+        emit dataChanged(index(premiere, ColPointage), index(derniere, ColPointage));
+}
+
+void ModeleOperations::marqueExportees(int debut, int fin)
+{
+    int premiere = nbLignes(), derniere = -1;
+    for (int r = std::max(debut, 0); r < std::min(fin, nbLignes()); ++r) {
+        if (marqueExportee(r)) {
+            premiere = std::min(premiere, r);
+            derniere = r;
+        }
+    }
+    if (derniere >= 0)
+        emit dataChanged(index(premiere, ColPointage), index(derniere, ColPointage));
+}
+
+bool ModeleOperations::marqueExportee(int row)
+{
+    const int t = ordre_[size_t(row)];
+    const TableOperations::Ligne &l = table_.at(t);
+    if ((l.cote & 1) || l.marque != 2)
+        return false;
+    table_.setMarque(t, u"X");
+    return true;
+}
+
 // Puts table row t (already filled) at list row `index`.
 int ModeleOperations::insereNouvelle(int index, quint64 id)
 {

@@ -51,6 +51,10 @@ public:
     // until the list changes or sixteen more such cells are asked for.
     const QString &celluleRef(int row, int col) const;
     void setCellule(int row, int col, const QString &texte);       // tabs/newlines become spaces
+    // The tick marks "x" of the rows become "X" (exported), with one change
+    // signal over the rows touched: an export of many rows marks them at once.
+    void marqueExportees(const QList<int> &rows);
+    void marqueExportees(int debut, int fin); // rows [debut, fin)
     int ajouteLigne(const QString &col0 = QString());               // AddRow; returns the index
     void insereLigne(int index, const QString &col0 = QString());  // InsertRow
     void supprimeLigne(int index);                                  // RemoveRow
@@ -125,6 +129,7 @@ private:
     void assureMarques() const;
     int insereNouvelle(int index, quint64 id);
     void ecritTexte(int row, int col, const QString &texte); // no cleaning, one dataChanged
+    bool marqueExportee(int row); // "x" to "X", no signal; false when not "x"
     // A list of rows; a large account's is large, so it lives in large pages.
     using Ordre = std::vector<int, AllocateurGrandsBlocs<int>>;
     void appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne);

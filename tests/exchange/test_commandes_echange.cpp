@@ -345,6 +345,9 @@ private slots:
         QTest::newRow("montant refuse en ligne 3")
             << "j.txt" << txt + " \t03\t02\t2024\tCarte\tX\tC\t1,2,3\t\t\t\n \t04\t02\t2024\tCarte\tY\tC\t1\t\t\t\n"
             << 2 << Erreurs::erreur10() << true;
+        QTest::newRow("credit au-dela du plafond en ligne 3")
+            << "m.txt" << txt + " \t03\t02\t2024\tVirement\tX\tC\t\t100000000,00\t\t\n"
+            << 2 << mEchange::MontantHorsLimite().arg(3) << true;
         QTest::newRow("fichier de compte") << "k.tra" << txt << 0 << Erreurs::erreur11() << true;
         QTest::newRow("releve de banque")
             << "banque.csv" << QByteArray("Date;Libell\xc3\xa9;Montant\r\n05/03/2024;Caf\xc3\xa9;-3,50\r\n") << 0

@@ -114,7 +114,13 @@ void importeDeReference(Compte &compte, const QByteArray &octets, bool csv)
         const QString essai = u.decode(octets);
         const bool valide = !u.hasError();
         const bool hauts = std::any_of(octets.begin(), octets.end(), [](char c) { return uchar(c) > 127; });
-        texte = valide && hauts ? essai : QStringDecoder("macintosh").decode(octets);
+        const bool occidental = std::all_of(essai.begin(), essai.end(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return u < 0x80 || (u >= 0xA0 && u <= 0x17F) || (u >= 0x2000 && u <= 0x206F) || u == 0x20AC;
+        });
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\r\n|\r|\n")).match(QString::fromLatin1(octets));
+        const bool finsCR = m.hasMatch() && m.captured() == QLatin1String("\r");
+        texte = valide && hauts && occidental && !finsCR ? essai : QStringDecoder("macintosh").decode(octets);
     }
     QList<QStringList> rangees;
     for (QString ligne : texte.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
@@ -147,7 +153,7 @@ void importeDeReference(Compte &compte, const QByteArray &octets, bool csv)
                 cellules << QString();
                 continue;
             }
-            if (!VerifieMontant(m)) {
+            if (!VerifieMontant(m) || (k < 9 && std::abs(ConvertitMontantCentimes(m)) > kPlafondImport)) {
                 refuse = true;
                 break;
             }
@@ -315,7 +321,7 @@ private slots:
     {
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("champ");
-        QTest::addColumn<QString>("cellule"); // "!" = refused
+        QTest::addColumn<QString>("cellule"); // "!" = refused, "^" = beyond the ceiling
         QTest::newRow("plus") << kFr << "+12,50" << "12,50";
         QTest::newRow("espaces") << kFr << "1 234,5" << QString("1\u202F234,50");
         QTest::newRow("point decimal sous virgule") << kFr << "12.50" << "12,50";
@@ -327,6 +333,10 @@ private slots:
         QTest::newRow("zero") << kFr << "0,00" << "";
         QTest::newRow("point sous point") << kEn << "-12.50" << "-12.50";
         QTest::newRow("virgule de milliers") << kEn << "1,234.50" << "1,234.50";
+        QTest::newRow("au plafond") << kFr << "-99 999 999,99" << QString("-99\u202F999\u202F999,99");
+        QTest::newRow("au-dela du plafond") << kFr << "100000000" << "^";
+        QTest::newRow("negatif au-dela") << kEn << "-100,000,000.00" << "^";
+        QTest::newRow("vingt chiffres") << kFr << "12345678901234567890" << "^";
     }
     void montants()
     {
@@ -335,13 +345,28 @@ private slots:
         QFETCH(QString, cellule);
         QLocale::setDefault(locale);
         Compte c;
-        const ResultatImport r = ImporterTXT(c, ("\t01\t01\t2024\tn\tl\tc\t" + champ + "\t\t\t").toLatin1());
-        if (cellule == QLatin1String("!")) {
-            QVERIFY(r.montantRefuse);
-            QCOMPARE(c.ListOperation.nbLignes(), 0);
-        } else {
-            QVERIFY(!r.montantRefuse);
-            QCOMPARE(c.ListOperation.cellule(0, 5), cellule);
+        // The same amount as a credit; as a running balance (a sum, which
+        // may be larger) it is never held to the ceiling.
+        for (int k : {0, 1}) {
+            Compte c;
+            const QByteArray ligne = ("\t01\t01\t2024\tn\tl\tc\t" + QString(k, QLatin1Char('\t')) + champ
+                                      + "\t\t\t").toUtf8();
+            const ResultatImport r = ImporterTXT(c, ligne);
+            QCOMPARE(r.montantRefuse, cellule == QLatin1String("!"));
+            QCOMPARE(r.montantHorsLimite, cellule == QLatin1String("^"));
+            if (r.montantRefuse || r.montantHorsLimite) {
+                QCOMPARE(r.numeroLigneRefusee, 1);
+                QCOMPARE(c.ListOperation.nbLignes(), 0);
+            } else {
+                QCOMPARE(c.ListOperation.cellule(0, 5 + k), cellule);
+            }
+        }
+        if (cellule == QLatin1String("^")) {
+            Compte c;
+            const ResultatImport r
+                = ImporterCSV(c, ("\"\",\"01\",\"01\",\"2024\",\"n\",\"l\",\"c\",\"\",\"\",\"" + champ + "\",\n").toUtf8());
+            QVERIFY(!r.montantHorsLimite && !r.montantRefuse);
+            QCOMPARE(c.ListOperation.nbLignes(), 1);
         }
     }
 
@@ -490,6 +515,22 @@ private slots:
         QTest::newRow("surrogat code") << QByteArray("\t01\t02\t2024\tCarte\t\xed\xa0\x80\t\t\t\t\t\n")
                                        << QString::fromUtf8("\u00cc\u2020\u00c4") << "";
         QTest::newRow("marque utf8") << QByteArray("\xc3\xa9\t01\t02\t2024\t\n") << "" << "é";
+        // A Mac OS Roman export whose bytes form valid UTF-8 of another script.
+        QTest::newRow("mac lisible en utf8") << QByteArray("\t01\t02\t2024\tCarte\tL\xd5\x8etang\t\t\t\t\t\n")
+                                             << QString::fromUtf8("L’étang") << "";
+        QTest::newRow("utf8 typographique")
+            << QByteArray("\t01\t02\t2024\tCarte\tL\xe2\x80\x99\xc3\xa9tang \xe2\x80\x9cvu\xe2\x80\x9d \xe2\x80\x93 \xc5\x92uf "
+                          "\xc2\xa0\xc3\xbf\t\t\t\t\t\r\n")
+            << QString::fromUtf8("L’étang “vu” – Œuf \u00a0ÿ") << "";
+        QTest::newRow("utf8 d'une autre ecriture") << QByteArray("\t01\t02\t2024\tCarte\t\xce\xa9\t\t\t\t\t\n")
+                                                   << QString::fromUtf8("Œ©") << "";
+        QTest::newRow("autre ecriture avec bom") << QByteArray("\xef\xbb\xbf\t01\t02\t2024\tCarte\t\xce\xa9\t\t\t\t\t\n")
+                                                 << QString::fromUtf8("Ω") << "";
+        QTest::newRow("controle C1") << QByteArray("\t01\t02\t2024\tCarte\t\xc2\x80\t\t\t\t\t\n")
+                                     << QString::fromUtf8("¬Ä") << "";
+        // Lines ended by a lone CR: the writer's mark of Mac OS Roman.
+        QTest::newRow("fins CR") << QByteArray("\t01\t02\t2024\tCarte\t\xc3\xa9\t\t\t\t\t\r")
+                                 << QString::fromUtf8("√©") << "";
     }
     void encodages()
     {
@@ -502,11 +543,12 @@ private slots:
             if (csv) {
                 // The same fields quoted and comma-separated.
                 const bool bom = o.startsWith("\xef\xbb\xbf");
-                QList<QByteArray> champs = o.sliced(bom ? 3 : 0).chopped(1).split('\t');
+                const qsizetype fin = o.endsWith("\r\n") ? 2 : 1;
+                QList<QByteArray> champs = o.sliced(bom ? 3 : 0).chopped(fin).split('\t');
                 o = bom ? o.left(3) : QByteArray();
                 for (const QByteArray &ch : champs)
                     o += '"' + ch + "\",";
-                o += '\n';
+                o += octets.right(fin);
             }
             const ResultatImport r = csv ? ImporterCSV(c, o) : ImporterTXT(c, o);
             QCOMPARE(r.lignesAjoutees, 1);
@@ -517,6 +559,85 @@ private slots:
         ajoute(e, {" ", "01/02/2024", "Carte", "Café"});
         QVERIFY(LignesTXT(e.ListOperation, {0}).contains("\tCaf\x8e\t"));
         QVERIFY(LignesCSV(e.ListOperation, {0}).contains("\"Caf\x8e\","));
+    }
+
+    // Every text Mac OS Roman holds comes back from the program's own
+    // export as it went: each pair of characters above 127, alone in its
+    // file, through the bytes and through a file on disk.
+    void exportRelu_data()
+    {
+        QTest::addColumn<bool>("csv");
+        QTest::newRow("txt") << false;
+        QTest::newRow("csv") << true;
+    }
+    void exportRelu()
+    {
+        QFETCH(bool, csv);
+        QByteArray hauts;
+        for (int b = 128; b < 256; ++b)
+            hauts.append(char(b));
+        const QString mac = QStringDecoder("macintosh").decode(hauts);
+        QCOMPARE(mac.size(), 128);
+        Compte source, relu;
+        for (QChar a : mac)
+            for (QChar b : mac)
+                ajoute(source, {" ", "01/02/2024", "Carte", QString(a) + b, "", "1,00"});
+        QTemporaryDir dossier;
+        const QString fichier = dossier.filePath(csv ? "paire.csv" : "paire.txt");
+        QSet<QChar> parFichier;
+        for (int r = 0; r < source.ListOperation.nbLignes(); ++r) {
+            const QByteArray o = csv ? LignesCSV(source.ListOperation, {r}) : LignesTXT(source.ListOperation, {r});
+            const ResultatImport ri = csv ? ImporterCSV(relu, o) : ImporterTXT(relu, o);
+            QCOMPARE(ri.lignesAjoutees, 1);
+            const QString libelle = source.ListOperation.cellule(r, 3);
+            if (relu.ListOperation.cellule(r, 3) != libelle)
+                QFAIL(qPrintable(QStringLiteral("%1 lu %2 (%3)")
+                                     .arg(libelle, relu.ListOperation.cellule(r, 3), QString::fromLatin1(o.toHex()))));
+            // Bytes UTF-8 would take: one pair of each first character
+            // through a file, read block by block.
+            if (!o.contains('\r') || parFichier.contains(libelle.front()))
+                continue;
+            parFichier.insert(libelle.front());
+            QCOMPARE(ExporteFichier(source.ListOperation, fichier, r + 1, r + 1).erreur, Erreur::Aucune);
+            Compte c;
+            QCOMPARE(ImporteFichier(c, fichier).erreur, Erreur::Aucune);
+            QCOMPARE(c.ListOperation.cellule(0, 3), libelle);
+        }
+        QCOMPARE(parFichier.size(), 4); // "¬√ƒ≈" ("‚" needs two more)
+        // A Western text that UTF-8 would not take keeps its LF.
+        QVERIFY(LignesTXT(source.ListOperation, {0}).endsWith("\t\n"));
+    }
+
+    // The first line end falls on the last byte of the first block read: a
+    // lone CR there still marks Mac OS Roman, a CR LF cut in two does not.
+    void finDeLigneEnBordDeBloc_data()
+    {
+        QTest::addColumn<QByteArray>("fin");
+        QTest::addColumn<QString>("libelle");
+        QTest::newRow("CR seul") << QByteArray("\r") << QString::fromUtf8("√©");
+        QTest::newRow("CR LF coupe") << QByteArray("\r\n") << QString::fromUtf8("é");
+    }
+    void finDeLigneEnBordDeBloc()
+    {
+        QFETCH(QByteArray, fin);
+        QFETCH(QString, libelle);
+        const qsizetype bloc = qsizetype(1) << 20;
+        QByteArray premiere = "\t01\t02\t2024\tCarte\t\t\t\t\t\t";
+        premiere.insert(18, QByteArray(bloc - 1 - premiere.size(), 'a'));
+        const QByteArray o = premiere + fin + "\t02\t02\t2024\tCarte\t\xc3\xa9\t\t\t\t\t" + fin;
+        QCOMPARE(o.at(bloc - 1), '\r');
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath("bord.txt");
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(o);
+        f.close();
+        Compte parBlocs, entier;
+        QCOMPARE(ImporteFichier(parBlocs, chemin).erreur, Erreur::Aucune);
+        ImporterTXT(entier, o);
+        QCOMPARE(parBlocs.ListOperation.nbLignes(), 2);
+        QCOMPARE(parBlocs.ListOperation.cellule(1, 3), libelle);
+        QCOMPARE(entier.ListOperation.cellule(1, 3), libelle);
     }
 
     // The writer made from the table's numbers writes, byte for byte, what

@@ -299,6 +299,9 @@ const QList<Attendu> &textesAttendus()
          u8("Le fichier « %1 » est celui des réglages : il ne peut être remplacé. Choisissez un autre nom.")},
         {"mEchange", "LigneNonReconnue",
          u8("La ligne %1 du fichier n'est pas une opération : l'importation s'arrête à cette ligne.")},
+        {"mEchange", "MontantHorsLimite",
+         u8("La ligne %1 du fichier porte un montant au-delà de 99 999 999,99 : l'importation s'arrête à cette "
+            "ligne.")},
     };
     return tous;
 }

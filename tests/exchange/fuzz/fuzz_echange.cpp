@@ -4,8 +4,6 @@
 // export is the first one byte for byte.
 #include <QByteArray>
 #include <QLocale>
-#include <QStringDecoder>
-#include <algorithm>
 #include <cstdlib>
 
 #include "compte.h"
@@ -20,17 +18,6 @@ QList<int> tout(const ModeleOperations &l)
     for (int i = 0; i < l.nbLignes(); ++i)
         r << i;
     return r;
-}
-
-// An export that would read back as UTF-8: its Mac OS Roman bytes happen to
-// form valid UTF-8. The reader cannot tell it from a UTF-8 file.
-bool luCommeUtf8(const QByteArray &o)
-{
-    if (std::none_of(o.begin(), o.end(), [](char c) { return uchar(c) > 127; }))
-        return false;
-    QStringDecoder d(QStringDecoder::Utf8);
-    (void)d.decode(o);
-    return !d.hasError();
 }
 
 } // namespace
@@ -54,12 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     const QByteArray une = csv ? Echange::LignesCSV(a.ListOperation, tout(a.ListOperation))
                                : Echange::LignesTXT(a.ListOperation, tout(a.ListOperation));
-    if (luCommeUtf8(une))
-        return 0;
-
     Compte b;
     const Echange::ResultatImport rb = csv ? Echange::ImporterCSV(b, une) : Echange::ImporterTXT(b, une);
-    if (rb.montantRefuse || rb.ligneNonReconnue || rb.lignesAjoutees != ra.lignesAjoutees)
+    if (rb.montantRefuse || rb.montantHorsLimite || rb.ligneNonReconnue || rb.lignesAjoutees != ra.lignesAjoutees)
         std::abort();
     const QByteArray deux = csv ? Echange::LignesCSV(b.ListOperation, tout(b.ListOperation))
                                 : Echange::LignesTXT(b.ListOperation, tout(b.ListOperation));

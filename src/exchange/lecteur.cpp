@@ -1,0 +1,532 @@
+// The reader of exchange files: lines in, rows of a table out, then the
+// table appended to the account.
+#include <QFile>
+#include <QIODevice>
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "champs.h"
+#include "compte.h"
+#include "echangeinterne.h"
+#include "encodages.h"
+#include "modeles.h"
+#include "montant.h"
+#include "routines.h"
+
+namespace Echange::Interne {
+
+namespace {
+
+// CompleteZeros for a date field, appended to d: plain digits are padded
+// here directly; anything else goes through the ledger.
+void ajouteZeros(char16_t *&d, QByteArrayView s, int n)
+{
+    if (!s.isEmpty() && s.size() <= 8 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        // At least four digits, zero-filled on the left; the last n of them.
+        for (qsizetype i = n; i > 0; --i)
+            *d++ = i <= s.size() ? char16_t(s[s.size() - i]) : u'0';
+        return;
+    }
+    const QString z = CompleteZeros(QString::fromLatin1(s), n);
+    for (qsizetype i = 0; i < n; ++i)
+        *d++ = i < z.size() ? z.at(i).unicode() : u'0';
+}
+
+// The texts of the file each read once: the bytes of a field give the
+// reference they had the first time (open addressing, keyed by the bytes).
+// Fields undone from doubled quotes are kept here so that their bytes stay
+// while the reading lasts.
+class Textes {
+public:
+    Textes(TableOperations &t, const Decodeur &d) : table_(t), decodeur_(d) {}
+
+    void pose(qsizetype i, int col, QByteArrayView o, bool copie)
+    {
+        if (o.isEmpty())
+            return;
+        const bool nature = col == Col::ColNature;
+        if (nature && chequeDuChamp(i, o))
+            return;
+        const quint32 h = hachage(o, nature);
+        const size_t masque = cases_.size() - 1;
+        size_t k = h & masque;
+        for (;; k = (k + 1) & masque) {
+            const Case &c = cases_[k];
+            if (c.taille == 0)
+                break;
+            if (c.hachage == h && c.nature == nature && c.taille == quint32(o.size())
+                && std::memcmp(c.octets, o.data(), size_t(o.size())) == 0) {
+                table_.setRef(i, col, c.ref);
+                return;
+            }
+        }
+        table_.setTexteRef(i, col, NettoieTexte(decodeur_.texte(o)));
+        if (copie)
+            o = copies_.emplace_back(o.toByteArray());
+        cases_[k] = {o.data(), quint32(o.size()), table_.refDe(i, col), h, nature};
+        if (2 * ++nombre_ > cases_.size())
+            agrandis();
+    }
+
+private:
+    // Filled with zeros, a case is empty (an empty field is never kept).
+    struct Case {
+        const char *octets = nullptr;
+        quint32 taille = 0;
+        quint32 ref = 0;
+        quint32 hachage = 0;
+        quint32 nature = 0;
+    };
+    // A cheque number (up to eight digits below 2^24) is the row's number
+    // straight away, as the table would make it from its text: the many
+    // distinct ones never fill the lookup.
+    bool chequeDuChamp(qsizetype i, QByteArrayView o)
+    {
+        if (o.size() > 8)
+            return false;
+        quint32 v = 0;
+        for (char c : o) {
+            if (c < '0' || c > '9')
+                return false;
+            v = v * 10 + quint32(c - '0');
+        }
+        if (v >= (1u << 24))
+            return false;
+        table_.setRef(i, Col::ColNature, TableOperations::kNombre | (quint32(o.size()) << 24) | v);
+        return true;
+    }
+    // Natures and the other texts are told apart: a nature of digits is a
+    // number. Eight bytes at a time.
+    static quint32 hachage(QByteArrayView o, bool nature)
+    {
+        quint64 h = nature ? 0x9E3779B97F4A7C15ull : 0xC2B2AE3D27D4EB4Full;
+        const char *p = o.data();
+        qsizetype n = o.size();
+        for (; n >= 8; p += 8, n -= 8) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            h = (h ^ w) * 0x100000001B3ull;
+            h ^= h >> 32;
+        }
+        quint64 w = 0;
+        std::memcpy(&w, p, size_t(n));
+        h = (h ^ w ^ (quint64(o.size()) << 56)) * 0x100000001B3ull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return quint32(h >> 32);
+    }
+    void agrandis()
+    {
+        std::vector<Case> anciennes(cases_.size() * 2);
+        anciennes.swap(cases_);
+        const size_t masque = cases_.size() - 1;
+        for (const Case &a : anciennes) {
+            if (a.taille == 0)
+                continue;
+            size_t k = a.hachage & masque;
+            while (cases_[k].taille != 0)
+                k = (k + 1) & masque;
+            cases_[k] = a;
+        }
+    }
+
+    TableOperations &table_;
+    const Decodeur &decodeur_;
+    std::vector<Case> cases_ = std::vector<Case>(1024);
+    size_t nombre_ = 0;
+    std::deque<QByteArray> copies_;
+};
+
+// An amount field to cents, as VerifieMontant then ConvertitMontantCentimes
+// read it; false when the check refuses it. The usual form ("-1234,56" with
+// the locale's mark) is read straight from its bytes.
+bool centimesDuChamp(QByteArrayView o, const Marques &m, const Decodeur &dec, qint64 &c)
+{
+    const char d = m.decimale == u'.' ? '.' : m.decimale == u',' ? ',' : 0;
+    if (d != 0 && !o.isEmpty()) {
+        qsizetype i = 0;
+        const qsizetype n = o.size();
+        const bool moins = o[0] == '-';
+        if (moins || o[0] == '+')
+            ++i;
+        qint64 v = 0;
+        const qsizetype debutEntier = i;
+        while (i < n && o[i] >= '0' && o[i] <= '9' && i - debutEntier < 14)
+            v = v * 10 + (o[i++] - '0');
+        bool usuel = i > debutEntier;
+        int decimales = 0;
+        if (usuel && i < n && o[i] == d) {
+            ++i;
+            while (i < n && o[i] >= '0' && o[i] <= '9' && decimales < 2) {
+                v = v * 10 + (o[i++] - '0');
+                ++decimales;
+            }
+        }
+        if (usuel && i == n) {
+            for (; decimales < 2; ++decimales)
+                v *= 10;
+            c = moins ? -v : v;
+            return true;
+        }
+    }
+    QString s = dec.texte(o);
+    if (!VerifieMontant(s, m))
+        return false;
+    c = ConvertitMontantCentimes(QStringView(s));
+    return true;
+}
+
+// The reader: lines in, rows of a table out, then the table appended to the
+// account. It is given the file's bytes whole or block by block; a block
+// ends on a line end, so that every line it is given is whole.
+class Lecteur {
+public:
+    Lecteur(Sorte sorte, bool utf8, qsizetype lignesPrevues)
+        : sorte_(sorte), decodeur_(utf8), marques_(table_.marques()), textes_(table_, decodeur_),
+          date_(10, Qt::Uninitialized)
+    {
+        table_.reserve(lignesPrevues);
+    }
+
+    // The lines of `octets`, all of them whole (the last one needs no end);
+    // false once the reading stopped at a refused line. `stables`: the
+    // bytes stay while the reading lasts (else every text met is copied).
+    bool lignes(QByteArrayView octets, bool stables)
+    {
+        const char *p = octets.data();
+        const qsizetype n = octets.size();
+        qsizetype debut = 0;
+        // The next CR, looked for again only once passed: most files hold none.
+        qsizetype prochainCR = -1;
+        while (debut < n) {
+            if (prochainCR < debut) {
+                const void *cr = std::memchr(p + debut, '\r', size_t(n - debut));
+                prochainCR = cr ? static_cast<const char *>(cr) - p : n;
+            }
+            const void *lf = std::memchr(p + debut, '\n', size_t(prochainCR - debut));
+            const qsizetype fin = lf ? static_cast<const char *>(lf) - p : prochainCR;
+            ++numero_;
+            const QByteArrayView ligne(p + debut, fin - debut);
+            debut = fin + 1;
+            if (fin < n && p[fin] == '\r' && fin + 1 < n && p[fin + 1] == '\n')
+                ++debut;
+            if (!this->ligne(ligne, stables ? octets : QByteArrayView()))
+                return false;
+        }
+        return true;
+    }
+
+    ResultatImport termine(Compte &compte);
+
+private:
+    bool ligne(QByteArrayView ligne, QByteArrayView octetsStables);
+
+    Sorte sorte_;
+    Decodeur decodeur_;
+    TableOperations table_; // the current marks
+    Marques marques_;
+    Textes textes_;
+    Champs champs_;
+    QString date_;
+    int numero_ = 0;
+    ResultatImport resultat_;
+};
+
+bool Lecteur::ligne(QByteArrayView ligne, QByteArrayView octetsStables)
+{
+    // Empty lines, and lines of blanks (a file's last line end, a blank
+    // line, a spreadsheet's padding), carry no operation.
+    if (std::all_of(ligne.begin(), ligne.end(), blanc))
+        return true;
+    if (sorte_ == Sorte::TXT)
+        champs_.txt(ligne);
+    else
+        champs_.csv(ligne);
+    const QByteArrayView *v = champs_.v;
+    // A line of some other layout (a heading, a bank's own columns, bytes
+    // of a picture) stops the reading where it stands.
+    const qint32 jour = valeurChiffres(v[1]), mois = valeurChiffres(v[2]), annee = valeurChiffres(v[3]);
+    if (decodeur_.nbCaracteres(v[0]) > 1 || (jour < 0 && !champDate(v[1])) || (mois < 0 && !champDate(v[2]))
+        || (annee < 0 && !champDate(v[3]))) {
+        resultat_.ligneNonReconnue = true;
+        resultat_.numeroLigneRefusee = numero_;
+        return false;
+    }
+    qint64 montants[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        if (v[7 + k].isEmpty())
+            continue;
+        if (!centimesDuChamp(v[7 + k], marques_, decodeur_, montants[k])) {
+            resultat_.montantRefuse = true;
+            resultat_.numeroLigneRefusee = numero_;
+            return false;
+        }
+        if (k < 2 && (montants[k] > kPlafondImport || montants[k] < -kPlafondImport)) {
+            resultat_.montantHorsLimite = true;
+            resultat_.numeroLigneRefusee = numero_;
+            return false;
+        }
+    }
+
+    TableOperations &table = table_;
+    const qsizetype i = table.ajoute();
+    if (v[0].size() == 1 && (v[0][0] == ' ' || v[0][0] == 'x' || v[0][0] == 'X'))
+        table.setMarque(i, v[0][0] == ' ' ? u" " : v[0][0] == 'x' ? u"x" : u"X");
+    else if (!v[0].isEmpty())
+        table.setTexte(i, Col::ColPointage, NettoieTexte(decodeur_.texte(v[0])));
+    // Fields of plain digits: the last two digits of the day and month and
+    // the last four of the year, as the date text zero-filled would read.
+    const qint32 cle = jour >= 0 && mois >= 0 && annee >= 0
+                           ? annee % 10000 * 10000 + mois % 100 * 100 + jour % 100
+                           : 0;
+    if (cle > 0) {
+        table.setCleDate(i, cle);
+    } else {
+        char16_t *d = reinterpret_cast<char16_t *>(date_.data());
+        ajouteZeros(d, v[1], 2);
+        *d++ = u'/';
+        ajouteZeros(d, v[2], 2);
+        *d++ = u'/';
+        ajouteZeros(d, v[3], 4);
+        table.setDateCorrecte(i, date_);
+    }
+    const char *debutStable = octetsStables.data();
+    const char *finStable = debutStable + octetsStables.size();
+    for (int col = Col::ColNature; col <= Col::ColCategorie; ++col) {
+        const QByteArrayView o = v[col + 2];
+        // A field undone from doubled quotes, or read from a block that
+        // will be replaced, is kept by copy.
+        const bool copie = o.data() < debutStable || o.data() >= finStable;
+        textes_.pose(i, col, o, copie);
+    }
+    for (int k = 0; k < 3; ++k) {
+        const qint64 c = montants[k];
+        if (c > -kMontantExact && c < kMontantExact)
+            table.setMontant(i, Col::ColDebit + k, c);
+        else
+            table.setTexte(i, Col::ColDebit + k, FormatMontantCentimesAvec(c, marques_.decimale, marques_.groupe));
+    }
+    return true;
+}
+
+ResultatImport Lecteur::termine(Compte &compte)
+{
+    ResultatImport resultat = resultat_;
+    ModeleOperations &liste = compte.ListOperation;
+    const int avant = liste.nbLignes();
+    resultat.lignesAjoutees = int(table_.taille());
+    if (table_.taille() == 0)
+        return resultat;
+
+    // The list keeps counting as sorted by date only while the new rows
+    // follow its order; otherwise the next entry sorts it before inserting.
+    if (compte.TriListOperation == 1 || compte.TriListOperation == -1) {
+        const int sens = compte.TriListOperation;
+        qint32 precedente = avant > 0 ? liste.cleDate(avant - 1) : 0;
+        bool enOrdre = true;
+        for (qsizetype i = 0; i < table_.taille() && enOrdre; ++i) {
+            const qint32 cle = table_.at(i).cle;
+            if (i > 0 || avant > 0)
+                enOrdre = sens == 1 ? cle >= precedente : cle <= precedente;
+            precedente = cle;
+        }
+        if (!enOrdre)
+            compte.TriListOperation = 0;
+    }
+    // Rows appended at the end keep no other column's order either.
+    if (compte.TriListOperation != 1 && compte.TriListOperation != -1)
+        liste.setColonneTriee(-1);
+    liste.ajouteTable(std::move(table_));
+    return resultat;
+}
+
+// Lines ends in the bytes: a bound on the number of lines.
+qsizetype finsDeLigne(QByteArrayView o)
+{
+    // Eight bytes at a time: a byte equal to LF or CR is a zero byte of the
+    // word xor its value, marked by a one in that byte; the marks add up in
+    // the bytes of a word for up to 255 words, then are summed.
+    constexpr quint64 k7F = 0x7F7F7F7F7F7F7F7Full;
+    const auto marques = [](quint64 v) { return (~(((v & k7F) + k7F) | v | k7F)) >> 7; };
+    const char *p = o.data();
+    const qsizetype n = o.size();
+    qsizetype total = 0, i = 0;
+    while (i + 8 <= n) {
+        quint64 somme = 0;
+        for (int k = 0; k < 255 && i + 8 <= n; ++k, i += 8) {
+            quint64 v;
+            std::memcpy(&v, p + i, 8);
+            somme += marques(v ^ 0x0A0A0A0A0A0A0A0Aull) + marques(v ^ 0x0D0D0D0D0D0D0D0Dull);
+        }
+        // A byte is LF or CR, not both: each byte of `somme` is at most 255.
+        // Summed by pairs into 16-bit lanes, then the four lanes.
+        const quint64 paires = (somme & 0x00FF00FF00FF00FFull) + ((somme >> 8) & 0x00FF00FF00FF00FFull);
+        total += qsizetype((paires * 0x0001000100010001ull) >> 48);
+    }
+    for (; i < n; ++i)
+        total += (p[i] == '\n') | (p[i] == '\r');
+    return total;
+}
+
+} // namespace
+
+ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte)
+{
+    bool utf8 = false;
+    if (octets.startsWith("\xEF\xBB\xBF")) {
+        octets = octets.sliced(3);
+        utf8 = true;
+    } else {
+        bool indecis = false; // a CR at the very end is a lone one
+        Encodage e;
+        if (!lignesMac(octets, indecis) && !indecis)
+            e.lis(octets);
+        utf8 = e.utf8();
+    }
+    Lecteur lecteur(sorte, utf8, finsDeLigne(octets) + 1);
+    lecteur.lignes(octets, true);
+    return lecteur.termine(compte);
+}
+
+// A regular file read block by block, so that its bytes are never held
+// whole: a first pass tells its encoding and counts its line ends, a second
+// one gives its lines to the reader. Nothing is read past the largest
+// exchange file; false when the file could not be read (or was too large).
+bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resultat)
+{
+    constexpr qsizetype kBlocLecture = qsizetype(1) << 20;
+    QByteArray tampon(kBlocLecture, Qt::Uninitialized);
+    bool bom = false, mac = false, crEnFin = false;
+    Encodage encodage;
+    qsizetype fins = 0;
+    qint64 total = 0;
+    for (;;) {
+        qint64 n = f.read(tampon.data(), kBlocLecture);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (total == 0) {
+            bom = QByteArrayView(tampon.constData(), n).startsWith("\xEF\xBB\xBF");
+            mac = lignesMac(QByteArrayView(tampon.constData(), n), crEnFin);
+        } else if (crEnFin) {
+            // The first line end was a CR at the very end of the first block.
+            mac = tampon[0] != '\n';
+            crEnFin = false;
+        }
+        if (n == kBlocLecture) {
+            // A character cut by the block's end is read with the next block.
+            qsizetype j = n - 1;
+            while (j > n - 4 && (uchar(tampon[j]) & 0xC0) == 0x80)
+                --j;
+            const uchar tete = uchar(tampon[j]);
+            const qsizetype longueur = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
+            if (n - j < longueur && n - j < 4) {
+                n = j;
+                if (!f.seek(f.pos() - (kBlocLecture - j)))
+                    return false;
+            }
+        }
+        total += n;
+        if (total > kTailleMaxImport)
+            return false;
+        const QByteArrayView v(tampon.constData(), n);
+        fins += finsDeLigne(v);
+        if (!bom && !mac)
+            encodage.lis(v);
+    }
+    if (!f.seek(bom ? 3 : 0))
+        return false;
+    qint64 aLire = total - (bom ? 3 : 0);
+    if (crEnFin)
+        mac = true; // the file's last byte: a lone CR
+    Lecteur lecteur(sorte, bom || (!mac && encodage.utf8()), fins + 1);
+    qsizetype garde = 0; // the start of a line, carried over from the block before
+    for (;;) {
+        if (tampon.size() < garde + kBlocLecture)
+            tampon.resize(std::max(2 * tampon.size(), garde + kBlocLecture));
+        const qint64 n = aLire > 0 ? f.read(tampon.data() + garde, std::min<qint64>(kBlocLecture, aLire)) : 0;
+        if (n < 0)
+            return false;
+        aLire -= n;
+        if (n == 0) {
+            // The end: what is left is the last line.
+            lecteur.lignes(QByteArrayView(tampon.constData(), garde), false);
+            break;
+        }
+        const qsizetype fin = garde + qsizetype(n);
+        // The lines up to the last line end known whole: a CR at the very
+        // end may still have its LF in the next block. What was carried over
+        // holds no other line end, so only the new bytes are looked at.
+        qsizetype m = 0;
+        if (tampon[fin - 1] == '\n') {
+            m = fin;
+        } else {
+            for (qsizetype k = fin - 2; k >= std::max<qsizetype>(garde - 1, 0); --k) {
+                if (tampon[k] == '\n' || tampon[k] == '\r') {
+                    m = k + 1;
+                    break;
+                }
+            }
+        }
+        if (!lecteur.lignes(QByteArrayView(tampon.constData(), m), false))
+            break;
+        garde = fin - m;
+        if (m > 0)
+            std::memmove(tampon.data(), tampon.constData() + m, size_t(garde));
+    }
+    resultat = lecteur.termine(compte);
+    return true;
+}
+
+// Reads t whole, or nothing (false) when it holds more than the largest
+// exchange file: the bytes past that are never asked for.
+bool litBorne(QIODevice &t, QByteArray &octets)
+{
+    octets.clear();
+    const qint64 annonce = t.isSequential() ? 0 : t.size() - t.pos();
+    if (annonce > kTailleMaxImport)
+        return false;
+    qint64 lus = 0;
+    if (annonce > 0) {
+        octets.resize(annonce);
+        while (lus < annonce) {
+            const qint64 n = t.read(octets.data() + lus, annonce - lus);
+            if (n <= 0)
+                break;
+            lus += n;
+        }
+        octets.resize(lus);
+    }
+    // Whatever the device holds beyond what it announced (a file that grew,
+    // a stream), up to the limit.
+    char tampon[65536];
+    for (;;) {
+        const qint64 n = t.read(tampon, sizeof tampon);
+        if (n <= 0)
+            break;
+        if (octets.size() + n > kTailleMaxImport) {
+            octets = QByteArray();
+            return false;
+        }
+        octets.append(tampon, n);
+    }
+    return true;
+}
+
+void rendMemoire()
+{
+#ifdef __GLIBC__
+    // The file's bytes and the reading's buffers are given back to the
+    // system: what stays is what the account needs.
+    malloc_trim(0);
+#endif
+}
+
+} // namespace Echange::Interne
