@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "champsmontants.h"
 #include "erreurwindow.h"
 #include "erreurs.h"
 #include "fenetrelisteopauto.h"
@@ -50,6 +51,13 @@ QLineEdit *FormeOpAuto::champ(const char *nom, int x, int y, int l, int h, const
     auto *f = place(new QLineEdit(this), nom, x, y, l, h);
     if (!aide.isEmpty())
         f->setToolTip(aide);
+    return f;
+}
+
+QLineEdit *FormeOpAuto::champMontant(const char *nom, int x, int y, int l, int h, const QString &aide)
+{
+    QLineEdit *f = champ(nom, x, y, l, h, aide);
+    gardeMontantEntier(f);
     return f;
 }
 

@@ -8,11 +8,13 @@
 #include <QMenu>
 #include <QLocale>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
+#include "champs.h"
 #include "compte.h"
 #include "fleches.h"
 #include "horloge.h"
@@ -69,6 +71,56 @@ oLigne record(const QString &jour, const QString &libelle, const QString &mois =
     r.code = QStringLiteral("Loyer");
     r.debit = QStringLiteral("1,00");
     return r;
+}
+
+// A paint device that keeps the texts drawn on it, as drawn: cut or whole.
+class ReleveTextes : public QPaintDevice
+{
+    class Moteur : public QPaintEngine
+    {
+    public:
+        Moteur() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &, const QTextItem &t) override { textes << t.text(); }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList textes;
+    };
+    mutable Moteur m_moteur;
+
+public:
+    QPaintEngine *paintEngine() const override { return &m_moteur; }
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight: return 2000;
+        case PdmWidthMM:
+        case PdmHeightMM: return 529;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+    const QStringList &textes() const { return m_moteur.textes; }
+};
+
+// The texts a list draws in its cells.
+QStringList textesDeLaListe(QTableView *vue)
+{
+    ReleveTextes releve;
+    vue->viewport()->render(&releve);
+    return releve.textes();
 }
 
 // The first category of the settings, for forms that need a valid one.
@@ -333,6 +385,13 @@ private slots:
         QTest::newRow("debit refuse") << "1" << "L" << 0 << "1x" << "zz" << "Valeur numerique incorrecte." << "01";
         QTest::newRow("credit refuse") << "1" << "L" << 0 << "2,00" << "abc" << "Valeur numerique incorrecte." << "01";
         QTest::newRow("debit 0 accepte") << "1" << "L" << 0 << "0" << "" << "" << "01";
+        QTest::newRow("debit au plafond") << "1" << "L" << 0 << "-99999999,99" << "" << "" << "01";
+        QTest::newRow("debit au-dela du plafond") << "1" << "L" << 0 << "100000000" << ""
+                                                  << "Montant trop grand : au plus 8 chiffres avant les decimales."
+                                                  << "01";
+        QTest::newRow("credit de vingt chiffres") << "1" << "L" << 0 << "" << "12345678901234567890"
+                                                  << "Montant trop grand : au plus 8 chiffres avant les decimales."
+                                                  << "01";
         QTest::newRow("blancs non vides") << "1" << "L" << 0 << " " << "" << "" << "01";
     }
     void formeMensuelleVerifications()
@@ -361,7 +420,53 @@ private slots:
         QCOMPARE(c.FieldOpAutoMois.nbLignes(), erreur.isEmpty() ? 1 : 0);
         QCOMPARE(f->isVisible(), !erreur.isEmpty());
         if (erreur.isEmpty())
-            QCOMPARE(c.FieldOpAutoMois.cellule(0, 5), QString());
+            QCOMPARE(c.FieldOpAutoMois.cellule(0, 5), FormatMontantCentimes(CDblMontantCentimes(debit)));
+    }
+
+    // The lists, at the size they open with, and the forms opened by
+    // "Modif." show every figure whole, sign first, up to the ceiling, and
+    // every nature the settings give whole.
+    void montantsEntiers()
+    {
+        Compte c;
+        ajouteMensuelle(c, QStringLiteral("05"), QStringLiteral("Grosse"));
+        c.FieldOpAutoMois.setCellule(0, 5, FormatMontantCentimes(-9999999999));
+        c.FieldOpAutoMois.setCellule(0, 6, FormatMontantCentimes(9999999999));
+        ajouteMensuelle(c, QStringLiteral("06"), QStringLiteral("Moyenne"));
+        c.FieldOpAutoMois.setCellule(1, 5, FormatMontantCentimes(999999999));
+        ajouteAnnuelle(c, QStringLiteral("5"), QStringLiteral("0612"), QStringLiteral("Annuelle"));
+        c.FieldOpAutoAnnee.setCellule(0, 2, QStringLiteral("Virt. Auto"));
+        c.FieldOpAutoAnnee.setCellule(0, 5, QString());
+        c.FieldOpAutoAnnee.setCellule(0, 6, FormatMontantCentimes(-9999999999));
+        WAutoMois *m = WAutoMois::instance();
+        m->lieCompte(&c);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        WAutoAnnee *a = WAutoAnnee::instance();
+        a->lieCompte(&c);
+        a->show();
+        QVERIFY(QTest::qWaitForWindowExposed(a));
+
+        const QStringList mensuels = textesDeLaListe(m->ListOperation());
+        for (const qint64 montant : {qint64(-9999999999), qint64(9999999999), qint64(999999999)})
+            QVERIFY2(mensuels.contains(FormatMontantCentimes(montant)), qPrintable(mensuels.join('|')));
+        const QStringList annuels = textesDeLaListe(a->ListOperation());
+        QVERIFY2(annuels.contains(QStringLiteral("Virt. Auto")), qPrintable(annuels.join('|')));
+        QVERIFY2(annuels.contains(FormatMontantCentimes(-9999999999)), qPrintable(annuels.join('|')));
+
+        m->setListIndex(0);
+        m->ButtonModif_Action();
+        SaisieAutoMois *fm = SaisieAutoMois::existante();
+        QVERIFY(fm);
+        QCOMPARE(fm->FieldDebit()->text(), FormatMontantCentimes(-9999999999));
+        QVERIFY(montreToutLeTexte(fm->FieldDebit()));
+        QVERIFY(montreToutLeTexte(fm->FieldCredit()));
+        a->setListIndex(0);
+        a->ButtonModif_Action();
+        SaisieAutoAnnee *fa = SaisieAutoAnnee::existante();
+        QVERIFY(fa);
+        QCOMPARE(fa->FieldCredit()->text(), FormatMontantCentimes(-9999999999));
+        QVERIFY(montreToutLeTexte(fa->FieldCredit()));
     }
 
     void formeMensuelleModification()
