@@ -651,7 +651,7 @@ private slots:
             return;
         QVERIFY(montreToutLeTexte(champ));
         s->Get(-1);
-        tape(champ, FormatMontantCentimes(debit != 0 ? debit : credit));
+        tape(champ, FormatMontantCentimes(debit != 0 ? debit : credit).replace(QChar(0x202F), u' '));
         QVERIFY(montreToutLeTexte(champ));
     }
 

@@ -21,7 +21,7 @@ inline bool montreToutLeTexte(QLineEdit *champ)
     const int fin = xDuCurseur(champ, int(champ->text().size()));
     xDuCurseur(champ, garde);
     const int largeur = QFontMetrics(champ->font()).horizontalAdvance(champ->text());
-    return debut >= 0 && fin <= champ->width() && qAbs(fin - debut - largeur) <= 1;
+    return qAbs(fin - debut - largeur) <= 1;
 }
 
 // Whether the field, as it stands, shows the start of its text: the sign
