@@ -1,13 +1,11 @@
 #include "listeopauto.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMimeData>
 #include <QPainter>
-#include <QStyle>
 #include <QTableView>
 
 #include "champsmontants.h"
@@ -137,12 +135,8 @@ void DelegueMontant::paint(QPainter *painter, const QStyleOptionViewItem &option
     o.rect.adjust(0, 0, -marge, 0);
     o.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
     // A figure wider than its column is drawn in a narrower face rather
-    // than cut: the style keeps a margin on each side of a cell's text.
-    const QWidget *vue = option.widget;
-    QStyle *style = vue ? vue->style() : QApplication::style();
-    const int margeTexte = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue) + 1;
-    o.font = policeQuiTient(option.font, index.data().toString(), o.rect.width() - 2 * margeTexte);
-    o.fontMetrics = QFontMetrics(o.font);
+    // than cut.
+    montantEntierDansLaCellule(o, index.data().toString());
     // The background still covers the whole cell.
     if (option.state & QStyle::State_Selected)
         painter->fillRect(option.rect, option.palette.highlight());

@@ -2,10 +2,12 @@
 
 #include "polices.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QStyleOptionViewItem>
 
 namespace {
 
@@ -56,6 +58,15 @@ QFont policeQuiTient(const QFont &propre, const QString &texte, int largeur)
             break;
     }
     return police;
+}
+
+void montantEntierDansLaCellule(QStyleOptionViewItem &option, const QString &texte)
+{
+    const QWidget *vue = option.widget;
+    const QStyle *style = vue ? vue->style() : QApplication::style();
+    const int marge = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue) + 1;
+    option.font = policeQuiTient(option.font, texte, option.rect.width() - 2 * marge);
+    option.fontMetrics = QFontMetrics(option.font);
 }
 
 void gardeMontantEntier(QLineEdit *champ)

@@ -21,6 +21,7 @@
 #include "champs.h"
 #include "compte.h"
 #include "dialchercher.h"
+#include "releve.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -692,6 +693,25 @@ private slots:
             if (entier)
                 QVERIFY2(montreToutLeTexte(e), qPrintable(e->objectName()));
         }
+    }
+
+    // The list's amount columns, at the window's size, show every figure
+    // whole: the ceiling typed either way, and balances a file sums beyond it.
+    void listeMontantsEntiers()
+    {
+        c()->setFieldSoldeInit(QStringLiteral("0,00"));
+        oLigne grand = operation(QStringLiteral("03/01/2024"), QStringLiteral("Grand"),
+                                 FormatMontantCentimes(-9999999999), FormatMontantCentimes(9999999999));
+        oLigne duFichier = operation(QStringLiteral("04/01/2024"), QStringLiteral("Du fichier"), QString(),
+                                     FormatMontantCentimes(23884401492));
+        c()->EcritOperation(grand);
+        c()->EcritOperation(duFichier);
+        c()->CalcSolde();
+        const QString textes = textesDeLaListe(liste());
+        QVERIFY2(!textes.contains(QChar(0x2026)), qPrintable(textes));
+        for (const qint64 montant : {qint64(-9999999999), qint64(9999999999), qint64(19999999998),
+                                     qint64(23884401492), qint64(43884401490)})
+            QVERIFY2(textes.contains(FormatMontantCentimes(montant)), qPrintable(textes));
     }
 
     // A balance typed but not confirmed is confirmed by a save, a save as and

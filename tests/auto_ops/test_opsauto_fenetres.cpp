@@ -8,13 +8,13 @@
 #include <QMenu>
 #include <QLocale>
 #include <QMimeData>
-#include <QPaintEngine>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
 
 #include "champs.h"
+#include "releve.h"
 #include "compte.h"
 #include "fleches.h"
 #include "horloge.h"
@@ -71,56 +71,6 @@ oLigne record(const QString &jour, const QString &libelle, const QString &mois =
     r.code = QStringLiteral("Loyer");
     r.debit = QStringLiteral("1,00");
     return r;
-}
-
-// A paint device that keeps the texts drawn on it, as drawn: cut or whole.
-class ReleveTextes : public QPaintDevice
-{
-    class Moteur : public QPaintEngine
-    {
-    public:
-        Moteur() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice *) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState &) override {}
-        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
-        void drawPath(const QPainterPath &) override {}
-        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF &, const QTextItem &t) override { textes << t.text(); }
-        Type type() const override { return QPaintEngine::User; }
-        QStringList textes;
-    };
-    mutable Moteur m_moteur;
-
-public:
-    QPaintEngine *paintEngine() const override { return &m_moteur; }
-    int metric(PaintDeviceMetric m) const override
-    {
-        switch (m) {
-        case PdmWidth:
-        case PdmHeight: return 2000;
-        case PdmWidthMM:
-        case PdmHeightMM: return 529;
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmNumColors: return INT_MAX;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        }
-        return 0;
-    }
-    const QStringList &textes() const { return m_moteur.textes; }
-};
-
-// The texts a list draws in its cells.
-QStringList textesDeLaListe(QTableView *vue)
-{
-    ReleveTextes releve;
-    vue->viewport()->render(&releve);
-    return releve.textes();
 }
 
 // The first category of the settings, for forms that need a valid one.
@@ -447,12 +397,14 @@ private slots:
         a->show();
         QVERIFY(QTest::qWaitForWindowExposed(a));
 
-        const QStringList mensuels = textesDeLaListe(m->ListOperation());
+        const QString mensuels = textesDeLaListe(m->ListOperation());
+        QVERIFY2(!mensuels.contains(QChar(0x2026)), qPrintable(mensuels));
         for (const qint64 montant : {qint64(-9999999999), qint64(9999999999), qint64(999999999)})
-            QVERIFY2(mensuels.contains(FormatMontantCentimes(montant)), qPrintable(mensuels.join('|')));
-        const QStringList annuels = textesDeLaListe(a->ListOperation());
-        QVERIFY2(annuels.contains(QStringLiteral("Virt. Auto")), qPrintable(annuels.join('|')));
-        QVERIFY2(annuels.contains(FormatMontantCentimes(-9999999999)), qPrintable(annuels.join('|')));
+            QVERIFY2(mensuels.contains(FormatMontantCentimes(montant)), qPrintable(mensuels));
+        const QString annuels = textesDeLaListe(a->ListOperation());
+        QVERIFY2(!annuels.contains(QChar(0x2026)), qPrintable(annuels));
+        QVERIFY2(annuels.contains(QStringLiteral("Virt. Auto")), qPrintable(annuels));
+        QVERIFY2(annuels.contains(FormatMontantCentimes(-9999999999)), qPrintable(annuels));
 
         m->setListIndex(0);
         m->ButtonModif_Action();
