@@ -70,6 +70,26 @@ void compte(benchmark::State &state, int pages)
         benchmark::Counter(double(pages) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// Each iteration the window's whole list printed to its printer, timed;
+// the pages printed.
+int imprimeListe(benchmark::State &state, Fenetre1 &f)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        ImpressionListe liste(&f);
+        const auto fin = Impression::ImprimeRapport(f.PageSetup(), liste.titre(), &f, [&](Impression::Surface &g) {
+            liste.Imprime(g, 1, f.compte()->ListOperation.nbLignes());
+            pages = g.page;
+        });
+        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        if (fin != Impression::Fin::Faite)
+            state.SkipWithError("print failed");
+    }
+    return pages;
+}
+
 // The print command after the dialog: the list's report through the
 // printing layer's job, to the file named in the window's printer.
 void BM_ImpressionListe(benchmark::State &state)
@@ -82,22 +102,33 @@ void BM_ImpressionListe(benchmark::State &state)
     p->setOutputFileName(dossier->filePath(QStringLiteral("liste.pdf")));
     p->setPageSize(QPageSize(QPageSize::A4));
     p->setPageOrientation(QPageLayout::Portrait);
-    int pages = 0;
     if (qEnvironmentVariableIsSet("TRESORIA_SANS_PROGRESSION"))
         Impression::setDelaiProgression(1 << 30);
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        ImpressionListe liste(&f);
-        const auto fin = Impression::ImprimeRapport(p, liste.titre(), &f, [&](Impression::Surface &g) {
-            liste.Imprime(g, 1, f.compte()->ListOperation.nbLignes());
-            pages = g.page;
-        });
-        state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
-        if (fin != Impression::Fin::Faite)
-            state.SkipWithError("print failed");
-    }
+    const int pages = imprimeListe(state, f);
     garde(QStringLiteral("liste.pdf"));
+    compte(state, pages);
+}
+
+// The same list with a libellé of 25,000,000 letters on its first row (an
+// import takes such a line): only what a cell shows is laid out, so the
+// print takes about as long as without it (BM_ImpressionListe/1000).
+void BM_ImpressionLibelleGeant(benchmark::State &state)
+{
+    Fenetre1 f;
+    remplit(*f.compte(), int(state.range(0)));
+    ModeleOperations &l = f.compte()->ListOperation;
+    QStringList geante = {QStringLiteral(" "), QStringLiteral("01/01/2003"), QStringLiteral("Carte"),
+                          QString(25'000'000, QLatin1Char('m')), QStringLiteral("Maison"), QStringLiteral("1,00")};
+    l.ajouteLignes({geante});
+    f.compte()->CalcSolde();
+    couleurs();
+    QPrinter *p = f.PageSetup();
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(dossier->filePath(QStringLiteral("geant.pdf")));
+    p->setPageSize(QPageSize(QPageSize::A4));
+    Impression::setDelaiProgression(1 << 30);
+    const int pages = imprimeListe(state, f);
+    garde(QStringLiteral("geant.pdf"));
     compte(state, pages);
 }
 
@@ -165,6 +196,7 @@ void BM_PlancherQt(benchmark::State &state)
 
 BENCHMARK(BM_PlancherQt)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImpressionListe)->Arg(1000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImpressionLibelleGeant)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {

@@ -72,6 +72,8 @@ Fenetre1::Fenetre1(QWidget *parent)
       TicksFieldInit(m_compte->TicksFieldInit), bModifSoldeInit(m_compte->bModifSoldeInit)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    static const bool impression = (installeImpression(), true);
+    Q_UNUSED(impression);
     Layout();
     CreateControls();
     AddMenuHandlers();

@@ -3,12 +3,16 @@
 #include "fenetre1.h"
 
 #include "compte.h"
+#include "disque.h"
 #include "erreurs.h"
 #include "horloge.h"
 #include "interaction.h"
+#include "mechange.h"
 #include "mfenetre1.h"
 #include "mmenu.h"
+#include "impression.h"
 #include "opsauto.h"
+#include "prefs.h"
 #include "reglages.h"
 #include "routines_textes.h"
 #include "servicesfenetre.h"
@@ -18,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -141,11 +146,7 @@ bool Fenetre1::enregistre(bool enFond)
 
 Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
 {
-    auto nom = [](const QString &c) {
-        const QFileInfo f(c);
-        const QString canonique = f.canonicalFilePath();
-        return canonique.isEmpty() ? f.absoluteFilePath() : canonique;
-    };
+    const auto nom = &Disque::cheminResolu;
     const QString voulu = nom(chemin);
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *f = qobject_cast<Fenetre1 *>(w);
@@ -157,6 +158,53 @@ Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
                 return f;
     }
     return nullptr;
+}
+
+namespace {
+// A PDF file written as the account files are: a copy that a job killed
+// midway leaves beside it carries the mark the next write of that name
+// removes.
+class CopieDisque : public Impression::CopieFichier
+{
+public:
+    bool ouvre(const QString &chemin)
+    {
+        return Disque::prepare(chemin, m_remplacement, nullptr)
+               && m_fichier.open(m_remplacement.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+    }
+    QIODevice *appareil() override { return &m_fichier; }
+    bool metEnPlace() override
+    {
+        const bool ecrit = m_fichier.flush() && m_fichier.error() == QFileDevice::NoError;
+        m_fichier.close();
+        return ecrit && Disque::termine(m_remplacement, QByteArray(), nullptr);
+    }
+
+private:
+    Disque::Remplacement m_remplacement; // outlives the file on its descriptor
+    QFile m_fichier;
+};
+} // namespace
+
+void Fenetre1::installeImpression()
+{
+    // The printing layer knows no account window nor the disk's ways: it
+    // asks this guard before a printout replaces a file, and writes its
+    // files through the storage.
+    Impression::setSortieInterdite([](const QString &chemin) {
+        const QString nom = QFileInfo(chemin).fileName();
+        if (fenetreDuFichier(chemin))
+            return mEchange::ExportSurCompteOuvert().arg(nom);
+        if (Prefs::estFichierReglages(chemin))
+            return mEchange::ExportSurReglages().arg(nom);
+        return QString();
+    });
+    Impression::setFabriqueCopie([](const QString &chemin) -> std::unique_ptr<Impression::CopieFichier> {
+        auto copie = std::make_unique<CopieDisque>();
+        if (!copie->ouvre(chemin))
+            return nullptr;
+        return copie;
+    });
 }
 
 QString Fenetre1::choisitCheminSous()

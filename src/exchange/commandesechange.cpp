@@ -12,6 +12,7 @@
 #include "interaction.h"
 #include "mechange.h"
 #include "mmenu.h"
+#include "prefs.h"
 #include "typesfichiers.h"
 
 void installeEchange()
@@ -71,9 +72,14 @@ void FileExporter(Fenetre1 *fenetre)
     // a range written over it, or anything written over another window's
     // file, would lose the operations left out the next time it is read.
     const bool sauvegarde = FormatDuNom(chemin) == Format::Compte && plage.derniere >= 1;
+    // Nor is the settings file, which only the quit writes.
     if (const Fenetre1 *proprietaire = Fenetre1::fenetreDuFichier(chemin);
         proprietaire && !(proprietaire == fenetre && sauvegarde)) {
         AfficheErreur(mEchange::ExportSurCompteOuvert().arg(QFileInfo(chemin).fileName()), fenetre);
+        return;
+    }
+    if (Prefs::estFichierReglages(chemin)) {
+        AfficheErreur(mEchange::ExportSurReglages().arg(QFileInfo(chemin).fileName()), fenetre);
         return;
     }
     if (FormatDuNom(chemin) == Format::Compte) {

@@ -123,6 +123,35 @@ quint32 CouleurLigne(int rang, bool debit, bool credit, bool pointee)
 
 namespace {
 int delaiProgression = 500;
+
+class CopieSauvee : public CopieFichier
+{
+public:
+    explicit CopieSauvee(const QString &chemin) : fichier_(chemin) {}
+    bool ouvre() { return fichier_.open(QIODevice::WriteOnly); }
+    QIODevice *appareil() override { return &fichier_; }
+    bool metEnPlace() override { return fichier_.commit(); }
+
+private:
+    QSaveFile fichier_;
+};
+
+FabriqueCopie &fabriqueCopie()
+{
+    static FabriqueCopie fabrique = [](const QString &chemin) -> std::unique_ptr<CopieFichier> {
+        auto copie = std::make_unique<CopieSauvee>(chemin);
+        if (!copie->ouvre())
+            return nullptr;
+        return copie;
+    };
+    return fabrique;
+}
+} // namespace
+
+void setFabriqueCopie(FabriqueCopie fabrique)
+{
+    if (fabrique)
+        fabriqueCopie() = std::move(fabrique);
 }
 
 void setDelaiProgression(int ms) { delaiProgression = ms; }
@@ -192,14 +221,15 @@ Surface::Surface(QPagedPaintDevice *appareil)
     // A PDF file is written beside its name and takes it only when whole
     // (termine): a failed job must not destroy an earlier file of that name.
     auto *imprimante = dynamic_cast<QPrinter *>(appareil_);
+    gris_ = imprimante && imprimante->colorMode() == QPrinter::GrayScale;
     if (imprimante && imprimante->outputFormat() == QPrinter::PdfFormat) {
         const QString nom = imprimante->outputFileName();
         if (nom.isEmpty())
             return;
-        fichier_ = std::make_unique<QSaveFile>(nom);
-        if (!fichier_->open(QIODevice::WriteOnly))
+        fichier_ = fabriqueCopie()(nom);
+        if (!fichier_)
             return;
-        pdf_ = std::make_unique<QPdfWriter>(fichier_.get());
+        pdf_ = std::make_unique<QPdfWriter>(fichier_->appareil());
         pdf_->setResolution(imprimante->resolution());
         pdf_->setPageLayout(imprimante->pageLayout());
         pdf_->setPageRanges(imprimante->pageRanges());
@@ -255,11 +285,10 @@ bool Surface::termine()
         ok = peintre_->end() && ok;
     }
     if (fichier_) {
-        if (ok && fichier_->isOpen())
-            ok = fichier_->commit();
-        else
-            fichier_->cancelWriting();
         pdf_.reset();
+        // Every byte is in the copy: it takes the name now; dropped
+        // unfinished, it goes.
+        ok = ok && fichier_->metEnPlace();
         fichier_.reset();
     }
     reussi_ = ok;
@@ -383,17 +412,50 @@ double Surface::largeurMax(const std::function<QString(qint64)> &texte, qint64 n
     return max / echelleX_;
 }
 
-QString Surface::sansMeneursDebordants(const QString &texte, double largeur) const
+namespace {
+const QString kMeneurs = QStringLiteral(" .-_");
+
+// Leaders fill a column up to its edge ("Total . . . .", "Autres Codes
+// ----"): a leader row ends with a run of them. A text that merely ends with
+// a dot ("Operation Profes.") is none.
+bool estLigneDeMeneurs(const QString &t)
 {
-    // Leaders fill a column up to its edge ("Total . . . .", "Autres Codes
-    // ----"): only a text that ends with one can have them to cut.
-    static const QString kMeneurs = QStringLiteral(" .-_");
-    if (texte.isEmpty() || !kMeneurs.contains(texte.back()) || largeurTexte(texte) <= largeur)
+    static constexpr qsizetype kMeneursMin = 4;
+    qsizetype meneurs = 0;
+    while (meneurs < t.size() && meneurs < kMeneursMin && kMeneurs.contains(t.at(t.size() - 1 - meneurs)))
+        ++meneurs;
+    return meneurs >= kMeneursMin;
+}
+} // namespace
+
+QString Surface::texteDansLaPlace(const QString &texte, double largeur) const
+{
+    if (texte.isEmpty() || largeurTexte(texte) <= largeur)
         return texte;
+    // A leader row loses the leaders that run past.
     QString t = texte;
-    while (!t.isEmpty() && kMeneurs.contains(t.back()) && largeurTexte(t) > largeur)
-        t.chop(1);
-    return t;
+    if (estLigneDeMeneurs(t)) {
+        while (!t.isEmpty() && kMeneurs.contains(t.back()) && largeurTexte(t) > largeur)
+            t.chop(1);
+        if (largeurTexte(t) <= largeur)
+            return t;
+    }
+    // The longest run of whole characters that fits (a base character keeps
+    // its marks, a surrogate pair stays a pair).
+    const auto entier = [&t](qsizetype n) {
+        while (n > 0 && n < t.size() && (t.at(n).isLowSurrogate() || t.at(n).isMark()))
+            --n;
+        return n;
+    };
+    qsizetype bas = 0, haut = t.size();
+    while (bas < haut) {
+        const qsizetype milieu = (bas + haut + 1) / 2;
+        if (largeurTexte(t.left(entier(milieu))) <= largeur)
+            bas = milieu;
+        else
+            haut = milieu - 1;
+    }
+    return t.left(entier(bas));
 }
 
 QString Surface::texteAjuste(const QString &texte, double largeur) const
@@ -403,6 +465,14 @@ QString Surface::texteAjuste(const QString &texte, double largeur) const
 
 void Surface::setCouleur(quint32 rgb) { couleur_ = rgb & 0xFFFFFF; }
 
+QColor Surface::couleurPeinte(quint32 rgb) const
+{
+    if (!gris_)
+        return enCouleur(rgb);
+    const int g = qGray(canal(rgb, 16), canal(rgb, 8), canal(rgb, 0));
+    return QColor(g, g, g);
+}
+
 // The pen follows the colour and width lazily: a pen is made only when a
 // line or a text is drawn in another colour or width than the last one.
 void Surface::assurePlume()
@@ -411,7 +481,7 @@ void Surface::assurePlume()
         return;
     couleurPlume_ = couleur_;
     plumePeintre_ = plume_;
-    QPen stylo(enCouleur(couleur_));
+    QPen stylo(couleurPeinte(couleur_));
     stylo.setWidthF(versAppareilX(plume_));
     stylo.setCapStyle(Qt::SquareCap);
     peintre_->setPen(stylo);
@@ -442,7 +512,7 @@ void Surface::rectanglePlein(int x, int y, int largeur, int hauteur)
         return;
     peintre_->fillRect(QRectF(versAppareilX(x), versAppareilY(y), versAppareilX(largeur),
                               versAppareilY(hauteur)),
-                       enCouleur(couleur_));
+                       couleurPeinte(couleur_));
 }
 
 void Surface::polygone(const QPolygon &sommets, bool plein)
@@ -457,7 +527,7 @@ void Surface::polygone(const QPolygon &sommets, bool plein)
     peintre_->save();
     if (plein) {
         peintre_->setPen(Qt::NoPen);
-        peintre_->setBrush(enCouleur(couleur_));
+        peintre_->setBrush(couleurPeinte(couleur_));
     }
     peintre_->drawPolygon(p);
     peintre_->restore();
@@ -557,22 +627,10 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
         g.rectanglePlein(16, (l - 1) * TH + 4, largeur, TH);
         g.setCouleur(avant);
     }
-    g.setCouleur(kNoir);
-    int x = 15;
-    for (int c = 0; c < n; ++c) {
-        const int w = largeurs.at(c);
-        const QString t = cellule(c);
-        if (!t.isEmpty()) {
-            if (c < premiereADroite)
-                g.texte(x + 3, l * TH, g.sansMeneursDebordants(t, w - 5));
-            else
-                g.texte(EnPoints(x + w - g.largeurTexte(t) - 3), l * TH, t);
-        }
-        x += w;
-    }
+    TextesCellules(g, largeurs, n, premiereADroite, 3, l * TH, cellule);
     if (gLignesHorizontales || gLignesVerticales) {
         g.setCouleur(kGrisGrille);
-        x = 15;
+        int x = 15;
         if (gLignesVerticales)
             g.trait(15, haut, 15, bas);
         for (int c = 0; c < n; ++c) {
@@ -584,6 +642,44 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
                 g.trait(x, haut, x, bas);
         }
         g.setCouleur(kNoir);
+    }
+}
+
+QString TexteImprimable(const QString &texte)
+{
+    if (texte.size() <= kCaracteresImprimes)
+        return texte;
+    qsizetype n = kCaracteresImprimes;
+    if (texte.at(n).isLowSurrogate())
+        --n;
+    return texte.left(n);
+}
+
+void TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int premiereADroite,
+                    int retraitDroite, int baseline, const std::function<QString(int)> &cellule)
+{
+    const int n = qMin(nbColonnes, int(largeurs.size()));
+    QStringList textes;
+    textes.reserve(n);
+    for (int c = 0; c < n; ++c)
+        textes << TexteImprimable(cellule(c));
+    g.setCouleur(kNoir);
+    int x = 15;
+    for (int c = 0; c < n; ++c) {
+        const int w = largeurs.at(c);
+        const QString &t = textes.at(c);
+        if (!t.isEmpty() && c < premiereADroite) {
+            // 3 points before the text, 2 after: clear of the next cell's
+            // text and of the rule between them. Leaders fill their own
+            // column only.
+            qint64 place = w;
+            for (int k = c + 1; k < n && textes.at(k).isEmpty() && !estLigneDeMeneurs(t); ++k)
+                place += largeurs.at(k);
+            g.texte(x + 3, baseline, g.texteDansLaPlace(t, double(place) - 5));
+        } else if (!t.isEmpty()) {
+            g.texte(EnPoints(x + w - g.largeurTexte(t) - retraitDroite), baseline, t);
+        }
+        x += w;
     }
 }
 
@@ -619,9 +715,34 @@ int PagesDuTableau(const Surface &g, int premiereLigne, qint64 nbLignes)
     return int(qMin<qint64>(INT_MAX, 1 + (reste + parPage - 1) / parPage));
 }
 
+namespace {
+std::function<QString(const QString &)> &gardeSortie()
+{
+    static std::function<QString(const QString &)> garde;
+    return garde;
+}
+} // namespace
+
+void setSortieInterdite(std::function<QString(const QString &chemin)> garde) { gardeSortie() = std::move(garde); }
+
+QString refusDeSortie(const QString &chemin)
+{
+    return !chemin.isEmpty() && gardeSortie() ? gardeSortie()(chemin) : QString();
+}
+
 Fin ImprimeRapport(QPagedPaintDevice *appareil, const QString &titre, QWidget *parent,
                    const std::function<void(Surface &)> &rapport)
 {
+    // The print dialog lets any file be named, and asks only whether to
+    // replace it: an account's file replaced by its printout would be lost
+    // with nothing said.
+    if (auto *imprimante = dynamic_cast<QPrinter *>(appareil);
+        imprimante && imprimante->outputFormat() == QPrinter::PdfFormat) {
+        if (const QString refus = refusDeSortie(imprimante->outputFileName()); !refus.isEmpty()) {
+            AfficheErreur(refus, parent);
+            return Fin::Echouee;
+        }
+    }
     Fin fin = Fin::Faite;
     {
         Surface g(appareil);
@@ -644,7 +765,11 @@ QString pdfPropose(const QString &fichierCompte, const QString &titre)
     QString nom = titre;
     nom.remove(QLatin1String("[*]"));
     nom.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
+    QString propose = QDir(dossier).filePath(nom + QStringLiteral(".pdf"));
+    // An account named "releve.pdf" must not be offered as its own printout.
+    for (int n = 2; sortieInterdite(propose) && n < 1000; ++n)
+        propose = QDir(dossier).filePath(nom + QStringLiteral(" %1.pdf").arg(n));
+    return propose;
 }
 
 QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite)
@@ -655,7 +780,6 @@ QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double li
     // Leaders (dots, dashes) are meant to fill the column and stop at its
     // edge: no ellipsis when nothing but leaders is cut.
     qsizetype garde = coupe.endsWith(QChar(0x2026)) ? coupe.size() - 1 : coupe.size();
-    static const QString kMeneurs = QStringLiteral(" .-_");
     for (qsizetype i = garde; i < texte.size(); ++i)
         if (!kMeneurs.contains(texte.at(i)))
             return coupe;

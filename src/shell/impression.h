@@ -13,9 +13,10 @@
 // same (counters advance, widths are measured, pages break) but nothing of
 // them is drawn: every drawing call of the Surface checks the range itself.
 //
-// A PDF file is written under a temporary name in its own folder and takes
-// its name only once the job has ended well: a job that fails or is
-// cancelled leaves an earlier file of that name whole, and nothing else.
+// A PDF file is written as a new copy beside its name (setFabriqueCopie),
+// and takes the name only once the job has ended well: a job that fails or
+// is cancelled leaves an earlier file of that name whole, and nothing else.
+// A printer set to grey scale gets every colour as its grey.
 //
 // Typical report:
 //     QPrinter *p = ...;                          // the window's page set-up
@@ -34,6 +35,7 @@
 //         }
 //     });
 
+#include <QColor>
 #include <QFont>
 #include <QList>
 #include <QPageRanges>
@@ -48,7 +50,7 @@ class QPainter;
 class QPdfWriter;
 class QPolygon;
 class QPrinter;
-class QSaveFile;
+class QIODevice;
 class QWidget;
 
 namespace Impression {
@@ -88,6 +90,8 @@ quint32 Melange(quint32 fond, quint32 couleur);
 // even rows (rang counted from 1 in the list); gCouleurPointees mixed into
 // ticked rows; plain white whatever the row when gNePasImprimerCouleurs is on.
 quint32 CouleurLigne(int rang, bool debit, bool credit, bool pointee);
+
+class CopieFichier;
 
 // One print job on a printer (or a PDF writer), drawn in points.
 class Surface
@@ -145,9 +149,11 @@ public:
     // The widest of `textes` (points); 0 for none. Fixed-width faces are
     // measured by character, each character once.
     double largeurMax(const std::function<QString(qint64 i)> &texte, qint64 nb) const;
-    // The text without the leaders (blanks, dots, dashes) at its end that
-    // would run past `largeur` points; any other text whole.
-    QString sansMeneursDebordants(const QString &texte, double largeur) const;
+    // What of `texte` is printed in `largeur` points: the whole text when it
+    // fits; a leader row ("Total . . . .", "Autres Codes ----") loses the
+    // leaders that would run past; any other text keeps the whole characters
+    // that fit, without an ellipsis, so that the file's text is what is seen.
+    QString texteDansLaPlace(const QString &texte, double largeur) const;
     // The text cut with an ellipsis so that it fits in `largeur` points.
     QString texteAjuste(const QString &texte, double largeur) const;
     void setCouleur(quint32 rgb);
@@ -175,10 +181,11 @@ private:
     void assurePlume();
     double versAppareilX(double x) const { return x * echelleX_; }
     double versAppareilY(double y) const { return y * echelleY_; }
+    QColor couleurPeinte(quint32 rgb) const;
 
     QPagedPaintDevice *appareil_;     // the device asked for
     QPagedPaintDevice *dessin_;       // the device drawn on
-    std::unique_ptr<QSaveFile> fichier_;
+    std::unique_ptr<CopieFichier> fichier_; // the PDF file's new copy
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<Progression> progression_;
     QPainter *peintre_;
@@ -195,6 +202,7 @@ private:
     int hauteurTexte_ = 0;
     int plume_ = 1;
     quint32 couleur_ = kNoir;
+    bool gris_ = false;             // the printer asks for shades of grey
     bool feuilleCommencee_ = false; // a page in range has been drawn on the current sheet
     bool annule_ = false;
     bool termine_ = false;
@@ -203,6 +211,24 @@ private:
     quint32 couleurPlume_ = 0xFFFFFFFF; // the colour the painter's pen holds
     int plumePeintre_ = -1;             // the width the painter's pen holds
 };
+
+// A PDF file's new copy, beside its name: appareil() receives the bytes,
+// metEnPlace() gives the copy the name once the job has ended well (false
+// when it could not); dropped before, the copy goes and the earlier file
+// stays as it was.
+class CopieFichier
+{
+public:
+    virtual ~CopieFichier() = default;
+    virtual QIODevice *appareil() = 0;
+    virtual bool metEnPlace() = 0;
+};
+// Makes the copy of `chemin`, or nothing where the place refuses it.
+using FabriqueCopie = std::function<std::unique_ptr<CopieFichier>(const QString &chemin)>;
+// The windows install the program's own replacement of a file (whose
+// copies, left by a job killed midway, go at the next write of that name);
+// until then a copy is a QSaveFile.
+void setFabriqueCopie(FabriqueCopie fabrique);
 
 // How a job ended.
 enum class Fin { Faite, Annulee, Echouee };
@@ -218,8 +244,17 @@ int PagesDuTableau(const Surface &g, int premiereLigne, qint64 nbLignes);
 void setDelaiProgression(int ms);
 // The PDF file a report proposes when there is no printer: beside the
 // account `fichierCompte` (the home folder for an account never saved),
-// named after `titre` (a "/" in it would name a missing folder).
+// named after `titre` (a "/" in it would name a missing folder); never a
+// file sortieInterdite refuses ("titre 2.pdf", "titre 3.pdf"... then).
 QString pdfPropose(const QString &fichierCompte, const QString &titre);
+// The files no printout may replace (an open account's, the settings file):
+// the windows that know them install the guard, which gives the message
+// that refuses such a file (naming it), or nothing for any other file. A
+// report whose PDF file is refused shows that message, and nothing is
+// written.
+void setSortieInterdite(std::function<QString(const QString &chemin)> garde);
+QString refusDeSortie(const QString &chemin);
+inline bool sortieInterdite(const QString &chemin) { return !refusDeSortie(chemin).isEmpty(); }
 
 // ---- Pieces of the page scheme shared by the reports ---------------------------
 // Page header on line 1: the title in bold centred on its plain width, today's
@@ -235,14 +270,25 @@ void EnteteTableau(Surface &g, const QString &entetesTab, const QList<int> &larg
 bool SautDePageSiBesoin(Surface &g, const std::function<void()> &entetes);
 // One table line on line ligne from x = 15: for each of the first `nbColonnes`
 // columns, the background band (x + 1, (ligne - 1) * TH + 4, w x TH), then
-// the text in black: columns before `premiereADroite` left-aligned at x + 3,
-// the others right-aligned 3 points inside the cell; grey grid lines from
-// the settings (gLignesHorizontales under each cell, gLignesVerticales at
-// the left of the line and the right of each cell). Texts are never cut: a
-// long one runs on over its neighbour, whose band is painted before any
-// text of the line so that it cannot hide it. Adds 1 to ligne.
+// the texts (TextesCellules, right-aligned ones 3 points inside the cell);
+// grey grid lines from the settings (gLignesHorizontales under each cell,
+// gLignesVerticales at the left of the line and the right of each cell).
+// Adds 1 to ligne.
 void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint32 fond,
                    int premiereADroite, const std::function<QString(int colonne)> &cellule);
+// The texts of one table line, in black, on `baseline`, the first cell at
+// x = 15: columns before `premiereADroite` left-aligned at x + 3, the others
+// right-aligned `retraitDroite` points inside their cell, whole (their
+// columns are made wide enough). No text is printed over another: a left
+// text runs on over the following cells of the line while they are empty,
+// and is otherwise cut to its room (Surface::texteDansLaPlace). A cell's
+// text is read up to kCaracteresImprimes characters: no line holds more.
+void TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int premiereADroite,
+                    int retraitDroite, int baseline, const std::function<QString(int colonne)> &cellule);
+inline constexpr qsizetype kCaracteresImprimes = 400;
+// `texte` up to kCaracteresImprimes characters (never half a character):
+// a very long libellé is not laid out whole to print a line's worth of it.
+QString TexteImprimable(const QString &texte);
 
 // ---- Dialogs ----------------------------------------------------------------------
 // The print dialog for `imprimante` (not attached to any window); false when

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -10,6 +11,7 @@
 #include <QQueue>
 #include <QScreen>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 struct Etat {
@@ -144,6 +146,46 @@ QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &fil
     return dialogue.selectedFiles().value(0);
 }
 
+namespace {
+// The save dialog adds its default ending only to a name without any:
+// "releve.2026" would stay a file no writer knows. Where asked, a name that
+// does not end with one of the chosen type's endings gets the first of
+// them, before the dialog asks whether to replace a file of that name.
+class DialogueEnregistrement : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+    void completeLesFins(bool oui) { completeLesFins_ = oui; }
+
+    void accept() override
+    {
+        const QString chemin = selectedFiles().value(0);
+        if (completeLesFins_ && !chemin.isEmpty()) {
+            const QString filtre = selectedNameFilter();
+            const qsizetype debut = filtre.indexOf(QLatin1Char('('));
+            const qsizetype fin = filtre.lastIndexOf(QLatin1Char(')'));
+            const QStringList motifs = debut >= 0 && fin > debut
+                                           ? filtre.mid(debut + 1, fin - debut - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)
+                                           : QStringList();
+            QStringList fins;
+            for (const QString &motif : motifs)
+                if (motif.startsWith(QLatin1String("*.")) && motif.size() > 2)
+                    fins << motif.mid(1);
+            const QString nom = QFileInfo(chemin).fileName();
+            const bool connue = std::any_of(fins.cbegin(), fins.cend(), [&nom](const QString &f) {
+                return nom.size() > f.size() && nom.endsWith(f, Qt::CaseInsensitive);
+            });
+            if (!fins.isEmpty() && !connue && !QFileInfo(chemin).isDir())
+                selectFile(chemin + fins.first());
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    bool completeLesFins_ = false;
+};
+} // namespace
+
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre,
                             const QString &suffixe)
@@ -154,7 +196,8 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
     }
     // The dialog adds the extension itself, before it asks whether to
     // replace an existing file of that full name.
-    QFileDialog dialogue(parent, titre, nomPropose, filtre);
+    DialogueEnregistrement dialogue(parent, titre, nomPropose, filtre);
+    dialogue.completeLesFins(suffixe.isEmpty());
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
     if (!suffixe.isEmpty()) {

@@ -2,10 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFontInfo>
 #include <QItemSelectionModel>
 #include <QPainter>
 
 #include "routines.h"
+#include "texteaffiche.h"
 
 DelegueDecimalStat::DelegueDecimalStat(int decalage, QObject *parent)
     : QStyledItemDelegate(parent), m_decalage(decalage)
@@ -48,11 +50,40 @@ QRect DelegueDecimalStat::placeTexte(const QRect &cellule, const QFontMetrics &f
     return QRect(x, r.top(), largeur, r.height());
 }
 
+DelegueDecimalStat::Trace DelegueDecimalStat::trace(const QRect &cellule, const QFont &police, const QString &texte,
+                                                   int decalage)
+{
+    const int largeur = zoneTexte(cellule).width();
+    QFont f = police;
+    int avance = QFontMetrics(f).horizontalAdvance(texte);
+    if (avance > largeur && avance > 0) {
+        // Narrowed in proportion first, then step by step: glyph advances
+        // are rounded, so the proportion alone may leave a pixel too many.
+        const int etirement = police.stretch() > 0 ? police.stretch() : 100;
+        int e = qMax(1, int(qint64(etirement) * largeur / avance));
+        for (int essais = 0; essais < 40; ++essais) {
+            f.setStretch(e);
+            avance = QFontMetrics(f).horizontalAdvance(texte);
+            if (avance <= largeur || e == 1)
+                break;
+            e = qMax(1, e - 2);
+        }
+        // A face that does not narrow (a bitmap face) gets smaller instead.
+        for (int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize(); avance > largeur && px > 1;
+             --px) {
+            f.setPixelSize(px - 1);
+            avance = QFontMetrics(f).horizontalAdvance(texte);
+        }
+    }
+    return {f, placeTexte(cellule, QFontMetrics(f), texte, decalage)};
+}
+
 void DelegueDecimalStat::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                const QModelIndex &index) const
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
+    opt.text = TexteAffiche::borne(opt.text);
     const auto *vue = qobject_cast<const QAbstractItemView *>(opt.widget);
     // The view makes its first cell current as soon as it takes the focus;
     // until the user selects something, no cell may look as if he had.
@@ -78,13 +109,13 @@ void DelegueDecimalStat::paint(QPainter *painter, const QStyleOptionViewItem &op
     if (texte.trimmed().isEmpty())
         return;
 
-    const QFontMetrics fm(opt.font);
-    const QRect place = placeTexte(opt.rect, fm, texte, m_decalage);
+    const Trace t = trace(opt.rect, opt.font, texte, m_decalage);
+    const QRect place = t.place;
     const QRect r = zoneTexte(opt.rect);
     painter->save();
     const bool choisie = opt.state & QStyle::State_Selected;
     painter->setPen(opt.palette.color(choisie ? QPalette::HighlightedText : QPalette::Text));
-    painter->setFont(opt.font);
+    painter->setFont(t.police);
     painter->setClipRect(opt.rect);
     painter->drawText(QRect(place.x(), r.top(), r.right() + 1 - place.x(), r.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, texte);

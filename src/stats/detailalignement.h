@@ -3,7 +3,11 @@
 //
 // Amount columns: the texts stand on their decimal mark, a fixed distance
 // left of the column's right edge, so that amounts of any length line up. A
-// text without a mark stands as if the mark followed its last digit.
+// text without a mark stands as if the mark followed its last digit. A
+// figure too wide for its cell (the sums of a large account, amounts of old
+// files) is drawn in the list's face narrowed as far as needed, never cut.
+//
+// Every cell hands its painter a bounded text (TexteAffiche).
 //
 // Every column: no cell looks current (the style's focus frame) while
 // nothing is selected, and an optional fill per row (stripes) that selected
@@ -33,6 +37,13 @@ public:
     // until it fits, then held at the cell's left edge.
     static QRect placeTexte(const QRect &cellule, const QFontMetrics &fm, const QString &texte,
                             int decalage);
+    // How an amount is drawn in a cell: the face (the list's own, or that
+    // face narrowed until the text fits the cell) and the text's place.
+    struct Trace {
+        QFont police;
+        QRect place;
+    };
+    static Trace trace(const QRect &cellule, const QFont &police, const QString &texte, int decalage);
     // The part of a cell that amounts may use (the cell less its margins).
     static QRect zoneTexte(const QRect &cellule);
     // Where the text stands when its decimal mark is at its place, whether or

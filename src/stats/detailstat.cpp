@@ -23,6 +23,7 @@
 #include "mdialogs.h"
 #include "menu.h"
 #include "modeles.h"
+#include "polices.h"
 #include "reglages.h"
 #include "routines.h"
 #include "wstatresult.h"
@@ -40,22 +41,12 @@ const QString kPuce = QString(QChar(0x2022));
 constexpr int kLargeur = 747;
 constexpr int kHauteur = 297;
 
-// "Monaco" 12 on the desktop the window was drawn for. Here the fixed family
-// at 10 pixels, narrowed to 80% (the account list's face), keeps the widest
-// amount, "-99 999 999,99", whole on its decimal mark in the 11% debit,
-// credit and balance columns with the scroll bar shown; at 12 pixels full
-// width every amount from 100 000,00 up lost its last digits.
-QFont policeListe()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("Monaco"), QStringLiteral("DejaVu Sans Mono"),
-                   QStringLiteral("Liberation Mono"), QStringLiteral("Monospace")});
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPixelSize(10);
-    f.setStretch(80);
-    return f;
-}
+// "Monaco" 12 on the desktop the window was drawn for. Here the lists' fixed
+// face at 10 pixels, narrowed to 80% (the account list's size), keeps the
+// widest amount, "-99 999 999,99", whole on its decimal mark in the 11%
+// debit, credit and balance columns with the scroll bar shown; at 12 pixels
+// full width every amount from 100 000,00 up lost its last digits.
+QFont policeListe() { return policeFixe(10, 80); }
 
 // The seven headings. The stored heading text may hold them (a translation
 // does); its French default is one field only, which would head the tick
@@ -481,7 +472,12 @@ bool DetailStat::eventFilter(QObject *o, QEvent *e)
     return QMainWindow::eventFilter(o, e);
 }
 
-void DetailStat::compteFerme() { pCompte = nullptr; }
+void DetailStat::compteFerme()
+{
+    if (pCompte)
+        m_fichierCompte = pCompte->myFile;
+    pCompte = nullptr;
+}
 
 void DetailStat::Get(Fenetre1 *compte, qint32 premiere, qint32 derniere, const QString &categorie)
 {
@@ -489,6 +485,7 @@ void DetailStat::Get(Fenetre1 *compte, qint32 premiere, qint32 derniere, const Q
     if (m_fermeture)
         disconnect(m_fermeture);
     pCompte = compte;
+    m_fichierCompte = compte ? compte->myFile : QString();
     if (compte)
         m_fermeture = connect(compte, &Fenetre1::fermee, this, [this] { compteFerme(); });
     indexdebut = premiere;
@@ -594,8 +591,11 @@ void DetailStat::PrintSetup() { Impression::DemandeFormat(PageSetup()); }
 
 void DetailStat::Print()
 {
+    // The list holds all it prints: once its account window has closed, the
+    // print goes on, its file still proposed beside the account.
     if (!Impression::DemandeImpression(PageSetup(), nullptr,
-                                       Impression::pdfPropose(pCompte ? pCompte->myFile : QString(), windowTitle())))
+                                       Impression::pdfPropose(pCompte ? pCompte->myFile : m_fichierCompte,
+                                                              windowTitle())))
         return;
     imprimeSur(PageSetup());
 }
@@ -664,26 +664,16 @@ void DetailStat::PrintOperations(Impression::Surface &g)
         const quint32 fond = Impression::CouleurLigne(r + 1, d.debit != 0, d.credit != 0, false);
         const int haut = (ligne - 1) * TH + 4;
         const int bas = ligne * TH + 4;
-        // Bands, then texts, then rules: a text that runs on over the next
-        // cell stays visible, and no rule is hidden. White needs no band.
+        // Bands, then texts, then rules: no rule is hidden. White needs no band.
         // The cells' bands abut (each from x + 1, w wide): one rectangle.
         if (fond != Impression::kBlanc) {
             g.setCouleur(fond);
             g.rectanglePlein(16, haut, std::accumulate(l.begin(), l.end(), 0), TH);
         }
-        g.setCouleur(Impression::kNoir);
-        int x = 15;
-        for (int c = 0; c < ModeleDetail::kNbColonnes; ++c) {
-            const int w = l.value(c);
-            const QString t = m_modele->cellule(r, c);
-            if (c < 4)
-                g.texte(x + 3, ligne * TH, t);
-            else if (!t.isEmpty())
-                g.texte(Impression::EnPoints(x + w - g.largeurTexte(t)), ligne * TH, t);
-            x += w;
-        }
+        Impression::TextesCellules(g, l, ModeleDetail::kNbColonnes, 4, 0, ligne * TH,
+                                   [&](int c) { return m_modele->cellule(r, c); });
         g.trait(15, haut, 15, bas);
-        x = 15;
+        int x = 15;
         for (int c = 0; c < ModeleDetail::kNbColonnes; ++c) {
             x += l.value(c);
             g.trait(x, haut, x, bas);

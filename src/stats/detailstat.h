@@ -11,7 +11,8 @@
 // then a separator row and a total row; column 6 is the category's own
 // running balance from the top. The user sorts it by any column, saves the
 // account and prints the list. The window holds its account window through
-// a QPointer: once that window has closed, Save does nothing.
+// a QPointer: once that window has closed, Save does nothing and Print still
+// prints the list.
 #include <QAbstractTableModel>
 #include <QMainWindow>
 #include <QPointer>
@@ -159,6 +160,8 @@ private:
     QTableView *m_liste = nullptr;
     QPrinter *m_pageSetup = nullptr;
     QString m_entetes;
+    // The account's file, kept for the print once its window has closed.
+    QString m_fichierCompte;
     QMetaObject::Connection m_fermeture;
     std::array<int, ModeleDetail::kNbColonnes> m_directions{};
     int m_colonneTriee = -1;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "routines.h"
 
 TableStat::TableStat(const QString &entetesTab, int nbColonnes, QObject *parent)
     : QAbstractTableModel(parent), m_nbColonnes(nbColonnes)
@@ -26,7 +25,7 @@ QVariant TableStat::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_lignes.size())
         return {};
     if (role == Qt::DisplayRole)
-        return m_lignes.at(index.row()).c.value(index.column());
+        return cellule(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return index.column() == 0 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
     return {};
@@ -46,37 +45,53 @@ Qt::ItemFlags TableStat::flags(const QModelIndex &index) const
 
 QString TableStat::cellule(int row, int col) const
 {
-    if (row < 0 || row >= m_lignes.size())
+    if (row < 0 || row >= m_lignes.size() || col < 0 || col >= m_nbColonnes)
         return {};
-    return m_lignes.at(row).c.value(col);
+    if (col == 0)
+        return m_lignes.at(row).nom;
+    return Montant::deCentimes(centimes(row, col)).affichage(m_marques);
+}
+
+qint64 TableStat::centimes(int row, int col) const
+{
+    if (row < 0 || row >= m_lignes.size())
+        return 0;
+    const LigneStatistique &l = m_lignes.at(row);
+    switch (col) {
+    case 1:
+        return l.debit;
+    case 2:
+        return l.credit;
+    case 3:
+        return l.budget;
+    default:
+        return 0;
+    }
 }
 
 TableStat::Genre TableStat::genre(int row) const
 {
     if (row < 0 || row >= m_lignes.size())
         return Categorie;
-    return m_lignes.at(row).genre;
+    const LigneStatistique &l = m_lignes.at(row);
+    return l.total ? Total : l.autresCodes ? AutresCodes : Categorie;
 }
 
-void TableStat::remplace(const QList<QStringList> &lignes, const QList<Genre> &genres)
+void TableStat::remplace(const QList<LigneStatistique> &lignes)
 {
     beginResetModel();
-    m_lignes.clear();
-    m_lignes.reserve(lignes.size());
-    for (qsizetype i = 0; i < lignes.size(); ++i)
-        m_lignes.append({lignes.at(i), genres.value(i, Categorie)});
+    m_lignes = lignes;
+    m_marques = Marques::courantes();
     endResetModel();
 }
 
-void TableStat::vide() { remplace({}, {}); }
+void TableStat::vide() { remplace({}); }
 
 bool TableStat::CompareRows(int row1, int row2, int column, int &result) const
 {
     if (column != 1 && column != 2)
         return false;
-    const double v2 = CDblMontant(cellule(row2, column));
-    const double v1 = CDblMontant(cellule(row1, column));
-    result = v1 > v2 ? 1 : -1;
+    result = centimes(row1, column) > centimes(row2, column) ? 1 : -1;
     return true;
 }
 
@@ -89,17 +104,15 @@ void TableStat::trie(int column, int direction)
         return;
     std::vector<int> ordre(n);
     std::iota(ordre.begin(), ordre.end(), 0);
-    // Numbers are read once; the order is strict, so that equal values keep
-    // their order in either direction.
-    std::vector<double> valeurs;
-    if (column == 1 || column == 2) {
-        valeurs.resize(n);
-        for (int i = 0; i < n; ++i)
-            valeurs[i] = CDblMontant(cellule(i, column));
-    }
+    // The order is strict, so that equal values keep their order in either
+    // direction.
+    const bool nombres = column == 1 || column == 2;
     auto avant = [&](int a, int b) {
-        if (!valeurs.empty())
-            return m_direction > 0 ? valeurs[a] < valeurs[b] : valeurs[a] > valeurs[b];
+        if (nombres) {
+            const qint64 x = centimes(a, column);
+            const qint64 y = centimes(b, column);
+            return m_direction > 0 ? x < y : x > y;
+        }
         const int c = cellule(a, column).compare(cellule(b, column), Qt::CaseInsensitive);
         return m_direction > 0 ? c < 0 : c > 0;
     };
@@ -109,7 +122,7 @@ void TableStat::trie(int column, int direction)
     std::vector<int> nouvelle(n);
     for (int i = 0; i < n; ++i)
         nouvelle[ordre[i]] = i;
-    QList<Ligne> tries;
+    QList<LigneStatistique> tries;
     tries.reserve(n);
     for (int i : ordre)
         tries.append(m_lignes.at(i));

@@ -30,6 +30,7 @@
 #include "ressources.h"
 #include "routines.h"
 #include "tablestat.h"
+#include "texteaffiche.h"
 #include "zonestat.h"
 
 namespace {
@@ -369,24 +370,8 @@ void WStatResult::remplit(Fenetre1 *compte)
         return;
     TotalDebit = double(s.totalDebit) / 100.0;
     TotalCredit = double(s.totalCredit) / 100.0;
-
-    const QChar decimale = MarqueDecimale();
-    const QString groupe = MarqueGroupement();
-    auto montant = [&](qint64 c) { return FormatMontantCentimesAvec(c, decimale, groupe); };
-    QList<QStringList> lignes;
-    QList<TableStat::Genre> genres;
-    for (const LigneStatistique &l : s.categories) {
-        lignes.append({l.nom, montant(l.debit), montant(l.credit), montant(l.budget)});
-        genres.append(l.total ? TableStat::Total : l.autresCodes ? TableStat::AutresCodes : TableStat::Categorie);
-    }
-    m_categories->remplace(lignes, genres);
-    lignes.clear();
-    genres.clear();
-    for (const LigneStatistique &l : s.natures) {
-        lignes.append({l.nom, montant(l.debit), montant(l.credit)});
-        genres.append(TableStat::Categorie);
-    }
-    m_natures->remplace(lignes, genres);
+    m_categories->remplace(s.categories);
+    m_natures->remplace(s.natures);
 }
 
 // ---- Pie charts ------------------------------------------------------------------------------
@@ -427,10 +412,13 @@ void WStatResult::DrawGraph(DessinStat &g, int x, int y, int colonne, double tot
     double a = 0.0;
     const int n = m_categories->nbLignes();
     for (int r = 0; r < n; ++r) {
-        const QString nom = m_categories->cellule(r, 0);
-        const double v = CDblMontant(m_categories->cellule(r, colonne));
-        if (!(v > 0.0) || nom.startsWith(QStringLiteral("••")))
+        const qint64 centimes = m_categories->centimes(r, colonne);
+        if (centimes <= 0 || m_categories->genre(r) == TableStat::Total)
             continue;
+        const double v = double(centimes) / 100.0;
+        // The legend line holds a few dozen characters: a name of millions
+        // (a damaged settings file) is not laid out whole at every paint.
+        const QString nom = TexteAffiche::borne(m_categories->cellule(r, 0));
         const QColor couleur = QColor::fromHsvF(float(Teinte(i, gNbCategories)), 1.0f, 1.0f);
         const double part = v / total;
         const QString legende = FormatMasque(part, QStringLiteral("#00.0 %")) + QStringLiteral(" - ") + nom;
@@ -656,10 +644,9 @@ void WStatResult::ListResultat_DoubleClick()
     const int row = premiereSelection(m_listeCategories);
     if (row < 0)
         return;
-    const QString t = m_categories->cellule(row, 0);
-    if (t.compare(mDialogs::Total(), Qt::CaseInsensitive) == 0)
+    if (m_categories->genre(row) == TableStat::Total)
         return;
-    if (t.compare(mDialogs::AutresCodes(), Qt::CaseInsensitive) != 0 && estCategorie(t)) {
+    if (m_categories->genre(row) == TableStat::Categorie && estCategorie(m_categories->cellule(row, 0))) {
         Detail_Action();
         return;
     }

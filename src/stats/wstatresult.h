@@ -8,8 +8,8 @@
 //   w->Get(fenetre);   // computes the account for the stored period
 //   w->show();
 //
-// The computation itself is the ledger's (CalculeStatistiques); the window
-// shows its result as display-form texts. It holds its account window
+// The computation itself is the ledger's (CalculeStatistiques); the window's
+// tables keep its rows, sums in cents, and show them in display form. It holds its account window
 // through a QPointer: once that window has closed, Save, Print and Detail do
 // nothing.
 #include <QMainWindow>

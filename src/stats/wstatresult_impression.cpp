@@ -161,9 +161,7 @@ void WStatResult::PrintTable(Impression::Surface &g, const TableStat &t, bool ca
         });
         if (g.arrete())
             break;
-        const double debit = CDblMontant(t.cellule(r - 1, 1));
-        const double credit = CDblMontant(t.cellule(r - 1, 2));
-        const quint32 fond = Impression::CouleurLigne(r, debit != 0, credit != 0, false);
+        const quint32 fond = Impression::CouleurLigne(r, t.centimes(r - 1, 1) != 0, t.centimes(r - 1, 2) != 0, false);
         Impression::LigneCellules(g, l, nbColonnes, fond, 1,
                                   [&](int col) { return t.cellule(r - 1, col); });
     }

@@ -68,6 +68,13 @@ bool ecritTout(int fd, const char *octets, qint64 taille)
 
 } // namespace
 
+QString cheminResolu(const QString &chemin)
+{
+    const QFileInfo f(chemin);
+    const QString canonique = f.canonicalFilePath();
+    return canonique.isEmpty() ? f.absoluteFilePath() : canonique;
+}
+
 QString nomDeCopie(const QString &nom)
 {
     static constexpr char kSignes[] = "abcdefghijklmnopqrstuvwxyz0123456789";

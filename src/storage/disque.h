@@ -43,6 +43,11 @@ struct Remplacement
 bool prepare(const QString &chemin, Remplacement &r, QString *erreur);
 bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);
 
+// The file a path names, as every guard against replacing a file compares
+// them: links followed, "./" and ".." resolved; a file not there yet by its
+// absolute name.
+QString cheminResolu(const QString &chemin);
+
 // The name of a new copy of the file `nom` (a file name, no folder): nom,
 // then a mark no person would type, then eight letters or digits. Only
 // names of this shape are ever removed as leftovers. A name too long to

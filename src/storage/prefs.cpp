@@ -66,6 +66,15 @@ QString chemin()
     return !a.isEmpty() && QFileInfo::exists(a) ? a : cheminConfiguration();
 }
 
+bool estFichierReglages(const QString &fichier)
+{
+    const QString voulu = Disque::cheminResolu(fichier);
+    for (const QString &c : {cheminProgramme(), cheminConfiguration()})
+        if (!c.isEmpty() && Disque::cheminResolu(c) == voulu)
+            return true;
+    return false;
+}
+
 void LecturePrefs(const QByteArray &octets, const QRect &zone)
 {
     LecteurLignes in(octets);

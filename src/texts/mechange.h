@@ -3,13 +3,15 @@
 
 #include <QString>
 
-// Messages of the import and export commands: an export refused because it
-// would replace an open account's file, a line of an imported file that is
+// Messages of the import and export commands: an export or a printout
+// refused because it would replace an open account's file or the settings
+// file, a line of an imported file that is
 // no operation.
 // Each text is looked up afresh at every call (key "mEchange.<name>",
 // default in mechange.cpp); callers pass no language.
 namespace mEchange {
 QString ExportSurCompteOuvert(const QString &langue = QString());
+QString ExportSurReglages(const QString &langue = QString());
 QString LigneNonReconnue(const QString &langue = QString());
 // Every text of the module, in order: key, default, reader.
 std::span<const Textes::Constante> constantes();

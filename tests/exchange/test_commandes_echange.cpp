@@ -26,6 +26,7 @@
 #include "interaction.h"
 #include "mechange.h"
 #include "modeles.h"
+#include "prefs.h"
 #include "reglages.h"
 
 namespace {
@@ -38,6 +39,20 @@ QByteArray contenu(const QString &chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The settings file of this test's home, written (whatever it held), and a
+// link to it as `lien`.
+QString reglagesEtLien(const QString &lien)
+{
+    const QString reglages = Prefs::cheminConfiguration();
+    QDir().mkpath(QFileInfo(reglages).path());
+    QFile r(reglages);
+    if (r.open(QIODevice::WriteOnly))
+        r.write("310\n1\n");
+    r.close();
+    QFile::link(reglages, lien);
+    return reglages;
 }
 } // namespace
 
@@ -223,6 +238,8 @@ private slots:
         QTest::newRow("texte sur un compte nomme .txt") << "h.txt" << false << true;
         QTest::newRow("csv sur un compte par un lien") << "lien.csv" << true << true;
         QTest::newRow("selection ailleurs") << "c.tra" << true << false;
+        QTest::newRow("texte sur les reglages") << "@reglages" << false << true;
+        QTest::newRow("texte sur un lien vers les reglages") << "lienprefs.txt" << false << true;
     }
     void exportSurCompteOuvert()
     {
@@ -247,15 +264,18 @@ private slots:
         }
         QVERIFY(QFile::link(a, d.filePath("lien.tra")));
         QVERIFY(QFile::link(d.filePath("h.txt"), d.filePath("lien.csv")));
-        const QString cible = d.filePath(nom);
+        const QString reglages = reglagesEtLien(d.filePath("lienprefs.txt"));
+        const QString cible = nom == "@reglages" ? reglages : d.filePath(nom);
         const QByteArray avant = contenu(cible);
         if (selection)
             f->selectionneLignes({1, 4, 8});
         Interaction::pousseReponse(cible);
         f->_FileExporter_Action();
         if (refuse) {
+            const bool surReglages = nom == "@reglages" || nom.startsWith("lienprefs");
             QCOMPARE(Interaction::erreursAffichees(),
-                     QStringList{mEchange::ExportSurCompteOuvert().arg(QFileInfo(cible).fileName())});
+                     QStringList{(surReglages ? mEchange::ExportSurReglages() : mEchange::ExportSurCompteOuvert())
+                                     .arg(QFileInfo(cible).fileName())});
             QCOMPARE(contenu(cible), avant);
         } else {
             QCOMPARE(Interaction::erreursAffichees(), QStringList{});
@@ -265,21 +285,26 @@ private slots:
         }
         QCOMPARE(c()->ListOperation.nbLignes(), 20);
         qDeleteAll(autres);
+        QFile::remove(reglages);
     }
 
-    // A name typed without an ending gets the ending of the type chosen in
-    // the dialog.
+    // A name typed without one of the chosen type's endings gets the
+    // type's ending, even when it holds a dot of its own.
     void exportSansFin_data()
     {
         QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("fichier");
-        QTest::newRow("text/tab") << 1 << "essai.txt";
-        QTest::newRow("text/csv") << 2 << "essai.csv";
-        QTest::newRow("Document") << 0 << "essai.tra";
+        QTest::newRow("text/tab") << 1 << "essai" << "essai.txt";
+        QTest::newRow("text/csv") << 2 << "essai" << "essai.csv";
+        QTest::newRow("Document") << 0 << "essai" << "essai.tra";
+        QTest::newRow("point dans le nom") << 1 << "essai.2026" << "essai.2026.txt";
+        QTest::newRow("fin du type, majuscules") << 2 << "essai.CSV" << "essai.CSV";
     }
     void exportSansFin()
     {
         QFETCH(int, type);
+        QFETCH(QString, tape);
         QFETCH(QString, fichier);
         QTemporaryDir d;
         remplit(3);
@@ -292,7 +317,7 @@ private slots:
             vu = true;
             dialogue->selectNameFilter(dialogue->nameFilters().at(type));
             emit dialogue->filterSelected(dialogue->nameFilters().at(type));
-            dialogue->selectFile(d.filePath("essai"));
+            dialogue->selectFile(d.filePath(tape));
             QMetaObject::invokeMethod(dialogue, "accept");
         });
         f->_FileExporter_Action();
@@ -419,6 +444,72 @@ private slots:
         Interaction::pousseReponse(QStringLiteral("Annuler"));
         f->Print(1, 0);
         QCOMPARE(p->outputFileName(), QDir::home().filePath(QStringLiteral("Sans titre.pdf")));
+    }
+
+    // A printout never replaces the file of an open account (this window's,
+    // another's, through a link or a roundabout path) nor the settings file:
+    // it is refused with the export's message and nothing is written.
+    void impressionSurFichierProtege_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("son fichier") << "a.tra";
+        QTest::newRow("par un lien") << "lien.pdf";
+        QTest::newRow("par . et ..") << "./sous/../a.tra";
+        QTest::newRow("une autre fenetre") << "releve.pdf";
+        QTest::newRow("les reglages") << "@reglages";
+        QTest::newRow("un lien vers les reglages") << "lienprefs.pdf";
+    }
+    void impressionSurFichierProtege()
+    {
+        QFETCH(QString, nom);
+        QTemporaryDir d;
+        QVERIFY(QDir(d.path()).mkdir("sous"));
+        remplit(5);
+        QVERIFY(f->SaveOperation(d.filePath("a.tra"), 1, 5));
+        f->myFile = d.filePath("a.tra");
+        auto *autre = new Fenetre1;
+        autre->NewDoc();
+        autre->compte()->ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Autre"}});
+        QVERIFY(autre->SaveOperation(d.filePath("releve.pdf"), 1, 1));
+        autre->myFile = d.filePath("releve.pdf");
+        autre->compte()->bmodif = false;
+        QVERIFY(QFile::link(d.filePath("a.tra"), d.filePath("lien.pdf")));
+        const QString reglages = reglagesEtLien(d.filePath("lienprefs.pdf"));
+        const QString cible = nom == "@reglages" ? reglages : d.path() + QLatin1Char('/') + nom;
+        const QByteArray avant = contenu(cible);
+        QVERIFY(!avant.isEmpty());
+
+        QPrinter *p = f->PageSetup();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(cible);
+        Interaction::pousseReponse(QStringLiteral("Imprimer"));
+        f->Print(1, 5);
+        const bool surReglages = nom == "@reglages" || nom.startsWith("lienprefs");
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{(surReglages ? mEchange::ExportSurReglages() : mEchange::ExportSurCompteOuvert())
+                                 .arg(QFileInfo(cible).fileName())});
+        QCOMPARE(contenu(cible), avant);
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+        autre->close();
+        delete autre;
+        QFile::remove(reglages);
+    }
+
+    // An account whose file ends in ".pdf" is not offered as its printout.
+    void pdfProposeSurUnCompte()
+    {
+        QTemporaryDir d;
+        remplit(2);
+        const QString compte = d.filePath(QStringLiteral("releve.pdf"));
+        QVERIFY(f->SaveOperation(compte, 1, 2));
+        f->myFile = compte;
+        f->setWindowTitle(QStringLiteral("releve.pdf"));
+        QPrinter *p = f->PageSetup();
+        if (p->outputFormat() != QPrinter::PdfFormat || !p->outputFileName().isEmpty())
+            QSKIP("a printer is installed");
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        f->Print(1, 2);
+        QCOMPARE(p->outputFileName(), d.filePath(QStringLiteral("releve 2.pdf")));
     }
 
     void impressionListeVide()

@@ -185,12 +185,34 @@ private slots:
         }
     }
 
-    // A text wider than its column is printed whole and runs on over the
-    // next cell, whose band does not cover it; nothing is cut with "…".
+    // A left text wider than its cell runs on over the following cells of
+    // its line while they are empty; before a cell with a text it keeps the
+    // whole characters that fit its own cell, without "…", so that what the
+    // file holds as text is what is seen. A dot ending a name stays when
+    // there is room; a leader row fills its own column only, losing the
+    // leaders that do not fit.
+    void texteTropLong_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("voisin");
+        QTest::addColumn<bool>("deborde");
+        QTest::addColumn<bool>("entier");
+        QTest::newRow("voisin vide") << "MMMMMMMMMMMMMMMMMMMM" << "" << true << true;
+        QTest::newRow("voisin plein") << "MMMMMMMMMMMMMMMMMMMM" << "Court" << false << false;
+        QTest::newRow("point final, voisin vide") << "Operation Profes." << "" << true << true;
+        QTest::newRow("point final, voisin plein") << "Operation Profes." << "Court" << false << false;
+        QTest::newRow("meneurs, voisin plein") << "Total . . . . . . . . . . . . . ." << "Court" << false << false;
+        QTest::newRow("meneurs, voisin vide") << "Autres ------------------------" << "" << false << false;
+        QTest::newRow("long, voisin vide") << QString(300, QLatin1Char('x')) << "" << true << false;
+    }
     void texteTropLong()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-            QSKIP("pdftoppm is not installed");
+        QFETCH(QString, texte);
+        QFETCH(QString, voisin);
+        QFETCH(bool, deborde);
+        QFETCH(bool, entier);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("long.pdf"));
         QPrinter imprimante(QPrinter::HighResolution);
@@ -199,48 +221,57 @@ private slots:
         imprimante.setPageSize(QPageSize(QSizeF(300, 200), QPageSize::Point));
         imprimante.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Point);
         QList<int> l;
-        int th = 0;
+        double finPlace = 0;
         {
             Surface g(&imprimante);
             QVERIFY(g.estActive());
-            th = g.TH();
-            l = LargeursColonnes(QStringLiteral("60,1*"), 2, g.W());
+            l = LargeursColonnes(QStringLiteral("60,60,1*"), 3, g.W());
+            // The room of the first text, from the page's left edge.
+            finPlace = 10 + 15 + l.at(0) + (deborde ? l.at(1) + l.at(2) : 0);
             EntetePage(g, QStringLiteral("Essai"));
-            // A coloured band under both cells.
-            LigneCellules(g, l, 2, 0x2060C0, 2, [](int c) {
-                return c == 0 ? QStringLiteral("MMMMMMMMMMMMMMMMMMMM") : QStringLiteral("Court");
-            });
+            // A coloured band under the cells; the last cell right-aligned.
+            LigneCellules(g, l, 3, 0x2060C0, 2,
+                          [&](int c) { return c == 0 ? texte : c == 1 ? voisin : QString(); });
         }
-        const auto mots = motsDuPdf(chemin);
-        bool entier = false;
-        for (const MotPdf &m : mots) {
-            QVERIFY2(!m.texte.contains(QChar(0x2026)), qPrintable(m.texte));
-            entier = entier || m.texte == QStringLiteral("MMMMMMMMMMMMMMMMMMMM");
+        const LecturePdf lu = litPdf(chemin);
+        QVERIFY2(lu.superposes.isEmpty(), qPrintable(lu.superposes));
+        QVERIFY2(lu.ellipse.isEmpty(), qPrintable(lu.ellipse));
+        // The line's words before the neighbour's, as one text.
+        QString imprime;
+        double fin = 0;
+        for (const MotPdf &m : lu.mots)
+            if (m.yMin > 20 && m.texte != voisin) {
+                imprime += (imprime.isEmpty() ? QString() : QStringLiteral(" ")) + m.texte;
+                fin = qMax(fin, m.xMax);
+            }
+        if (!voisin.isEmpty())
+            QVERIFY(lu.textes.contains(voisin));
+        QVERIFY2(fin <= finPlace - 1.5, qPrintable(QStringLiteral("%1 > %2").arg(fin).arg(finPlace)));
+        if (entier) {
+            QCOMPARE(imprime, texte);
+        } else {
+            QVERIFY2(texte.startsWith(imprime) && imprime.size() < texte.size(), qPrintable(imprime));
+            // Cut at the room, not short of it: one more character would
+            // not fit (a leader row may stop a blank sooner).
+            QVERIFY2(fin > finPlace - 5 - 2 * 5.5, qPrintable(QStringLiteral("%1 < %2").arg(fin).arg(finPlace)));
         }
-        QVERIFY(entier);
-        // The part that runs into the second cell is drawn: dark pixels on
-        // the band between the cell's edge and the text's end (72 dpi, the
-        // printable area at 10 points).
-        QProcess rendu;
-        rendu.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
-                                                 QStringLiteral("-singlefile"), chemin, dossier.filePath(QStringLiteral("p"))});
-        QVERIFY(rendu.waitForFinished(30000));
-        const QImage page(dossier.filePath(QStringLiteral("p.png")));
-        QVERIFY(!page.isNull());
-        const int y0 = 10 + 3 * th - th + 4, y1 = 10 + 3 * th + 2;
-        int sombres = 0;
-        for (int x = 10 + 15 + l.at(0) + 3; x < 10 + 15 + l.at(0) + 40; ++x)
-            for (int y = y0; y < y1; ++y)
-                if (qGray(page.pixel(x, y)) < 40)
-                    ++sombres;
-        QVERIFY2(sombres > 20, qPrintable(QString::number(sombres)));
     }
 
-    // The whole list of an account on A4 portrait, dates over several years,
-    // amounts and balances up to 9 999 999,99 either way: every date and
-    // every amount is found whole, and no two texts stand over each other.
+    // The whole list of an account on A4, dates over several years, the
+    // default natures and categories, 77-character libellés, amounts and
+    // balances up to 9 999 999,99 either way, rows with a debit and a credit:
+    // every date and every amount is found whole, no two texts stand over
+    // each other, a category before an empty debit is whole and any other
+    // text shortened is the start of its own.
+    void listeA4Entiere_data()
+    {
+        QTest::addColumn<bool>("paysage");
+        QTest::newRow("portrait") << false;
+        QTest::newRow("paysage") << true;
+    }
     void listeA4Entiere()
     {
+        QFETCH(bool, paysage);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
         InitialiseReglages();
@@ -263,10 +294,15 @@ private slots:
             const QDate d = QDate(2019, 1, 15).addDays(i * 23);
             const QString m = i < 4 ? QStringLiteral("9999999,99") : montants.at((i / 2) % montants.size());
             const bool debit = i < 4 ? (i == 0 || i == 3) : i % 2 == 0;
-            const QString nature = i % 3 == 0 ? QStringLiteral("Virt. Auto") : QStringLiteral("Carte");
+            // A debit and a credit that cancel out leave the balances as they are.
+            const bool lesDeux = i >= 4 && i % 7 == 3;
+            const QString nature = i % 3 == 0 ? QStringLiteral("Virt. Auto") : gNatures.at(i % gNbNatures);
+            QString libelle = QStringLiteral("Libelle %1 ").arg(i);
+            if (i % 5 == 0)
+                libelle = (libelle + QStringLiteral("abcdefghijklmnopqrstuvwxyz").repeated(3)).left(77);
             lignes << QStringList{QStringLiteral(" "), d.toString(QStringLiteral("dd/MM/yyyy")), nature,
-                                  QStringLiteral("Libelle %1").arg(i), QStringLiteral("Maison"),
-                                  debit ? m : QString(), debit ? QString() : m};
+                                  libelle.trimmed(), gCategories.at((i / 2) % gNbCategories),
+                                  debit || lesDeux ? m : QString(), debit && !lesDeux ? QString() : m};
         }
         ModeleOperations &liste = f.compte()->ListOperation;
         liste.ajouteLignes(lignes);
@@ -278,32 +314,24 @@ private slots:
         p->setOutputFormat(QPrinter::PdfFormat);
         p->setOutputFileName(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
-        p->setPageOrientation(QPageLayout::Portrait);
+        p->setPageOrientation(paysage ? QPageLayout::Landscape : QPageLayout::Portrait);
         Interaction::pousseReponse(QStringLiteral("Imprimer"));
         f.Print(1, liste.nbLignes());
         QVERIFY(QFile::exists(pdf));
         if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF"));
 
-        const QList<MotPdf> mots = motsDuPdf(pdf);
-        QVERIFY(mots.size() > 500);
-        const QString dessus = motsSuperposes(mots);
-        QVERIFY2(dessus.isEmpty(), qPrintable(dessus));
-        // A grouping space may be as wide as any other: the words of a line
-        // no further apart than one space are one text too.
-        QSet<QString> trouves;
-        for (double ecart : {3.0, 5.7})
-            for (const MotPdf &t : textesDuPdf(mots, ecart)) {
-                QVERIFY2(!t.texte.contains(QChar(0x2026)), qPrintable(t.texte));
-                trouves.insert(t.texte);
-            }
+        const LecturePdf lu = litPdf(pdf);
+        QVERIFY(lu.mots.size() > 500);
+        QVERIFY2(lu.superposes.isEmpty(), qPrintable(lu.superposes));
+        QVERIFY2(lu.ellipse.isEmpty(), qPrintable(lu.ellipse));
+        const QSet<QString> &trouves = lu.textes;
         bool extremes[2] = {false, false};
         for (int r = 0; r < liste.nbLignes(); ++r)
             for (int c : {1, 5, 6, 7}) {
-                QString t = liste.cellule(r, c);
+                const QString t = sansEspacesFines(liste.cellule(r, c));
                 if (t.isEmpty())
                     continue;
-                t.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' '));
                 extremes[0] = extremes[0] || t == QStringLiteral("-9 999 999,99");
                 extremes[1] = extremes[1] || t == QStringLiteral("9 999 999,99");
                 QVERIFY2(trouves.contains(t), qPrintable(QStringLiteral("row %1 column %2: \"%3\" not whole")
@@ -311,6 +339,21 @@ private slots:
             }
         QVERIFY(extremes[0] && extremes[1]);
         QVERIFY(trouves.contains(QStringLiteral("Virt. Auto")));
+        // Before an empty debit a category runs on whole ("Operation
+        // Profes." with its dot); any libellé or category is at least the
+        // start of its own text.
+        for (int r = 0; r < liste.nbLignes(); ++r) {
+            const QString categorie = liste.cellule(r, 4);
+            if (liste.cellule(r, 5).isEmpty())
+                QVERIFY2(trouves.contains(categorie), qPrintable(categorie));
+            for (const QString &t : {liste.cellule(r, 3), categorie}) {
+                const auto debut = std::find_if(trouves.cbegin(), trouves.cend(), [&](const QString &d) {
+                    return d.size() >= qMin<qsizetype>(t.size(), 4) && t.startsWith(d);
+                });
+                QVERIFY2(debut != trouves.cend(), qPrintable(QStringLiteral("row %1: \"%2\"").arg(r + 1).arg(t)));
+            }
+        }
+        QVERIFY(trouves.contains(QStringLiteral("Operation Profes.")));
     }
 };
 

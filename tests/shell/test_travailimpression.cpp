@@ -3,11 +3,14 @@
 // window counts the pages, and each print dialog starts on all pages.
 #include <QApplication>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -16,8 +19,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "disque.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
+#include "fenetre1.h"
 #include "horloge.h"
 #include "impression.h"
 #include "interaction.h"
@@ -87,6 +92,8 @@ private slots:
         InitialiseReglages();
         InstalleReglagesParDefaut();
         Interaction::installeBip([] {});
+        // The PDF files written as the program writes them.
+        Fenetre1::installeImpression();
     }
 
     void init() { Interaction::videReponses(); }
@@ -112,6 +119,82 @@ private slots:
         QVERIFY(pdf.startsWith("%PDF") && pdf.trimmed().endsWith("%%EOF"));
         QCOMPARE(fichiers(dossier.path()), QStringList{QStringLiteral("liste.pdf")});
         QVERIFY(Interaction::erreursAffichees().isEmpty());
+    }
+
+    // A copy left beside the file by a job killed midway (where the system
+    // has no unnamed files) goes at the next print of that name; a person's
+    // own file beside it stays.
+    void resteDUnTravailTue()
+    {
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("liste.pdf"));
+        const QString reste = dossier.filePath(Disque::nomDeCopie(QStringLiteral("liste.pdf")));
+        ecrit(reste, "%PDF-1.4 cut short");
+        ecrit(chemin + QStringLiteral(".ancien"), kAncien);
+        {
+            QFile r(reste);
+            QVERIFY(r.open(QIODevice::ReadWrite));
+            QVERIFY(r.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        QPrinter p;
+        imprimanteVers(p, chemin);
+        QCOMPARE(imprimeLignes(&p, 20), Fin::Faite);
+        QCOMPARE(fichiers(dossier.path()), (QStringList{QStringLiteral("liste.pdf"), QStringLiteral("liste.pdf.ancien")}));
+        QVERIFY(contenu(chemin).trimmed().endsWith("%%EOF"));
+    }
+
+    // "Niveaux de gris" in the print dialog: every colour on paper is its
+    // grey; in colour the bands keep theirs.
+    void niveauxDeGris_data()
+    {
+        QTest::addColumn<bool>("gris");
+        QTest::newRow("couleur") << false;
+        QTest::newRow("niveaux de gris") << true;
+    }
+    void niveauxDeGris()
+    {
+        QFETCH(bool, gris);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+            QSKIP("pdftoppm is not installed");
+        const quint32 debit = gCouleurDebit, credit = gCouleurCredit;
+        gCouleurDebit = 0xFF6060;
+        gCouleurCredit = 0x60FF60;
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("gris.pdf"));
+        QPrinter p;
+        imprimanteVers(p, chemin);
+        p.setColorMode(gris ? QPrinter::GrayScale : QPrinter::Color);
+        const Fin fin = ImprimeRapport(&p, QStringLiteral("Essai"), nullptr, [](Surface &g) {
+            const QList<int> l = LargeursColonnes(QStringLiteral("1*,30%"), 2, g.W());
+            EntetePage(g, QStringLiteral("Essai"));
+            for (int r = 1; r <= 6; ++r)
+                LigneCellules(g, l, 2, CouleurLigne(r, r % 2 == 1, r % 2 == 0, false), 1,
+                              [](int c) { return c == 0 ? QStringLiteral("ligne") : QStringLiteral("1,00"); });
+            g.setCouleur(0x2060C0);
+            g.polygone(QPolygon({QPoint(100, 200), QPoint(200, 200), QPoint(150, 260)}), true);
+        });
+        gCouleurDebit = debit;
+        gCouleurCredit = credit;
+        QCOMPARE(fin, Fin::Faite);
+        QProcess rendu;
+        rendu.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), chemin, dossier.filePath(QStringLiteral("p"))});
+        QVERIFY(rendu.waitForFinished(30000));
+        const QImage page(dossier.filePath(QStringLiteral("p.png")));
+        QVERIFY(!page.isNull());
+        int colores = 0, teintes = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb c = page.pixel(x, y);
+                const int ecart = qMax(qMax(qRed(c), qGreen(c)), qBlue(c)) - qMin(qMin(qRed(c), qGreen(c)), qBlue(c));
+                colores += ecart > 24 ? 1 : 0;
+                teintes += qGray(c) < 250 ? 1 : 0;
+            }
+        QVERIFY(teintes > 500);
+        if (gris)
+            QCOMPARE(colores, 0);
+        else
+            QVERIFY(colores > 500);
     }
 
     // A file that cannot be made: the error is shown, nothing is created.

@@ -26,6 +26,8 @@
 #include "reglages.h"
 #include "routines.h"
 #include "tablestat.h"
+#include "texteaffiche.h"
+#include "textespeints.h"
 #include "wstatresult.h"
 
 namespace {
@@ -91,6 +93,19 @@ void periode(const char *debut, const char *fin)
     gStatJourFin = e[0];
     gStatMoisFin = e[1];
     gStatAnneeFin = e[2];
+}
+
+// An operation of the category Alimentation in March 2006.
+oLigne alimentation(const char *jour, const QString &debit)
+{
+    oLigne l;
+    l.jour = QString::fromLatin1(jour);
+    l.mois = QStringLiteral("03");
+    l.annee = QStringLiteral("2006");
+    l.nature = QStringLiteral("Carte");
+    l.code = QStringLiteral("Alimentation");
+    l.debit = debit;
+    return l;
 }
 
 } // namespace
@@ -420,13 +435,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         Compte *c = f->compte();
         for (int i = 0; i < 30; ++i) {
-            oLigne l;
-            l.jour = "10";
-            l.mois = "03";
-            l.annee = "2006";
-            l.nature = "Carte";
-            l.code = "Alimentation";
-            l.debit = FormatMontantCentimes(i % 2 ? 9999999999 : 75593932);
+            oLigne l = alimentation("10", FormatMontantCentimes(i % 2 ? 9999999999 : 75593932));
             c->EcritOperation(l);
         }
         DetailStat *w = DetailStat::instance();
@@ -457,6 +466,56 @@ private slots:
         QVERIFY(fm.horizontalAdvance(QStringLiteral("00/00/0000")) + 6 <= v->columnWidth(1));
         QVERIFY(QFontInfo(v->font()).fixedPitch());
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+
+    // Running balances and totals beyond the widest amount an entry gives
+    // (thirty debits of 99 999 999,99) are shown whole, narrowed as needed.
+    void soldesHorsLimites()
+    {
+        Compte *c = f->compte();
+        for (int i = 0; i < 30; ++i) {
+            oLigne l = alimentation("10", FormatMontantCentimes(9999999999));
+            c->EcritOperation(l);
+        }
+        DetailStat *w = DetailStat::instance();
+        w->Get(f, 1, c->ListOperation.nbLignes(), QStringLiteral("Alimentation"));
+        w->show();
+        QTableView *v = w->ListOpSel();
+        const int n = m()->nbLignes();
+        QCOMPARE(m()->cellule(n - 1, 4), FormatMontantCentimes(30 * qint64(9999999999) + 54400));
+        int larges = 0;
+        for (int r = 0; r < n; ++r) {
+            v->scrollTo(v->model()->index(r, 0));
+            for (int col = 4; col <= 6; ++col) {
+                const QRect cellule = v->visualRect(v->model()->index(r, col));
+                const QRect zone = DelegueDecimalStat::zoneTexte(cellule);
+                const QString t = m()->cellule(r, col);
+                const auto trace = DelegueDecimalStat::trace(cellule, v->font(), t, DetailStat::kDecalageMontants);
+                larges += QFontMetrics(v->font()).horizontalAdvance(t) > zone.width();
+                QVERIFY2(zone.contains(trace.place)
+                             && trace.place.width() == QFontMetrics(trace.police).horizontalAdvance(t),
+                         qPrintable(QStringLiteral("ligne %1, colonne %2 : \"%3\"").arg(r).arg(col).arg(t)));
+            }
+        }
+        QVERIFY(larges > 0);
+    }
+
+    // A libellé of a million letters (a damaged or hostile file): the list
+    // hands its painter only the start of it; the row keeps it whole.
+    void libelleTresLong()
+    {
+        oLigne l = alimentation("12", QStringLiteral("1,00"));
+        l.description = QString(1000000, QLatin1Char('y'));
+        f->compte()->EcritOperation(l);
+        OuvreDetail(f, 1, f->compte()->ListOperation.nbLignes(), QStringLiteral("Alimentation"));
+        bool entier = false;
+        for (int r = 0; r < m()->nbLignes(); ++r)
+            entier = entier || m()->cellule(r, 3).size() == 1000000;
+        QVERIFY(entier);
+        TextesPeints textes(d()->ListOpSel());
+        const qsizetype n = textes.peint();
+        QVERIFY(n > 0);
+        QVERIFY2(n <= TexteAffiche::kLongueurMax, qPrintable(QString::number(n)));
     }
 
     // Nothing looks selected until something is: given the focus, the list
@@ -533,6 +592,36 @@ private slots:
         QCOMPARE(m()->nbLignes(), 6);
         autre->compte()->bmodif = false;
         delete autre;
+    }
+
+    // The detail keeps every row it prints: once its account window has
+    // closed, "Imprimer..." stays on and prints the list as it was.
+    void imprimerApresFermetureDuCompte()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        f->myFile = dossier.filePath(QStringLiteral("ferme.tra"));
+        OuvreDetail(f, 1, 8, QStringLiteral("Alimentation"));
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(f.isNull());
+        d()->Event_EnableMenuItems();
+        QVERIFY(Menu::FilePrint()->isEnabled());
+        // The file proposed stays beside the account.
+        QPrinter *p = d()->PageSetup();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QString());
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        d()->Print();
+        QCOMPARE(p->outputFileName(), dossier.filePath(QStringLiteral("Alimentation.pdf")));
+        const QString pdf = dossier.filePath(QStringLiteral("sans-compte.pdf"));
+        p->setOutputFileName(pdf);
+        Interaction::pousseReponse(QStringLiteral("Imprimer"));
+        d()->_FilePrint_Action();
+        const QString t = pdfEnTexte(pdf);
+        for (const char *s : {"Alimentation", "Marche", "534,00", "544,00"})
+            QVERIFY2(t.contains(QString::fromUtf8(s)), qPrintable(QString::fromUtf8(s) + " missing in:\n" + t));
+        QVERIFY(Interaction::erreursAffichees().isEmpty());
     }
 
     // With no printer the detail is a PDF file proposed beside the account,

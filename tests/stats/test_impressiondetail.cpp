@@ -20,6 +20,7 @@
 #include "horloge.h"
 #include "impression.h"
 #include "interaction.h"
+#include "mechange.h"
 #include "pdf.h"
 #include "reglages.h"
 #include "tablestat.h"
@@ -50,11 +51,6 @@ void periode(const QDate &debut, const QDate &fin)
     gStatJourFin = QString::number(fin.day());
     gStatMoisFin = QString::number(fin.month());
     gStatAnneeFin = QString::number(fin.year());
-}
-
-QString sansEspacesFines(QString t)
-{
-    return t.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' '));
 }
 } // namespace
 
@@ -101,9 +97,10 @@ private slots:
         Interaction::videReponses();
     }
 
-    // Twenty years of a category with amounts up to 9 999 999,99: on A4
-    // portrait every date, amount, balance and both totals are found whole,
-    // "Virt. Auto" too, and no two texts stand over each other.
+    // Twenty years of a category with amounts up to 9 999 999,99 and some
+    // 77-character libellés: on A4 portrait every date, amount, balance and
+    // both totals are found whole, "Virt. Auto" too, and no two texts stand
+    // over each other.
     void figuresEntieres()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -117,9 +114,11 @@ private slots:
         for (int i = 0; i < 120; ++i) {
             const QString m = montants.at(i % montants.size());
             const bool debit = i % 2 == 0;
+            const QString libelle = i % 3 == 0 ? QStringLiteral("Achat %1 ").arg(i).leftJustified(77, QLatin1Char('w'))
+                                               : QStringLiteral("Achat");
             ecrit(f, debut.addDays(i * 61), QStringLiteral(" "),
                   i % 4 == 0 ? QStringLiteral("Virt. Auto") : QStringLiteral("Carte"), QStringLiteral("Alimentation"),
-                  debit ? m : QString(), debit ? QString() : m);
+                  debit ? m : QString(), debit ? QString() : m, libelle);
         }
         f->compte()->bmodif = false;
         periode(debut, QDate(2025, 12, 31));
@@ -137,18 +136,11 @@ private slots:
         d()->Print();
         if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF"));
-        const QList<MotPdf> mots = motsDuPdf(pdf);
-        QVERIFY(mots.size() > 300);
-        const QString dessus = motsSuperposes(mots);
-        QVERIFY2(dessus.isEmpty(), qPrintable(dessus));
-        // A grouping space may be as wide as any other: the words of a line
-        // no further apart than one space are one text too.
-        QSet<QString> trouves;
-        for (double ecart : {3.0, 5.7})
-            for (const MotPdf &t : textesDuPdf(mots, ecart)) {
-                QVERIFY2(!t.texte.contains(QChar(0x2026)), qPrintable(t.texte));
-                trouves.insert(t.texte);
-            }
+        const LecturePdf lu = litPdf(pdf);
+        QVERIFY(lu.mots.size() > 300);
+        QVERIFY2(lu.superposes.isEmpty(), qPrintable(lu.superposes));
+        QVERIFY2(lu.ellipse.isEmpty(), qPrintable(lu.ellipse));
+        const QSet<QString> &trouves = lu.textes;
         int longs = 0;
         for (int r = 0; r < m->nbLignes(); ++r)
             for (int c : {1, 2, 4, 5, 6}) {
@@ -194,13 +186,9 @@ private slots:
             w->Print(&p);
             if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
                 QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF") + QString::number(onglet));
-            const QList<MotPdf> mots = motsDuPdf(pdf);
-            const QString dessus = motsSuperposes(mots);
-            QVERIFY2(dessus.isEmpty(), qPrintable(dessus));
-            QSet<QString> trouves;
-            for (double ecart : {3.0, 5.7})
-                for (const MotPdf &m : textesDuPdf(mots, ecart))
-                    trouves.insert(m.texte);
+            const LecturePdf lu = litPdf(pdf);
+            QVERIFY2(lu.superposes.isEmpty(), qPrintable(lu.superposes));
+            const QSet<QString> &trouves = lu.textes;
             int grands = 0;
             for (int r = 0; r < t->nbLignes(); ++r)
                 for (int c = 1; c < t->columnCount(); ++c) {
@@ -216,21 +204,34 @@ private slots:
     }
 
     // The detail and the statistics report to a file that cannot be made
-    // show the file error, and leave nothing behind.
-    void fichierImpossible_data()
+    // show the file error, and leave nothing behind; onto the file of the
+    // account they come from they are refused with the export's message,
+    // and the file stays as it was.
+    void sortieRefusee_data()
     {
         QTest::addColumn<bool>("detail");
-        QTest::newRow("detail") << true;
-        QTest::newRow("statistiques") << false;
+        QTest::addColumn<bool>("surLeCompte");
+        QTest::newRow("detail, dossier absent") << true << false;
+        QTest::newRow("statistiques, dossier absent") << false << false;
+        QTest::newRow("detail, sur le compte") << true << true;
+        QTest::newRow("statistiques, sur le compte") << false << true;
     }
-    void fichierImpossible()
+    void sortieRefusee()
     {
         QFETCH(bool, detail);
+        QFETCH(bool, surLeCompte);
         ecrit(f, QDate(2006, 3, 1), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
               QStringLiteral("534,00"), QString());
+        const QString compte = dossier.filePath(QStringLiteral("compte.tra"));
+        QVERIFY(f->SaveOperation(compte, 1, 1));
+        f->myFile = compte;
         f->compte()->bmodif = false;
+        QFile lu(compte);
+        QVERIFY(lu.open(QIODevice::ReadOnly));
+        const QByteArray avant = lu.readAll();
+        lu.close();
         periode(QDate(2006, 3, 1), QDate(2006, 3, 31));
-        const QString pdf = dossier.filePath(QStringLiteral("absent/sortie.pdf"));
+        const QString pdf = surLeCompte ? compte : dossier.filePath(QStringLiteral("absent/sortie.pdf"));
         Interaction::pousseReponse(QStringLiteral("Imprimer"));
         if (detail) {
             OuvreDetail(f, 1, 1, QStringLiteral("Alimentation"));
@@ -246,8 +247,12 @@ private slots:
             p.setOutputFileName(pdf);
             w->Print(&p);
         }
-        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{surLeCompte ? mEchange::ExportSurCompteOuvert().arg(QStringLiteral("compte.tra"))
+                                         : Erreurs::erreur11()});
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
+        QVERIFY(lu.open(QIODevice::ReadOnly));
+        QCOMPARE(lu.readAll(), avant);
     }
 
     // The band of each row: the debit or credit colour, the stripe mixed

@@ -20,6 +20,8 @@
 #include "menu.h"
 #include "oligne.h"
 #include "reglages.h"
+#include "texteaffiche.h"
+#include "textespeints.h"
 #include "wbudget.h"
 
 namespace {
@@ -380,6 +382,19 @@ private slots:
     }
 
     // No zoom, even when the window manager offers it.
+    // A category of a million letters (a damaged settings file): the list
+    // hands its painter only the start of it.
+    void categorieTresLongue()
+    {
+        gCategories[3] = QString(1000000, QLatin1Char('z'));
+        ouvre();
+        QVERIFY(ligneDe(gCategories[3]) >= 0);
+        TextesPeints textes(w()->ListCategories());
+        const qsizetype n = textes.peint();
+        QVERIFY(n > 0);
+        QVERIFY2(n <= TexteAffiche::kLongueurMax, qPrintable(QString::number(n)));
+    }
+
     void pasDeZoom()
     {
         ouvre();

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 
 #include "compte.h"
 #include "detailalignement.h"
@@ -30,6 +31,8 @@
 #include "reglages.h"
 #include "routines.h"
 #include "tablestat.h"
+#include "texteaffiche.h"
+#include "textespeints.h"
 #include "wstatresult.h"
 
 namespace {
@@ -280,14 +283,18 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         calcule();
         QCOMPARE(w()->centralWidget()->size(), QSize(660, 505));
-        const QStringList montants{m(-9999999999), m(9999999999), m(-75593932), m(10000000), m(1)};
+        const QList<qint64> centimes{-9999999999, 9999999999, -75593932, 10000000, 1};
+        QStringList montants;
+        for (qint64 c : centimes)
+            montants << m(c);
         QCOMPARE(montants.first().size(), 14);
-        QList<QStringList> lignes;
-        for (int i = 0; i < 40; ++i)
-            lignes.append({QStringLiteral("Categorie %1").arg(i), montants.value(i % 5), montants.value(i % 5),
-                           montants.value(i % 5)});
-        cat()->remplace(lignes, {});
-        w()->tableNatures()->remplace(lignes, {});
+        QList<LigneStatistique> lignes;
+        for (int i = 0; i < 40; ++i) {
+            const qint64 c = centimes.value(i % 5);
+            lignes.append({QStringLiteral("Categorie %1").arg(i), c, c, c});
+        }
+        cat()->remplace(lignes);
+        w()->tableNatures()->remplace(lignes);
         for (QTableView *v : {w()->ListResultat(), w()->ListResultatType()}) {
             w()->TabPanel2()->setCurrentWidget(w()->TabPanel2()->widget(v == w()->ListResultat() ? 0 : 1));
             QTRY_VERIFY(v->verticalScrollBar()->isVisible());
@@ -326,6 +333,64 @@ private slots:
         QVERIFY(QFontInfo(w()->ListResultat()->font()).fixedPitch());
         capture("montants-larges");
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+
+    // Sums no amount column was drawn for (a large account's, an old file's
+    // amounts beyond the entry limits) are shown whole in every amount
+    // column, in the face narrowed as far as needed, never cut.
+    void montantsHorsLimites_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("comma") << "fr_FR";
+        QTest::newRow("point") << "en_US";
+    }
+    void montantsHorsLimites()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        calcule();
+        const qint64 max = std::numeric_limits<qint64>::max();
+        const QList<qint64> centimes{99999999999999, -99999999999999, 23884401492, max, -max};
+        QList<LigneStatistique> lignes;
+        for (qint64 c : centimes)
+            lignes.append({QStringLiteral("Categorie"), c, c, c});
+        cat()->remplace(lignes);
+        w()->tableNatures()->remplace(lignes);
+        QCOMPARE(cat()->cellule(0, 1), m(99999999999999));
+        for (QTableView *v : {w()->ListResultat(), w()->ListResultatType()}) {
+            w()->TabPanel2()->setCurrentWidget(w()->TabPanel2()->widget(v == w()->ListResultat() ? 0 : 1));
+            for (int col = 1; col < v->model()->columnCount(); ++col)
+                for (int r = 0; r < v->model()->rowCount(); ++r) {
+                    const QRect cellule = v->visualRect(v->model()->index(r, col));
+                    const QRect zone = DelegueDecimalStat::zoneTexte(cellule);
+                    const QString t = cat()->cellule(r, col);
+                    const auto trace = DelegueDecimalStat::trace(cellule, v->font(), t, WStatResult::kDecalageMontants);
+                    QVERIFY2(zone.contains(trace.place)
+                                 && trace.place.width() == QFontMetrics(trace.police).horizontalAdvance(t),
+                             qPrintable(QStringLiteral("%1, colonne %2 : \"%3\" en %4 px, place %5..%6")
+                                            .arg(v->objectName()).arg(col).arg(t).arg(trace.place.width())
+                                            .arg(zone.left()).arg(zone.right())));
+                    // Amounts that fit keep the list's own face.
+                    if (QFontMetrics(v->font()).horizontalAdvance(t) <= zone.width())
+                        QCOMPARE(trace.police, v->font());
+                }
+        }
+        w()->TabPanel2()->setCurrentIndex(0);
+        capture("montants-hors-limites");
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    }
+
+    // A category name of a million letters (a damaged settings file): the
+    // table hands its painter only the start of it.
+    void nomTresLong()
+    {
+        gCategories[0] = QString(1000000, QLatin1Char('x'));
+        calcule();
+        QCOMPARE(cat()->cellule(0, 0).size(), 1000000);
+        TextesPeints textes(w()->ListResultat());
+        const qsizetype n = textes.peint();
+        QVERIFY(n > 0);
+        QVERIFY2(n <= TexteAffiche::kLongueurMax, qPrintable(QString::number(n)));
     }
 
     void teintes_data()
@@ -493,7 +558,7 @@ private slots:
     void legendeFoncee()
     {
         calcule();
-        cat()->remplace({{"A", m(1000), "", ""}, {"B", m(1000), "", ""}, {"C", m(1000), "", ""}}, {});
+        cat()->remplace({{"A", 1000}, {"B", 1000}, {"C", 1000}});
         w()->TotalDebit = 30.0;
         const QColor pale = QColor::fromHsvF(float(WStatResult::Teinte(2, 3)), 1.0f, 1.0f);
         const QColor foncee = WStatResult::CouleurLegende(pale);
@@ -523,6 +588,47 @@ private slots:
         QCOMPARE(img.pixel(120 + int(60 * std::cos(a)), 140 + int(60 * std::sin(a))), pale.rgb());
     }
 
+    // The pie reads the rows' cents and kinds: a category whose name opens
+    // with "••" gets its slice, the total row none whatever its name.
+    void camembertParGenre()
+    {
+        calcule();
+        LigneStatistique total{QStringLiteral("Divers"), 1000};
+        total.total = true;
+        cat()->remplace({{QString::fromUtf8("••Epargne"), 500}, total, {QStringLiteral("Alimentation"), 500}});
+        w()->TotalDebit = 10.0;
+        QImage img(400, 300, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        {
+            QPainter g(&img);
+            w()->DrawGraphDebit(g, 120, 140);
+        }
+        const auto teinte = [&](double a) {
+            return teinteA(img, QPoint(120 + int(60 * std::cos(a)), 140 + int(60 * std::sin(a))));
+        };
+        QVERIFY(std::abs(teinte(0.5 * M_PI) - 0.0) < 0.01);
+        QVERIFY(std::abs(teinte(1.5 * M_PI) - WStatResult::Teinte(1, 3)) < 0.01);
+    }
+
+    // Sums a cent apart sort apart, however large.
+    void triEnCentimes()
+    {
+        calcule();
+        const qint64 max = std::numeric_limits<qint64>::max();
+        cat()->remplace({{"a", max, max}, {"b", max - 1, max - 1}, {"c", -max, -max}, {"d", 1 - max, 1 - max}});
+        for (int col : {1, 2}) {
+            cat()->trie(col, 1);
+            QCOMPARE(colonne(cat(), 0), (QStringList{"c", "d", "b", "a"}));
+            cat()->trie(col, -1);
+            QCOMPARE(colonne(cat(), 0), (QStringList{"a", "b", "d", "c"}));
+            int resultat = 0;
+            QVERIFY(cat()->CompareRows(1, 0, col, resultat));
+            QCOMPARE(resultat, -1);
+            QVERIFY(cat()->CompareRows(0, 1, col, resultat));
+            QCOMPARE(resultat, 1);
+        }
+    }
+
     void choixDuGraphique()
     {
         calcule();
@@ -548,7 +654,7 @@ private slots:
         QCOMPARE(colonne(cat(), 1), (QStringList{m(100000), m(53400), m(46600), "", ""}));
         QCOMPARE(colonne(cat(), 0).at(3), QStringLiteral("Logement"));
         // The budget column sorts as text.
-        cat()->remplace({{"a", "", "", "9,00"}, {"b", "", "", "10,00"}, {"c", "", "", "2,00"}}, {});
+        cat()->remplace({{"a", 0, 0, 900}, {"b", 0, 0, 1000}, {"c", 0, 0, 200}});
         w()->ListResultat_HeaderPressed(3);
         QCOMPARE(colonne(cat(), 3), (QStringList{"10,00", "2,00", "9,00"}));
         int resultat = 0;

@@ -101,3 +101,37 @@ inline QString motsSuperposes(const QList<MotPdf> &mots)
     }
     return {};
 }
+
+#include <QSet>
+
+// A figure's narrow or plain no-break grouping spaces as plain spaces, as
+// the PDF's text gives them back.
+inline QString sansEspacesFines(QString t)
+{
+    return t.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0xA0), QLatin1Char(' '));
+}
+
+// What a printed report's checks read from its PDF: its words, the first
+// pair of them printed over each other ("" when none), its texts (the words
+// of a line joined across a narrow gap, and across one as wide as a space,
+// since a grouping space may be either) and the first text holding an
+// ellipsis ("" when none).
+struct LecturePdf {
+    QList<MotPdf> mots;
+    QString superposes;
+    QSet<QString> textes;
+    QString ellipse;
+};
+inline LecturePdf litPdf(const QString &chemin)
+{
+    LecturePdf l;
+    l.mots = motsDuPdf(chemin);
+    l.superposes = motsSuperposes(l.mots);
+    for (double ecart : {3.0, 5.7})
+        for (const MotPdf &t : textesDuPdf(l.mots, ecart)) {
+            if (l.ellipse.isEmpty() && t.texte.contains(QChar(0x2026)))
+                l.ellipse = t.texte;
+            l.textes.insert(t.texte);
+        }
+    return l;
+}
