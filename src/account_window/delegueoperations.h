@@ -4,23 +4,23 @@
 
 #include "champsmontants.h"
 #include "fenetre1.h"
+#include "textecellule.h"
 
 #include <QPainter>
-#include <QStyledItemDelegate>
 
 // Draws the operation list's rows: background colours for unselected rows,
 // red text for rows ticked since the account was opened, amounts on the
 // right, and the grid lines of the settings.
-class DelegueOperations : public QStyledItemDelegate {
+class DelegueOperations : public DelegueCellule {
 public:
-    explicit DelegueOperations(Fenetre1 *f) : QStyledItemDelegate(f), m_f(f) {}
+    explicit DelegueOperations(Fenetre1 *f) : DelegueCellule(f), m_f(f) {}
     bool lignesH = false;
     bool lignesV = false;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *o, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::initStyleOption(o, index);
+        DelegueCellule::initStyleOption(o, index);
         const int row = index.row();
         if (!(o->state & QStyle::State_Selected)) {
             const int fond = m_f->ListOperation_CellBackgroundPaint(row);
@@ -47,7 +47,7 @@ protected:
             // file) is drawn in a narrower face rather than cut.
             montantEntierDansLaCellule(o, index.data().toString());
         }
-        QStyledItemDelegate::paint(p, o, index);
+        DelegueCellule::paint(p, o, index);
         if (lignesH || lignesV) {
             p->save();
             QPen pen(QColor(160, 160, 160));

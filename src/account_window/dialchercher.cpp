@@ -1,4 +1,5 @@
 #include "dialchercher.h"
+#include "placement.h"
 
 #include "compte.h"
 #include "fenetre1.h"
@@ -39,6 +40,7 @@ DialChercher::DialChercher(QWidget *parent) : QDialog(parent)
 {
     Layout();
     CreateControls();
+    Placement::garde(this);
 }
 
 void DialChercher::Layout()

@@ -4,6 +4,7 @@
 // saving, autosave, closing), fenetre1_commandes.cpp (commands, search,
 // buttons), fenetre1_menus.cpp (menus) and fenetre1_soldes.cpp (balances).
 #include "fenetre1.h"
+#include "placement.h"
 
 #include "champsmontants.h"
 #include "compte.h"
@@ -72,6 +73,7 @@ Fenetre1::Fenetre1(QWidget *parent)
       TicksFieldInit(m_compte->TicksFieldInit), bModifSoldeInit(m_compte->bModifSoldeInit)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    Placement::garde(this);
     static const bool impression = (installeImpression(), true);
     Q_UNUSED(impression);
     Layout();

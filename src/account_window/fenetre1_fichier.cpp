@@ -1,6 +1,7 @@
 // Fenetre1: reading and saving the account through storage, the autosave,
 // and closing the window.
 #include "fenetre1.h"
+#include "placement.h"
 
 #include "compte.h"
 #include "disque.h"
@@ -47,6 +48,8 @@ void Fenetre1::copieCompteVersFenetre()
     const int hMenu = hauteurMenu();
     setGeometry(m_compte->fenetreLeft, m_compte->fenetreTop, qMax(625, m_compte->fenetreWidth),
                 qMax(300, m_compte->fenetreHeight) + hMenu);
+    // The reading keeps the bounds near the screen; the frame goes wholly on it.
+    Placement::ramene(this);
     FieldSoldeInit()->setText(m_compte->FieldSoldeInit());
     FieldSoldeBanque()->setText(m_compte->FieldSoldeBanque());
 }

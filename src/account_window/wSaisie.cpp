@@ -4,6 +4,7 @@
 // loading an operation) and wSaisie_ecriture.cpp (OK and the month's
 // automatic operations).
 #include "wSaisie.h"
+#include "placement.h"
 
 #include "champsmontants.h"
 #include "compte.h"
@@ -79,6 +80,7 @@ void wSaisie::Layout()
                    | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     setFixedSize(422, 289);
     setAttribute(Qt::WA_DeleteOnClose);
+    Placement::garde(this);
 }
 
 void wSaisie::CreateControls() { _CreateControls0(); }

@@ -1,6 +1,7 @@
 // wSaisie: binding to an account window, loading an operation into the form,
 // the popups and the predefined libellés.
 #include "wSaisie.h"
+#include "placement.h"
 
 #include "compte.h"
 #include "fenetre1.h"
@@ -42,7 +43,11 @@ void wSaisie::Set(Fenetre1 *fenetre)
     if (!c)
         return;
     m_placement = true;
-    move(c->SaisieLeft, c->SaisieTop);
+    // A place kept from a larger screen is the nearest one on this screen:
+    // the window system's echo of it is then no move either.
+    const QPoint place = Placement::deplace(this, QPoint(c->SaisieLeft, c->SaisieTop));
+    c->SaisieLeft = place.x();
+    c->SaisieTop = place.y();
     m_placement = false;
 
     rafraichitListeLibelles();

@@ -1,4 +1,5 @@
 #include "capplication.h"
+#include "placement.h"
 
 #include "apropos.h"
 #include "compte.h"
@@ -47,6 +48,7 @@ public:
         setObjectName(QStringLiteral("FenetreMenu"));
         setWindowTitle(QStringLiteral("Tresoria"));
         setAttribute(Qt::WA_QuitOnClose, false);
+        Placement::garde(this);
         Menu::installe(this);
         auto *centre = new QWidget(this);
         auto *ligne = new QHBoxLayout(centre);

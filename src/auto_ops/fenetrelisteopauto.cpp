@@ -1,4 +1,5 @@
 #include "fenetrelisteopauto.h"
+#include "placement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 FenetreListeOpAuto::FenetreListeOpAuto(int nbColonnes, const QString &entetes, const QString &largeurs)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    Placement::garde(this);
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowMaximizeButtonHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint);
     setMinimumSize(494, 300);

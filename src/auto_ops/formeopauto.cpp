@@ -1,4 +1,5 @@
 #include "formeopauto.h"
+#include "placement.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -28,6 +29,7 @@ FormeOpAuto::FormeOpAuto()
                    | Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
     setFixedSize(415, 266);
     setModal(false);
+    Placement::garde(this);
 }
 
 void FormeOpAuto::policeDeLaForme(QWidget *w)

@@ -140,7 +140,7 @@ void DelegueMontant::paint(QPainter *painter, const QStyleOptionViewItem &option
     // The background still covers the whole cell.
     if (option.state & QStyle::State_Selected)
         painter->fillRect(option.rect, option.palette.highlight());
-    QStyledItemDelegate::paint(painter, o, index);
+    DelegueCellule::paint(painter, o, index);
 }
 
 namespace OpsAutoOutils {
@@ -171,6 +171,7 @@ void prepareListe(QTableView *vue, const QString &entetes, const QString &largeu
     vue->verticalHeader()->setDefaultSectionSize(QFontMetrics(police).height() + 4);
     if (auto *m = qobject_cast<ModeleOpAuto *>(vue->model()))
         m->setEntetes(entetes);
+    vue->setItemDelegate(new DelegueCellule(vue));
     vue->setItemDelegateForColumn(5, new DelegueMontant(vue));
     vue->setItemDelegateForColumn(6, new DelegueMontant(vue));
     new LargeursSuivies(vue, largeurs);

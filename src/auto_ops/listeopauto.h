@@ -3,7 +3,7 @@
 // rows (a model the user may reorder by dragging a row), the look of their
 // list, and the small lookups of the entry forms.
 #include <QPointer>
-#include <QStyledItemDelegate>
+#include "textecellule.h"
 
 #include "modeles.h"
 
@@ -41,10 +41,10 @@ signals:
 
 // Amounts drawn right-aligned, 20 pixels short of the column's right edge:
 // every amount has two decimals, so this lines them up on the decimal mark.
-class DelegueMontant : public QStyledItemDelegate
+class DelegueMontant : public DelegueCellule
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegueCellule::DelegueCellule;
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 };

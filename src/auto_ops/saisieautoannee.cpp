@@ -1,4 +1,5 @@
 #include "saisieautoannee.h"
+#include "placement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -90,7 +91,7 @@ SaisieAutoAnnee::SaisieAutoAnnee()
 
 void SaisieAutoAnnee::Event_Open()
 {
-    move(gSaisieAutoAnneeLeft, gSaisieAutoAnneeTop);
+    Placement::deplace(this, QPoint(gSaisieAutoAnneeLeft, gSaisieAutoAnneeTop));
     remplitMenus();
     m_ouverte = true;
 }

@@ -1,4 +1,5 @@
 #include "saisieautomois.h"
+#include "placement.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -80,7 +81,7 @@ void SaisieAutoMois::Get(WAutoMois *parent, int index, const oLigne &ligne)
     if (const Compte *c = parent ? parent->compte() : nullptr) {
         // Moving the form here is not the user moving it.
         m_placement = true;
-        move(c->SaisieAutoMensLeft, c->SaisieAutoMensTop);
+        Placement::deplace(this, QPoint(c->SaisieAutoMensLeft, c->SaisieAutoMensTop));
         m_placement = false;
     }
     m_pointage->setText(ligne.pointage);

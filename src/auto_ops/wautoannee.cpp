@@ -161,6 +161,9 @@ void WAutoAnnee::Boutonsaisie_Action()
     SaisieAutoAnnee *form = SaisieAutoAnnee::instance();
     form->show();
     form->Get(this, -1, r);
+    // In front and taking the keys, as the entry window comes.
+    form->raise();
+    form->activateWindow();
 }
 
 void WAutoAnnee::ModifOperation()
@@ -174,6 +177,8 @@ void WAutoAnnee::ModifOperation()
     SaisieAutoAnnee *form = SaisieAutoAnnee::instance();
     form->show();
     form->Get(this, i, r);
+    form->raise();
+    form->activateWindow();
 }
 
 void WAutoAnnee::SupOperations()

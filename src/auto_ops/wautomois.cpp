@@ -147,6 +147,9 @@ void WAutoMois::Boutonsaisie_Action()
     SaisieAutoMois *form = SaisieAutoMois::instance();
     form->show();
     form->Get(this, -1, r);
+    // In front and taking the keys, as the entry window comes.
+    form->raise();
+    form->activateWindow();
 }
 
 void WAutoMois::ModifOperation()
@@ -159,6 +162,8 @@ void WAutoMois::ModifOperation()
     SaisieAutoMois *form = SaisieAutoMois::instance();
     form->show();
     form->Get(this, row, r);
+    form->raise();
+    form->activateWindow();
 }
 
 void WAutoMois::SupOperations()

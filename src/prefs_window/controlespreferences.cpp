@@ -86,6 +86,7 @@ ListePreferences::ListePreferences(const QStringList &entetes, const QList<int> 
     header()->setSectionResizeMode(QHeaderView::Fixed);
     for (int i = 0; i < largeurs.size(); ++i)
         setColumnWidth(i, largeurs.at(i));
+    setItemDelegate(new DelegueCellule(this));
     // Rows take drops between them only: a row dropped on another must not
     // become its child.
     invisibleRootItem()->setFlags(invisibleRootItem()->flags() | Qt::ItemIsDropEnabled);
@@ -150,9 +151,15 @@ void ListePreferences::selectionneLignes(const QList<int> &rows)
     selectionModel()->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-void ListePreferences::remplace(const QList<QStringList> &lignes)
+void ListePreferences::deselectionne()
 {
     clearSelection();
+    selectionModel()->clearCurrentIndex();
+}
+
+void ListePreferences::remplace(const QList<QStringList> &lignes)
+{
+    deselectionne();
     clear();
     for (const QStringList &l : lignes)
         ajouteLigne(l);

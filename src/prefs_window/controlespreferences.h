@@ -3,7 +3,7 @@
 // a tab panel whose pages sit at known places in the window, the editable
 // lists, the colour squares, the amount cells aligned on the decimal mark and
 // the colour picker behind the squares.
-#include <QStyledItemDelegate>
+#include "textecellule.h"
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -54,6 +54,9 @@ public:
     QStringList colonne0() const;
     QList<int> lignesSelectionnees() const; // ascending
     void selectionneLignes(const QList<int> &rows);
+    // No row selected, and none current either: the current row's frame
+    // would still point at the row just left.
+    void deselectionne();
     // Replaces every row (no row selected afterwards).
     void remplace(const QList<QStringList> &lignes);
 };
@@ -81,10 +84,10 @@ private:
 
 // Draws amount cells so that their decimal marks line up, 20 points in from
 // the cell's right edge (a cell without a mark ends there).
-class DelegueDecimal : public QStyledItemDelegate
+class DelegueDecimal : public DelegueCellule
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using DelegueCellule::DelegueCellule;
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 

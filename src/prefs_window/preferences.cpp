@@ -1,4 +1,5 @@
 #include "preferences.h"
+#include "placement.h"
 
 #include "controlespreferences.h"
 #include "erreurs.h"
@@ -124,6 +125,7 @@ Preferences::Preferences()
 {
     setObjectName(QStringLiteral("Preferences"));
     setAttribute(Qt::WA_DeleteOnClose);
+    Placement::garde(this);
     setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(mDialogs::efPreferences());
     m_contenu = new QWidget(this);
@@ -459,7 +461,7 @@ void Preferences::Event_Open()
     // The window's own area lies inside its frame: the title bar must stay on
     // the screen above it, and OK and Annuler at its bottom.
     if (!zone.isNull()) {
-        const QMargins cadre = margesDuCadre();
+        const QMargins cadre = Placement::margesDuCadre(this);
         zone = zone.marginsRemoved(QMargins(0, cadre.top(), 0, cadre.bottom()));
         // A height stored on a taller screen would put OK out of reach; the
         // designed height stays the least, whatever the screen.
@@ -469,23 +471,6 @@ void Preferences::Event_Open()
     }
     const QRect r = cadreOuverture(gPrefsTop, gPrefsLeft, kLargeur, hauteur() + barre, 0, zone);
     setGeometry(r);
-}
-
-QMargins Preferences::margesDuCadre() const
-{
-    // The window manager frames the window only once it is shown: another
-    // window of the program already framed tells how thick the frame is.
-    for (const QWidget *w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isVisible() || !w->isWindow())
-            continue;
-        const QRect dedans = w->geometry();
-        const QRect cadre = w->frameGeometry();
-        if (cadre.top() < dedans.top())
-            return QMargins(dedans.left() - cadre.left(), dedans.top() - cadre.top(),
-                            cadre.right() - dedans.right(), cadre.bottom() - dedans.bottom());
-    }
-    // None yet: the style's title bar stands for it.
-    return QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0);
 }
 
 void Preferences::Event_Close() { memoriseCadre(); }
@@ -634,7 +619,7 @@ void Preferences::nouveauSimple(ListePreferences *liste, QLineEdit *edit)
     liste->ajouteLigne({EditionReglages::texteDeListe(edit->text())});
     // The row picked before no longer shows in the emptied field: left
     // selected, Modify would write that empty field into it.
-    liste->clearSelection();
+    liste->deselectionne();
     edit->clear();
 }
 
@@ -648,7 +633,7 @@ void Preferences::ButCatModif_Action()
         return;
     m_listCategories->setCellule(sel.first(), 0, EditionReglages::texteDeListe(m_editCategories->text()));
     m_editCategories->clear();
-    m_listCategories->clearSelection();
+    m_listCategories->deselectionne();
 }
 
 void Preferences::ButTypeModif_Action()
@@ -663,7 +648,7 @@ void Preferences::ButTypeModif_Action()
     }
     m_listTypes->setCellule(r, 0, EditionReglages::texteDeListe(m_editTypes->text()));
     m_editTypes->clear();
-    m_listTypes->clearSelection();
+    m_listTypes->deselectionne();
 }
 
 void Preferences::supprimeLignes(ListePreferences *liste, const QList<QStringList> &gardees)
@@ -784,7 +769,7 @@ void Preferences::ButLibNew_Action()
         return;
     m_listLibelles->ajouteLigne(ligneModeleEditee());
     // As for the natures: Modify must not blank the template picked before.
-    m_listLibelles->clearSelection();
+    m_listLibelles->deselectionne();
     m_editLibelles->clear();
     m_editDebit->clear();
     m_editCredit->clear();
@@ -806,7 +791,7 @@ void Preferences::ButLibModif_Action()
     m_editCredit->clear();
     m_menuCategories->setCurrentIndex(-1);
     m_menuTypes->setCurrentIndex(-1);
-    m_listLibelles->clearSelection();
+    m_listLibelles->deselectionne();
 }
 
 void Preferences::ButLibDel_Action()

@@ -151,7 +151,6 @@ private:
     bool choisitCouleur(RectangleCouleur *rect, quint32 &reglage, const QString &invite);
     EditionReglages::Edition editionAffichee() const;
     void memoriseCadre();
-    QMargins margesDuCadre() const;
     void redessineFenetres();
 
     QWidget *m_contenu = nullptr;

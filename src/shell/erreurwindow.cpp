@@ -1,4 +1,5 @@
 #include "erreurwindow.h"
+#include "placement.h"
 #include "interaction.h"
 #include "ressources.h"
 #include "routines_textes.h"
@@ -35,7 +36,7 @@ void AfficheErreur(const QString &message, QWidget *parent)
     w->setWindowModality(fenetre ? Qt::WindowModal : Qt::ApplicationModal);
     if (fenetre) {
         const QRect r = fenetre->frameGeometry();
-        w->move(r.x() + (r.width() - w->width()) / 2, r.y() + 30);
+        Placement::deplace(w, QPoint(r.x() + (r.width() - w->width()) / 2, r.y() + 30));
     }
     w->show();
     w->raise();

@@ -1,4 +1,5 @@
 #include "detailstat.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -372,6 +373,7 @@ DetailStat::DetailStat()
     Layout();
     CreateControls();
     AddMenuHandlers();
+    Placement::garde(this);
 }
 
 DetailStat::~DetailStat() { delete m_pageSetup; }

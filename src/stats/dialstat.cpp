@@ -1,4 +1,5 @@
 #include "dialstat.h"
+#include "placement.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -171,7 +172,7 @@ void DialStat::ShowWithin(QWidget *fenetre)
     setWindowModality(w ? Qt::WindowModal : Qt::ApplicationModal);
     if (w) {
         const QRect r = w->frameGeometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + 30);
+        Placement::deplace(this, QPoint(r.x() + (r.width() - width()) / 2, r.y() + 30));
     }
     show();
     raise();

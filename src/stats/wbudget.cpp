@@ -1,4 +1,5 @@
 #include "wbudget.h"
+#include "placement.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -119,6 +120,7 @@ WBudget *WBudget::existante() { return unique().data(); }
 
 WBudget::WBudget()
 {
+    Placement::garde(this);
     Layout();
     CreateControls();
     AddMenuHandlers();

@@ -1,4 +1,5 @@
 #include "wstatresult.h"
+#include "placement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,6 +124,7 @@ WStatResult::WStatResult()
 {
     setObjectName(QStringLiteral("WStatResult"));
     setAttribute(Qt::WA_DeleteOnClose);
+    Placement::garde(this);
     Layout();
     CreateControls();
     Menu::installe(this);

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -168,6 +170,49 @@ private slots:
             delete d;
         if (ErreurWindow::existe())
             ErreurWindow::instance()->hide();
+    }
+
+    // A libellé of millions of letters: stored whole, laid out only as far
+    // as a cell can show it, the list repainted at once.
+    void libelleTresLong()
+    {
+        const QString long_(3000000, QLatin1Char('m'));
+        oLigne o = operation(QStringLiteral("03/01/2024"), long_, QStringLiteral("1,00"));
+        c()->EcritOperation(o);
+        QCOMPARE(cell(0, ModeleOperations::ColDescription).size(), long_.size());
+        const QModelIndex i = liste()->model()->index(0, ModeleOperations::ColDescription);
+        QStyleOptionViewItem opt;
+        opt.initFrom(liste());
+        QVERIFY(liste()->itemDelegateForIndex(i)->sizeHint(opt, i).width() < 20000);
+        QElapsedTimer t;
+        t.start();
+        liste()->viewport()->grab();
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // Bounds that would put the window partly off the screen are brought
+    // onto it when it is shown; bounds that fit are kept.
+    void ouvertSurLEcran_data()
+    {
+        QTest::addColumn<QPoint>("decalage"); // from the available area's bottom right
+        QTest::newRow("en bas") << QPoint(-800, -100);
+        QTest::newRow("a droite") << QPoint(-200, -400);
+        QTest::newRow("dans l'ecran") << QPoint(-760, -330);
+    }
+
+    void ouvertSurLEcran()
+    {
+        QFETCH(QPoint, decalage);
+        const QRect zone = f->screen()->availableGeometry();
+        f->hide();
+        const QRect voulu(zone.bottomRight() + QPoint(1, 1) + decalage, QSize(747, 308));
+        f->setGeometry(voulu);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QVERIFY2(zone.contains(f->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+            .arg(f->x()).arg(f->y()).arg(f->width()).arg(f->height())));
+        if (zone.contains(voulu))
+            QCOMPARE(f->geometry().topLeft(), voulu.topLeft());
     }
 
     // ---- Layout ------------------------------------------------------------------
@@ -1285,8 +1330,11 @@ private slots:
         Fenetre1::services().questionOpAutos = nullptr;
         QVERIFY(demandee);
         QCOMPARE(titre, QStringLiteral("placee.tra"));
-        QCOMPARE(place, QPoint(g->compte()->fenetreLeft, g->compte()->fenetreTop));
+        // Its own place, as far as the screen holds the whole window.
+        QCOMPARE(place.y(), g->compte()->fenetreTop);
+        QVERIFY(qAbs(place.x() - g->compte()->fenetreLeft) <= 10);
         QCOMPARE(place, g->geometry().topLeft());
+        QVERIFY(g->screen()->availableGeometry().contains(g->frameGeometry()));
         g->compte()->bmodif = false;
         delete g;
     }

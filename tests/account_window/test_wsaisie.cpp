@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QScreen>
 #include <QtTest>
 
 #include "champs.h"
@@ -1021,7 +1022,14 @@ private slots:
 
     void deplacerEtFermer()
     {
-        QCOMPARE(s->pos(), QPoint(650, 50));
+        // A new account's place, 650 from the left, is kept as far as the
+        // screen allows: the whole window stays on it.
+        const QRect zone = s->screen()->availableGeometry();
+        QVERIFY(zone.contains(s->frameGeometry()));
+        if (650 + s->frameGeometry().width() <= zone.right() + 1)
+            QCOMPARE(s->pos(), QPoint(650, 50));
+        QCOMPARE(s->y(), 50);
+        QCOMPARE(QPoint(c()->SaisieLeft, c()->SaisieTop), s->pos());
         QVERIFY(!c()->bmodif); // placing the window is no move
         s->move(300, 200);
         QTRY_VERIFY(c()->bmodif);

@@ -280,6 +280,59 @@ private slots:
         QCOMPARE(a->centralWidget()->size(), QSize(745, 342));
     }
 
+    // "Saisie" and "Modif." bring the form in front with the cursor in its
+    // first field, the second time as well (the form is already shown then).
+    // The list lays out no more of a libellé than a cell can show.
+    void formesPrennentLeClavier_data()
+    {
+        QTest::addColumn<bool>("annuelle");
+        QTest::addColumn<bool>("modif");
+        QTest::newRow("mensuelle, Saisie") << false << false;
+        QTest::newRow("mensuelle, Modif.") << false << true;
+        QTest::newRow("annuelle, Saisie") << true << false;
+        QTest::newRow("annuelle, Modif.") << true << true;
+    }
+
+    void formesPrennentLeClavier()
+    {
+        QFETCH(bool, annuelle);
+        QFETCH(bool, modif);
+        Compte c;
+        const QString long_(2000000, QLatin1Char('m'));
+        if (annuelle)
+            ajouteAnnuelle(c, QStringLiteral("5"), QStringLiteral("0612"), long_);
+        else
+            ajouteMensuelle(c, QStringLiteral("05"), long_);
+        FenetreListeOpAuto *w = annuelle ? static_cast<FenetreListeOpAuto *>(WAutoAnnee::instance())
+                                         : WAutoMois::instance();
+        w->show();
+        w->lieCompte(&c);
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+
+        for (int fois = 0; fois < 2; ++fois) {
+            w->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), w);
+            w->setListIndex(0);
+            if (modif)
+                w->ButtonModif_Action();
+            else
+                w->Boutonsaisie_Action();
+            FormeOpAuto *f = annuelle ? static_cast<FormeOpAuto *>(SaisieAutoAnnee::existante())
+                                      : SaisieAutoMois::existante();
+            QVERIFY(f && f->isVisible());
+            QTRY_COMPARE(QApplication::activeWindow(), f);
+            QCOMPARE(QApplication::focusWidget(), f->FieldJour());
+        }
+
+        const QModelIndex i = w->ListOperation()->model()->index(0, 3);
+        QCOMPARE(i.data().toString().size(), long_.size());
+        QStyleOptionViewItem o;
+        o.initFrom(w->ListOperation());
+        QVERIFY(w->ListOperation()->itemDelegateForIndex(i)->sizeHint(o, i).width() < 20000);
+        c.bmodif = false;
+        w->close();
+    }
+
     // --- Monthly form -------------------------------------------------------------------
     void formeMensuelleNouvelle()
     {

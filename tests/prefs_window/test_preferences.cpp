@@ -393,6 +393,52 @@ private slots:
 
     // --- Natures and categories -----------------------------------------------------------
 
+    // After "Creer" no row is left selected nor framed as the current one,
+    // and a text of millions of letters is laid out only as far as a cell
+    // can show it.
+    void creerNeLaissePasDeLigneCourante_data()
+    {
+        QTest::addColumn<QString>("liste");
+        QTest::newRow("natures") << QStringLiteral("ListTypes");
+        QTest::newRow("categories") << QStringLiteral("ListCategories");
+        QTest::newRow("libelles") << QStringLiteral("ListLibelles");
+    }
+
+    void creerNeLaissePasDeLigneCourante()
+    {
+        QFETCH(QString, liste);
+        Preferences *p = ouvre();
+        auto *l = p->findChild<ListePreferences *>(liste);
+        QVERIFY(l);
+        QVERIFY(l->nbLignes() > 0);
+        const QRect cellule = l->visualRect(l->model()->index(0, 0));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, cellule.center());
+        QCOMPARE(l->lignesSelectionnees(), QList<int>{0});
+        QVERIFY(l->currentIndex().isValid());
+
+        // As long as a field takes.
+        const QString long_(p->EditTypes()->maxLength(), QLatin1Char('m'));
+        if (liste == QLatin1String("ListTypes")) {
+            p->EditTypes()->setText(long_);
+            p->ButTypeNew_Action();
+        } else if (liste == QLatin1String("ListCategories")) {
+            p->EditCategories()->setText(long_);
+            p->ButCatNew_Action();
+        } else {
+            p->EditLibelles()->setText(long_);
+            p->ButLibNew_Action();
+        }
+        QVERIFY(l->lignesSelectionnees().isEmpty());
+        QVERIFY(!l->currentIndex().isValid());
+
+        const int derniere = l->nbLignes() - 1;
+        QCOMPARE(l->cellule(derniere, 0).size(), long_.size()); // stored whole
+        const QModelIndex i = l->model()->index(derniere, 0);
+        QStyleOptionViewItem o;
+        o.initFrom(l);
+        QVERIFY(l->itemDelegateForIndex(i)->sizeHint(o, i).width() < 20000);
+    }
+
     void naturesProtegees()
     {
         gNatures = QStringList{"Cheque", "Carte", "Virement", "Virt. Auto"};

@@ -7,6 +7,8 @@
 #include "reglages.h"
 #include "ressources.h"
 #include "sons.h"
+#include "texteaffiche.h"
+#include "textecellule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +43,10 @@ private slots:
 
     void afficheErreur();
     void afficheErreurSilencieuse();
+    void afficheErreurSurLEcran_data();
+    void afficheErreurSurLEcran();
+    void texteDeCellule_data();
+    void texteDeCellule();
 
     void saveChangesSonneALaConstruction();
     void reponsesScriptees();
@@ -211,6 +217,58 @@ void TestServices::afficheErreur()
     QVERIFY(!w->isVisible());
     QCOMPARE(ErreurWindow::instance(), w);
     QCOMPARE(w->STerreur()->text(), Erreurs::erreur13()); // kept until the next error
+}
+
+void TestServices::afficheErreurSurLEcran_data()
+{
+    QTest::addColumn<QRect>("fenetre"); // negative x: from the right edge
+    QTest::newRow("contre le bord gauche") << QRect(0, 60, 428, 289);
+    QTest::newRow("contre le bord droit") << QRect(-428, 60, 428, 289);
+    QTest::newRow("en bas") << QRect(100, -100, 600, 300);
+}
+
+void TestServices::afficheErreurSurLEcran()
+{
+    QFETCH(QRect, fenetre);
+    const QRect zone = QGuiApplication::primaryScreen()->availableGeometry();
+    if (fenetre.x() < 0)
+        fenetre.moveLeft(zone.right() + 1 + fenetre.x());
+    if (fenetre.y() < 0)
+        fenetre.moveTop(zone.bottom() + 1 + fenetre.y() + 10);
+    QWidget f;
+    f.setGeometry(fenetre);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    AfficheErreur(Erreurs::erreur02(), &f);
+    ErreurWindow *w = ErreurWindow::instance();
+    QVERIFY(w->isVisible());
+    QVERIFY2(zone.contains(w->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2").arg(w->x()).arg(w->y())));
+    w->hide();
+}
+
+void TestServices::texteDeCellule_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("visible");
+    const qsizetype n = TexteAffiche::kLongueurMax;
+    QTest::newRow("court") << QStringLiteral("Loyer") << QStringLiteral("Loyer");
+    QTest::newRow("a la limite") << QString(n, u'a') << QString(n, u'a');
+    QTest::newRow("long") << QString(n * 1000, u'a') << QString(n, u'a');
+    // A character outside the basic plane is never cut in half.
+    const QString g = QString::fromUtf8("\xF0\x9D\x84\x9E");
+    QTest::newRow("paire coupee") << QString(n - 1, u'a') + g + g << QString(n - 1, u'a');
+    QTest::newRow("paire entiere") << QString(n - 2, u'a') + g + g << QString(n - 2, u'a') + g;
+}
+
+void TestServices::texteDeCellule()
+{
+    QFETCH(QString, texte);
+    QFETCH(QString, visible);
+    QCOMPARE(TexteAffiche::borne(texte), visible);
+    // The list painter lays out the same start, whatever the line breaks.
+    DelegueCellule d;
+    QCOMPARE(d.displayText(texte, QLocale()), visible);
 }
 
 void TestServices::afficheErreurSilencieuse()

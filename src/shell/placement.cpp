@@ -1,0 +1,168 @@
+#include "placement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace Placement {
+
+QRect dansZone(const QRect &cadre, const QRect &zone)
+{
+    if (zone.isEmpty())
+        return cadre;
+    auto borne = [](int v, int debut, int longueur, int place) {
+        return qMax(debut, qMin(v, debut + longueur - place));
+    };
+    QRect r = cadre;
+    r.moveTo(borne(cadre.x(), zone.x(), zone.width(), cadre.width()),
+             borne(cadre.y(), zone.y(), zone.height(), cadre.height()));
+    return r;
+}
+
+QRect zoneDisponible(const QPoint &point)
+{
+    QScreen *ecran = QGuiApplication::screenAt(point);
+    if (!ecran)
+        ecran = QGuiApplication::primaryScreen();
+    return ecran ? ecran->availableGeometry() : QRect();
+}
+
+namespace {
+QMargins margesDe(const QWidget *w)
+{
+    const QRect dedans = w->geometry();
+    const QRect cadre = w->frameGeometry();
+    return QMargins(dedans.left() - cadre.left(), dedans.top() - cadre.top(),
+                    cadre.right() - dedans.right(), cadre.bottom() - dedans.bottom());
+}
+
+bool aUnCadre(const QWidget *w)
+{
+    return !(w->windowFlags() & Qt::FramelessWindowHint) && w->windowType() != Qt::Popup
+           && w->windowType() != Qt::ToolTip;
+}
+} // namespace
+
+QMargins margesDuCadre(const QWidget *fenetre)
+{
+    // The window manager frames a window only once it is shown.
+    if (fenetre->isVisible() && fenetre->frameGeometry() != fenetre->geometry())
+        return margesDe(fenetre);
+    if (!aUnCadre(fenetre))
+        return {};
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == fenetre || !w->isVisible() || !w->isWindow() || !aUnCadre(w))
+            continue;
+        if (w->frameGeometry().top() < w->geometry().top())
+            return margesDe(w);
+    }
+    // None to go by: a generous guess, so that the window is not found off
+    // the screen and moved again once the real frame is known.
+    const int titre = fenetre->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, fenetre);
+    return QMargins(8, titre + 8, 8, 8);
+}
+
+QPoint deplace(QWidget *fenetre, const QPoint &coin)
+{
+    const QMargins m = margesDuCadre(fenetre);
+    QRect cadre(coin, fenetre->size().grownBy(m));
+    const QRect zone = zoneDisponible(cadre.center());
+    if (!zone.isEmpty() && cadre.height() > zone.height()
+        && fenetre->minimumHeight() < fenetre->maximumHeight()) {
+        const int h = qMax(fenetre->minimumHeight(), zone.height() - m.top() - m.bottom());
+        if (h != fenetre->height())
+            fenetre->resize(fenetre->width(), h);
+        cadre.setHeight(h + m.top() + m.bottom());
+    }
+    const QPoint p = dansZone(cadre, zone).topLeft();
+    if (p != fenetre->pos() || !fenetre->testAttribute(Qt::WA_Moved))
+        fenetre->move(p);
+    return p;
+}
+
+void ramene(QWidget *fenetre)
+{
+    // Until it is shown, a window's place may be its content's corner (set by
+    // setGeometry) or its frame's (set by move): taken as its content's, the
+    // frame is never thought smaller than it will be.
+    const bool encadree = fenetre->isVisible() && fenetre->frameGeometry() != fenetre->geometry();
+    const QRect cadre = encadree ? fenetre->frameGeometry()
+                                 : fenetre->geometry().marginsAdded(margesDuCadre(fenetre));
+    const QRect zone = zoneDisponible(cadre.center());
+    if (zone.isEmpty() || zone.contains(cadre))
+        return;
+    deplace(fenetre, cadre.topLeft());
+}
+
+namespace {
+// Watches one window: at each showing by the program a place of its own is
+// checked at once, the window manager's once it is known.
+class Gardien : public QObject
+{
+public:
+    static constexpr const char *kNom = "Placement::garde";
+    explicit Gardien(QWidget *fenetre) : QObject(fenetre), m_fenetre(fenetre)
+    {
+        setObjectName(QLatin1String(kNom));
+        m_delai.setSingleShot(true);
+        m_delai.setInterval(1500);
+        fenetre->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o != m_fenetre)
+            return false;
+        switch (e->type()) {
+        case QEvent::Show:
+            if (!e->spontaneous()) {
+                m_delai.stop();
+                if (m_fenetre->testAttribute(Qt::WA_Moved))
+                    ramene(m_fenetre);
+                else
+                    // Left to the window manager: it answers the mapping
+                    // with the place it chose. A frame it leaves off the
+                    // screen is brought back, once; a later move by the
+                    // user is not.
+                    m_delai.start();
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (e->spontaneous() && m_delai.isActive() && m_fenetre->isVisible()) {
+                const QRect cadre = m_fenetre->frameGeometry();
+                if (!zoneDisponible(cadre.center()).contains(cadre)) {
+                    m_delai.stop();
+                    QTimer::singleShot(0, this, [this] {
+                        if (m_fenetre && m_fenetre->isVisible())
+                            ramene(m_fenetre);
+                    });
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_fenetre;
+    QTimer m_delai;
+};
+} // namespace
+
+void garde(QWidget *fenetre)
+{
+    if (!fenetre->findChild<QObject *>(QLatin1String(Gardien::kNom), Qt::FindDirectChildrenOnly))
+        new Gardien(fenetre);
+}
+
+} // namespace Placement

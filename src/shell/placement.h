@@ -1,0 +1,39 @@
+#pragma once
+// Where a window opens: wholly on the available area of its screen (title
+// bar, OK and Annuler within reach), at its own place whenever that fits.
+//
+//   Placement::garde(this);              // in the window's building: each
+//                                        // showing lands on the screen
+//   Placement::place(this, {650, 50});   // a window with a place of its own
+//
+// A window left to the window manager's placement is moved only when that
+// placement puts part of it off the screen.
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+namespace Placement {
+
+// `cadre` moved the least so that it lies wholly inside `zone`; one larger
+// than the zone keeps its top left corner at the zone's.
+QRect dansZone(const QRect &cadre, const QRect &zone);
+// The available area of the screen holding `point` (the main screen's when no
+// screen does).
+QRect zoneDisponible(const QPoint &point);
+// The thickness of the frame the window manager puts around `fenetre`: its
+// own once shown, else that of another framed window of the program, else a
+// title bar of the style's height.
+QMargins margesDuCadre(const QWidget *fenetre);
+// QWidget::move() kept on the screen: the frame's top left corner at `coin`
+// when the whole frame fits there, otherwise moved the least (dansZone); a
+// resizable window taller than the screen is shortened, down to its minimum
+// height. Answers the corner given to move().
+QPoint deplace(QWidget *fenetre, const QPoint &coin);
+// The same from where the window is now.
+void ramene(QWidget *fenetre);
+// From now on every showing of `fenetre` ends wholly on the screen.
+void garde(QWidget *fenetre);
+
+} // namespace Placement
