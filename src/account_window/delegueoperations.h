@@ -2,8 +2,8 @@
 // The operation list's row painter, shared by the account window's building
 // (which installs it) and its activation (which hands it the grid settings).
 
+#include "champsmontants.h"
 #include "fenetre1.h"
-
 #include "textecellule.h"
 
 #include <QPainter>
@@ -41,8 +41,12 @@ protected:
     {
         QStyleOptionViewItem o = option;
         const int col = index.column();
-        if (col >= 5 && col <= 7)
+        if (col >= 5 && col <= 7) {
             o.rect.adjust(0, 0, -4, 0);
+            // A figure wider than its column (a balance summed from a large
+            // file) is drawn in a narrower face rather than cut.
+            montantEntierDansLaCellule(o, index.data().toString());
+        }
         DelegueCellule::paint(p, o, index);
         if (lignesH || lignesV) {
             p->save();

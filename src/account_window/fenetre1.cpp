@@ -6,6 +6,7 @@
 #include "fenetre1.h"
 #include "placement.h"
 
+#include "champsmontants.h"
 #include "compte.h"
 #include "delegueoperations.h"
 #include "mfenetre1.h"
@@ -264,6 +265,7 @@ void Fenetre1::_CreateControls0()
         p.setColor(QPalette::Base, Qt::white);
         p.setColor(QPalette::Text, Qt::black);
         e->setPalette(p);
+        gardeMontantEntier(e);
         return e;
     };
     m_FieldSoldeBanque = champ("FieldSoldeBanque", QRect(460, 10, 90, 22), Qt::AlignRight,

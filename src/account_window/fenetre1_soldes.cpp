@@ -5,6 +5,7 @@
 #include "compte.h"
 #include "erreurs.h"
 #include "interaction.h"
+#include "saisie.h"
 #include "servicesfenetre.h"
 
 #include <QLineEdit>
@@ -78,9 +79,10 @@ bool Fenetre1::valideSoldeInit()
 {
     QLineEdit *e = FieldSoldeInit();
     QString local;
-    if (!m_compte->saisitSoldeInit(e->text(), &local)) {
+    const bool tropGrand = !Saisie::dansLePlafond(e->text());
+    if (tropGrand || !m_compte->saisitSoldeInit(e->text(), &local)) {
         e->setText(m_soldeInitAvant);
-        ServicesFenetre::afficheErreur(Erreurs::erreur10(), this);
+        ServicesFenetre::afficheErreur(tropGrand ? Erreurs::MontantTropGrand() : Erreurs::erreur10(), this);
         return false;
     }
     e->setText(local);

@@ -6,6 +6,7 @@
 #include "wSaisie.h"
 #include "placement.h"
 
+#include "champsmontants.h"
 #include "compte.h"
 #include "fenetre1.h"
 #include "fleches.h"
@@ -159,6 +160,8 @@ void wSaisie::_CreateControls0()
     m_StaticText5 = etiquette("StaticText5", 245, 142, 60, 16, Qt::AlignLeft, mSaisie::efDebit());
     m_StaticText6 = etiquette("StaticText6", 245, 179, 60, 16, Qt::AlignLeft, mSaisie::efCredit());
     m_FieldCredit = champTexte("FieldCredit", 308, 176, 80, 25, 0, QString(), mSaisie::helpFieldCredit());
+    gardeMontantEntier(m_FieldDebit);
+    gardeMontantEntier(m_FieldCredit);
     m_FieldPointage = champTexte("FieldPointage", 6, 238, 80, 22, 0, QString(), QString());
     m_FieldPointage->setVisible(false);
     m_FieldPointage->setEnabled(false);

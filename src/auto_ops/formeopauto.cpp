@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "champsmontants.h"
 #include "erreurwindow.h"
 #include "erreurs.h"
 #include "fenetrelisteopauto.h"
@@ -52,6 +53,13 @@ QLineEdit *FormeOpAuto::champ(const char *nom, int x, int y, int l, int h, const
     auto *f = place(new QLineEdit(this), nom, x, y, l, h);
     if (!aide.isEmpty())
         f->setToolTip(aide);
+    return f;
+}
+
+QLineEdit *FormeOpAuto::champMontant(const char *nom, int x, int y, int l, int h, const QString &aide)
+{
+    QLineEdit *f = champ(nom, x, y, l, h, aide);
+    gardeMontantEntier(f);
     return f;
 }
 

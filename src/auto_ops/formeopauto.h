@@ -105,6 +105,8 @@ protected:
     // Sizes in the layouts are pixels, and so is the type's (12).
     static void policeDeLaForme(QWidget *w);
     QLineEdit *champ(const char *nom, int x, int y, int l, int h, const QString &aide);
+    // An amount field: its figure is shown whole, sign first.
+    QLineEdit *champMontant(const char *nom, int x, int y, int l, int h, const QString &aide);
     QLabel *etiquette(const char *nom, const QString &texte, int x, int y, int l, int h,
                       Qt::Alignment alignement);
     QComboBox *menu(const char *nom, int x, int y, int l, int h, const QString &aide);

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QTableView>
 
+#include "champsmontants.h"
 #include "largeurs.h"
+#include "polices.h"
 
 namespace {
 const char *const kTypeMime = "application/x-tresoria-ligne-opauto";
@@ -132,6 +134,9 @@ void DelegueMontant::paint(QPainter *painter, const QStyleOptionViewItem &option
     const int marge = qMax(0, 20 - option.fontMetrics.horizontalAdvance(decimales) - 2);
     o.rect.adjust(0, 0, -marge, 0);
     o.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    // A figure wider than its column is drawn in a narrower face rather
+    // than cut.
+    montantEntierDansLaCellule(o, index.data().toString());
     // The background still covers the whole cell.
     if (option.state & QStyle::State_Selected)
         painter->fillRect(option.rect, option.palette.highlight());
@@ -159,9 +164,9 @@ void prepareListe(QTableView *vue, const QString &entetes, const QString &largeu
     vue->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     vue->horizontalHeader()->setHighlightSections(false);
     vue->horizontalHeader()->setSectionsClickable(false);
-    QFont police(QStringLiteral("Courier"));
-    police.setPixelSize(12);
-    police.setStyleHint(QFont::TypeWriter);
+    // The account list's face: its columns of the same widths show every
+    // nature and figure whole.
+    const QFont police = policeFixe(10, 80);
     vue->setFont(police);
     vue->verticalHeader()->setDefaultSectionSize(QFontMetrics(police).height() + 4);
     if (auto *m = qobject_cast<ModeleOpAuto *>(vue->model()))

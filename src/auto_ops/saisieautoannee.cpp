@@ -46,8 +46,8 @@ SaisieAutoAnnee::SaisieAutoAnnee()
     m_jour = champ("FieldJour", 36, 33, 27, 22, mSaisie::helpJour());
     m_jour->setMaxLength(2);
     m_libelle = champ("FieldLibelle", 12, 115, 195, 25, mSaisie::HelpFieldLibelle());
-    m_debit = champ("FieldDebit", 74, 194, 80, 25, mSaisie::helpFieldDebit());
-    m_credit = champ("FieldCredit", 282, 194, 80, 25, mSaisie::helpFieldCredit());
+    m_debit = champMontant("FieldDebit", 74, 194, 80, 25, mSaisie::helpFieldDebit());
+    m_credit = champMontant("FieldCredit", 282, 194, 80, 25, mSaisie::helpFieldCredit());
     m_st1 = etiquette("StaticText1", mSaisie::efJour(), 29, 12, 48, 16, Qt::AlignHCenter);
     fleches(64, 32);
     boutonOK(322, 233);

@@ -41,8 +41,8 @@ SaisieAutoMois::SaisieAutoMois()
     m_jour->setMaxLength(2);
     m_jour->setText(QStringLiteral("15"));
     m_libelle = champ("FieldLibelle", 12, 93, 195, 25, mSaisie::HelpFieldLibelle());
-    m_debit = champ("FieldDebit", 76, 172, 80, 25, mSaisie::helpFieldDebit());
-    m_credit = champ("FieldCredit", 287, 172, 80, 25, mSaisie::helpFieldCredit());
+    m_debit = champMontant("FieldDebit", 76, 172, 80, 25, mSaisie::helpFieldDebit());
+    m_credit = champMontant("FieldCredit", 287, 172, 80, 25, mSaisie::helpFieldCredit());
     m_mois = champ("FieldMois", 70, 31, 27, 22, QString());
     m_mois->setText(QStringLiteral("12"));
     m_annee = champ("FieldAnnee", 127, 31, 48, 22, QString());

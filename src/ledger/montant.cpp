@@ -92,17 +92,17 @@ bool litToutesMarques(QStringView s, Puits &n)
 }
 
 // Whole cents of the digits fed, as NombreDecimal::centimes gives them:
-// only the integer part's significant digits and the first three decimals
-// count. Allocates nothing: opening an account reads hundreds of thousands.
+// the whole integer part and the first three decimals count; an amount the
+// cents cannot hold exactly is held at the end of their range, and says so.
+// Allocates nothing: opening an account reads hundreds of thousands.
 class Centimes
 {
 public:
     void chiffreEntier(char16_t c)
     {
-        if (significatifs == 0 && c == u'0')
-            return;
-        if (++significatifs <= 16)
-            entier = entier * 10 + (c - u'0');
+        if (!trop && (__builtin_mul_overflow(entier, qint64(10), &entier)
+                      || __builtin_add_overflow(entier, qint64(c - u'0'), &entier)))
+            trop = true;
     }
     void chiffreFraction(char16_t c)
     {
@@ -110,23 +110,30 @@ public:
             fraction[decimales] = int(c - u'0');
         ++decimales;
     }
+    // False when the amount lies beyond the cents' range; `c` is then that
+    // range's end on the amount's side.
+    bool valeur(bool negatif, qint64 &c) const
+    {
+        bool tient = !trop && !__builtin_mul_overflow(entier, qint64(100), &c)
+                     && !__builtin_add_overflow(c, qint64(fraction[0] * 10 + fraction[1]), &c);
+        if (tient && decimales > 2 && fraction[2] >= 5)
+            tient = !__builtin_add_overflow(c, qint64(1), &c);
+        if (!tient)
+            c = kPlafond;
+        if (negatif)
+            c = -c;
+        return tient;
+    }
     qint64 valeur(bool negatif) const
     {
-        if (significatifs > 16)
-            return negatif ? -kPlafond : kPlafond;
-        qint64 c = entier * 100 + fraction[0] * 10 + fraction[1];
-        if (decimales > 2 && fraction[2] >= 5) {
-            ++c;
-            // Rounding up 9999999999999999.995 makes seventeen digits.
-            if (c / 100 >= qint64(10000000000000000))
-                return negatif ? -kPlafond : kPlafond;
-        }
-        return negatif ? -c : c;
+        qint64 c = 0;
+        valeur(negatif, c);
+        return c;
     }
 
 private:
     qint64 entier = 0;
-    int significatifs = 0;
+    bool trop = false;
     int fraction[3] = {0, 0, 0};
     int decimales = 0;
 };
@@ -184,6 +191,16 @@ Montant Montant::depuisLocal(QStringView texte, QChar decimale, QStringView grou
     Centimes n;
     const bool negatif = litLocal(texte, decimale, groupe, n);
     return Montant(n.valeur(negatif));
+}
+
+std::optional<Montant> Montant::depuisLocalExact(QStringView texte, const Marques &marques)
+{
+    Centimes n;
+    const bool negatif = litLocal(texte, marques.decimale, marques.groupe, n);
+    qint64 c = 0;
+    if (!n.valeur(negatif, c))
+        return std::nullopt;
+    return Montant(c);
 }
 
 Montant Montant::depuisToutesMarques(QStringView texte)

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <compare>
+#include <optional>
 
 // The decimal and grouping marks amounts are written with. Taken from
 // QLocale() when asked (never cached by the program as a whole); a loop that
@@ -24,7 +25,8 @@ struct Marques
 //  - display form: "-1 234,50" with the marks given, "" for zero;
 //  - storage form: "-1234.50", always "." and no grouping;
 //  - local form:   the storage form with the locale's decimal mark.
-// Reading rounds half away from zero to the cent. Sums stop at the ends of
+// Reading rounds half away from zero to the cent and is exact over the whole
+// range of the cents; beyond it, it stops at its ends. Sums stop at the ends of
 // the range instead of wrapping round, so that absurd amounts in a damaged
 // file never turn a huge credit into a debit.
 class Montant
@@ -40,6 +42,9 @@ public:
     static Montant depuisLocal(QStringView texte);
     static Montant depuisLocal(QStringView texte, const Marques &marques);
     static Montant depuisLocal(QStringView texte, QChar decimale, QStringView groupe);
+    // The same reading, when the cents hold the amount exactly; nothing when
+    // it lies beyond their range (which depuisLocal gives as that range's end).
+    static std::optional<Montant> depuisLocalExact(QStringView texte, const Marques &marques);
     // A text whatever its marks: the rightmost "." or "," is the decimal
     // mark, other ones group digits; negative when the first of its digits
     // and minus signs is a minus. Storage forms are read this way.
@@ -85,7 +90,8 @@ struct NombreDecimal
     double enDouble() const;
     // Rounded to `places` decimals, half away from zero, in decimal.
     NombreDecimal arrondi(int places) const;
-    // Whole cents, rounded to the cent; saturates past sixteen digits.
+    // Whole cents, rounded to the cent; held at the ends of their range
+    // beyond it.
     qint64 centimes() const;
     bool estNul() const;
     // An already rounded number: optional "-", the integer part with at

@@ -269,29 +269,31 @@ QString MontantStockage(const QString &s)
     return FormatStockageCentimes(CDblMontantCentimes(s));
 }
 
+// Text to text in whole cents: a double would change amounts of more than
+// fifteen digits.
 QString AfficheMontantStocke(const QString &s)
 {
-    return FormatMontant(ValMontant(s));
+    return Montant::depuisToutesMarques(s).affichage();
 }
 
 QString AfficheMontantLu(const QString &s)
 {
-    return FormatMontant(ConvertitMontant(s));
+    return Montant::depuisToutesMarques(s).affichage();
 }
 
 QString AfficheMontantSaisi(const QString &s)
 {
-    return FormatMontant(CDblMontant(s));
+    return Montant::depuisLocal(s).affichage();
 }
 
 QString MontantLocal(const QString &s)
 {
-    return FormatLocal(ConvertitMontant(s));
+    return Montant::depuisToutesMarques(s).local();
 }
 
 QString MontantLocal2(const QString &s)
 {
-    return FormatLocal(ValMontant(s));
+    return Montant::depuisToutesMarques(s).local();
 }
 
 double PartieDecimale(double x)

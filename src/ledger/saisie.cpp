@@ -2,6 +2,7 @@
 
 #include "erreurs.h"
 #include "lecturesaisie.h"
+#include "montant.h"
 #include "routines.h"
 
 namespace Saisie {
@@ -13,6 +14,13 @@ QString montantDuModele(const QString &stocke)
     const QString d = AfficheMontantStocke(stocke);
     return CDblMontantCentimes(d) == 0 ? QString() : d;
 }
+
+// An amount the check has cleaned, when it lies within the ceiling.
+bool nettoyeDansLePlafond(const QString &montant, const Marques &marques)
+{
+    const std::optional<Montant> m = Montant::depuisLocalExact(montant, marques);
+    return m && m->centimes() <= kPlafondCentimes && m->centimes() >= -kPlafondCentimes;
+}
 }
 
 QString message(Erreur e)
@@ -23,8 +31,16 @@ QString message(Erreur e)
     case Erreur::Categorie: return Erreurs::erreur07();
     case Erreur::Montants: return Erreurs::erreur08();
     case Erreur::Montant: return Erreurs::erreur10();
+    case Erreur::MontantTropGrand: return Erreurs::MontantTropGrand();
     }
     return QString();
+}
+
+bool dansLePlafond(const QString &tape)
+{
+    const Marques marques = Marques::courantes();
+    QString s = tape;
+    return !VerifieMontant(s, marques) || nettoyeDansLePlafond(s, marques);
 }
 
 Resultat verifie(const Champs &champs)
@@ -42,11 +58,14 @@ Resultat verifie(const Champs &champs)
     QString credit = champs.credit;
     if (debit.isEmpty() && credit.isEmpty())
         return refus(Erreur::Montants);
-    if (!VerifieMontant(debit) || !VerifieMontant(credit))
+    const Marques marques = Marques::courantes();
+    if (!VerifieMontant(debit, marques) || !VerifieMontant(credit, marques))
         return refus(Erreur::Montant);
+    if (!nettoyeDansLePlafond(debit, marques) || !nettoyeDansLePlafond(credit, marques))
+        return refus(Erreur::MontantTropGrand);
     r.libelle = LectureSaisie::sansSeparateurs(champs.libelle);
-    r.debit = AfficheMontantSaisi(debit);
-    r.credit = AfficheMontantSaisi(credit);
+    r.debit = Montant::depuisLocal(debit, marques).affichage(marques);
+    r.credit = Montant::depuisLocal(credit, marques).affichage(marques);
     return r;
 }
 

@@ -4,6 +4,7 @@
 // the two amounts, and the libellé templates of the settings.
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace Saisie {
 
@@ -13,8 +14,13 @@ enum class Erreur {
     Libelle,     // no libellé (Erreurs::erreur06)
     Categorie,   // no category chosen (erreur07)
     Montants,    // neither a debit nor a credit (erreur08)
-    Montant      // an amount that is not one (erreur10)
+    Montant,     // an amount that is not one (erreur10)
+    MontantTropGrand // beyond the ceiling (MontantTropGrand)
 };
+
+// The largest amount an entry form takes, in cents (99 999 999,99 either
+// way): the statistics tables and the budget hold none larger.
+inline constexpr qint64 kPlafondCentimes = 9'999'999'999;
 
 // The message of an error, in the program's texts; empty for Aucune.
 QString message(Erreur e);
@@ -39,8 +45,13 @@ struct Resultat {
     bool ok() const { return erreur == Erreur::Aucune; }
 };
 
+// Whether a typed amount that the amount check accepts lies within the
+// ceiling; one it refuses is not an amount, and not beyond it.
+bool dansLePlafond(const QString &tape);
+
 // Checks in the order the forms report: libellé, category, one amount at
-// least, then the debit and the credit.
+// least, then the debit and the credit, then their ceiling. An amount is
+// written as the number typed, rounded to the cent, never as another one.
 Resultat verifie(const Champs &champs);
 
 // The entry window's date parts as typed, read as numbers (a fraction with the

@@ -79,14 +79,14 @@ public:
     void setMontant(qsizetype i, int col, qint64 centimes);    // display form of it
     void setRangMontant(qsizetype i, qint64 centimes);        // NumOrdre: display form
 
-    // Numbers. The cents an amount cell reads back as from its text: past
-    // sixteen digits before the mark, the reading stops at the end of the
-    // range (a balance summed from absurd amounts may get there).
+    // Numbers. The cents an amount cell reads back as from its text: the
+    // text of any cents reads back exactly, but the lowest one's, which lies
+    // a cent beyond the other end of the range and reads as that end (a
+    // balance summed from absurd amounts may get there).
     static qint64 centimesLus(qint64 c)
     {
         constexpr qint64 max = std::numeric_limits<qint64>::max();
-        constexpr qint64 seuil = qint64(1000000000000000000);
-        return c >= seuil ? max : c <= -seuil ? -max : c;
+        return c < -max ? -max : c;
     }
     bool estPointee(qsizetype i) const { return !(at(i).cote & 1) && at(i).marque >= 2; }
     double numOrdre(qsizetype i) const            // Val of the NumOrdre text

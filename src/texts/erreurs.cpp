@@ -17,7 +17,8 @@
     T(erreur11, "L'enregistrement du fichier n'a pu se realiser.") \
     T(erreur13, "Cette ligne ne peut etre supprimee, elle est necessaire au bon fonctionnement de Tresoria.") \
     T(erreur14, "Cette ligne ne peut etre modifiee, elle est necessaire au bon fonctionnement de Tresoria.") \
-    T(MontantBudgetTropLong, "Montant trop long : au plus 8 chiffres avant les decimales et 12 caracteres en tout.")
+    T(MontantBudgetTropLong, "Montant trop long : au plus 8 chiffres avant les decimales et 12 caracteres en tout.") \
+    T(MontantTropGrand, "Montant trop grand : au plus 8 chiffres avant les decimales.")
 
 namespace Erreurs {
 TRESORIA_TEXTES_DU_MODULE(TEXTES)

@@ -22,6 +22,9 @@ QString erreur13(const QString &langue = QString());
 QString erreur14(const QString &langue = QString());
 // A budget amount longer than its field shows (budget window).
 QString MontantBudgetTropLong(const QString &langue = QString());
+// An amount beyond ±99 999 999,99 typed in an entry form: the statistics
+// tables and the budget hold no larger one.
+QString MontantTropGrand(const QString &langue = QString());
 // Every text of the module, in order: key, default, reader.
 std::span<const Textes::Constante> constantes();
 }

@@ -20,8 +20,10 @@
 
 #include <optional>
 
+#include "champs.h"
 #include "compte.h"
 #include "dialchercher.h"
+#include "releve.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -693,6 +695,68 @@ private slots:
         QCOMPARE(c()->FieldSoldeInit(), QStringLiteral("1000,00"));
         QVERIFY(!c()->bmodif);
         QVERIFY(e->isReadOnly());
+    }
+
+    void soldeInitAuDelaDuPlafond()
+    {
+        remplit();
+        QLineEdit *e = f->FieldSoldeInit();
+        doubleClicSouris(e);
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("12345678901234567890"));
+        QTest::keyClick(e, Qt::Key_Return);
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{"Montant trop grand : au plus 8 chiffres avant les decimales."});
+        QCOMPARE(e->text(), QStringLiteral("1000,00"));
+        QCOMPARE(c()->FieldSoldeInit(), QStringLiteral("1000,00"));
+        QVERIFY(!c()->bmodif);
+    }
+
+    // The balances show their figures whole, sign first; one larger than any
+    // amount typed (summed from a file) shows at least its sign and leading
+    // digits.
+    void soldesEntiers_data()
+    {
+        QTest::addColumn<QString>("solde");
+        QTest::addColumn<bool>("entier");
+        QTest::newRow("-1 234 567,89") << "-1234567,89" << true;
+        QTest::newRow("-99 999 999,99") << "-99999999,99" << true;
+        QTest::newRow("99 999 999,99") << "99999999,99" << true;
+        QTest::newRow("238 844 014,92") << "238844014,92" << false;
+        QTest::newRow("-92 233 720 368 547 758,07") << "-92233720368547758,07" << false;
+    }
+    void soldesEntiers()
+    {
+        QFETCH(QString, solde);
+        QFETCH(bool, entier);
+        c()->setFieldSoldeInit(solde);
+        c()->appliqueSoldeInit();
+        const QString attendu = FormatMontantCentimes(CDblMontantCentimes(solde));
+        QCOMPARE(f->FieldSoldeBanque()->text(), attendu);
+        for (QLineEdit *e : {f->FieldSoldeBanque(), f->FieldSoldeInit()}) {
+            QVERIFY2(montreLeDebut(e), qPrintable(e->objectName()));
+            if (entier)
+                QVERIFY2(montreToutLeTexte(e), qPrintable(e->objectName()));
+        }
+    }
+
+    // The list's amount columns, at the window's size, show every figure
+    // whole: the ceiling typed either way, and balances a file sums beyond it.
+    void listeMontantsEntiers()
+    {
+        c()->setFieldSoldeInit(QStringLiteral("0,00"));
+        oLigne grand = operation(QStringLiteral("03/01/2024"), QStringLiteral("Grand"),
+                                 FormatMontantCentimes(-9999999999), FormatMontantCentimes(9999999999));
+        oLigne duFichier = operation(QStringLiteral("04/01/2024"), QStringLiteral("Du fichier"), QString(),
+                                     FormatMontantCentimes(23884401492));
+        c()->EcritOperation(grand);
+        c()->EcritOperation(duFichier);
+        c()->CalcSolde();
+        const QString textes = textesDeLaListe(liste());
+        QVERIFY2(!textes.contains(QChar(0x2026)), qPrintable(textes));
+        for (const qint64 montant : {qint64(-9999999999), qint64(9999999999), qint64(19999999998),
+                                     qint64(23884401492), qint64(43884401490)})
+            QVERIFY2(textes.contains(FormatMontantCentimes(montant)), qPrintable(textes));
     }
 
     // A balance typed but not confirmed is confirmed by a save, a save as and

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QtTest>
 
+#include "champs.h"
 #include "compte.h"
 #include "fenetre1.h"
 #include "fleches.h"
@@ -513,6 +514,7 @@ private slots:
         QTest::addColumn<QString>("valeur");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("dateProposee"); // the account's after the refusal
+        const QString trop = QStringLiteral("Montant trop grand : au plus 8 chiffres avant les decimales.");
         QTest::newRow("mois 13") << "mois" << "13" << "Mois incorrect" << "5/3/2024";
         QTest::newRow("mois 0") << "mois" << "0" << "Mois incorrect" << "5/3/2024";
         QTest::newRow("année 1899") << "annee" << "1899" << "Annee incorrecte" << "5/03/2024";
@@ -527,6 +529,9 @@ private slots:
         QTest::newRow("montants vides") << "montants" << " /" << "Zones debit et credit vides" << "05/03/2024";
         QTest::newRow("débit 12a") << "montants" << "12a/" << "Valeur numerique incorrecte." << "05/03/2024";
         QTest::newRow("crédit 1-2") << "montants" << "3/1-2" << "Valeur numerique incorrecte." << "05/03/2024";
+        QTest::newRow("débit au-delà du plafond") << "montants" << "100000000/" << trop << "05/03/2024";
+        QTest::newRow("crédit de vingt chiffres") << "montants" << "/12345678901234567890" << trop << "05/03/2024";
+        QTest::newRow("débit de seize chiffres") << "montants" << "1234567890123456,78/" << trop << "05/03/2024";
         QTest::newRow("chèque vide") << "cheque" << "" << "Valeur numerique incorrecte." << "05/03/2024";
         QTest::newRow("chèque non numérique") << "cheque" << "A12" << "Valeur numerique incorrecte." << "05/03/2024";
     }
@@ -599,6 +604,56 @@ private slots:
         QVERIFY(Interaction::erreursAffichees().isEmpty());
         QCOMPARE(c()->ListOperation.cellule(0, 1), QStringLiteral("05/03/2024"));
         QCOMPARE(c()->ListOperation.cellule(0, 5), QStringLiteral("1,234.50"));
+    }
+
+    // The ceiling is taken as typed, and the balances go on moving from it.
+    void plafondEcritTelQuel()
+    {
+        remplitValide();
+        s->FieldDebit()->clear();
+        tape(s->FieldCredit(), QStringLiteral("-99999999,99"));
+        ok();
+        QVERIFY(Interaction::erreursAffichees().isEmpty());
+        QCOMPARE(c()->ListOperation.cellule(0, 6), FormatMontantCentimes(-9999999999));
+        QCOMPARE(c()->ListOperation.cellule(0, 7), FormatMontantCentimes(-9999899999));
+        remplitValide();
+        s->FieldDebit()->clear();
+        tape(s->FieldCredit(), QStringLiteral("-99 999 999,99"));
+        ok();
+        QCOMPARE(c()->ListOperation.cellule(1, 7), FormatMontantCentimes(-19999899998));
+    }
+
+    // An amount field shows its figure whole, sign first, as typed and as
+    // loaded by "Modif."; one larger than the ceiling (from a file) shows
+    // its start.
+    void montantsEntiers_data()
+    {
+        QTest::addColumn<qint64>("debit");
+        QTest::addColumn<qint64>("credit");
+        QTest::addColumn<bool>("entier");
+        QTest::newRow("crédit -9 999 999,99") << qint64(0) << qint64(-999999999) << true;
+        QTest::newRow("crédit -99 999 999,99") << qint64(0) << qint64(-9999999999) << true;
+        QTest::newRow("débit 99 999 999,99") << qint64(9999999999) << qint64(0) << true;
+        QTest::newRow("débit -99 999 999,99") << qint64(-9999999999) << qint64(0) << true;
+        QTest::newRow("crédit du fichier") << qint64(0) << qint64(-23884401492) << false;
+    }
+    void montantsEntiers()
+    {
+        QFETCH(qint64, debit);
+        QFETCH(qint64, credit);
+        QFETCH(bool, entier);
+        ecrit(*c(), operation("05/03/2024", "Carte", "Grosse", FormatMontantCentimes(debit),
+                              FormatMontantCentimes(credit)));
+        s->Get(0);
+        QLineEdit *champ = debit != 0 ? s->FieldDebit() : s->FieldCredit();
+        QCOMPARE(champ->text(), FormatMontantCentimes(debit != 0 ? debit : credit));
+        QVERIFY(montreLeDebut(champ));
+        if (!entier)
+            return;
+        QVERIFY(montreToutLeTexte(champ));
+        s->Get(-1);
+        tape(champ, FormatMontantCentimes(debit != 0 ? debit : credit).replace(QChar(0x202F), u' '));
+        QVERIFY(montreToutLeTexte(champ));
     }
 
     void debitNulEcritSansMontant()

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "champs.h"
+#include "releve.h"
 #include "compte.h"
 #include "fleches.h"
 #include "horloge.h"
@@ -386,6 +388,13 @@ private slots:
         QTest::newRow("debit refuse") << "1" << "L" << 0 << "1x" << "zz" << "Valeur numerique incorrecte." << "01";
         QTest::newRow("credit refuse") << "1" << "L" << 0 << "2,00" << "abc" << "Valeur numerique incorrecte." << "01";
         QTest::newRow("debit 0 accepte") << "1" << "L" << 0 << "0" << "" << "" << "01";
+        QTest::newRow("debit au plafond") << "1" << "L" << 0 << "-99999999,99" << "" << "" << "01";
+        QTest::newRow("debit au-dela du plafond") << "1" << "L" << 0 << "100000000" << ""
+                                                  << "Montant trop grand : au plus 8 chiffres avant les decimales."
+                                                  << "01";
+        QTest::newRow("credit de vingt chiffres") << "1" << "L" << 0 << "" << "12345678901234567890"
+                                                  << "Montant trop grand : au plus 8 chiffres avant les decimales."
+                                                  << "01";
         QTest::newRow("blancs non vides") << "1" << "L" << 0 << " " << "" << "" << "01";
     }
     void formeMensuelleVerifications()
@@ -414,7 +423,55 @@ private slots:
         QCOMPARE(c.FieldOpAutoMois.nbLignes(), erreur.isEmpty() ? 1 : 0);
         QCOMPARE(f->isVisible(), !erreur.isEmpty());
         if (erreur.isEmpty())
-            QCOMPARE(c.FieldOpAutoMois.cellule(0, 5), QString());
+            QCOMPARE(c.FieldOpAutoMois.cellule(0, 5), FormatMontantCentimes(CDblMontantCentimes(debit)));
+    }
+
+    // The lists, at the size they open with, and the forms opened by
+    // "Modif." show every figure whole, sign first, up to the ceiling, and
+    // every nature the settings give whole.
+    void montantsEntiers()
+    {
+        Compte c;
+        ajouteMensuelle(c, QStringLiteral("05"), QStringLiteral("Grosse"));
+        c.FieldOpAutoMois.setCellule(0, 5, FormatMontantCentimes(-9999999999));
+        c.FieldOpAutoMois.setCellule(0, 6, FormatMontantCentimes(9999999999));
+        ajouteMensuelle(c, QStringLiteral("06"), QStringLiteral("Moyenne"));
+        c.FieldOpAutoMois.setCellule(1, 5, FormatMontantCentimes(999999999));
+        ajouteAnnuelle(c, QStringLiteral("5"), QStringLiteral("0612"), QStringLiteral("Annuelle"));
+        c.FieldOpAutoAnnee.setCellule(0, 2, QStringLiteral("Virt. Auto"));
+        c.FieldOpAutoAnnee.setCellule(0, 5, QString());
+        c.FieldOpAutoAnnee.setCellule(0, 6, FormatMontantCentimes(-9999999999));
+        WAutoMois *m = WAutoMois::instance();
+        m->lieCompte(&c);
+        m->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        WAutoAnnee *a = WAutoAnnee::instance();
+        a->lieCompte(&c);
+        a->show();
+        QVERIFY(QTest::qWaitForWindowExposed(a));
+
+        const QString mensuels = textesDeLaListe(m->ListOperation());
+        QVERIFY2(!mensuels.contains(QChar(0x2026)), qPrintable(mensuels));
+        for (const qint64 montant : {qint64(-9999999999), qint64(9999999999), qint64(999999999)})
+            QVERIFY2(mensuels.contains(FormatMontantCentimes(montant)), qPrintable(mensuels));
+        const QString annuels = textesDeLaListe(a->ListOperation());
+        QVERIFY2(!annuels.contains(QChar(0x2026)), qPrintable(annuels));
+        QVERIFY2(annuels.contains(QStringLiteral("Virt. Auto")), qPrintable(annuels));
+        QVERIFY2(annuels.contains(FormatMontantCentimes(-9999999999)), qPrintable(annuels));
+
+        m->setListIndex(0);
+        m->ButtonModif_Action();
+        SaisieAutoMois *fm = SaisieAutoMois::existante();
+        QVERIFY(fm);
+        QCOMPARE(fm->FieldDebit()->text(), FormatMontantCentimes(-9999999999));
+        QVERIFY(montreToutLeTexte(fm->FieldDebit()));
+        QVERIFY(montreToutLeTexte(fm->FieldCredit()));
+        a->setListIndex(0);
+        a->ButtonModif_Action();
+        SaisieAutoAnnee *fa = SaisieAutoAnnee::existante();
+        QVERIFY(fa);
+        QCOMPARE(fa->FieldCredit()->text(), FormatMontantCentimes(-9999999999));
+        QVERIFY(montreToutLeTexte(fa->FieldCredit()));
     }
 
     void formeMensuelleModification()

@@ -33,6 +33,42 @@ private slots:
         QTest::newRow("dix-sept chiffres") << "99999999999999999" << std::numeric_limits<qint64>::max()
                                            << std::numeric_limits<qint64>::max();
         QTest::newRow("lettres") << "abc" << qint64(0) << qint64(0);
+        // Exact over the whole range of the cents, not only sixteen digits.
+        QTest::newRow("seize chiffres et centimes") << "1234567890123456,78" << qint64(123456789012345678)
+                                                    << qint64(123456789012345678);
+        QTest::newRow("dix-sept chiffres qui tiennent") << "-12345678901234567,89"
+                                                        << qint64(-1234567890123456789)
+                                                        << qint64(-1234567890123456789);
+        QTest::newRow("zeros de tete") << "000000000000000000001,5" << qint64(150) << qint64(150);
+    }
+
+    // Exact, or nothing: the cents cannot hold it.
+    void lectureExacte_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("tient");
+        QTest::addColumn<qint64>("centimes");
+        QTest::newRow("usuel") << "-1 234,5" << true << qint64(-123450);
+        QTest::newRow("bout de la plage") << "92233720368547758,07" << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("un centime de trop") << "92233720368547758,08" << false << qint64(0);
+        QTest::newRow("arrondi au-dela") << "92233720368547758,075" << false << qint64(0);
+        QTest::newRow("vingt chiffres") << "12345678901234567890" << false << qint64(0);
+        QTest::newRow("vingt chiffres negatifs") << "-12345678901234567890" << false << qint64(0);
+    }
+    void lectureExacte()
+    {
+        QFETCH(QString, texte);
+        QFETCH(bool, tient);
+        QFETCH(qint64, centimes);
+        const std::optional<Montant> m = Montant::depuisLocalExact(texte, fr());
+        QCOMPARE(m.has_value(), tient);
+        if (tient)
+            QCOMPARE(m->centimes(), centimes);
+        // What does not fit reads as the end of the range on its side.
+        else
+            QCOMPARE(Montant::depuisLocal(texte, fr()).centimes(),
+                     texte.startsWith('-') ? -std::numeric_limits<qint64>::max()
+                                           : std::numeric_limits<qint64>::max());
     }
     void lecture()
     {

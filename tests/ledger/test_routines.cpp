@@ -197,6 +197,12 @@ private slots:
         QCOMPARE(AfficheMontantStocke(QStringLiteral("0.00")), QString());
         QCOMPARE(AfficheMontantSaisi(QStringLiteral("1234,5")), marques("1G234D50"));
         QCOMPARE(AfficheMontantSaisi(QStringLiteral("0")), QString());
+        // Whole cents all the way: no digit lost past fifteen.
+        QCOMPARE(AfficheMontantSaisi(QStringLiteral("1234567890123456,78")),
+                 marques("1G234G567G890G123G456D78"));
+        QCOMPARE(AfficheMontantStocke(QStringLiteral("-1234567890123456.78")),
+                 marques("-1G234G567G890G123G456D78"));
+        QCOMPARE(MontantLocal(QStringLiteral("1234567890123456.78")), QStringLiteral("1234567890123456,78"));
         QCOMPARE(MontantLocal(QStringLiteral("-12.5")), QStringLiteral("-12,50"));
         QCOMPARE(MontantLocal2(QStringLiteral("100.00")), QStringLiteral("100,00"));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

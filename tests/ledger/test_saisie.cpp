@@ -36,6 +36,23 @@ private slots:
         QTest::newRow("blancs: quelque chose") << "Loyer" << true << " " << "" << int(E::Aucune) << "Loyer" << "" << "";
         QTest::newRow("débit faux") << "Loyer" << true << "12a" << "" << int(E::Montant) << "" << "" << "";
         QTest::newRow("crédit faux") << "Loyer" << true << "1" << "1,2,3" << int(E::Montant) << "" << "" << "";
+        // The ceiling, either way; the number written is the one typed.
+        QTest::newRow("plafond") << "L" << true << "99999999,99" << "-99 999 999,99" << int(E::Aucune) << "L"
+                                 << QString::fromUtf8("99\u202F999\u202F999,99")
+                                 << QString::fromUtf8("-99\u202F999\u202F999,99");
+        QTest::newRow("sous le plafond, chiffres exacts") << "L" << true << "98765432,17" << "" << int(E::Aucune)
+                                                          << "L" << QString::fromUtf8("98\u202F765\u202F432,17") << "";
+        QTest::newRow("débit au-delà") << "L" << true << "100000000" << "" << int(E::MontantTropGrand) << "" << "" << "";
+        QTest::newRow("crédit au-delà") << "L" << true << "" << "-100 000 000,00" << int(E::MontantTropGrand)
+                                        << "" << "" << "";
+        QTest::newRow("arrondi au-delà") << "L" << true << "99999999,995" << "" << int(E::MontantTropGrand)
+                                         << "" << "" << "";
+        QTest::newRow("vingt chiffres") << "L" << true << "12345678901234567890" << "" << int(E::MontantTropGrand)
+                                        << "" << "" << "";
+        QTest::newRow("seize chiffres") << "L" << true << "1234567890123456,78" << "" << int(E::MontantTropGrand)
+                                        << "" << "" << "";
+        // Not an amount comes first.
+        QTest::newRow("au-delà et faux") << "L" << true << "999999999" << "x" << int(E::Montant) << "" << "" << "";
     }
     void verifie()
     {
@@ -61,6 +78,7 @@ private slots:
         QCOMPARE(Saisie::message(Saisie::Erreur::Categorie), Erreurs::erreur07());
         QCOMPARE(Saisie::message(Saisie::Erreur::Montants), Erreurs::erreur08());
         QCOMPARE(Saisie::message(Saisie::Erreur::Montant), Erreurs::erreur10());
+        QCOMPARE(Saisie::message(Saisie::Erreur::MontantTropGrand), Erreurs::MontantTropGrand());
     }
 
     void modele()

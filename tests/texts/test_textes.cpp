@@ -244,6 +244,7 @@ const QList<Attendu> &textesAttendus()
         {"Erreurs", "erreur13", u8("Cette ligne ne peut etre supprimee, elle est necessaire au bon fonctionnement de Tresoria.")},
         {"Erreurs", "erreur14", u8("Cette ligne ne peut etre modifiee, elle est necessaire au bon fonctionnement de Tresoria.")},
         {"Erreurs", "MontantBudgetTropLong", u8("Montant trop long : au plus 8 chiffres avant les decimales et 12 caracteres en tout.")},
+        {"Erreurs", "MontantTropGrand", u8("Montant trop grand : au plus 8 chiffres avant les decimales.")},
         {"routines", "Categorie00", u8("Depense ordinaire")},
         {"routines", "Categorie01", u8("Argent liquide")},
         {"routines", "Categorie02", u8("Voiture")},

@@ -1,0 +1,77 @@
+#include "champsmontants.h"
+
+#include "polices.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QStyleOptionViewItem>
+
+namespace {
+
+constexpr int kEtirementMin = 50;
+constexpr int kPasEtirement = 5;
+
+// The width the line edit lays its text in before it scrolls it: its
+// contents less its text margins, the two pixels it keeps on each side and
+// the cursor's pixel.
+int largeurVisible(const QLineEdit *champ)
+{
+    QStyleOptionFrame o;
+    o.initFrom(champ);
+    o.rect = champ->rect();
+    o.lineWidth = champ->hasFrame()
+                      ? champ->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, champ) : 0;
+    o.midLineWidth = 0;
+    o.state |= QStyle::State_Sunken;
+    const QRect r = champ->style()->subElementRect(QStyle::SE_LineEditContents, &o, champ);
+    const QMargins m = champ->textMargins();
+    return r.width() - m.left() - m.right() - 2 * 2 - 1;
+}
+
+void ajuste(QLineEdit *champ, const QFont &propre)
+{
+    const QString texte = champ->text();
+    const int largeur = largeurVisible(champ);
+    const QFont police = policeQuiTient(propre, texte, largeur);
+    if (champ->font() != police)
+        champ->setFont(police);
+    // Typing keeps its cursor where it types; a figure the program sets that
+    // is wider than the field shows its start.
+    if (!champ->hasFocus() && QFontMetrics(police).horizontalAdvance(texte) > largeur)
+        champ->setCursorPosition(0);
+}
+
+} // namespace
+
+QFont policeQuiTient(const QFont &propre, const QString &texte, int largeur)
+{
+    if (QFontMetrics(propre).horizontalAdvance(texte) <= largeur)
+        return propre;
+    const int pixels = propre.pixelSize() > 0 ? propre.pixelSize() : QFontMetrics(propre).height();
+    QFont police;
+    for (int e = 100; e >= kEtirementMin; e -= kPasEtirement) {
+        police = policeFixe(pixels, e);
+        if (QFontMetrics(police).horizontalAdvance(texte) <= largeur)
+            break;
+    }
+    return police;
+}
+
+void montantEntierDansLaCellule(QStyleOptionViewItem &option, const QString &texte)
+{
+    const QWidget *vue = option.widget;
+    const QStyle *style = vue ? vue->style() : QApplication::style();
+    const int marge = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vue) + 1;
+    option.font = policeQuiTient(option.font, texte, option.rect.width() - 2 * marge);
+    option.fontMetrics = QFontMetrics(option.font);
+}
+
+void gardeMontantEntier(QLineEdit *champ)
+{
+    const QFont propre = champ->font();
+    QObject::connect(champ, &QLineEdit::textChanged, champ, [champ, propre] { ajuste(champ, propre); });
+    ajuste(champ, propre);
+}
