@@ -6,7 +6,7 @@
 #include <QIODevice>
 #include <algorithm>
 
-#include "champs.h"
+#include "champscsv.h"
 #include "compte.h"
 #include "disque.h"
 #include "echangeinterne.h"

@@ -11,7 +11,7 @@
 #include <malloc.h>
 #endif
 
-#include "champs.h"
+#include "champscsv.h"
 #include "compte.h"
 #include "echangeinterne.h"
 #include "encodages.h"
