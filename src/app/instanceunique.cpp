@@ -29,12 +29,14 @@ namespace {
 bool dossierPrive(const QString &chemin, bool creer)
 {
     const QByteArray c = QFile::encodeName(chemin);
+    // Made first, then judged whoever made it: a launch at the same moment
+    // may make it between a look and a mkdir, and its folder is ours just
+    // the same. Whatever stands there already is judged as found.
+    if (creer)
+        ::mkdir(c.constData(), 0700);
     struct stat st;
-    if (::lstat(c.constData(), &st) != 0) {
-        if (!creer || errno != ENOENT || ::mkdir(c.constData(), 0700) != 0
-            || ::lstat(c.constData(), &st) != 0)
-            return false;
-    }
+    if (::lstat(c.constData(), &st) != 0)
+        return false;
     if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return false;
     if ((st.st_mode & 077) != 0 && (!creer || ::chmod(c.constData(), 0700) != 0))

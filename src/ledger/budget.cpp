@@ -28,7 +28,7 @@ public:
     bool operator()(qsizetype t)
     {
         const TableOperations::Ligne &l = table_.at(t);
-        if (l.cote & (1u << ModeleOperations::ColCategorie))
+        if (TableOperations::estACote(l, ModeleOperations::ColCategorie))
             return memeCategorie(table_.aCote(t, ModeleOperations::ColCategorie), categorie_);
         qint8 &r = parRef_[l.categorie];
         if (r == 0)

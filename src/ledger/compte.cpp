@@ -443,7 +443,7 @@ qint32 Compte::Chercher(const QString &texte) const
         const int t = ListOperation.indexTable(row);
         const TableOperations::Ligne &l = T.at(t);
         for (int col = 0; col < Col::ColNumOrdre; ++col) {
-            if (l.cote & (1u << col)) {
+            if (TableOperations::estACote(l, col)) {
                 if (trouve(T.aCote(t, col)))
                     return true;
                 continue;

@@ -83,16 +83,16 @@ inline bool natureNombre(QStringView t, quint32 &ref)
             return false;
         v = v * 10 + (c.unicode() - u'0');
     }
-    if (v >= (1u << 24))
+    if (v >= TableOperations::kNombreMax)
         return false;
-    ref = TableOperations::kNombre | (quint32(n) << 24) | v;
+    ref = TableOperations::refNombre(v, int(n));
     return true;
 }
 
 inline QString texteNombre(quint32 ref)
 {
-    const int n = int((ref >> 24) & 0xF);
-    quint32 v = ref & 0xFFFFFF;
+    const int n = TableOperations::chiffresNombre(ref);
+    quint32 v = TableOperations::valeurNombre(ref);
     char16_t t[8];
     for (int i = n - 1; i >= 0; --i) {
         t[i] = char16_t(u'0' + v % 10);

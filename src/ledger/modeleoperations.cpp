@@ -93,7 +93,7 @@ const QString &ModeleOperations::celluleRef(int row, int col) const
         return vide;
     const int t = ordre_[size_t(row)];
     const TableOperations::Ligne &l = table_.at(t);
-    if (l.cote & (1u << col))
+    if (TableOperations::estACote(l, col))
         return table_.aCote(t, col);
     switch (col) {
     case ColPointage:

@@ -221,7 +221,7 @@ Statistiques CalculeStatistiques(Compte &compte, const PeriodeStatistiques &p)
         ajoute(s.totalCredit, credit);
 
         const QList<int> *cats;
-        if (op.cote & (1u << ModeleOperations::ColCategorie)) {
+        if (TableOperations::estACote(op, ModeleOperations::ColCategorie)) {
             cats = &parCategorie.lignes(T.aCote(t, ModeleOperations::ColCategorie));
         } else {
             qint32 &k = categorieDeRef[op.categorie];
@@ -236,7 +236,7 @@ Statistiques CalculeStatistiques(Compte &compte, const PeriodeStatistiques &p)
 
         const QList<int> *nats = nullptr;
         bool surCheque = false;
-        if (op.cote & (1u << ModeleOperations::ColNature)) {
+        if (TableOperations::estACote(op, ModeleOperations::ColNature)) {
             const QString &texte = T.aCote(t, ModeleOperations::ColNature);
             surCheque = EstNumerique(texte);
             if (!surCheque)

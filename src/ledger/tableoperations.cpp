@@ -64,7 +64,6 @@ quint32 TableOperations::ref(QStringView texte)
             textes_.push_back(texte.toString());
             c.hachage = h;
             c.ref = r;
-            ++versionTextes_;
             if (2 * textes_.size() > cases_.size())
                 agrandis();
             return r;
@@ -172,8 +171,6 @@ void TableOperations::setTexte(qsizetype i, int col, const QString &t)
     case 2:
         if (!natureNombre(t, l.nature))
             l.nature = ref(t);
-        else
-            ++versionTextes_;
         break;
     case 3: {
         const quint32 r = ref(t);
@@ -264,9 +261,7 @@ void TableOperations::setTexteRef(qsizetype i, int col, QStringView texte)
     retireACote(i, col);
     Ligne &l = lignes_[size_t(i)];
     if (col == 2) {
-        if (natureNombre(texte, l.nature))
-            ++versionTextes_;
-        else
+        if (!natureNombre(texte, l.nature))
             l.nature = ref(texte);
     } else {
         const quint32 r = ref(texte);
@@ -417,9 +412,7 @@ void TableOperations::ajouteTable(TableOperations &&autre)
         autre.setMarques(marques_);
     if (lignes_.empty() && textes_.size() == 1) {
         // Nothing here yet: take the other table whole.
-        const quint64 version = versionTextes_ + autre.versionTextes_ + 1;
         *this = std::move(autre);
-        versionTextes_ = version;
         autre = TableOperations();
         return;
     }
@@ -439,7 +432,6 @@ void TableOperations::ajouteTable(TableOperations &&autre)
     }
     for (auto it = autre.aCote_.cbegin(); it != autre.aCote_.cend(); ++it)
         aCote_.insert(it.key() + quint64(base) * 16, it.value());
-    ++versionTextes_;
     autre = TableOperations();
 }
 
@@ -496,7 +488,6 @@ void TableOperations::Remplissage::joinsTextes(std::vector<Fil> &fils)
         }
         f.brouillon_ = TableOperations();
     }
-    ++T.versionTextes_;
 }
 
 void TableOperations::Remplissage::Fil::traduis()

@@ -37,6 +37,16 @@ public:
         quint8 drapeaux = 0;     // selection, form of the NumOrdre text
     };
 
+    // A row's packed fields by name; nothing outside the table reads their
+    // bits. Whether a cell's text is kept aside (aCote()) rather than made
+    // from the row's values, and whether any of the row's cells is.
+    static bool estACote(const Ligne &l, int col) { return l.cote & (1u << col); }
+    static bool aDesCellulesACote(const Ligne &l) { return l.cote != 0; }
+    // The form of the NumOrdre text: empty, "N" as QString::number writes
+    // `rang`, `rang` whole in an amount's display form, or kept aside.
+    enum class FormeRang : quint8 { Vide = 0, Entier = 2, Affichage = 4, ACote = 6 };
+    static FormeRang formeRang(const Ligne &l) { return FormeRang(l.drapeaux & kFormeRang); }
+
     TableOperations();
 
     qsizetype taille() const { return qsizetype(lignes_.size()); }
@@ -113,19 +123,22 @@ public:
     // (a nature may also be a number: estNombre()).
     const std::vector<QString> &textes() const { return textes_; }
     static bool estNombre(quint32 ref) { return ref & kNombre; }
+    // A nature kept as a number: its value, below kNombreMax, and its count
+    // of digits (eight at most), leading zeros included.
+    static constexpr quint32 kNombreMax = 1u << 24;
+    static quint32 refNombre(quint32 valeur, int chiffres) { return kNombre | (quint32(chiffres) << 24) | valeur; }
+    static quint32 valeurNombre(quint32 ref) { return ref & 0xFFFFFFu; }
+    static int chiffresNombre(quint32 ref) { return int((ref >> 24) & 0xFu); }
     QString texteDeRef(quint32 ref) const;
     quint32 ref(QStringView texte);
     // A text kept aside for a cell (only when its bit is set in `cote`).
     const QString &aCote(qsizetype i, int col) const;
-    // Bumped whenever a new distinct text enters the table.
-    quint64 versionTextes() const { return versionTextes_; }
 
     // Thirty-two bits of a nature: a number of up to eight digits below
     // 2^24 is kept as its value and its number of digits.
     static constexpr quint32 kNombre = 0x80000000u;
 
 private:
-    friend class LignesUtf8;
     static constexpr quint8 kSelection = 1;
     static constexpr quint8 kFormeRang = 6; // 0 "", 2 "N", 4 display form, 6 aside
     double numOrdreTexte(qsizetype i) const;
@@ -154,7 +167,6 @@ private:
     void agrandis();
     QHash<quint64, QString> aCote_;
     Marques marques_;
-    quint64 versionTextes_ = 0;
 };
 
 // Filling the rows of a table from several threads at once (a large file's

@@ -63,7 +63,7 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
         const int t = ordre_[size_t(i)];
         const TableOperations::Ligne &l = T.at(t);
         int k;
-        if (l.cote & (1u << col)) {
+        if (TableOperations::estACote(l, col)) {
             const QString &s = T.aCote(t, col);
             auto it = parTexte.constFind(s);
             if (it == parTexte.constEnd()) {
@@ -131,8 +131,8 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
         for (size_t j = 0; j < nombres.size(); ++j) {
             // Up to eight digits, each one more than its value, then zeros:
             // a shorter text before the longer ones it begins.
-            const int chiffres = int((nombres[j] >> 24) & 0xF);
-            quint32 v = nombres[j] & 0xFFFFFF;
+            const int chiffres = TableOperations::chiffresNombre(nombres[j]);
+            quint32 v = TableOperations::valeurNombre(nombres[j]);
             quint64 cle = 0, poids = 1;
             for (int c = 7; c >= 0; --c, poids *= 11) {
                 if (c < chiffres) {

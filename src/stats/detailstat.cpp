@@ -187,7 +187,15 @@ void ModeleDetail::remplit(const ModeleOperations *ops, const QList<int> &lignes
         };
         // Cells whose text is kept aside in the account (damaged files, odd
         // marks): the row keeps all its texts, as the account shows them.
-        constexpr quint16 kCellulesCopiees = (1u << 0) | (1u << 1) | (1u << 2) | (1u << 3) | (1u << 5) | (1u << 6);
+        const auto cellulesCopiees = [](const TableOperations::Ligne &o) {
+            if (!TableOperations::aDesCellulesACote(o))
+                return false;
+            using C = ModeleOperations;
+            for (int col : {C::ColPointage, C::ColDate, C::ColNature, C::ColDescription, C::ColDebit, C::ColCredit})
+                if (TableOperations::estACote(o, col))
+                    return true;
+            return false;
+        };
         for (int r : lignes) {
             const int t = ops->indexTable(r);
             const TableOperations::Ligne &o = T.at(t);
@@ -197,7 +205,7 @@ void ModeleDetail::remplit(const ModeleOperations *ops, const QList<int> &lignes
             l.debit = o.debit;
             l.credit = o.credit;
             l.coche = o.marque;
-            if (o.cote & kCellulesCopiees) {
+            if (cellulesCopiees(o)) {
                 Textes c;
                 for (int k = 0; k < 4; ++k)
                     c[size_t(k)] = T.texte(t, k);

@@ -41,6 +41,35 @@ bool estUnReste(const QString &nom, const QString &debut)
     return true;
 }
 
+// The longest name, in encoded bytes, that a file may have in `dossier`.
+// Never more than the usual limit: some file systems count their own units
+// and report more than they take.
+qsizetype longueurMaxNom(const QString &dossier)
+{
+    const long n = ::pathconf(QFile::encodeName(dossier).constData(), _PC_NAME_MAX);
+    return n > 0 && n < kLongueurNomUsuelle ? qsizetype(n) : kLongueurNomUsuelle;
+}
+
+// What a copy's name starts with: the file's name, or, when that would
+// leave no room for the mark within the limit, as many of its first
+// characters as leave room. The same name always gives the same start, so
+// that its leftovers are known again.
+QString racineDeCopie(const QString &nom, qsizetype octetsMax)
+{
+    const qsizetype place = octetsMax - kMarque.size() - kAleatoire;
+    qsizetype n = nom.size();
+    while (n > 0 && QFile::encodeName(nom.first(n)).size() > place)
+        n -= n >= 2 && nom.at(n - 1).isLowSurrogate() && nom.at(n - 2).isHighSurrogate() ? 2 : 1;
+    // No room at all: the name is left whole and the copy refused by the
+    // system, rather than a copy whose name holds nothing of the file's.
+    return n > 0 ? nom.first(n) : nom;
+}
+
+QString cheminDeCopie(const QFileInfo &cible)
+{
+    return cible.dir().filePath(nomDeCopie(cible.fileName(), longueurMaxNom(cible.absolutePath())));
+}
+
 // The file a save of chemin really replaces: a link is followed to the file
 // it names (made when missing), so that the link stays a link.
 QString cibleDe(const QString &chemin)
@@ -75,10 +104,10 @@ QString cheminResolu(const QString &chemin)
     return canonique.isEmpty() ? f.absoluteFilePath() : canonique;
 }
 
-QString nomDeCopie(const QString &nom)
+QString nomDeCopie(const QString &nom, qsizetype octetsMax)
 {
     static constexpr char kSignes[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QString n = nom + kMarque;
+    QString n = racineDeCopie(nom, octetsMax) + kMarque;
     for (qsizetype i = 0; i < kAleatoire; ++i)
         n += QLatin1Char(kSignes[QRandomGenerator::global()->bounded(int(sizeof kSignes - 1))]);
     return n;
@@ -164,7 +193,7 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
         }
     }
     for (int essai = 0; essai < 100; ++essai) {
-        const QString copie = ci.dir().filePath(nomDeCopie(ci.fileName()));
+        const QString copie = cheminDeCopie(ci);
         const int fd = ::open(QFile::encodeName(copie).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd < 0) {
@@ -221,7 +250,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
         // then takes the old one's in one step.
         const QFileInfo ci(r.cible);
         for (int essai = 0; r.copie.isEmpty(); ++essai) {
-            const QString copie = ci.dir().filePath(nomDeCopie(ci.fileName()));
+            const QString copie = cheminDeCopie(ci);
             if (::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, QFile::encodeName(copie).constData(),
                          AT_SYMLINK_FOLLOW) == 0)
                 r.copie = copie;
@@ -246,9 +275,10 @@ void retireRestes(const QString &chemin, qint64 avant)
     if (base.isEmpty())
         return;
     const QDir dossier = info.absoluteDir();
+    const QString racine = racineDeCopie(base, longueurMaxNom(dossier.absolutePath()));
     const QStringList noms = dossier.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString &nom : noms) {
-        if (!estUnReste(nom, base))
+        if (!estUnReste(nom, racine))
             continue;
         // Only a plain file of ours that no save still running could be writing.
         const QByteArray n = QFile::encodeName(dossier.filePath(nom));

@@ -48,11 +48,16 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);
 // absolute name.
 QString cheminResolu(const QString &chemin);
 
+// The longest file name, in encoded bytes, that the usual file systems take.
+constexpr qsizetype kLongueurNomUsuelle = 255;
+
 // The name of a new copy of the file `nom` (a file name, no folder): nom,
 // then a mark no person would type, then eight letters or digits. Only
-// names of this shape are ever removed as leftovers. A name too long to
-// take the mark cannot be saved: its copy cannot be made.
-QString nomDeCopie(const QString &nom);
+// names of this shape are ever removed as leftovers. Where that would pass
+// `octetsMax` encoded bytes (the folder's limit), nom is cut to its first
+// characters that leave room for the rest, so that any file that could be
+// made can be saved again.
+QString nomDeCopie(const QString &nom, qsizetype octetsMax = kLongueurNomUsuelle);
 
 // Removes the copies that saves of chemin cut short (killed between writing
 // and renaming) left beside it, older than `avant` (ms since the epoch).

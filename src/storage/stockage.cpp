@@ -370,7 +370,7 @@ public:
         const TableOperations::Ligne &l = m_table.at(t);
         const std::vector<QString> &textes = m_table.textes();
         for (int k = 0; k < 5; ++k) {
-            if (l.cote & (1u << k)) {
+            if (TableOperations::estACote(l, k)) {
                 o.textes[size_t(k)] = &m_table.aCote(t, k);
             } else if (k == 3 || k == 4 || (k == 2 && !TableOperations::estNombre(l.nature))) {
                 o.textes[size_t(k)] = &textes[k == 2 ? l.nature : k == 3 ? l.libelle : l.categorie];
@@ -381,7 +381,7 @@ public:
         }
         o.centimes = {TableOperations::centimesLus(l.debit), TableOperations::centimesLus(l.credit),
                       TableOperations::centimesLus(l.solde)};
-        if (l.cote & (1u << 8)) {
+        if (TableOperations::estACote(l, 8)) {
             o.rangTexte = &m_table.aCote(t, 8);
         } else {
             o.rang = m_table.rangFichier(t);

@@ -21,8 +21,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <array>
 #include <atomic>
 #include <thread>
 
@@ -56,6 +58,8 @@ private slots:
     void ligneDeCommande();
     void instanceUnique();
     void canalPrive();
+    void dossierDuCanalFaitEnMemeTemps_data();
+    void dossierDuCanalFaitEnMemeTemps();
     void nomTenuParUnProgrammeVivant();
     void lancementPendantUnAutre();
     void secondLancement();
@@ -361,6 +365,70 @@ void TestApplication::canalPrive()
         qputenv("XDG_RUNTIME_DIR", avant);
 }
 
+void TestApplication::dossierDuCanalFaitEnMemeTemps_data()
+{
+    QTest::addColumn<bool>("nomTemporairePris");
+    QTest::newRow("dossier temporaire") << false;
+    QTest::newRow("nom du dossier temporaire pris, dossier du cache") << true;
+}
+
+// Launches at the same moment that find no folder for the channel yet (the
+// first launch after a reboot) all get the same one: whichever makes it,
+// the others take it as a folder found there, not as someone else's.
+void TestApplication::dossierDuCanalFaitEnMemeTemps()
+{
+    QFETCH(bool, nomTemporairePris);
+    const QByteArray runtimeAvant = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tmpAvant = qgetenv("TMPDIR");
+    const QByteArray cacheAvant = qgetenv("XDG_CACHE_HOME");
+    const auto remise = qScopeGuard([&] {
+        for (const auto &[nom, valeur] : {std::pair{"XDG_RUNTIME_DIR", runtimeAvant}, std::pair{"TMPDIR", tmpAvant},
+                                          std::pair{"XDG_CACHE_HOME", cacheAvant}}) {
+            if (valeur.isNull())
+                qunsetenv(nom);
+            else
+                qputenv(nom, valeur);
+        }
+    });
+    qunsetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir base;
+    QVERIFY(QDir(base.path()).mkdir("ailleurs"));
+    const QString uid = QString::number(::getuid());
+
+    // Threads stand for the launches: they meet between one's look at the
+    // folder and its mkdir far more often than processes do.
+    constexpr int kLancements = 4;
+    QString echec;
+    for (int tour = 0; tour < 50 && echec.isEmpty(); ++tour) {
+        const QString tmp = base.filePath(QStringLiteral("tmp%1").arg(tour));
+        const QString cache = base.filePath(QStringLiteral("cache%1").arg(tour));
+        QVERIFY(QDir().mkdir(tmp));
+        if (nomTemporairePris)
+            QVERIFY(QFile::link(base.filePath("ailleurs"), tmp + "/tresoria-" + uid));
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        const QString attendu = nomTemporairePris ? cache + "/tresoria" : tmp + "/tresoria-" + uid;
+
+        std::array<QString, kLancements> noms;
+        std::atomic<int> prets{0};
+        std::vector<std::thread> lancements;
+        for (int k = 0; k < kLancements; ++k)
+            lancements.emplace_back([&, k] {
+                ++prets;
+                while (prets.load() < kLancements)
+                    std::this_thread::yield();
+                noms[size_t(k)] = InstanceUnique::nomParDefaut();
+            });
+        for (std::thread &l : lancements)
+            l.join();
+        for (const QString &nom : noms)
+            if (QFileInfo(nom).path() != attendu)
+                echec = QStringLiteral("tour %1 : « %2 » au lieu d'un canal dans %3").arg(tour).arg(nom, attendu);
+    }
+    QVERIFY2(echec.isEmpty(), qPrintable(echec));
+    QVERIFY(QDir(base.filePath("ailleurs")).isEmpty());
+}
+
 // A name a live program answers on is never taken from it; a name nobody
 // answers on (a program that ended badly) is.
 void TestApplication::nomTenuParUnProgrammeVivant()
@@ -462,9 +530,14 @@ void TestApplication::secondLancement()
 
 void TestApplication::lancementsSimultanes_data()
 {
-    QTest::addColumn<bool>("sansDossierDExecution");
-    QTest::newRow("dossier d'exécution privé") << false;
-    QTest::newRow("sans dossier d'exécution, nom du dossier temporaire pris") << true;
+    // Where the channel goes: the runtime folder, or the fallback folder
+    // in the temporary folder, or (its name taken there) under the cache
+    // folder; the fallback folders are gone before each pair, as after a
+    // reboot, so that the two launches make them at the same moment.
+    QTest::addColumn<int>("dossier");
+    QTest::newRow("dossier d'exécution privé") << 0;
+    QTest::newRow("sans dossier d'exécution, dossier temporaire") << 1;
+    QTest::newRow("sans dossier d'exécution, nom du dossier temporaire pris") << 2;
 }
 
 // The program started twice at the same moment on one account, ten times
@@ -473,34 +546,39 @@ void TestApplication::lancementsSimultanes_data()
 // for the next pair to take over.
 void TestApplication::lancementsSimultanes()
 {
-    QFETCH(bool, sansDossierDExecution);
+    QFETCH(int, dossier);
     QTemporaryDir maison;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", maison.path());
     env.insert("XDG_CONFIG_HOME", maison.filePath("config"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     const QString cache = maison.filePath("cache");
-    if (sansDossierDExecution) {
-        env.remove("XDG_RUNTIME_DIR");
-        // The common temporary folder's name for us is taken (here by a
-        // link to a folder of ours: still not a folder we may trust).
-        QVERIFY(QDir(maison.path()).mkdir("tmp"));
-        QVERIFY(QDir(maison.path()).mkdir("ailleurs"));
-        QVERIFY(QFile::link(maison.filePath("ailleurs"),
-                            maison.filePath("tmp/tresoria-" + QString::number(::getuid()))));
-        env.insert("TMPDIR", maison.filePath("tmp"));
-        env.insert("XDG_CACHE_HOME", cache);
-    } else {
+    const QString temporaire = maison.filePath("tmp/tresoria-" + QString::number(::getuid()));
+    if (dossier == 0) {
         const QString run = maison.filePath("run");
         QVERIFY(QDir().mkdir(run));
         QVERIFY(QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         env.insert("XDG_RUNTIME_DIR", run);
+    } else {
+        env.remove("XDG_RUNTIME_DIR");
+        QVERIFY(QDir(maison.path()).mkdir("tmp"));
+        if (dossier == 2) {
+            // The common temporary folder's name for us is taken (here by a
+            // link to a folder of ours: still not a folder we may trust).
+            QVERIFY(QDir(maison.path()).mkdir("ailleurs"));
+            QVERIFY(QFile::link(maison.filePath("ailleurs"), temporaire));
+        }
+        env.insert("TMPDIR", maison.filePath("tmp"));
+        env.insert("XDG_CACHE_HOME", cache);
     }
+    const QString canal = dossier == 0 ? maison.filePath("run") : dossier == 1 ? temporaire : cache + "/tresoria";
     const QString chemin = maison.filePath("compte.tra");
     Compte c;
     QVERIFY(Stockage::enregistreCompte(chemin, c).ok());
 
     for (int paire = 0; paire < 10; ++paire) {
+        if (dossier != 0)
+            QVERIFY(QDir(canal).removeRecursively());
         QProcess a;
         QProcess b;
         for (QProcess *p : {&a, &b})
@@ -518,18 +596,16 @@ void TestApplication::lancementsSimultanes()
         QCOMPARE(serveur.state(), QProcess::Running);
         serveur.kill();
         QVERIFY(serveur.waitForFinished());
-    }
-
-    if (sansDossierDExecution) {
         // The channel went to a folder of the user's own, closed to others.
         struct stat st;
-        QCOMPARE(::lstat(QFile::encodeName(cache + "/tresoria").constData(), &st), 0);
+        QCOMPARE(::lstat(QFile::encodeName(canal).constData(), &st), 0);
         QVERIFY(S_ISDIR(st.st_mode));
         QCOMPARE(st.st_uid, ::getuid());
         QCOMPARE(st.st_mode & 0777, mode_t(0700));
-        QVERIFY(!QDir(cache + "/tresoria").entryList(QDir::System).isEmpty());
-        QVERIFY(QDir(maison.filePath("ailleurs")).isEmpty());
+        QVERIFY(!QDir(canal).entryList(QDir::System).isEmpty());
     }
+    if (dossier == 2)
+        QVERIFY(QDir(maison.filePath("ailleurs")).isEmpty());
 }
 
 void TestApplication::quitterAnnulePuisQuitter()

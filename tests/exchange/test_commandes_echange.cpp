@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include "../storage/limitetaille.h"
 
 #include "commandesechange.h"
 #include "pdf.h"
@@ -210,14 +211,16 @@ private slots:
     void exportEchoue()
     {
         remplit(3);
-        // So long a name that no temporary file fits beside it.
-        const QString fichier = chemin(QString(248, QLatin1Char('n')) + QStringLiteral(".txt"));
+        const QString fichier = chemin(QStringLiteral("releve.txt"));
         QFile ancien(fichier);
         QVERIFY(ancien.open(QIODevice::WriteOnly));
         ancien.write("ancien\n");
         ancien.close();
         Interaction::pousseReponse(fichier);
-        f->_FileExporter_Action();
+        {
+            const LimiteTaille plein(20); // the disk fills up
+            f->_FileExporter_Action();
+        }
         QCOMPARE(contenu(fichier), QByteArray("ancien\n"));
         QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
     }

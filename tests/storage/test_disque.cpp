@@ -75,6 +75,8 @@ private slots:
     void reglagesPasUnFichier();
     void restesDesSauvegardesTuees();
     void copieALaPlaceDeLAncien();
+    void nomsLongs_data();
+    void nomsLongs();
 };
 
 void TestDisque::disquePlein_data()
@@ -310,6 +312,65 @@ void TestDisque::copieALaPlaceDeLAncien()
         QVERIFY(!Stockage::enregistreCompte(lien, c).ok());
         QCOMPARE(lis(vrai), avant);
         QCOMPARE(fichiersDe(dir.path()), (QStringList{"compte.tra", "vrai.tra"}));
+    }
+}
+
+void TestDisque::nomsLongs_data()
+{
+    QTest::addColumn<QString>("lettre");
+    QTest::newRow("lettres d'un octet") << QStringLiteral("a");
+    QTest::newRow("lettres de deux octets") << QStringLiteral("\u00e9");
+    QTest::newRow("caractères de quatre octets") << QStringLiteral("\U0001F4B6");
+}
+
+// An account whose name takes nearly all the room the system gives a name
+// is saved again and again, though its copy's name cannot add the mark to
+// the whole name; the copies a killed save left are still known as ours
+// and removed, the person's files never.
+void TestDisque::nomsLongs()
+{
+    QFETCH(QString, lettre);
+    QTemporaryDir dir;
+    Compte trois;
+    remplis(trois, 3);
+    Compte cinq;
+    remplis(cinq, 5);
+    const QString temoin = dir.filePath(QStringLiteral("temoin.tra"));
+    QVERIFY(Stockage::enregistreCompte(temoin, cinq).ok());
+    const QByteArray attendu = lis(temoin);
+    QVERIFY(QFile::remove(temoin));
+
+    const qsizetype largeur = QFile::encodeName(lettre).size();
+    for (qsizetype octets = 236; octets <= 255; ++octets) {
+        // The name ends with as many of the letter as fit, so that the copy's
+        // name is cut among them.
+        const qsizetype avant = (octets - 4) % largeur;
+        const QString nom = QString(avant, u'c') + lettre.repeated((octets - 4) / largeur) + ".tra";
+        QCOMPARE(QFile::encodeName(nom).size(), octets);
+        const QString chemin = dir.filePath(nom);
+        QVERIFY2(Stockage::enregistreCompte(chemin, trois).ok(), qPrintable(QString::number(octets)));
+        QVERIFY2(Stockage::enregistreCompte(chemin, cinq).ok(), qPrintable(QString::number(octets)));
+        QCOMPARE(lis(chemin), attendu);
+
+        // A copy a killed save left, and names beside it that no save made.
+        const QString reste = Disque::nomDeCopie(nom);
+        QVERIFY(QFile::encodeName(reste).size() <= 255);
+        QVERIFY(nom.startsWith(reste.first(reste.indexOf(".~tresoria-"))));
+        const QStringList autres = {reste.chopped(8) + "ABCD1234", reste.chopped(1), "compte.tra" + reste.right(19)};
+        for (const QString &n : autres + QStringList{reste}) {
+            QFile f(dir.filePath(n));
+            QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(n));
+            f.write("-350\n");
+            // Left by a save that ended before the next one starts.
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        QVERIFY(Stockage::enregistreCompte(chemin, cinq).ok());
+        QStringList restants = autres;
+        restants << nom;
+        restants.sort();
+        QCOMPARE(fichiersDe(dir.path()), restants);
+        for (const QString &n : restants)
+            QVERIFY(QFile::remove(dir.filePath(n)));
     }
 }
 

@@ -7,7 +7,7 @@
 // The operation list's rows as UTF-8 text: the nine cells of a row joined
 // by TABs, a newline after each row; byte for byte the cells' texts
 // (ModeleOperations::celluleRef) encoded. Made straight from the rows'
-// numbers, so that printing a large account makes no text per cell.
+// numbers, so that dumping a large account makes no text per cell.
 class LignesUtf8
 {
 public:

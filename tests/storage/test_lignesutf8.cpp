@@ -81,7 +81,11 @@ private slots:
         for (int col = 0; col < ModeleOperations::kNbColonnes; ++col)
             m.setCellule(1, col, cellules.at(col));
         QCOMPARE(m.cellule(1, 3), cellules.at(3));
-        QCOMPARE(int(m.table().at(m.indexTable(1)).cote), cote);
+        int faite = 0;
+        for (int col = 0; col < ModeleOperations::kNbColonnes; ++col)
+            if (TableOperations::estACote(m.table().at(m.indexTable(1)), col))
+                faite |= 1 << col;
+        QCOMPARE(faite, cote);
 
         const QByteArray attendu = parCellules(m);
         const LignesUtf8 lignes(m);

@@ -166,8 +166,8 @@ inline char *LignesUtf8::cellule(char *p, int t, const TableOperations::Ligne &l
     case ModeleOperations::ColNature:
         if (TableOperations::estNombre(l.nature)) {
             // A cheque number: its digits, leading zeros kept.
-            const int chiffres = int((l.nature >> 24) & 0xF);
-            quint32 v = l.nature & 0xFFFFFF;
+            const int chiffres = TableOperations::chiffresNombre(l.nature);
+            quint32 v = TableOperations::valeurNombre(l.nature);
             for (int k = chiffres - 1; k >= 0; --k) {
                 p[k] = char('0' + v % 10);
                 v /= 10;
@@ -195,11 +195,11 @@ inline char *LignesUtf8::cellule(char *p, int t, const TableOperations::Ligne &l
     case ModeleOperations::ColNumOrdre:
         // A whole number as QString::number writes it, or a whole
         // amount; any other text was kept aside.
-        switch (l.drapeaux & TableOperations::kFormeRang) {
-        case 2:
+        switch (TableOperations::formeRang(l)) {
+        case TableOperations::FormeRang::Entier:
             p = entier(p, l.rang);
             break;
-        case 4:
+        case TableOperations::FormeRang::Affichage:
             p = montant(p, qint64(l.rang) * 100);
             break;
         default:
@@ -226,16 +226,17 @@ void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
         qsizetype borne = kBorneLigne + textes_[l.libelle].taille + textes_[l.categorie].taille;
         if (!TableOperations::estNombre(l.nature))
             borne += textes_[l.nature].taille;
-        if (l.cote)
+        const bool aCote = TableOperations::aDesCellulesACote(l);
+        if (aCote)
             for (int col = 0; col < TableOperations::kNbColonnes; ++col)
-                if (l.cote & (1u << col))
+                if (TableOperations::estACote(l, col))
                     borne += 3 * table_.aCote(t, col).size();
         if (sortie.size() < n + borne)
             sortie.resize(std::max(2 * sortie.size(), n + borne));
         char *const base = sortie.data();
         char *p = base + n;
 
-        if (l.cote == 0) {
+        if (!aCote) {
             // The usual row: each cell from its value, in one stretch.
             p = cellule(p, t, l, 0);
             *p++ = '\t';
@@ -268,7 +269,7 @@ void LignesUtf8::ecris(int debut, int fin, QByteArray &sortie) const
             for (int col = 0; col < TableOperations::kNbColonnes; ++col) {
                 if (col > 0)
                     *p++ = '\t';
-                if (l.cote & (1u << col))
+                if (TableOperations::estACote(l, col))
                     p = copie(p, table_.aCote(t, col).toUtf8());
                 else
                     p = cellule(p, t, l, col);
