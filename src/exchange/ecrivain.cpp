@@ -107,7 +107,7 @@ private:
     bool simple(const Ligne &l) const
     {
         const auto exact = [](qint64 c) { return c > -kMontantExact && c < kMontantExact; };
-        return (l.cote & 0xFF) == 0 && l.cle > 0 && l.cle / 10000 <= 9999 && exact(l.debit) && exact(l.credit)
+        return !TableOperations::aDesCellulesACoteAvant(l, Col::ColNumOrdre) && l.cle > 0 && l.cle / 10000 <= 9999 && exact(l.debit) && exact(l.credit)
                && exact(l.solde);
     }
 
@@ -274,9 +274,9 @@ private:
 
         if (cheque) {
             // A cheque number: its digits, leading zeros kept.
-            const int chiffres = int((l.nature >> 24) & 0xF);
+            const int chiffres = TableOperations::chiffresNombre(l.nature);
             char t[16];
-            quint32 v = l.nature & 0xFFFFFF;
+            quint32 v = TableOperations::valeurNombre(l.nature);
             for (int k = chiffres - 1; k >= 0; --k) {
                 t[k] = char('0' + v % 10);
                 v /= 10;
@@ -302,7 +302,7 @@ private:
         s.resize(0);
         const int ti = liste_.indexTable(r);
         const Ligne &l = table_.at(ti);
-        const auto aCote = [&](int col) { return bool(l.cote & (1u << col)); };
+        const auto aCote = [&](int col) { return TableOperations::estACote(l, col); };
 
         if (!aCote(Col::ColPointage)) {
             static const char marques[4][2] = {"", " ", "X", "X"};
@@ -328,8 +328,8 @@ private:
             if (aCote(col)) {
                 champ(s, encode(table_.aCote(ti, col)));
             } else if (col == Col::ColNature && TableOperations::estNombre(l.nature)) {
-                const QByteArray t = QByteArray::number(l.nature & 0xFFFFFF);
-                champ(s, t.rightJustified(int((l.nature >> 24) & 0xF), '0'));
+                const QByteArray t = QByteArray::number(TableOperations::valeurNombre(l.nature));
+                champ(s, t.rightJustified(TableOperations::chiffresNombre(l.nature), '0'));
             } else {
                 s.append(texteDeRef(table_.refDe(ti, col)));
                 s.append(csv_ ? ',' : '\t');

@@ -96,9 +96,9 @@ private:
                 return false;
             v = v * 10 + quint32(c - '0');
         }
-        if (v >= (1u << 24))
+        if (v >= TableOperations::kNombreMax)
             return false;
-        table_.setRef(i, Col::ColNature, TableOperations::kNombre | (quint32(o.size()) << 24) | v);
+        table_.setRef(i, Col::ColNature, TableOperations::refNombre(v, int(o.size())));
         return true;
     }
     // Natures and the other texts are told apart: a nature of digits is a

@@ -170,7 +170,7 @@ bool ModeleOperations::marqueExportee(int row)
 {
     const int t = ordre_[size_t(row)];
     const TableOperations::Ligne &l = table_.at(t);
-    if ((l.cote & 1) || l.marque != 2)
+    if (TableOperations::estACote(l, ColPointage) || l.marque != 2)
         return false;
     table_.setMarque(t, u"X");
     return true;

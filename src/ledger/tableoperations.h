@@ -42,6 +42,8 @@ public:
     // from the row's values, and whether any of the row's cells is.
     static bool estACote(const Ligne &l, int col) { return l.cote & (1u << col); }
     static bool aDesCellulesACote(const Ligne &l) { return l.cote != 0; }
+    // The same for the cells before column `col` only.
+    static bool aDesCellulesACoteAvant(const Ligne &l, int col) { return l.cote & ((1u << col) - 1); }
     // The form of the NumOrdre text: empty, "N" as QString::number writes
     // `rang`, `rang` whole in an amount's display form, or kept aside.
     enum class FormeRang : quint8 { Vide = 0, Entier = 2, Affichage = 4, ACote = 6 };
@@ -134,11 +136,11 @@ public:
     // A text kept aside for a cell (only when its bit is set in `cote`).
     const QString &aCote(qsizetype i, int col) const;
 
+private:
     // Thirty-two bits of a nature: a number of up to eight digits below
     // 2^24 is kept as its value and its number of digits.
     static constexpr quint32 kNombre = 0x80000000u;
 
-private:
     static constexpr quint8 kSelection = 1;
     static constexpr quint8 kFormeRang = 6; // 0 "", 2 "N", 4 display form, 6 aside
     double numOrdreTexte(qsizetype i) const;
