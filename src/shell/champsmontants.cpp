@@ -52,10 +52,29 @@ QFont policeQuiTient(const QFont &propre, const QString &texte, int largeur)
         return propre;
     const int pixels = propre.pixelSize() > 0 ? propre.pixelSize() : QFontMetrics(propre).height();
     QFont police;
+    int avance = 0;
     for (int e = 100; e >= kEtirementMin; e -= kPasEtirement) {
         police = policeFixe(pixels, e);
-        if (QFontMetrics(police).horizontalAdvance(texte) <= largeur)
+        avance = QFontMetrics(police).horizontalAdvance(texte);
+        if (avance <= largeur)
+            return police;
+    }
+    if (avance <= 0 || largeur <= 0)
+        return police;
+    // Narrowed in proportion, then step by step: glyph advances are rounded,
+    // so the proportion alone may leave a pixel too many.
+    int e = qMax(1, int(qint64(kEtirementMin) * largeur / avance));
+    for (int essais = 0; essais < 40; ++essais) {
+        police.setStretch(e);
+        avance = QFontMetrics(police).horizontalAdvance(texte);
+        if (avance <= largeur || e == 1)
             break;
+        e = qMax(1, e - 2);
+    }
+    // A face that does not narrow (a bitmap face) gets smaller instead.
+    for (int px = pixels; avance > largeur && px > 1; --px) {
+        police.setPixelSize(px - 1);
+        avance = QFontMetrics(police).horizontalAdvance(texte);
     }
     return police;
 }

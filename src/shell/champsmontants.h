@@ -7,8 +7,9 @@ class QStyleOptionViewItem;
 
 // The face a figure is drawn in within `largeur` pixels: `propre` when it
 // fits there, otherwise the lists' fixed-width face at the same size,
-// narrowed as far as the figure needs, down to half width (where a figure
-// too wide still is drawn, it can only lose its end).
+// narrowed as far as the figure needs. Only a figure no amount typed can
+// reach (a file written elsewhere) goes below half width, then to smaller
+// sizes: a figure is never cut.
 QFont policeQuiTient(const QFont &propre, const QString &texte, int largeur);
 
 // The same for a figure drawn in a list's cell: the cell's face becomes the
@@ -18,8 +19,9 @@ void montantEntierDansLaCellule(QStyleOptionViewItem &option, const QString &tex
 
 // Keeps an amount field's figure whole, sign first. While its text is wider
 // than the field in the field's own face, the field takes the lists'
-// fixed-width face at the same size, narrowed as far as the text needs (down
-// to half width: "-99 999 999,99" fits the narrowest amount field). A figure
-// wider still, which only a file written elsewhere can hold, shows its start
-// (its sign and leading digits) whenever the program sets it.
+// fixed-width face at the same size, narrowed as far as the text needs
+// ("-99 999 999,99" fits the narrowest amount field at half width; only a
+// figure a file written elsewhere holds goes further). Should a figure still
+// not fit, it shows its start (its sign and leading digits) whenever the
+// program sets it.
 void gardeMontantEntier(QLineEdit *champ);

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 
+#include "champsmontants.h"
 #include "routines.h"
 #include "texteaffiche.h"
 
@@ -54,27 +55,7 @@ DelegueDecimalStat::Trace DelegueDecimalStat::trace(const QRect &cellule, const 
                                                    int decalage)
 {
     const int largeur = zoneTexte(cellule).width();
-    QFont f = police;
-    int avance = QFontMetrics(f).horizontalAdvance(texte);
-    if (avance > largeur && avance > 0) {
-        // Narrowed in proportion first, then step by step: glyph advances
-        // are rounded, so the proportion alone may leave a pixel too many.
-        const int etirement = police.stretch() > 0 ? police.stretch() : 100;
-        int e = qMax(1, int(qint64(etirement) * largeur / avance));
-        for (int essais = 0; essais < 40; ++essais) {
-            f.setStretch(e);
-            avance = QFontMetrics(f).horizontalAdvance(texte);
-            if (avance <= largeur || e == 1)
-                break;
-            e = qMax(1, e - 2);
-        }
-        // A face that does not narrow (a bitmap face) gets smaller instead.
-        for (int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize(); avance > largeur && px > 1;
-             --px) {
-            f.setPixelSize(px - 1);
-            avance = QFontMetrics(f).horizontalAdvance(texte);
-        }
-    }
+    const QFont f = policeQuiTient(police, texte, largeur);
     return {f, placeTexte(cellule, QFontMetrics(f), texte, decalage)};
 }
 

@@ -1,4 +1,5 @@
 #include "wbudget.h"
+#include "champsmontants.h"
 #include "placement.h"
 
 #include <QAction>
@@ -216,8 +217,11 @@ void WBudget::_CreateControls0()
     m_label3 = label("Label3", mSaisie::efCredit());
     m_tfDebit = champ("TFdebit", true, Qt::AlignRight);
     m_tfCredit = champ("TFcredit", true, Qt::AlignRight);
-    for (QLineEdit *e : {m_tfDebit, m_tfCredit})
+    for (QLineEdit *e : {m_tfDebit, m_tfCredit}) {
         e->setFocusPolicy(Qt::NoFocus);
+        // Twelve months of a large account can pass what one amount holds.
+        gardeMontantEntier(e);
+    }
 
     m_bande = new BandeBudget(this, c);
     m_bande->setObjectName(QStringLiteral("Canvas1"));

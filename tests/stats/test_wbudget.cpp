@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "champs.h"
 #include "compte.h"
 #include "erreurs.h"
 #include "fenetre1.h"
@@ -393,6 +394,23 @@ private slots:
         const qsizetype n = textes.peint();
         QVERIFY(n > 0);
         QVERIFY2(n <= TexteAffiche::kLongueurMax, qPrintable(QString::number(n)));
+    }
+
+    // Twelve months of the largest amounts a window takes add up past what
+    // the totals' fields hold in their own face: the figures stay whole.
+    void totauxEntiers()
+    {
+        for (int k = 0; k < 12; ++k) {
+            const QDate jour = QDate(2023, 3, 10).addMonths(k);
+            oLigne l = operation(jour.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("Divers"),
+                                 QStringLiteral("-99999999,99"), QStringLiteral("99999999,99"));
+            c()->EcritOperation(l);
+        }
+        ouvre();
+        w()->setListIndex(ligneDe(QStringLiteral("Divers")));
+        QCOMPARE(w()->TFdebit()->text(), QStringLiteral("-1 199 999 999,88").replace(' ', QChar(0x202F)));
+        QVERIFY(montreToutLeTexte(w()->TFdebit()));
+        QVERIFY(montreToutLeTexte(w()->TFcredit()));
     }
 
     void pasDeZoom()
