@@ -26,6 +26,8 @@
 #include <QString>
 #include <QStringView>
 
+#include "saisie.h"
+
 class Compte;
 class ModeleOperations;
 class QIODevice;
@@ -64,7 +66,7 @@ bool ExporterCSV(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 
 // sorted on another column (TriListOperation 0).
 // The largest debit or credit taken in: ±99 999 999,99, the amounts every
 // window and table shows whole.
-constexpr qint64 kPlafondImport = qint64(9999999999);
+constexpr qint64 kPlafondImport = Saisie::kPlafondCentimes;
 struct ResultatImport {
     int lignesAjoutees = 0;
     bool montantRefuse = false;

@@ -2,13 +2,12 @@
 #include <QIODevice>
 #include <QStringEncoder>
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <functional>
-#include <unistd.h>
 #include <vector>
 
+#include "disque.h"
 #include "echangeinterne.h"
 #include "encodages.h"
 #include "modeles.h"
@@ -366,23 +365,6 @@ private:
     qsizetype pos_ = 0;
 };
 
-// Every byte to the file descriptor (a write cut by a signal goes on).
-bool ecritFd(int fd, QByteArrayView o)
-{
-    const char *p = o.data();
-    qsizetype reste = o.size();
-    while (reste > 0) {
-        const ssize_t n = ::write(fd, p, size_t(reste));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        reste -= n;
-    }
-    return true;
-}
-
 } // namespace
 
 QByteArray lignes(const ModeleOperations &liste, const QList<int> &rangs, Sorte sorte)
@@ -402,7 +384,7 @@ bool exporte(QIODevice &t, const ModeleOperations &liste, const Rangs &rangs, So
 bool exporteFd(int fd, const ModeleOperations &liste, const Rangs &rangs, Sorte sorte)
 {
     QByteArray bloc;
-    return Ecrivain(liste, sorte).ecris(rangs, bloc, [fd](QByteArrayView o) { return ecritFd(fd, o); });
+    return Ecrivain(liste, sorte).ecris(rangs, bloc, [fd](QByteArrayView o) { return Disque::ecritTout(fd, o); });
 }
 
 } // namespace Echange::Interne

@@ -34,6 +34,7 @@
 #include "miseenpage.h"
 #include "reglages.h"
 #include "routines_textes.h"
+#include "texteaffiche.h"
 
 namespace Impression {
 
@@ -645,16 +646,6 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
     }
 }
 
-QString TexteImprimable(const QString &texte)
-{
-    if (texte.size() <= kCaracteresImprimes)
-        return texte;
-    qsizetype n = kCaracteresImprimes;
-    if (texte.at(n).isLowSurrogate())
-        --n;
-    return texte.left(n);
-}
-
 void TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int premiereADroite,
                     int retraitDroite, int baseline, const std::function<QString(int)> &cellule)
 {
@@ -662,7 +653,8 @@ void TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int 
     QStringList textes;
     textes.reserve(n);
     for (int c = 0; c < n; ++c)
-        textes << TexteImprimable(cellule(c));
+        // A very long libellé is not laid out whole to print a line's worth.
+        textes << TexteAffiche::borne(cellule(c), kCaracteresImprimes);
     g.setCouleur(kNoir);
     int x = 15;
     for (int c = 0; c < n; ++c) {

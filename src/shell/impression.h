@@ -286,9 +286,6 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
 void TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int premiereADroite,
                     int retraitDroite, int baseline, const std::function<QString(int colonne)> &cellule);
 inline constexpr qsizetype kCaracteresImprimes = 400;
-// `texte` up to kCaracteresImprimes characters (never half a character):
-// a very long libellé is not laid out whole to print a line's worth of it.
-QString TexteImprimable(const QString &texte);
 
 // ---- Dialogs ----------------------------------------------------------------------
 // The print dialog for `imprimante` (not attached to any window); false when

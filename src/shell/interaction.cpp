@@ -1,4 +1,5 @@
 #include "interaction.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -84,20 +85,11 @@ void placeFeuille(QDialog *feuille)
     feuille->setWindowTitle(fenetre->windowTitle());
     const QSize taille = feuille->frameGeometry().size().expandedTo(feuille->size());
     const QRect cadre = fenetre->frameGeometry();
-    auto borne = [](int v, int debut, int longueur, int place) {
-        // Within [debut, debut + longueur - place]; at debut when it cannot fit.
-        return qMax(debut, qMin(v, debut + longueur - place));
-    };
-    int x = cadre.x() + (cadre.width() - taille.width()) / 2;
-    int y = fenetre->geometry().y();
-    x = borne(x, cadre.x(), cadre.width(), taille.width());
-    y = borne(y, cadre.y(), cadre.height(), taille.height());
-    if (QScreen *ecran = fenetre->screen()) {
-        const QRect zone = ecran->availableGeometry();
-        x = borne(x, zone.x(), zone.width(), taille.width());
-        y = borne(y, zone.y(), zone.height(), taille.height());
-    }
-    feuille->move(x, y);
+    QRect place(QPoint(cadre.x() + (cadre.width() - taille.width()) / 2, fenetre->geometry().y()), taille);
+    place = Placement::dansZone(place, cadre);
+    if (QScreen *ecran = fenetre->screen())
+        place = Placement::dansZone(place, ecran->availableGeometry());
+    feuille->move(place.topLeft());
 }
 
 QString montreFeuille(QDialog *feuille, const QString &question,

@@ -11,11 +11,11 @@ namespace TexteAffiche {
 
 inline constexpr qsizetype kLongueurMax = 500;
 
-inline QString borne(const QString &texte)
+inline QString borne(const QString &texte, qsizetype longueurMax = kLongueurMax)
 {
-    if (texte.size() <= kLongueurMax)
+    if (texte.size() <= longueurMax)
         return texte;
-    qsizetype n = kLongueurMax;
+    qsizetype n = longueurMax;
     // Never half a character outside the basic plane.
     if (texte.at(n - 1).isHighSurrogate())
         --n;

@@ -8,10 +8,9 @@
 
 #include "champsmontants.h"
 #include "routines.h"
-#include "texteaffiche.h"
 
 DelegueDecimalStat::DelegueDecimalStat(int decalage, QObject *parent)
-    : QStyledItemDelegate(parent), m_decalage(decalage)
+    : DelegueCellule(parent), m_decalage(decalage)
 {
 }
 
@@ -64,7 +63,6 @@ void DelegueDecimalStat::paint(QPainter *painter, const QStyleOptionViewItem &op
 {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
-    opt.text = TexteAffiche::borne(opt.text);
     const auto *vue = qobject_cast<const QAbstractItemView *>(opt.widget);
     // The view makes its first cell current as soon as it takes the focus;
     // until the user selects something, no cell may look as if he had.

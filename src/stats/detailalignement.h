@@ -7,16 +7,16 @@
 // figure too wide for its cell (the sums of a large account, amounts of old
 // files) is drawn in the list's face narrowed as far as needed, never cut.
 //
-// Every cell hands its painter a bounded text (TexteAffiche).
+// Every cell hands its painter a bounded text (DelegueCellule).
 //
 // Every column: no cell looks current (the style's focus frame) while
 // nothing is selected, and an optional fill per row (stripes) that selected
 // rows leave to the selection's own look.
-#include <QStyledItemDelegate>
+#include "textecellule.h"
 
 #include <functional>
 
-class DelegueDecimalStat : public QStyledItemDelegate
+class DelegueDecimalStat : public DelegueCellule
 {
 public:
     // decalage: where the mark's right edge stands, from the cell's right

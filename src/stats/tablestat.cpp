@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-
 TableStat::TableStat(const QString &entetesTab, int nbColonnes, QObject *parent)
     : QAbstractTableModel(parent), m_nbColonnes(nbColonnes)
 {

@@ -80,22 +80,24 @@ QString cibleDe(const QString &chemin)
     return f.isSymLink() ? chemin : f.absoluteFilePath();
 }
 
-bool ecritTout(int fd, const char *octets, qint64 taille)
+} // namespace
+
+bool ecritTout(int fd, QByteArrayView octets)
 {
+    const char *p = octets.data();
+    qint64 taille = octets.size();
     while (taille > 0) {
-        const ssize_t n = ::write(fd, octets, size_t(std::min<qint64>(taille, 1 << 30)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t n = ::write(fd, p, size_t(std::min<qint64>(taille, 1 << 30)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        // Nothing written is a failure too: looping on it would never end.
+        if (n <= 0)
             return false;
-        }
-        octets += n;
+        p += n;
         taille -= n;
     }
     return true;
 }
-
-} // namespace
 
 QString cheminResolu(const QString &chemin)
 {
@@ -230,7 +232,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     }
     // Every byte written and on the disk while the old file is still there;
     // only then does the copy take its name, in one step.
-    if (!ecritTout(r.fd, octets.constData(), octets.size()))
+    if (!ecritTout(r.fd, octets))
         return echec(errno);
     if (::fsync(r.fd) != 0 && errno != EINVAL && errno != EROFS)
         return echec(errno);

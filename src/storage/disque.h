@@ -5,6 +5,7 @@
 //   Disque::ouvreEnLecture(f, chemin, &erreur)   regular files only, never blocks
 //   Disque::remplace(chemin, octets, &erreur)    all or nothing
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class QFile;
@@ -42,6 +43,9 @@ struct Remplacement
 };
 bool prepare(const QString &chemin, Remplacement &r, QString *erreur);
 bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);
+// Every byte to the file descriptor (a write cut by a signal goes on); false
+// when the system refuses one.
+bool ecritTout(int fd, QByteArrayView octets);
 
 // The file a path names, as every guard against replacing a file compares
 // them: links followed, "./" and ".." resolved; a file not there yet by its

@@ -23,7 +23,7 @@
 #include "champs.h"
 #include "compte.h"
 #include "dialchercher.h"
-#include "releve.h"
+#include "textesdessines.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"

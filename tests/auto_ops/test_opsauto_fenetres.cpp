@@ -14,7 +14,7 @@
 #include <QtTest>
 
 #include "champs.h"
-#include "releve.h"
+#include "textesdessines.h"
 #include "compte.h"
 #include "fleches.h"
 #include "horloge.h"
