@@ -5,8 +5,15 @@
 #include "reglages.h"
 #include "stockage.h"
 
+#include <csignal>
+
 int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication &)> &avantBoucle)
 {
+    // Under a file-size limit (ulimit -f) the kernel would kill the program
+    // at the first write past it, unsaved edits with it; ignored, that write
+    // fails with EFBIG and the save, export or print reports it as any full
+    // disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Program-wide values take their start-up state before anything reads them.
     InitialiseReglages();
     Capplication app(argc, argv);
