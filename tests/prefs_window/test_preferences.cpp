@@ -722,6 +722,8 @@ private slots:
         QTest::newRow("new, ceiling") << false << "99 999 999,99" << "-99999999,99" << "99999999.99\t-99999999.99";
         QTest::newRow("modify, twenty digits") << true << "" << "12345678901234567890" << "";
         QTest::newRow("modify, ceiling") << true << "-99999999.99" << "" << "-99999999.99\t ";
+        QTest::newRow("point locale, over") << false << "100,000,000.00" << "" << "";
+        QTest::newRow("point locale, ceiling") << true << "" << "99,999,999.99" << " \t99999999.99";
     }
     void montantDesModelesAuPlafond()
     {
@@ -729,6 +731,8 @@ private slots:
         QFETCH(QString, debit);
         QFETCH(QString, credit);
         QFETCH(QString, stocke);
+        if (QByteArray(QTest::currentDataTag()).startsWith("point locale"))
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const QStringList avant = gLibelles.mid(0, gNbLibelles);
         Preferences *p = ouvre();
         p->activateWindow();
