@@ -124,25 +124,6 @@ int ModeleListeOpAuto::deplaceLigne(int de, int avant)
     return vers;
 }
 
-void DelegueMontant::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                           const QModelIndex &index) const
-{
-    QStyleOptionViewItem o(option);
-    // The decimal mark stands 20 pixels from the right edge; the decimals
-    // run into that margin.
-    const QString decimales = QString(QLocale().decimalPoint()) + QStringLiteral("00");
-    const int marge = qMax(0, 20 - option.fontMetrics.horizontalAdvance(decimales) - 2);
-    o.rect.adjust(0, 0, -marge, 0);
-    o.displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    // A figure wider than its column is drawn in a narrower face rather
-    // than cut.
-    montantEntierDansLaCellule(o, index.data().toString());
-    // The background still covers the whole cell.
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(option.rect, option.palette.highlight());
-    DelegueCellule::paint(painter, o, index);
-}
-
 namespace OpsAutoOutils {
 
 void prepareListe(QTableView *vue, const QString &entetes, const QString &largeurs)
@@ -172,8 +153,9 @@ void prepareListe(QTableView *vue, const QString &entetes, const QString &largeu
     if (auto *m = qobject_cast<ModeleOpAuto *>(vue->model()))
         m->setEntetes(entetes);
     vue->setItemDelegate(new DelegueCellule(vue));
-    vue->setItemDelegateForColumn(5, new DelegueMontant(vue));
-    vue->setItemDelegateForColumn(6, new DelegueMontant(vue));
+    // The decimal marks line up 15 pixels in from the cells' text areas.
+    vue->setItemDelegateForColumn(5, new DelegueMontant(vue, DelegueMontant::Ancre::Marque, -15));
+    vue->setItemDelegateForColumn(6, new DelegueMontant(vue, DelegueMontant::Ancre::Marque, -15));
     new LargeursSuivies(vue, largeurs);
 }
 

@@ -39,16 +39,6 @@ signals:
     void ligneDeplacee(int de, int vers);
 };
 
-// Amounts drawn right-aligned, 20 pixels short of the column's right edge:
-// every amount has two decimals, so this lines them up on the decimal mark.
-class DelegueMontant : public DelegueCellule
-{
-public:
-    using DelegueCellule::DelegueCellule;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
-};
-
 namespace OpsAutoOutils {
 // Sets up a list window's table: single row selection, drag within the list,
 // no grid, headings from a tab-joined text, "Courrier" 12, amounts in

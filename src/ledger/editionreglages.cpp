@@ -3,6 +3,7 @@
 #include "reglages.h"
 #include "routines.h"
 #include "routines_textes.h"
+#include "saisie.h"
 
 #include <limits>
 
@@ -105,6 +106,12 @@ QString montantModele(const QString &saisi, bool *refuse)
     if (CDblMontantCentimes(t) == 0)
         t = QStringLiteral(" ");
     return t;
+}
+
+bool montantModeleDansLePlafond(const QString &saisi)
+{
+    const qint64 c = CDblMontantCentimes(montantModele(saisi));
+    return c <= Saisie::kPlafondCentimes && c >= -Saisie::kPlafondCentimes;
 }
 
 Suppression supprimeNatures(const QStringList &natures, const QList<int> &selection)

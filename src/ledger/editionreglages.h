@@ -59,6 +59,10 @@ QString entreeModele(const QStringList &cellules);
 // the caller beeps) and still goes into the cell; a text that reads as 0
 // becomes " ". Tabs and line breaks become spaces first.
 QString montantModele(const QString &saisi, bool *refuse = nullptr);
+// Whether a template amount, read as OK will store it (a refused text as far
+// as it reads), lies within the entry forms' ceiling (Saisie::kPlafondCentimes):
+// a template beyond it could never be entered.
+bool montantModeleDansLePlafond(const QString &saisi);
 
 // --- Deleting rows with protected natures --------------------------------------
 // The rows that stay when the selected rows of a list of natures are deleted,

@@ -195,36 +195,6 @@ void RectangleCouleur::mousePressEvent(QMouseEvent *e)
     e->accept();
 }
 
-// --- DelegueDecimal ---------------------------------------------------------------
-
-void DelegueDecimal::paint(QPainter *p, const QStyleOptionViewItem &option,
-                           const QModelIndex &index) const
-{
-    QStyleOptionViewItem opt(option);
-    initStyleOption(&opt, index);
-    const QString texte = opt.text;
-    opt.text.clear();
-    const QWidget *w = opt.widget;
-    QStyle *style = w ? w->style() : nullptr;
-    if (style)
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, p, w);
-    if (texte.trimmed().isEmpty())
-        return;
-    int marque = int(texte.indexOf(MarqueDecimale()));
-    if (marque < 0)
-        marque = int(texte.size());
-    const QFontMetrics fm(opt.font);
-    const int x = opt.rect.right() - 20 - fm.horizontalAdvance(texte.left(marque));
-    p->save();
-    p->setFont(opt.font);
-    p->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                   : QPalette::Text));
-    p->setClipRect(opt.rect);
-    p->drawText(QRect(x, opt.rect.top(), opt.rect.right() - x + 1, opt.rect.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, texte);
-    p->restore();
-}
-
 // --- ChoisitCouleur -----------------------------------------------------------------
 
 bool ChoisitCouleur(quint32 &couleur, const QString &invite, QWidget *parent)

@@ -1,8 +1,7 @@
 #pragma once
 // The controls of the preferences window that Qt has no ready equivalent for:
 // a tab panel whose pages sit at known places in the window, the editable
-// lists, the colour squares, the amount cells aligned on the decimal mark and
-// the colour picker behind the squares.
+// lists, the colour squares and the colour picker behind the squares.
 #include "textecellule.h"
 #include <QTreeWidget>
 #include <QWidget>
@@ -80,15 +79,6 @@ protected:
 
 private:
     quint32 m_couleur = 0xFFFFFF;
-};
-
-// Draws amount cells so that their decimal marks line up, 20 points in from
-// the cell's right edge (a cell without a mark ends there).
-class DelegueDecimal : public DelegueCellule
-{
-public:
-    using DelegueCellule::DelegueCellule;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 };
 
 // The colour picker: starts from `couleur`; when the user confirms a colour

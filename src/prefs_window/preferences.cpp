@@ -1,6 +1,7 @@
 #include "preferences.h"
 #include "placement.h"
 
+#include "champsmontants.h"
 #include "controlespreferences.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
@@ -93,6 +94,19 @@ QComboBox *popup(QWidget *parent, const char *nom)
     auto *c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(nom));
     return c;
+}
+
+// A template's amounts within the entry forms' ceiling, or the entry
+// window's message on the preferences window and false: a template beyond
+// it could never be entered, and would be stored as another number.
+bool montantsDansLePlafond(const QLineEdit *debit, const QLineEdit *credit, QWidget *fenetre)
+{
+    for (const QLineEdit *montant : {debit, credit})
+        if (!EditionReglages::montantModeleDansLePlafond(montant->text())) {
+            AfficheErreur(Erreurs::MontantTropGrand(), fenetre);
+            return false;
+        }
+    return true;
 }
 
 // The five headings of the templates list: the parts of the text cut at its tabs.
@@ -206,6 +220,8 @@ void Preferences::CreateControls()
     placeOnglet(m_editDebit, PageLibelles, 493, 338, 75, 25);
     m_editCredit = champ(nullptr, "EditCredit");
     placeOnglet(m_editCredit, PageLibelles, 572, 338, 75, 25);
+    gardeMontantEntier(m_editDebit);
+    gardeMontantEntier(m_editCredit);
     m_butLibNew = bouton(nullptr, "ButLibNew", bCreer(), helpBcreerLibelle());
     placeOnglet(m_butLibNew, PageLibelles, 281, 373, 70, 22);
     m_butLibDel = bouton(nullptr, "ButLibDel", mFenetre1::bSupprimer(), helpbsupprimerPrefs());
@@ -283,7 +299,8 @@ void Preferences::CreateControls()
     m_annuler->setGeometry(399, 411, 100, 20);
 
     // Fixed properties.
-    auto *delegue = new DelegueDecimal(m_listLibelles);
+    // Amounts stand on their decimal mark, whole whatever their length.
+    auto *delegue = new DelegueMontant(m_listLibelles, DelegueMontant::Ancre::Marque, -15);
     m_listLibelles->setItemDelegateForColumn(EditionReglages::ColDebit, delegue);
     m_listLibelles->setItemDelegateForColumn(EditionReglages::ColCredit, delegue);
     m_listLibelles->headerItem()->setTextAlignment(EditionReglages::ColDebit, Qt::AlignCenter);
@@ -765,7 +782,7 @@ QStringList Preferences::ligneModeleEditee()
 
 void Preferences::ButLibNew_Action()
 {
-    if (m_editLibelles->text().isEmpty())
+    if (m_editLibelles->text().isEmpty() || !montantsDansLePlafond(m_editDebit, m_editCredit, this))
         return;
     m_listLibelles->ajouteLigne(ligneModeleEditee());
     // As for the natures: Modify must not blank the template picked before.
@@ -780,7 +797,7 @@ void Preferences::ButLibNew_Action()
 void Preferences::ButLibModif_Action()
 {
     const QList<int> sel = m_listLibelles->lignesSelectionnees();
-    if (sel.isEmpty())
+    if (sel.isEmpty() || !montantsDansLePlafond(m_editDebit, m_editCredit, this))
         return;
     const int r = sel.first();
     const QStringList l = ligneModeleEditee();

@@ -470,6 +470,41 @@ private slots:
         QCOMPARE(fond(1), QColor(Qt::white));
     }
 
+    // The row's colour, and the selection's, fill the amount cells to their
+    // right edge, as every other cell: no strip of the list's white.
+    void couleursJusquAuBordDesMontants()
+    {
+        remplit();
+        gCouleurDebit = 0xFFE0E0;
+        gCouleurCredit = 0xE0FFE0;
+        gCouleurPaires = 0xF0F0F0;
+        gCouleurPointees = 0xE0E0FF;
+        selectionne({3});
+        const QImage im = liste()->viewport()->grab().toImage();
+        if (!qEnvironmentVariableIsEmpty("TRESORIA_CAPTURES"))
+            im.save(qEnvironmentVariable("TRESORIA_CAPTURES") + QStringLiteral("/liste-couleurs.png"));
+        const QColor selection = liste()->palette().color(QPalette::Active, QPalette::Highlight);
+        for (int r = 0; r < 5; ++r) {
+            const QColor attendu = r == 3 ? selection : QColor::fromRgb(QRgb(f->ListOperation_CellBackgroundPaint(r)));
+            for (int col = 4; col <= 7; ++col) {
+                const QRect cellule = rectLigne(liste(), r, col);
+                // Its top line across the whole cell, and the last four
+                // columns of pixels from top to bottom.
+                QList<QPoint> points;
+                for (int x = cellule.left() + 1; x <= cellule.right(); ++x)
+                    points << QPoint(x, cellule.top());
+                for (int x = cellule.right() - 3; x <= cellule.right(); ++x)
+                    for (int y = cellule.top(); y <= cellule.bottom(); ++y)
+                        points << QPoint(x, y);
+                for (const QPoint &pt : points)
+                    QVERIFY2(im.pixelColor(pt) == attendu,
+                             qPrintable(QStringLiteral("ligne %1, colonne %2, point %3,%4 : %5 pour %6")
+                                            .arg(r).arg(col).arg(pt.x()).arg(pt.y())
+                                            .arg(im.pixelColor(pt).name(), attendu.name())));
+            }
+        }
+    }
+
     void texteRougePourX()
     {
         remplit();

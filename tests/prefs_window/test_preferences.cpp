@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include "champs.h"
 #include "controlespreferences.h"
 #include "erreurwindow.h"
 #include "interaction.h"
@@ -20,6 +21,8 @@
 #include "preferences.h"
 #include "reglages.h"
 #include "ressources.h"
+#include "routines.h"
+#include "textesdessines.h"
 
 namespace {
 // Records the sounds played instead of playing them: the file names, in order.
@@ -32,6 +35,7 @@ public:
 
 const QString kErreur13 =
     QStringLiteral("Cette ligne ne peut etre supprimee, elle est necessaire au bon fonctionnement de Tresoria.");
+const QString kTropGrand = QStringLiteral("Montant trop grand : au plus 8 chiffres avant les decimales.");
 const QString kErreur14 =
     QStringLiteral("Cette ligne ne peut etre modifiee, elle est necessaire au bon fonctionnement de Tresoria.");
 
@@ -663,6 +667,118 @@ private slots:
                  QStringLiteral("Pharmacie\t%1\t%2\t%3").arg(gCategories.at(0), gNatures.at(3), stocke));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(ouvre()->ListLibelles()->cellule(n, 3), rouvert);
+    }
+
+    // Every template amount shows whole in the list, sign first, whatever
+    // its length: the ceiling either way, and what an older settings file
+    // holds beyond it.
+    void montantsDesModelesEntiers_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("comma") << "fr_FR";
+        QTest::newRow("point") << "en_US";
+    }
+    void montantsDesModelesEntiers()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        gLibelles = QStringList{QStringLiteral("Plafond\tLoyer\tCarte\t99999999.99\t-99999999.99"),
+                                QStringLiteral("Ancien\tLoyer\tCarte\t123456789.00\t-92233720368547758.07"),
+                                QStringLiteral("Petit\tLoyer\tCarte\t0.05\t ")};
+        gNbLibelles = 3;
+        Preferences *p = ouvre();
+        p->TabPanel1()->setCurrentIndex(2);
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        ReleveTextes releve;
+        p->ListLibelles()->viewport()->render(&releve);
+        const QString textes = releve.textes().join(QString());
+        QVERIFY2(releve.coupes().isEmpty(), qPrintable(releve.coupes().join(QStringLiteral(" | "))));
+        QVERIFY2(!textes.contains(QChar(0x2026)), qPrintable(textes));
+        for (const qint64 c : {qint64(9999999999), qint64(-9999999999), qint64(12345678900),
+                               qint64(-9223372036854775807), qint64(5)})
+            QVERIFY2(textes.contains(FormatMontantCentimes(c)), qPrintable(FormatMontantCentimes(c) + " / " + textes));
+        // The fields show a picked template's figures whole too.
+        p->ListLibelles()->selectionneLignes({0});
+        QVERIFY(montreToutLeTexte(p->EditDebit()));
+        QVERIFY(montreToutLeTexte(p->EditCredit()));
+        if (!qEnvironmentVariableIsEmpty("TRESORIA_CAPTURES"))
+            p->grab().save(qEnvironmentVariable("TRESORIA_CAPTURES") + QStringLiteral("/modeles-%1.png").arg(locale));
+    }
+
+    // A template amount beyond the entry window's ceiling is refused with
+    // that window's message, by New and by Modify, with a click or Return:
+    // the list and the fields stay as they were, and nothing else is
+    // stored. The ceiling itself is taken.
+    void montantDesModelesAuPlafond_data()
+    {
+        QTest::addColumn<bool>("modifier");
+        QTest::addColumn<QString>("debit");
+        QTest::addColumn<QString>("credit");
+        QTest::addColumn<QString>("stocke"); // empty: refused
+        QTest::newRow("new, twenty digits") << false << "12345678901234567890" << "" << "";
+        QTest::newRow("new, one cent over") << false << "" << "100000000" << "";
+        QTest::newRow("new, grouped, negative") << false << "-100 000 000,00" << "" << "";
+        QTest::newRow("new, refused text over") << false << "999999999x" << "" << "";
+        QTest::newRow("new, ceiling") << false << "99 999 999,99" << "-99999999,99" << "99999999.99\t-99999999.99";
+        QTest::newRow("modify, twenty digits") << true << "" << "12345678901234567890" << "";
+        QTest::newRow("modify, ceiling") << true << "-99999999.99" << "" << "-99999999.99\t ";
+        QTest::newRow("point locale, over") << false << "100,000,000.00" << "" << "";
+        QTest::newRow("point locale, ceiling") << true << "" << "99,999,999.99" << " \t99999999.99";
+    }
+    void montantDesModelesAuPlafond()
+    {
+        QFETCH(bool, modifier);
+        QFETCH(QString, debit);
+        QFETCH(QString, credit);
+        QFETCH(QString, stocke);
+        if (QByteArray(QTest::currentDataTag()).startsWith("point locale"))
+            QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const QStringList avant = gLibelles.mid(0, gNbLibelles);
+        Preferences *p = ouvre();
+        p->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p));
+        p->TabPanel1()->setCurrentIndex(2);
+        ListePreferences *l = p->ListLibelles();
+        const int n = l->nbLignes();
+        QVERIFY(n > 0);
+        const QStringList ligne0 = l->ligne(0);
+        if (modifier)
+            l->selectionneLignes({0});
+        p->EditLibelles()->setText(QStringLiteral("Epargne"));
+        p->EditDebit()->clear();
+        p->EditCredit()->clear();
+        p->EditDebit()->setFocus();
+        QTest::keyClicks(p->EditDebit(), debit);
+        QTest::keyClick(p->EditDebit(), Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), p->EditCredit());
+        QTest::keyClicks(p->EditCredit(), credit);
+        const qsizetype erreurs = Interaction::erreursAffichees().size();
+        if (modifier) {
+            QTest::keyClick(p->EditCredit(), Qt::Key_Return);
+        } else {
+            QVERIFY(p->ButLibNew()->isEnabled());
+            QTest::mouseClick(p->ButLibNew(), Qt::LeftButton);
+        }
+        if (stocke.isEmpty()) {
+            QCOMPARE(Interaction::erreursAffichees().mid(erreurs), QStringList{kTropGrand});
+            QCOMPARE(l->nbLignes(), n);
+            QCOMPARE(l->ligne(0), ligne0);
+            QCOMPARE(p->EditDebit()->text(), debit);
+            QCOMPARE(p->EditCredit()->text(), credit);
+            QCOMPARE(p->EditLibelles()->text(), QStringLiteral("Epargne"));
+            ErreurWindow::instance()->hide();
+            p->ButtonOK_Action();
+            QCOMPARE(gLibelles.size(), avant.size());
+            QVERIFY(!gLibelles.join(QLatin1Char('\n')).contains(QStringLiteral("Epargne")));
+            return;
+        }
+        QCOMPARE(Interaction::erreursAffichees().size(), erreurs);
+        QCOMPARE(m_bips, 0);
+        const int r = modifier ? 0 : n;
+        QCOMPARE(l->nbLignes(), modifier ? n : n + 1);
+        QCOMPARE(l->cellule(r, 0), QStringLiteral("Epargne"));
+        p->ButtonOK_Action();
+        QCOMPARE(gLibelles.at(r).section(QLatin1Char('\t'), 3), stocke);
     }
 
     void nouveauModeleSansPopupChoisi()

@@ -1,8 +1,9 @@
 #pragma once
-// The texts a widget draws, as drawn: cut ("…") or whole.
+// The texts a widget draws, as drawn: cut ("…", or clipped) or whole.
 #include <QAbstractScrollArea>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPainter>
 #include <QStringList>
 
 #include <climits>
@@ -20,9 +21,21 @@ class ReleveTextes : public QPaintDevice
         void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
         void drawPath(const QPainterPath &) override {}
         void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF &, const QTextItem &t) override { textes << t.text(); }
+        void drawTextItem(const QPointF &p, const QTextItem &t) override
+        {
+            textes << t.text();
+            // Drawn wider than the painter lets it show: cut, whatever
+            // reaches the screen.
+            const QPainter *peintre = painter();
+            if (peintre && peintre->hasClipping()) {
+                const QRectF clip = peintre->clipBoundingRect();
+                if (p.x() < clip.left() - 0.5 || p.x() + t.width() > clip.right() + 0.5)
+                    coupes << t.text();
+            }
+        }
         Type type() const override { return QPaintEngine::User; }
         QStringList textes;
+        QStringList coupes;
     };
     mutable Moteur m_moteur;
 
@@ -47,6 +60,8 @@ public:
         return 0;
     }
     const QStringList &textes() const { return m_moteur.textes; }
+    // The texts drawn partly outside the clip they were drawn under.
+    const QStringList &coupes() const { return m_moteur.coupes; }
 };
 
 // The texts a list draws in its cells, end to end (a text may be drawn in
