@@ -162,7 +162,9 @@ void WStatResult::PrintTable(Impression::Surface &g, const TableStat &t, bool ca
         if (g.arrete())
             break;
         const quint32 fond = Impression::CouleurLigne(r, t.centimes(r - 1, 1) != 0, t.centimes(r - 1, 2) != 0, false);
+        // The "Autres Codes" and total rows are the program's leader rows.
         Impression::LigneCellules(g, l, nbColonnes, fond, 1,
-                                  [&](int col) { return t.cellule(r - 1, col); });
+                                  [&](int col) { return t.cellule(r - 1, col); },
+                                  t.genre(r - 1) != TableStat::Categorie);
     }
 }

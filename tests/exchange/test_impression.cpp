@@ -197,13 +197,20 @@ private slots:
         QTest::addColumn<QString>("voisin");
         QTest::addColumn<bool>("deborde");
         QTest::addColumn<bool>("entier");
-        QTest::newRow("voisin vide") << "MMMMMMMMMMMMMMMMMMMM" << "" << true << true;
-        QTest::newRow("voisin plein") << "MMMMMMMMMMMMMMMMMMMM" << "Court" << false << false;
-        QTest::newRow("point final, voisin vide") << "Operation Profes." << "" << true << true;
-        QTest::newRow("point final, voisin plein") << "Operation Profes." << "Court" << false << false;
-        QTest::newRow("meneurs, voisin plein") << "Total . . . . . . . . . . . . . ." << "Court" << false << false;
-        QTest::newRow("meneurs, voisin vide") << "Autres ------------------------" << "" << false << false;
-        QTest::newRow("long, voisin vide") << QString(300, QLatin1Char('x')) << "" << true << false;
+        QTest::addColumn<bool>("meneurs");
+        QTest::newRow("voisin vide") << "MMMMMMMMMMMMMMMMMMMM" << "" << true << true << false;
+        QTest::newRow("voisin plein") << "MMMMMMMMMMMMMMMMMMMM" << "Court" << false << false << false;
+        QTest::newRow("point final, voisin vide") << "Operation Profes." << "" << true << true << false;
+        QTest::newRow("point final, voisin plein") << "Operation Profes." << "Court" << false << false << false;
+        QTest::newRow("meneurs, voisin plein") << "Total . . . . . . . . . . . . . ." << "Court" << false << false << true;
+        QTest::newRow("meneurs, voisin vide") << "Autres ------------------------" << "" << false << false << true;
+        // Only the program's own leader rows are cut at their column: a
+        // user's text ending in dots or dashes is a text as any other.
+        QTest::newRow("points d'un libelle, voisin vide") << "Courses............" << "" << true << true << false;
+        QTest::newRow("tirets d'un libelle, voisin vide") << "Divers ------------" << "" << true << true << false;
+        QTest::newRow("soulignes d'un libelle, voisin plein") << "Note ______________" << "Court" << false << false
+                                                              << false;
+        QTest::newRow("long, voisin vide") << QString(300, QLatin1Char('x')) << "" << true << false << false;
     }
     void texteTropLong()
     {
@@ -211,6 +218,7 @@ private slots:
         QFETCH(QString, voisin);
         QFETCH(bool, deborde);
         QFETCH(bool, entier);
+        QFETCH(bool, meneurs);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
         QTemporaryDir dossier;
@@ -231,7 +239,7 @@ private slots:
             EntetePage(g, QStringLiteral("Essai"));
             // A coloured band under the cells; the last cell right-aligned.
             LigneCellules(g, l, 3, 0x2060C0, 2,
-                          [&](int c) { return c == 0 ? texte : c == 1 ? voisin : QString(); });
+                          [&](int c) { return c == 0 ? texte : c == 1 ? voisin : QString(); }, meneurs);
         }
         const LecturePdf lu = litPdf(chemin);
         QVERIFY2(lu.superposes.isEmpty(), qPrintable(lu.superposes));
