@@ -116,7 +116,8 @@ public:
     // file is written.
     bool EnregistreEnFond();
     bool EnregistreSousEnFond();
-    // The account window that holds this file, if any.
+    // The account window that holds this file, if any, however the path
+    // reaches it (Disque::memeFichier).
     static Fenetre1 *fenetreDuFichier(const QString &chemin);
     // Writes the account file format for the rows first..last (row-range
     // convention of printing and export) into chemin. Does not clear bmodif

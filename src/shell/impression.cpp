@@ -457,9 +457,9 @@ QString Surface::texteDansLaPlace(const QString &texte, double largeur, bool men
     return t.left(entier(bas));
 }
 
-QString Surface::texteAjuste(const QString &texte, double largeur) const
+QString Surface::texteAjuste(const QString &texte, double largeur, bool meneurs) const
 {
-    return TexteAjuste(QFontMetricsF(police_, dessin_), texte, qMax(0.0, largeur) * echelleX_);
+    return TexteAjuste(QFontMetricsF(police_, dessin_), texte, qMax(0.0, largeur) * echelleX_, meneurs);
 }
 
 void Surface::setCouleur(quint32 rgb) { couleur_ = rgb & 0xFFFFFF; }
@@ -780,11 +780,13 @@ QString pdfPropose(const QString &fichierCompte, const QString &titre)
     return propose;
 }
 
-QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite)
+QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite, bool meneurs)
 {
     if (mesure.horizontalAdvance(texte) <= limite)
         return texte;
     const QString coupe = mesure.elidedText(texte, Qt::ElideRight, limite);
+    if (!meneurs)
+        return coupe;
     // Leaders (dots, dashes) are meant to fill the column and stop at its
     // edge: no ellipsis when nothing but leaders is cut.
     qsizetype garde = coupe.endsWith(QChar(0x2026)) ? coupe.size() - 1 : coupe.size();

@@ -66,10 +66,11 @@ int EnPoints(double x);
 // many points.
 QList<int> LargeursColonnes(const QString &texteLargeurs, int nbColonnes, int largeurPage);
 
-// `texte` cut to `limite` (in the metrics' units) with an ellipsis; leaders
+// `texte` cut to `limite` (in the metrics' units) with an ellipsis; on a
+// leader row (`meneurs`, only where the program makes one) the leaders
 // (dots, dashes) are cut at the edge without one. No report cuts its
 // figures: this serves texts that must stop at the paper's edge.
-QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite);
+QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite, bool meneurs = false);
 
 // Widens the columns `aElargir` so that each holds `besoins` (the widest text
 // of the column, in points) with 3 points on either side, taking what they
@@ -158,8 +159,9 @@ public:
     // run past go; any other text keeps the whole characters that fit,
     // without an ellipsis, so that the file's text is what is seen.
     QString texteDansLaPlace(const QString &texte, double largeur, bool meneurs = false) const;
-    // The text cut with an ellipsis so that it fits in `largeur` points.
-    QString texteAjuste(const QString &texte, double largeur) const;
+    // The text cut with an ellipsis so that it fits in `largeur` points
+    // (TexteAjuste).
+    QString texteAjuste(const QString &texte, double largeur, bool meneurs = false) const;
     void setCouleur(quint32 rgb);
     quint32 couleur() const { return couleur_; }
     void setPlume(int points);      // pen width and height

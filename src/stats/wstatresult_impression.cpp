@@ -63,9 +63,9 @@ public:
     void polygone(const QPolygon &sommets, bool plein) override { m_g.polygone(sommets, plein); }
     // Legends stop at the right edge of the printable area: their figure
     // comes first, only a name too long for the paper is cut.
-    void texte(int x, int baseline, const QString &t) override
+    void texte(int x, int baseline, const QString &t, bool meneurs = false) override
     {
-        m_g.texte(x, baseline, m_g.texteAjuste(t, m_g.W() - x));
+        m_g.texte(x, baseline, m_g.texteAjuste(t, m_g.W() - x, meneurs));
     }
 
 private:

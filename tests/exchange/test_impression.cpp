@@ -1,4 +1,6 @@
 // The printing layer: widths, colours, and a small table printed to PDF.
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
@@ -183,6 +185,35 @@ private slots:
                 QVERIFY2(qAbs(finDuMot(chemin, p, QString::number(p)) - 280.0) < 1.0,
                          qPrintable(QString::number(finDuMot(chemin, p, QString::number(p)))));
         }
+    }
+
+    // A text cut at the paper's edge (a chart's legend) ends in "…", but
+    // for the program's own leader rows, whose leaders stop at the edge:
+    // a user's name ending in dots or dashes is no leader row.
+    void texteAjuste_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("meneurs");
+        QTest::addColumn<int>("place"); // in characters
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("meneurs coupes") << "Autres Codes ----------" << true << 16 << "Autres Codes ---";
+        QTest::newRow("meneurs, texte coupe") << "Autres Codes ----------" << true << 8 << "Autres …";
+        QTest::newRow("points d'un nom") << "Courses ..........." << false << 12 << "Courses ...…";
+        QTest::newRow("tirets d'un nom") << "Divers ------------" << false << 10 << "Divers --…";
+        QTest::newRow("entier") << "Divers ----" << false << 11 << "Divers ----";
+    }
+    void texteAjuste()
+    {
+        QFETCH(QString, texte);
+        QFETCH(bool, meneurs);
+        QFETCH(int, place);
+        QFETCH(QString, attendu);
+        QFont police(QStringLiteral("DejaVu Sans Mono"));
+        police.setPointSize(9);
+        const QFontMetricsF mesure(police);
+        QVERIFY(QFontInfo(police).fixedPitch());
+        const double limite = mesure.horizontalAdvance(QString(place, QLatin1Char('M'))) + 0.1;
+        QCOMPARE(TexteAjuste(mesure, texte, limite, meneurs), attendu);
     }
 
     // A left text wider than its cell runs on over the following cells of
