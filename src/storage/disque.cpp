@@ -101,9 +101,15 @@ bool ecritTout(int fd, QByteArrayView octets)
 
 QString cheminResolu(const QString &chemin)
 {
-    const QFileInfo f(chemin);
+    // Links are followed as a write follows them (cibleDe), to a file not
+    // there yet too: a link to the settings file before its first writing
+    // names it all the same.
+    const QFileInfo f(cibleDe(chemin));
     const QString canonique = f.canonicalFilePath();
-    return canonique.isEmpty() ? f.absoluteFilePath() : canonique;
+    if (!canonique.isEmpty())
+        return canonique;
+    const QString dossier = QFileInfo(f.absolutePath()).canonicalFilePath();
+    return dossier.isEmpty() ? f.absoluteFilePath() : QDir(dossier).filePath(f.fileName());
 }
 
 namespace {

@@ -48,8 +48,8 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);
 bool ecritTout(int fd, QByteArrayView octets);
 
 // The file a path names, as every guard against replacing a file compares
-// them: links followed, "./" and ".." resolved; a file not there yet by its
-// absolute name.
+// them: links followed (to a file not there yet too), "./" and ".."
+// resolved; a file not there yet by its folder's resolved name and its own.
 QString cheminResolu(const QString &chemin);
 
 // Whether two paths name one file, as every guard against replacing a file

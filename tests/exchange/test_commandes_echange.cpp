@@ -607,6 +607,24 @@ private slots:
             QFile::remove(original);
     }
 
+    // A link to the settings file before the program first wrote it names
+    // it all the same: a save as through it would leave the account where
+    // the quit writes the settings.
+    void lienVersReglagesPasEncoreEcrits()
+    {
+        QTemporaryDir d;
+        remplit(2);
+        const QString reglages = Prefs::cheminConfiguration();
+        QFile::remove(reglages);
+        const QString lien = d.filePath("plus tard.tra");
+        QVERIFY(QFile::link(reglages, lien));
+        Interaction::pousseReponse(lien);
+        QVERIFY(!f->EnregistreSous());
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{mEchange::ExportSurReglages().arg("plus tard.tra")});
+        QVERIFY(!QFileInfo::exists(reglages));
+        QVERIFY(f->myFile.isEmpty());
+    }
+
     // A file that a window opens while the print runs is no more replaced
     // than one open before: the guard is asked again as the PDF takes the
     // name, and the account's file stays whole.
