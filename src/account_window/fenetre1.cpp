@@ -74,8 +74,6 @@ Fenetre1::Fenetre1(QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     Placement::garde(this);
-    static const bool impression = (installeImpression(), true);
-    Q_UNUSED(impression);
     Layout();
     CreateControls();
     AddMenuHandlers();

@@ -116,12 +116,9 @@ public:
     // file is written.
     bool EnregistreEnFond();
     bool EnregistreSousEnFond();
-    // The account window that holds this file, if any.
+    // The account window that holds this file, if any, however the path
+    // reaches it (Disque::memeFichier).
     static Fenetre1 *fenetreDuFichier(const QString &chemin);
-    // Makes every printout refuse an open account's file and the settings
-    // file as its output, and write its file as the account files are
-    // written (done by the first window).
-    static void installeImpression();
     // Writes the account file format for the rows first..last (row-range
     // convention of printing and export) into chemin. Does not clear bmodif
     // unless chemin is the account's own file.

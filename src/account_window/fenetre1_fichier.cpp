@@ -11,7 +11,6 @@
 #include "mechange.h"
 #include "mfenetre1.h"
 #include "mmenu.h"
-#include "impression.h"
 #include "opsauto.h"
 #include "prefs.h"
 #include "reglages.h"
@@ -23,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -149,65 +149,16 @@ bool Fenetre1::enregistre(bool enFond)
 
 Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
 {
-    const auto nom = &Disque::cheminResolu;
-    const QString voulu = nom(chemin);
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *f = qobject_cast<Fenetre1 *>(w);
         if (!f)
             continue;
         // A file being written by a save as is already that window's.
         for (const QString *c : {&f->myFile, &f->m_cheminSous})
-            if (!c->isEmpty() && nom(*c) == voulu)
+            if (Disque::memeFichier(*c, chemin))
                 return f;
     }
     return nullptr;
-}
-
-namespace {
-// A PDF file written as the account files are: a copy that a job killed
-// midway leaves beside it carries the mark the next write of that name
-// removes.
-class CopieDisque : public Impression::CopieFichier
-{
-public:
-    bool ouvre(const QString &chemin)
-    {
-        return Disque::prepare(chemin, m_remplacement, nullptr)
-               && m_fichier.open(m_remplacement.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
-    }
-    QIODevice *appareil() override { return &m_fichier; }
-    bool metEnPlace() override
-    {
-        const bool ecrit = m_fichier.flush() && m_fichier.error() == QFileDevice::NoError;
-        m_fichier.close();
-        return ecrit && Disque::termine(m_remplacement, QByteArray(), nullptr);
-    }
-
-private:
-    Disque::Remplacement m_remplacement; // outlives the file on its descriptor
-    QFile m_fichier;
-};
-} // namespace
-
-void Fenetre1::installeImpression()
-{
-    // The printing layer knows no account window nor the disk's ways: it
-    // asks this guard before a printout replaces a file, and writes its
-    // files through the storage.
-    Impression::setSortieInterdite([](const QString &chemin) {
-        const QString nom = QFileInfo(chemin).fileName();
-        if (fenetreDuFichier(chemin))
-            return mEchange::ExportSurCompteOuvert().arg(nom);
-        if (Prefs::estFichierReglages(chemin))
-            return mEchange::ExportSurReglages().arg(nom);
-        return QString();
-    });
-    Impression::setFabriqueCopie([](const QString &chemin) -> std::unique_ptr<Impression::CopieFichier> {
-        auto copie = std::make_unique<CopieDisque>();
-        if (!copie->ouvre(chemin))
-            return nullptr;
-        return copie;
-    });
 }
 
 QString Fenetre1::choisitCheminSous()
@@ -222,6 +173,9 @@ QString Fenetre1::choisitCheminSous()
     QString propose = windowTitle();
     if (!propose.endsWith(QLatin1String(".tra"), Qt::CaseInsensitive))
         propose += QStringLiteral(".tra");
+    // In the account file's folder when it has one, as the export does.
+    if (!myFile.isEmpty())
+        propose = QFileInfo(myFile).absoluteDir().filePath(propose);
     QString chemin = Interaction::fichierAEnregistrer(
         this, mMenu::mSauvegarderSous(), propose,
         FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"));
@@ -238,6 +192,12 @@ QString Fenetre1::choisitCheminSous()
             mFenetre1::FichierDejaOuvert()
                 .arg(QFileInfo(chemin).fileName()),
             this);
+        return QString();
+    }
+    // Nor is the settings file, which only the quit writes, however the
+    // name reaches it.
+    if (Prefs::estFichierReglages(chemin)) {
+        ServicesFenetre::afficheErreur(mEchange::ExportSurReglages().arg(QFileInfo(chemin).fileName()), this);
         return QString();
     }
     return chemin;

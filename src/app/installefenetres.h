@@ -11,3 +11,9 @@ void installeFenetres();
 // The automatic-operation lists and the due-months question on the account
 // window, and the shell's "Blow" sound for flagged yearly operations.
 void installeOpsAutoFenetres();
+
+// Every printout's guard and file: a PDF file never replaces an open
+// account's file nor the settings file, however the name reaches it, and is
+// written as the account files are. Installed before any window exists, so
+// that a printout made from any window is guarded.
+void installeImpression();

@@ -227,6 +227,7 @@ Surface::Surface(QPagedPaintDevice *appareil)
         const QString nom = imprimante->outputFileName();
         if (nom.isEmpty())
             return;
+        nomFichier_ = nom;
         fichier_ = fabriqueCopie()(nom);
         if (!fichier_)
             return;
@@ -287,6 +288,13 @@ bool Surface::termine()
     }
     if (fichier_) {
         pdf_.reset();
+        // The file may have become an open account's while the job ran (a
+        // window opened it meanwhile): the guard is asked again just before
+        // the copy takes the name.
+        if (ok) {
+            refus_ = refusDeSortie(nomFichier_);
+            ok = refus_.isEmpty();
+        }
         // Every byte is in the copy: it takes the name now; dropped
         // unfinished, it goes.
         ok = ok && fichier_->metEnPlace();
@@ -415,27 +423,17 @@ double Surface::largeurMax(const std::function<QString(qint64)> &texte, qint64 n
 
 namespace {
 const QString kMeneurs = QStringLiteral(" .-_");
-
-// Leaders fill a column up to its edge ("Total . . . .", "Autres Codes
-// ----"): a leader row ends with a run of them. A text that merely ends with
-// a dot ("Operation Profes.") is none.
-bool estLigneDeMeneurs(const QString &t)
-{
-    static constexpr qsizetype kMeneursMin = 4;
-    qsizetype meneurs = 0;
-    while (meneurs < t.size() && meneurs < kMeneursMin && kMeneurs.contains(t.at(t.size() - 1 - meneurs)))
-        ++meneurs;
-    return meneurs >= kMeneursMin;
-}
 } // namespace
 
-QString Surface::texteDansLaPlace(const QString &texte, double largeur) const
+QString Surface::texteDansLaPlace(const QString &texte, double largeur, bool meneurs) const
 {
     if (texte.isEmpty() || largeurTexte(texte) <= largeur)
         return texte;
-    // A leader row loses the leaders that run past.
+    // A leader row loses the leaders that run past. Only the rows the
+    // program fills with leaders are leader rows: a libellé "Courses...."
+    // is the user's text, kept as any other.
     QString t = texte;
-    if (estLigneDeMeneurs(t)) {
+    if (meneurs) {
         while (!t.isEmpty() && kMeneurs.contains(t.back()) && largeurTexte(t) > largeur)
             t.chop(1);
         if (largeurTexte(t) <= largeur)
@@ -459,9 +457,9 @@ QString Surface::texteDansLaPlace(const QString &texte, double largeur) const
     return t.left(entier(bas));
 }
 
-QString Surface::texteAjuste(const QString &texte, double largeur) const
+QString Surface::texteAjuste(const QString &texte, double largeur, bool meneurs) const
 {
-    return TexteAjuste(QFontMetricsF(police_, dessin_), texte, qMax(0.0, largeur) * echelleX_);
+    return TexteAjuste(QFontMetricsF(police_, dessin_), texte, qMax(0.0, largeur) * echelleX_, meneurs);
 }
 
 void Surface::setCouleur(quint32 rgb) { couleur_ = rgb & 0xFFFFFF; }
@@ -606,7 +604,7 @@ bool SautDePageSiBesoin(Surface &g, const std::function<void()> &entetes)
 }
 
 void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint32 fond,
-                   int premiereADroite, const std::function<QString(int)> &cellule)
+                   int premiereADroite, const std::function<QString(int)> &cellule, bool meneurs)
 {
     const int TH = g.TH();
     const int l = g.ligne;
@@ -628,7 +626,7 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
         g.rectanglePlein(16, (l - 1) * TH + 4, largeur, TH);
         g.setCouleur(avant);
     }
-    TextesCellules(g, largeurs, n, premiereADroite, 3, l * TH, cellule);
+    const QList<bool> sousUnTexte = TextesCellules(g, largeurs, n, premiereADroite, 3, l * TH, cellule, meneurs);
     if (gLignesHorizontales || gLignesVerticales) {
         g.setCouleur(kGrisGrille);
         int x = 15;
@@ -639,17 +637,19 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
             if (gLignesHorizontales)
                 g.trait(x, bas, x + w, bas);
             x += w;
-            if (gLignesVerticales)
+            if (gLignesVerticales && !sousUnTexte.at(c))
                 g.trait(x, haut, x, bas);
         }
         g.setCouleur(kNoir);
     }
 }
 
-void TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int premiereADroite,
-                    int retraitDroite, int baseline, const std::function<QString(int)> &cellule)
+QList<bool> TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int premiereADroite,
+                           int retraitDroite, int baseline, const std::function<QString(int)> &cellule,
+                           bool meneurs)
 {
     const int n = qMin(nbColonnes, int(largeurs.size()));
+    QList<bool> sousUnTexte(qMax(0, n), false);
     QStringList textes;
     textes.reserve(n);
     for (int c = 0; c < n; ++c)
@@ -665,14 +665,28 @@ void TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int 
             // text and of the rule between them. Leaders fill their own
             // column only.
             qint64 place = w;
-            for (int k = c + 1; k < n && textes.at(k).isEmpty() && !estLigneDeMeneurs(t); ++k)
+            int derniere = c;
+            for (int k = c + 1; k < n && textes.at(k).isEmpty() && !meneurs; ++k) {
                 place += largeurs.at(k);
-            g.texte(x + 3, baseline, g.texteDansLaPlace(t, double(place) - 5));
+                derniere = k;
+            }
+            const QString imprime = g.texteDansLaPlace(t, double(place) - 5, meneurs);
+            g.texte(x + 3, baseline, imprime);
+            // The rules between the cells it runs over are left out where
+            // the text reaches them, with the same 2 points of room.
+            const double fin = x + 3 + g.largeurTexte(imprime) + 2;
+            qint64 bord = x;
+            for (int k = c; k < derniere; ++k) {
+                bord += largeurs.at(k);
+                if (double(bord) <= fin)
+                    sousUnTexte[k] = true;
+            }
         } else if (!t.isEmpty()) {
             g.texte(EnPoints(x + w - g.largeurTexte(t) - retraitDroite), baseline, t);
         }
         x += w;
     }
+    return sousUnTexte;
 }
 
 void ElargitColonnes(QList<int> &largeurs, const QList<int> &aElargir, const QList<double> &besoins,
@@ -736,6 +750,7 @@ Fin ImprimeRapport(QPagedPaintDevice *appareil, const QString &titre, QWidget *p
         }
     }
     Fin fin = Fin::Faite;
+    QString refus;
     {
         Surface g(appareil);
         if (g.estActive()) {
@@ -745,9 +760,10 @@ Fin ImprimeRapport(QPagedPaintDevice *appareil, const QString &titre, QWidget *p
         const bool annulee = g.estAnnule();
         if (!g.termine())
             fin = annulee ? Fin::Annulee : Fin::Echouee;
+        refus = g.refus();
     }
     if (fin == Fin::Echouee)
-        AfficheErreur(Erreurs::erreur11(), parent);
+        AfficheErreur(refus.isEmpty() ? Erreurs::erreur11() : refus, parent);
     return fin;
 }
 
@@ -764,11 +780,13 @@ QString pdfPropose(const QString &fichierCompte, const QString &titre)
     return propose;
 }
 
-QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite)
+QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite, bool meneurs)
 {
     if (mesure.horizontalAdvance(texte) <= limite)
         return texte;
     const QString coupe = mesure.elidedText(texte, Qt::ElideRight, limite);
+    if (!meneurs)
+        return coupe;
     // Leaders (dots, dashes) are meant to fill the column and stop at its
     // edge: no ellipsis when nothing but leaders is cut.
     qsizetype garde = coupe.endsWith(QChar(0x2026)) ? coupe.size() - 1 : coupe.size();
@@ -782,11 +800,28 @@ QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double li
 
 // ---- Dialogs ---------------------------------------------------------------------------
 
+namespace {
+// The name each printer was last given by the program: a name the user
+// chose in the dialog stays, one the program proposed is proposed afresh
+// (the file it named may have become an account's since, or the account
+// taken another name).
+QHash<const QPrinter *, QString> &nomsProposes()
+{
+    static QHash<const QPrinter *, QString> noms;
+    return noms;
+}
+} // namespace
+
 bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdfPropose)
 {
-    if (!pdfPropose.isEmpty() && imprimante->outputFormat() == QPrinter::PdfFormat
-        && imprimante->outputFileName().isEmpty())
-        imprimante->setOutputFileName(pdfPropose);
+    if (!pdfPropose.isEmpty() && imprimante->outputFormat() == QPrinter::PdfFormat) {
+        const QString actuel = imprimante->outputFileName();
+        QString &propose = nomsProposes()[imprimante];
+        if (actuel.isEmpty() || actuel == propose) {
+            imprimante->setOutputFileName(pdfPropose);
+            propose = pdfPropose;
+        }
+    }
     QPrintDialog dialogue(imprimante, parent);
     dialogue.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialogue.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

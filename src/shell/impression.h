@@ -66,10 +66,11 @@ int EnPoints(double x);
 // many points.
 QList<int> LargeursColonnes(const QString &texteLargeurs, int nbColonnes, int largeurPage);
 
-// `texte` cut to `limite` (in the metrics' units) with an ellipsis; leaders
+// `texte` cut to `limite` (in the metrics' units) with an ellipsis; on a
+// leader row (`meneurs`, only where the program makes one) the leaders
 // (dots, dashes) are cut at the edge without one. No report cuts its
 // figures: this serves texts that must stop at the paper's edge.
-QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite);
+QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double limite, bool meneurs = false);
 
 // Widens the columns `aElargir` so that each holds `besoins` (the widest text
 // of the column, in points) with 3 points on either side, taking what they
@@ -112,6 +113,9 @@ public:
     // cancelled, or could not be written whole (the file of that name is
     // then left as it was). Called once; later calls give the same answer.
     bool termine();
+    // The guard's message when it refused the PDF file as the job ended
+    // (see setSortieInterdite); empty otherwise.
+    QString refus() const { return refus_; }
 
     // Cancels the job: nothing more is drawn and termine() sends nothing.
     void annule();
@@ -150,12 +154,14 @@ public:
     // measured by character, each character once.
     double largeurMax(const std::function<QString(qint64 i)> &texte, qint64 nb) const;
     // What of `texte` is printed in `largeur` points: the whole text when it
-    // fits; a leader row ("Total . . . .", "Autres Codes ----") loses the
-    // leaders that would run past; any other text keeps the whole characters
-    // that fit, without an ellipsis, so that the file's text is what is seen.
-    QString texteDansLaPlace(const QString &texte, double largeur) const;
-    // The text cut with an ellipsis so that it fits in `largeur` points.
-    QString texteAjuste(const QString &texte, double largeur) const;
+    // fits; on a leader row (`meneurs`: a row the program fills with
+    // leaders, "Total . . . .", "Autres Codes ----") the leaders that would
+    // run past go; any other text keeps the whole characters that fit,
+    // without an ellipsis, so that the file's text is what is seen.
+    QString texteDansLaPlace(const QString &texte, double largeur, bool meneurs = false) const;
+    // The text cut with an ellipsis so that it fits in `largeur` points
+    // (TexteAjuste).
+    QString texteAjuste(const QString &texte, double largeur, bool meneurs = false) const;
     void setCouleur(quint32 rgb);
     quint32 couleur() const { return couleur_; }
     void setPlume(int points);      // pen width and height
@@ -186,6 +192,8 @@ private:
     QPagedPaintDevice *appareil_;     // the device asked for
     QPagedPaintDevice *dessin_;       // the device drawn on
     std::unique_ptr<CopieFichier> fichier_; // the PDF file's new copy
+    QString nomFichier_;              // the PDF file's name
+    QString refus_;                   // the guard's refusal at the end
     std::unique_ptr<QPdfWriter> pdf_;
     std::unique_ptr<Progression> progression_;
     QPainter *peintre_;
@@ -248,10 +256,10 @@ void setDelaiProgression(int ms);
 // file sortieInterdite refuses ("titre 2.pdf", "titre 3.pdf"... then).
 QString pdfPropose(const QString &fichierCompte, const QString &titre);
 // The files no printout may replace (an open account's, the settings file):
-// the windows that know them install the guard, which gives the message
-// that refuses such a file (naming it), or nothing for any other file. A
-// report whose PDF file is refused shows that message, and nothing is
-// written.
+// the application installs the guard, which gives the message that refuses
+// such a file (naming it), or nothing for any other file. A report whose
+// PDF file is refused, when the job begins or when its file is about to
+// take the name, shows that message, and nothing is written.
 void setSortieInterdite(std::function<QString(const QString &chemin)> garde);
 QString refusDeSortie(const QString &chemin);
 inline bool sortieInterdite(const QString &chemin) { return !refusDeSortie(chemin).isEmpty(); }
@@ -272,27 +280,34 @@ bool SautDePageSiBesoin(Surface &g, const std::function<void()> &entetes);
 // columns, the background band (x + 1, (ligne - 1) * TH + 4, w x TH), then
 // the texts (TextesCellules, right-aligned ones 3 points inside the cell);
 // grey grid lines from the settings (gLignesHorizontales under each cell,
-// gLignesVerticales at the left of the line and the right of each cell).
-// Adds 1 to ligne.
+// gLignesVerticales at the left of the line and the right of each cell but
+// where a text runs over it). `meneurs` marks a leader row. Adds 1 to ligne.
 void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint32 fond,
-                   int premiereADroite, const std::function<QString(int colonne)> &cellule);
+                   int premiereADroite, const std::function<QString(int colonne)> &cellule,
+                   bool meneurs = false);
 // The texts of one table line, in black, on `baseline`, the first cell at
 // x = 15: columns before `premiereADroite` left-aligned at x + 3, the others
 // right-aligned `retraitDroite` points inside their cell, whole (their
 // columns are made wide enough). No text is printed over another: a left
 // text runs on over the following cells of the line while they are empty,
-// and is otherwise cut to its room (Surface::texteDansLaPlace). A cell's
-// text is read up to kCaracteresImprimes characters: no line holds more.
-void TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int premiereADroite,
-                    int retraitDroite, int baseline, const std::function<QString(int colonne)> &cellule);
+// and is otherwise cut to its room (Surface::texteDansLaPlace). On a leader
+// row (`meneurs`, only where the program makes one) a left text keeps to
+// its own cell and its leaders stop at the edge. A cell's text is read up
+// to kCaracteresImprimes characters: no line holds more. Gives, for each
+// cell, whether a text runs over the rule at its right (which is then not
+// to be drawn: no rule crosses a text).
+QList<bool> TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int premiereADroite,
+                           int retraitDroite, int baseline, const std::function<QString(int colonne)> &cellule,
+                           bool meneurs = false);
 inline constexpr qsizetype kCaracteresImprimes = 400;
 
 // ---- Dialogs ----------------------------------------------------------------------
 // The print dialog for `imprimante` (not attached to any window); false when
 // cancelled. Its answer goes through Interaction, so a test can script it:
 // "Imprimer" (all pages), "Imprimer 2-3" (pages 2 to 3), "Annuler".
-// Where the printer writes a PDF file (no printer on the machine) and has no
-// file yet, `pdfPropose` (a path) is offered as the file.
+// Where the printer writes a PDF file (no printer on the machine),
+// `pdfPropose` (a path) is offered as the file, afresh at each print,
+// unless the user named another file in an earlier dialog.
 bool DemandeImpression(QPrinter *imprimante, QWidget *parent = nullptr,
                        const QString &pdfPropose = QString());
 // The page set-up dialog for `imprimante` (paper size and orientation, see

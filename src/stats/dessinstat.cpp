@@ -22,13 +22,13 @@ void DessinPeintre::polygone(const QPolygon &sommets, bool plein)
     m_g.setBrush(avant);
 }
 
-void DessinPeintre::texte(int x, int baseline, const QString &t)
+void DessinPeintre::texte(int x, int baseline, const QString &t, bool meneurs)
 {
     // A long category name ends in an ellipsis at the area's edge rather than
     // being cut mid-letter.
     const QPaintDevice *zone = m_g.device();
     if (zone && x < zone->width())
-        m_g.drawText(x, baseline, Impression::TexteAjuste(QFontMetricsF(m_g.font(), zone), t, zone->width() - x - 2));
+        m_g.drawText(x, baseline, Impression::TexteAjuste(QFontMetricsF(m_g.font(), zone), t, zone->width() - x - 2, meneurs));
     else
         m_g.drawText(x, baseline, t);
 }

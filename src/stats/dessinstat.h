@@ -17,7 +17,9 @@ public:
     virtual void setCouleur(const QColor &c) = 0;
     // Filled, or its outline only, in the current colour.
     virtual void polygone(const QPolygon &sommets, bool plein) = 0;
-    virtual void texte(int x, int baseline, const QString &t) = 0;
+    // `meneurs`: the text is one of the program's leader rows ("Autres
+    // Codes ----"), whose leaders may stop at the edge without an ellipsis.
+    virtual void texte(int x, int baseline, const QString &t, bool meneurs = false) = 0;
 };
 
 // On a QPainter: the pen's colour is the current colour.
@@ -28,7 +30,7 @@ public:
     QColor couleur() const override;
     void setCouleur(const QColor &c) override;
     void polygone(const QPolygon &sommets, bool plein) override;
-    void texte(int x, int baseline, const QString &t) override;
+    void texte(int x, int baseline, const QString &t, bool meneurs = false) override;
 
 private:
     QPainter &m_g;

@@ -680,13 +680,17 @@ void DetailStat::PrintOperations(Impression::Surface &g)
             g.setCouleur(fond);
             g.rectanglePlein(16, haut, std::accumulate(l.begin(), l.end(), 0), TH);
         }
-        Impression::TextesCellules(g, l, ModeleDetail::kNbColonnes, 4, 0, ligne * TH,
-                                   [&](int c) { return m_modele->cellule(r, c); });
+        // Figures 3 points inside their cell, clear of the rule; no rule
+        // through a libellé that runs on over an empty cell.
+        const QList<bool> sousUnTexte =
+            Impression::TextesCellules(g, l, ModeleDetail::kNbColonnes, 4, 3, ligne * TH,
+                                       [&](int c) { return m_modele->cellule(r, c); });
         g.trait(15, haut, 15, bas);
         int x = 15;
         for (int c = 0; c < ModeleDetail::kNbColonnes; ++c) {
             x += l.value(c);
-            g.trait(x, haut, x, bas);
+            if (!sousUnTexte.value(c))
+                g.trait(x, haut, x, bas);
         }
         if (r == n - 1)
             g.trait(15, bas, g.W() - 10, bas);

@@ -426,14 +426,14 @@ void WStatResult::DrawGraph(DessinStat &g, int x, int y, int colonne, double tot
         const QString legende = FormatMasque(part, QStringLiteral("#00.0 %")) + QStringLiteral(" - ") + nom;
         double s = v * kTour / total;
         s = qBound(0.0, s, qMax(0.0, kTour - a));
-        DrawArc(g, x, y, s, legende, a, i, couleur);
+        DrawArc(g, x, y, s, legende, a, i, couleur, m_categories->genre(r) == TableStat::AutresCodes);
         a += s;
         ++i;
     }
 }
 
 void WStatResult::DrawArc(DessinStat &g, int x, int y, double s, const QString &legende, double a, int i,
-                          const QColor &couleur) const
+                          const QColor &couleur, bool meneurs) const
 {
     const QColor avant = g.couleur();
     // At most one full turn of outline steps, whatever the share.
@@ -457,7 +457,7 @@ void WStatResult::DrawArc(DessinStat &g, int x, int y, double s, const QString &
     // paper.
     if (n >= 1)
         g.setCouleur(CouleurLegende(couleur));
-    g.texte(x + 150, y - 80 + 15 * i, legende);
+    g.texte(x + 150, y - 80 + 15 * i, legende, meneurs);
     g.setCouleur(avant);
 }
 

@@ -75,8 +75,9 @@ public:
     // ---- Pie charts, on any surface ----------------------------------------------------
     void DrawGraphDebit(DessinStat &g, int x, int y) const;
     void DrawGraphCredit(DessinStat &g, int x, int y) const;
+    // `meneurs`: the legend is the "Autres Codes" row's, a leader row.
     void DrawArc(DessinStat &g, int x, int y, double s, const QString &legende, double a, int i,
-                 const QColor &couleur) const;
+                 const QColor &couleur, bool meneurs = false) const;
     // The same on a painter (the chart canvas).
     void DrawGraphDebit(QPainter &g, int x, int y) const;
     void DrawGraphCredit(QPainter &g, int x, int y) const;

@@ -63,9 +63,9 @@ public:
     void polygone(const QPolygon &sommets, bool plein) override { m_g.polygone(sommets, plein); }
     // Legends stop at the right edge of the printable area: their figure
     // comes first, only a name too long for the paper is cut.
-    void texte(int x, int baseline, const QString &t) override
+    void texte(int x, int baseline, const QString &t, bool meneurs = false) override
     {
-        m_g.texte(x, baseline, m_g.texteAjuste(t, m_g.W() - x));
+        m_g.texte(x, baseline, m_g.texteAjuste(t, m_g.W() - x, meneurs));
     }
 
 private:
@@ -162,7 +162,9 @@ void WStatResult::PrintTable(Impression::Surface &g, const TableStat &t, bool ca
         if (g.arrete())
             break;
         const quint32 fond = Impression::CouleurLigne(r, t.centimes(r - 1, 1) != 0, t.centimes(r - 1, 2) != 0, false);
+        // The "Autres Codes" and total rows are the program's leader rows.
         Impression::LigneCellules(g, l, nbColonnes, fond, 1,
-                                  [&](int col) { return t.cellule(r - 1, col); });
+                                  [&](int col) { return t.cellule(r - 1, col); },
+                                  t.genre(r - 1) != TableStat::Categorie);
     }
 }

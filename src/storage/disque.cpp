@@ -101,9 +101,49 @@ bool ecritTout(int fd, QByteArrayView octets)
 
 QString cheminResolu(const QString &chemin)
 {
-    const QFileInfo f(chemin);
+    // Links are followed as a write follows them (cibleDe), to a file not
+    // there yet too: a link to the settings file before its first writing
+    // names it all the same.
+    const QFileInfo f(cibleDe(chemin));
     const QString canonique = f.canonicalFilePath();
-    return canonique.isEmpty() ? f.absoluteFilePath() : canonique;
+    if (!canonique.isEmpty())
+        return canonique;
+    const QString dossier = QFileInfo(f.absolutePath()).canonicalFilePath();
+    return dossier.isEmpty() ? f.absoluteFilePath() : QDir(dossier).filePath(f.fileName());
+}
+
+namespace {
+// The file a path names on its device (links followed); false where it is
+// not there.
+bool identite(const QString &chemin, dev_t &peripherique, ino_t &inode)
+{
+    struct stat st;
+    if (chemin.isEmpty() || ::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return false;
+    peripherique = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
+} // namespace
+
+bool memeFichier(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    if (cheminResolu(a) == cheminResolu(b))
+        return true;
+    dev_t da = 0, db = 0;
+    ino_t ia = 0, ib = 0;
+    const bool aLa = identite(a, da, ia);
+    const bool bLa = identite(b, db, ib);
+    if (aLa && bLa)
+        return da == db && ia == ib;
+    if (aLa || bLa)
+        return false;
+    // Neither is there yet: one name in one folder, however it is reached.
+    const QFileInfo fa(cheminResolu(a)), fb(cheminResolu(b));
+    return fa.fileName() == fb.fileName() && identite(fa.absolutePath(), da, ia)
+           && identite(fb.absolutePath(), db, ib) && da == db && ia == ib;
 }
 
 QString nomDeCopie(const QString &nom, qsizetype octetsMax)

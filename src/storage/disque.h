@@ -48,9 +48,16 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);
 bool ecritTout(int fd, QByteArrayView octets);
 
 // The file a path names, as every guard against replacing a file compares
-// them: links followed, "./" and ".." resolved; a file not there yet by its
-// absolute name.
+// them: links followed (to a file not there yet too), "./" and ".."
+// resolved; a file not there yet by its folder's resolved name and its own.
 QString cheminResolu(const QString &chemin);
+
+// Whether two paths name one file, as every guard against replacing a file
+// asks it: the same resolved path (cheminResolu), or, where both are there,
+// the same file on the same device (a folder reached through a second mount
+// point or a link, a second hard link). A file not there yet is the other
+// when its folder is the other's folder and its name the other's name.
+bool memeFichier(const QString &a, const QString &b);
 
 // The longest file name, in encoded bytes, that the usual file systems take.
 constexpr qsizetype kLongueurNomUsuelle = 255;

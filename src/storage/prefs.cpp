@@ -68,9 +68,8 @@ QString chemin()
 
 bool estFichierReglages(const QString &fichier)
 {
-    const QString voulu = Disque::cheminResolu(fichier);
     for (const QString &c : {cheminProgramme(), cheminConfiguration()})
-        if (!c.isEmpty() && Disque::cheminResolu(c) == voulu)
+        if (Disque::memeFichier(c, fichier))
             return true;
     return false;
 }

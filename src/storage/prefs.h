@@ -22,8 +22,9 @@ QString cheminProgramme();
 QString cheminConfiguration();
 // Where reading and writing go: beside the program when a file is there.
 QString chemin();
-// True when `fichier` (links followed) is a settings file, beside the
-// program or in the configuration folder: nothing but SavePrefs writes it.
+// True when `fichier` is a settings file, beside the program or in the
+// configuration folder, however it is reached (Disque::memeFichier):
+// nothing but SavePrefs writes it.
 bool estFichierReglages(const QString &fichier);
 
 enum class Lecture {

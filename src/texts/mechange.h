@@ -4,13 +4,14 @@
 #include <QString>
 
 // Messages of the import and export commands: an export or a printout
-// refused because it would replace an open account's file or the settings
-// file, a line of an imported file that is no operation, a line whose debit
+// refused because it would replace an open account's file (each in its own
+// words) or the settings file, a line of an imported file that is no operation, a line whose debit
 // or credit is beyond the amount ceiling.
 // Each text is looked up afresh at every call (key "mEchange.<name>",
 // default in mechange.cpp); callers pass no language.
 namespace mEchange {
 QString ExportSurCompteOuvert(const QString &langue = QString());
+QString ImpressionSurCompteOuvert(const QString &langue = QString());
 QString ExportSurReglages(const QString &langue = QString());
 QString LigneNonReconnue(const QString &langue = QString());
 QString MontantHorsLimite(const QString &langue = QString());

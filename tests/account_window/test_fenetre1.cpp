@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
@@ -1560,6 +1561,29 @@ private slots:
         QVERIFY(f->EnregistreSous());
         QCOMPARE(f->windowTitle(), QStringLiteral("copie.TRA"));
         QVERIFY(Interaction::erreursAffichees().size() == 1); // the unwritable one
+    }
+
+    // "Sauvegarder Sous..." opens in the account file's folder, under the
+    // window's name, wherever the program was started from.
+    void sauvegarderSousDansLeDossierDuCompte()
+    {
+        remplit();
+        QVERIFY(QDir(dossier.path()).mkpath(QStringLiteral("comptes")));
+        const QString chemin = dossier.filePath(QStringLiteral("comptes/maison.tra"));
+        Interaction::pousseReponse(chemin);
+        QVERIFY(f->EnregistreSous());
+        QVERIFY(QDir::currentPath() != QFileInfo(chemin).absolutePath());
+        QString vu;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialogue = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialogue)
+                return;
+            vu = dialogue->directory().absoluteFilePath(dialogue->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text());
+            dialogue->reject();
+        });
+        QVERIFY(!f->EnregistreSous());
+        QCOMPARE(vu, chemin);
+        QCOMPARE(f->myFile, chemin);
     }
 
     // Save as onto the file of another open account window is refused: two

@@ -5,8 +5,10 @@
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
+#include "impression.h"
 #include "instanceunique.h"
 #include "interaction.h"
+#include "mechange.h"
 #include "menu.h"
 #include "prefs.h"
 #include "reglages.h"
@@ -19,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QProcess>
 #include <QScopeGuard>
@@ -49,6 +52,7 @@ private slots:
     void cleanup();
 
     void demarrage();
+    void impressionGardeeAvantToutCompte();
     void sonDeDemarrage();
     void nouveau();
     void itemsDeLApplicationToujoursActifs();
@@ -120,6 +124,36 @@ void TestApplication::demarrage()
     QVERIFY(Menu::choisit("apropostresoria", App()->fenetreMenu()));
     QVERIFY(apropos::existe());
     QTRY_VERIFY(!apropos::existe());
+}
+
+// The printouts' guard is there from the start, not from the first account
+// window: a printout made before any keeps off the settings file.
+void TestApplication::impressionGardeeAvantToutCompte()
+{
+    QVERIFY(Capplication::fenetresCompte().isEmpty());
+    const QString reglages = Prefs::cheminConfiguration();
+    QVERIFY(QDir().mkpath(QFileInfo(reglages).absolutePath()));
+    QFile f(reglages);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(Prefs::ecrisPrefs());
+    f.close();
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray avant = f.readAll();
+    f.close();
+    QPrinter p;
+    p.setOutputFormat(QPrinter::PdfFormat);
+    p.setOutputFileName(reglages);
+    const Impression::Fin fin = Impression::ImprimeRapport(&p, QStringLiteral("Essai"), nullptr, [](Impression::Surface &g) {
+        Impression::EntetePage(g, QStringLiteral("Essai"));
+    });
+    QCOMPARE(fin, Impression::Fin::Echouee);
+    QCOMPARE(Interaction::erreursAffichees(),
+             QStringList{mEchange::ExportSurReglages().arg(QStringLiteral("Tresoria prefs"))});
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), avant);
+    f.close();
+    QFile::remove(reglages);
+    ErreurWindow::instance()->hide();
 }
 
 void TestApplication::sonDeDemarrage()

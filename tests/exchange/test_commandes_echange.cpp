@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include "../storage/limitetaille.h"
 
 #include "commandesechange.h"
@@ -24,8 +25,10 @@
 #include "horloge.h"
 #include "impression.h"
 #include "impressionliste.h"
+#include "installefenetres.h"
 #include "interaction.h"
 #include "mechange.h"
+#include "mfenetre1.h"
 #include "modeles.h"
 #include "prefs.h"
 #include "reglages.h"
@@ -125,6 +128,7 @@ private slots:
         Interaction::installeLecteurSon(&silence);
         Interaction::installeBip([] {});
         installeEchange();
+        installeImpression();
     }
 
     void init()
@@ -454,7 +458,7 @@ private slots:
 
     // A printout never replaces the file of an open account (this window's,
     // another's, through a link or a roundabout path) nor the settings file:
-    // it is refused with the export's message and nothing is written.
+    // it is refused with words of its own and nothing is written.
     void impressionSurFichierProtege_data()
     {
         QTest::addColumn<QString>("nom");
@@ -492,13 +496,205 @@ private slots:
         f->Print(1, 5);
         const bool surReglages = nom == "@reglages" || nom.startsWith("lienprefs");
         QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{(surReglages ? mEchange::ExportSurReglages() : mEchange::ExportSurCompteOuvert())
+                 QStringList{(surReglages ? mEchange::ExportSurReglages() : mEchange::ImpressionSurCompteOuvert())
                                  .arg(QFileInfo(cible).fileName())});
         QCOMPARE(contenu(cible), avant);
         QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
         autre->close();
         delete autre;
         QFile::remove(reglages);
+    }
+
+    // A file reached by a second path is the same file: a folder mounted a
+    // second time (as a document portal or a network share gives it), a
+    // hard link, a link. Printing, exporting or saving as onto an open
+    // account's file or the settings file that way is refused as by its
+    // own name, and nothing is written.
+    void secondChemin_data()
+    {
+        QTest::addColumn<QString>("acces");
+        QTest::addColumn<QString>("commande");
+        QTest::addColumn<bool>("reglages");
+        for (const char *acces : {"montage", "lien dur", "lien"})
+            for (const char *commande : {"imprimer", "exporter", "sauvegarder sous"})
+                for (bool reglages : {false, true}) {
+                    // The settings file's name has no ending: a save as
+                    // gives it ".tra", and so never names it but by a link.
+                    if (reglages && qstrcmp(acces, "montage") == 0 && qstrcmp(commande, "sauvegarder sous") == 0)
+                        continue;
+                    QTest::addRow("%s, %s, %s", commande, acces, reglages ? "reglages" : "compte ouvert")
+                        << QString::fromLatin1(acces) << QString::fromLatin1(commande) << reglages;
+                }
+    }
+    void secondChemin()
+    {
+        QFETCH(QString, acces);
+        QFETCH(QString, commande);
+        QFETCH(bool, reglages);
+        QTemporaryDir d;
+        remplit(5);
+        // The file to keep: another window's account, or the settings.
+        QVERIFY(QDir(d.path()).mkdir("comptes"));
+        const QString compte = d.filePath("comptes/compte.tra");
+        auto *autre = new Fenetre1;
+        autre->NewDoc();
+        autre->compte()->ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Autre"}});
+        QVERIFY(autre->SaveOperation(compte, 1, 1));
+        autre->myFile = compte;
+        autre->compte()->bmodif = false;
+        const QString original = reglages ? reglagesEtLien(d.filePath("inutile")) : compte;
+        const QByteArray avant = contenu(original);
+        QVERIFY(!avant.isEmpty());
+        const QDir dossierOriginal = QFileInfo(original).dir();
+
+        // The second path; a mount is undone before the folders go.
+        struct Montage {
+            QString point;
+            ~Montage()
+            {
+                if (!point.isEmpty())
+                    QProcess::execute(QStringLiteral("umount"), {point});
+            }
+        } montage;
+        QString second;
+        if (acces == "montage") {
+            const QString point = d.filePath("montage");
+            QVERIFY(QDir().mkpath(point));
+            if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), dossierOriginal.path(), point}) != 0)
+                QSKIP("a folder cannot be mounted a second time here (no mount rights)");
+            montage.point = point;
+            second = QDir(point).filePath(QFileInfo(original).fileName());
+        } else {
+            // A hard link stays on the file's own file system: beside it.
+            second = acces == "lien dur" ? dossierOriginal.filePath("autre nom.tra") : d.filePath("lien.tra");
+            QFile::remove(second);
+            if (acces == "lien dur")
+                QCOMPARE(::link(QFile::encodeName(original).constData(), QFile::encodeName(second).constData()), 0);
+            else
+                QVERIFY(QFile::link(original, second));
+        }
+        QVERIFY(QFileInfo(second).absoluteFilePath() != QFileInfo(original).absoluteFilePath());
+        QCOMPARE(contenu(second), avant);
+
+        const QString nom = QFileInfo(second).fileName();
+        QString attendu;
+        if (commande == "imprimer") {
+            QPrinter *p = f->PageSetup();
+            p->setOutputFormat(QPrinter::PdfFormat);
+            p->setOutputFileName(second);
+            Interaction::pousseReponse(QStringLiteral("Imprimer"));
+            f->Print(1, 5);
+            attendu = reglages ? mEchange::ExportSurReglages() : mEchange::ImpressionSurCompteOuvert();
+        } else if (commande == "exporter") {
+            f->selectionneLignes({1, 2});
+            Interaction::pousseReponse(second);
+            f->_FileExporter_Action();
+            attendu = reglages ? mEchange::ExportSurReglages() : mEchange::ExportSurCompteOuvert();
+        } else {
+            Interaction::pousseReponse(second);
+            QVERIFY(!f->EnregistreSous());
+            QVERIFY(f->myFile.isEmpty());
+            attendu = reglages ? mEchange::ExportSurReglages() : mFenetre1::FichierDejaOuvert();
+        }
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{attendu.arg(nom)});
+        QCOMPARE(contenu(original), avant);
+        QCOMPARE(contenu(second), avant);
+        QCOMPARE(autre->compte()->ListOperation.nbLignes(), 1);
+        if (acces == "lien dur")
+            QFile::remove(second);
+        delete autre;
+        if (reglages)
+            QFile::remove(original);
+    }
+
+    // A link to the settings file before the program first wrote it names
+    // it all the same: a save as through it would leave the account where
+    // the quit writes the settings.
+    void lienVersReglagesPasEncoreEcrits()
+    {
+        QTemporaryDir d;
+        remplit(2);
+        const QString reglages = Prefs::cheminConfiguration();
+        QFile::remove(reglages);
+        const QString lien = d.filePath("plus tard.tra");
+        QVERIFY(QFile::link(reglages, lien));
+        Interaction::pousseReponse(lien);
+        QVERIFY(!f->EnregistreSous());
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{mEchange::ExportSurReglages().arg("plus tard.tra")});
+        QVERIFY(!QFileInfo::exists(reglages));
+        QVERIFY(f->myFile.isEmpty());
+    }
+
+    // A file that a window opens while the print runs is no more replaced
+    // than one open before: the guard is asked again as the PDF takes the
+    // name, and the account's file stays whole.
+    void compteOuvertPendantLImpression()
+    {
+        QTemporaryDir d;
+        remplit(150);
+        const QString compte = d.filePath("plus tard.tra");
+        {
+            Fenetre1 g;
+            g.NewDoc();
+            g.compte()->ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Autre"}});
+            QVERIFY(g.SaveOperation(compte, 1, 1));
+            g.compte()->bmodif = false;
+        }
+        const QByteArray avant = contenu(compte);
+        QPrinter *p = f->PageSetup();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(compte);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        // The progress window shows at once and lets the windows work
+        // between pages: one of them opens the account meanwhile.
+        Impression::setDelaiProgression(0);
+        QPointer<Fenetre1> ouverte;
+        QTimer::singleShot(0, this, [&] {
+            ouverte = new Fenetre1;
+            QVERIFY(ouverte->Lecture(compte));
+        });
+        Interaction::pousseReponse(QStringLiteral("Imprimer"));
+        f->Print(1, 150);
+        Impression::setDelaiProgression(500);
+        QVERIFY(ouverte);
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{mEchange::ImpressionSurCompteOuvert().arg(QStringLiteral("plus tard.tra"))});
+        QCOMPARE(contenu(compte), avant);
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plus tard.tra"});
+        delete ouverte.data();
+    }
+
+    // The file proposed for a printout is proposed afresh at each print:
+    // one that has become an open account's since is passed over. A file
+    // the user named stays.
+    void pdfProposeAChaqueImpression()
+    {
+        QTemporaryDir d;
+        remplit(2);
+        const QString compte = d.filePath(QStringLiteral("releve.pdf"));
+        QVERIFY(f->SaveOperation(compte, 1, 2));
+        f->myFile = compte;
+        f->setWindowTitle(QStringLiteral("releve.pdf"));
+        QPrinter *p = f->PageSetup();
+        if (p->outputFormat() != QPrinter::PdfFormat || !p->outputFileName().isEmpty())
+            QSKIP("a printer is installed");
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        f->Print(1, 2);
+        QCOMPARE(p->outputFileName(), d.filePath(QStringLiteral("releve 2.pdf")));
+        auto *autre = new Fenetre1;
+        autre->NewDoc();
+        autre->compte()->ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Autre"}});
+        QVERIFY(autre->SaveOperation(d.filePath(QStringLiteral("releve 2.pdf")), 1, 1));
+        autre->myFile = d.filePath(QStringLiteral("releve 2.pdf"));
+        autre->compte()->bmodif = false;
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        f->Print(1, 2);
+        QCOMPARE(p->outputFileName(), d.filePath(QStringLiteral("releve 3.pdf")));
+        p->setOutputFileName(d.filePath(QStringLiteral("le mien.pdf")));
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        f->Print(1, 2);
+        QCOMPARE(p->outputFileName(), d.filePath(QStringLiteral("le mien.pdf")));
+        delete autre;
     }
 
     // An account whose file ends in ".pdf" is not offered as its printout.

@@ -1,4 +1,6 @@
 // The printing layer: widths, colours, and a small table printed to PDF.
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
@@ -185,6 +187,35 @@ private slots:
         }
     }
 
+    // A text cut at the paper's edge (a chart's legend) ends in "…", but
+    // for the program's own leader rows, whose leaders stop at the edge:
+    // a user's name ending in dots or dashes is no leader row.
+    void texteAjuste_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<bool>("meneurs");
+        QTest::addColumn<int>("place"); // in characters
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("meneurs coupes") << "Autres Codes ----------" << true << 16 << "Autres Codes ---";
+        QTest::newRow("meneurs, texte coupe") << "Autres Codes ----------" << true << 8 << "Autres …";
+        QTest::newRow("points d'un nom") << "Courses ..........." << false << 12 << "Courses ...…";
+        QTest::newRow("tirets d'un nom") << "Divers ------------" << false << 10 << "Divers --…";
+        QTest::newRow("entier") << "Divers ----" << false << 11 << "Divers ----";
+    }
+    void texteAjuste()
+    {
+        QFETCH(QString, texte);
+        QFETCH(bool, meneurs);
+        QFETCH(int, place);
+        QFETCH(QString, attendu);
+        QFont police(QStringLiteral("DejaVu Sans Mono"));
+        police.setPointSize(9);
+        const QFontMetricsF mesure(police);
+        QVERIFY(QFontInfo(police).fixedPitch());
+        const double limite = mesure.horizontalAdvance(QString(place, QLatin1Char('M'))) + 0.1;
+        QCOMPARE(TexteAjuste(mesure, texte, limite, meneurs), attendu);
+    }
+
     // A left text wider than its cell runs on over the following cells of
     // its line while they are empty; before a cell with a text it keeps the
     // whole characters that fit its own cell, without "…", so that what the
@@ -197,13 +228,20 @@ private slots:
         QTest::addColumn<QString>("voisin");
         QTest::addColumn<bool>("deborde");
         QTest::addColumn<bool>("entier");
-        QTest::newRow("voisin vide") << "MMMMMMMMMMMMMMMMMMMM" << "" << true << true;
-        QTest::newRow("voisin plein") << "MMMMMMMMMMMMMMMMMMMM" << "Court" << false << false;
-        QTest::newRow("point final, voisin vide") << "Operation Profes." << "" << true << true;
-        QTest::newRow("point final, voisin plein") << "Operation Profes." << "Court" << false << false;
-        QTest::newRow("meneurs, voisin plein") << "Total . . . . . . . . . . . . . ." << "Court" << false << false;
-        QTest::newRow("meneurs, voisin vide") << "Autres ------------------------" << "" << false << false;
-        QTest::newRow("long, voisin vide") << QString(300, QLatin1Char('x')) << "" << true << false;
+        QTest::addColumn<bool>("meneurs");
+        QTest::newRow("voisin vide") << "MMMMMMMMMMMMMMMMMMMM" << "" << true << true << false;
+        QTest::newRow("voisin plein") << "MMMMMMMMMMMMMMMMMMMM" << "Court" << false << false << false;
+        QTest::newRow("point final, voisin vide") << "Operation Profes." << "" << true << true << false;
+        QTest::newRow("point final, voisin plein") << "Operation Profes." << "Court" << false << false << false;
+        QTest::newRow("meneurs, voisin plein") << "Total . . . . . . . . . . . . . ." << "Court" << false << false << true;
+        QTest::newRow("meneurs, voisin vide") << "Autres ------------------------" << "" << false << false << true;
+        // Only the program's own leader rows are cut at their column: a
+        // user's text ending in dots or dashes is a text as any other.
+        QTest::newRow("points d'un libelle, voisin vide") << "Courses............" << "" << true << true << false;
+        QTest::newRow("tirets d'un libelle, voisin vide") << "Divers ------------" << "" << true << true << false;
+        QTest::newRow("soulignes d'un libelle, voisin plein") << "Note ______________" << "Court" << false << false
+                                                              << false;
+        QTest::newRow("long, voisin vide") << QString(300, QLatin1Char('x')) << "" << true << false << false;
     }
     void texteTropLong()
     {
@@ -211,6 +249,7 @@ private slots:
         QFETCH(QString, voisin);
         QFETCH(bool, deborde);
         QFETCH(bool, entier);
+        QFETCH(bool, meneurs);
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
             QSKIP("pdftotext is not installed");
         QTemporaryDir dossier;
@@ -231,7 +270,7 @@ private slots:
             EntetePage(g, QStringLiteral("Essai"));
             // A coloured band under the cells; the last cell right-aligned.
             LigneCellules(g, l, 3, 0x2060C0, 2,
-                          [&](int c) { return c == 0 ? texte : c == 1 ? voisin : QString(); });
+                          [&](int c) { return c == 0 ? texte : c == 1 ? voisin : QString(); }, meneurs);
         }
         const LecturePdf lu = litPdf(chemin);
         QVERIFY2(lu.superposes.isEmpty(), qPrintable(lu.superposes));

@@ -22,7 +22,7 @@
 #include "disque.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
-#include "fenetre1.h"
+#include "installefenetres.h"
 #include "horloge.h"
 #include "impression.h"
 #include "interaction.h"
@@ -93,7 +93,7 @@ private slots:
         InstalleReglagesParDefaut();
         Interaction::installeBip([] {});
         // The PDF files written as the program writes them.
-        Fenetre1::installeImpression();
+        installeImpression();
     }
 
     void init() { Interaction::videReponses(); }

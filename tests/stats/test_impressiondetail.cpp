@@ -19,6 +19,7 @@
 #include "fenetre1.h"
 #include "horloge.h"
 #include "impression.h"
+#include "installefenetres.h"
 #include "interaction.h"
 #include "mechange.h"
 #include "pdf.h"
@@ -68,6 +69,7 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         Horloge::fixe(QDate(2026, 12, 14));
         installeFenetreDetail();
+        installeImpression();
         Interaction::installeBip([] {});
     }
 
@@ -248,11 +250,73 @@ private slots:
             w->Print(&p);
         }
         QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{surLeCompte ? mEchange::ExportSurCompteOuvert().arg(QStringLiteral("compte.tra"))
+                 QStringList{surLeCompte ? mEchange::ImpressionSurCompteOuvert().arg(QStringLiteral("compte.tra"))
                                          : Erreurs::erreur11()});
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
         QVERIFY(lu.open(QIODevice::ReadOnly));
         QCOMPARE(lu.readAll(), avant);
+    }
+
+    // No rule of the detail's printout crosses a text or touches it: a
+    // libellé running on over an empty amount cell goes over no rule, and
+    // figures stand clear of the rule at their right.
+    void reglesHorsDesTextes()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftoppm or pdftotext is not installed");
+        gCouleurDebit = gCouleurCredit = gCouleurPaires = Impression::kBlanc;
+        // Capitals and figures only: no letter reaches below the line, where
+        // a rule is looked for.
+        ecrit(f, QDate(2006, 3, 2), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
+              QString(), QStringLiteral("1234,56"),
+              QStringLiteral("LEFEBVRE ET FILS TRAVAUX DE TOITURE ET DE ZINGUERIE DU NORD"));
+        ecrit(f, QDate(2006, 3, 9), QStringLiteral(" "), QStringLiteral("Carte"), QStringLiteral("Alimentation"),
+              QStringLiteral("9999999,99"), QString(), QStringLiteral("ACHAT"));
+        f->compte()->bmodif = false;
+        periode(QDate(2006, 3, 1), QDate(2006, 3, 31));
+        OuvreDetail(f, 1, 2, QStringLiteral("Alimentation"));
+        const QString pdf = dossier.filePath(QStringLiteral("regles.pdf"));
+        const QMarginsF marges(20, 20, 20, 20);
+        int th = 0;
+        {
+            QPdfWriter mesure(dossier.filePath(QStringLiteral("mesure.pdf")));
+            mesure.setResolution(72);
+            mesure.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
+            Impression::Surface g(&mesure);
+            th = g.TH();
+        }
+        {
+            QPdfWriter w(pdf);
+            w.setResolution(72);
+            w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
+            QVERIFY(d()->imprimeSur(&w));
+        }
+        constexpr int kEchelle = 4; // pixels per point
+        QProcess rendu;
+        rendu.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(72 * kEchelle), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), pdf, dossier.filePath(QStringLiteral("r"))});
+        QVERIFY(rendu.waitForFinished(30000));
+        const QImage page(dossier.filePath(QStringLiteral("r.png")));
+        QVERIFY(!page.isNull());
+        const auto sombre = [&](double x, double y) {
+            return qGray(page.pixel(int(x * kEchelle), int(y * kEchelle))) < 140;
+        };
+        // The words of the rows, under the boxed headings.
+        const double sousLesEntetes = 20 + 3 * th + 2;
+        int vus = 0;
+        for (const MotPdf &m : motsDuPdf(pdf)) {
+            if (m.page != 1 || m.yMin < sousLesEntetes)
+                continue;
+            ++vus;
+            // A rule is dark from the top of the line to below the
+            // baseline; no letter here is.
+            for (double x = m.xMin - 1; x <= m.xMax + 1; x += 1.0 / kEchelle)
+                QVERIFY2(!(sombre(x, m.yMin + 2) && sombre(x, (m.yMin + m.yMax) / 2) && sombre(x, m.yMax - 1.5)),
+                         qPrintable(QStringLiteral("a rule at %1 through or against \"%2\" (%3-%4)")
+                                        .arg(x).arg(m.texte).arg(m.xMin).arg(m.xMax)));
+        }
+        QVERIFY(vus > 10);
     }
 
     // The band of each row: the debit or credit colour, the stripe mixed

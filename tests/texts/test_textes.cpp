@@ -296,6 +296,9 @@ const QList<Attendu> &textesAttendus()
         {"mEchange", "ExportSurCompteOuvert",
          u8("Le fichier « %1 » est celui d'un compte ouvert : l'exportation ne peut le remplacer. "
             "Choisissez un autre nom.")},
+        {"mEchange", "ImpressionSurCompteOuvert",
+         u8("Le fichier « %1 » est celui d'un compte ouvert : l'impression ne peut le remplacer. "
+            "Choisissez un autre nom.")},
         {"mEchange", "ExportSurReglages",
          u8("Le fichier « %1 » est celui des réglages : il ne peut être remplacé. Choisissez un autre nom.")},
         {"mEchange", "LigneNonReconnue",
