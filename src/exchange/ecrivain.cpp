@@ -49,14 +49,7 @@ public:
     using Sortie = std::function<bool(QByteArrayView)>;
     bool ecris(const Rangs &rangs, const Sortie &t)
     {
-        qsizetype total = 0;
-        rangs.tous([&](int r) {
-            total += prepare(r);
-            return true;
-        });
-        // Bytes the reader would take for UTF-8 are marked Mac OS Roman by
-        // their line ends (see Encodage).
-        fin_ = utf8_.oui() ? '\r' : '\n';
+        const qsizetype total = prepare(rangs);
         QByteArray bloc(std::min(total, kBloc), Qt::Uninitialized);
         sortie_ = &bloc;
         appareil_ = &t;
@@ -64,6 +57,23 @@ public:
         if (!rangs.tous([this](int r) { return ligne(r); }))
             return false;
         return t(QByteArrayView(bloc.constData(), pos_));
+    }
+
+    // Encodes each distinct text of the rows, once: the most bytes their
+    // lines take.
+    qsizetype prepare(const Rangs &rangs)
+    {
+        if (total_ >= 0)
+            return total_;
+        total_ = 0;
+        rangs.tous([&](int r) {
+            total_ += prepare(r);
+            return true;
+        });
+        // Bytes the reader would take for UTF-8 are marked Mac OS Roman by
+        // their line ends (see Encodage).
+        fin_ = utf8_.oui() ? '\r' : '\n';
+        return total_;
     }
 
     static bool ecrit(QIODevice &t, QByteArrayView octets)
@@ -345,6 +355,7 @@ private:
     QByteArray octetsTextes_;
     Utf8 utf8_;
     char fin_ = '\n';
+    qsizetype total_ = -1;
     QByteArray lente_;
     QByteArray *sortie_ = nullptr;
     const Sortie *appareil_ = nullptr;
@@ -356,7 +367,9 @@ private:
 QByteArray lignes(const ModeleOperations &liste, const QList<int> &rangs, Sorte sorte)
 {
     QByteArray s;
-    Ecrivain(liste, sorte).ecris(Rangs{&rangs}, [&s](QByteArrayView o) {
+    Ecrivain e(liste, sorte);
+    s.reserve(e.prepare(Rangs{&rangs}));
+    e.ecris(Rangs{&rangs}, [&s](QByteArrayView o) {
         s.append(o);
         return true;
     });
