@@ -13,10 +13,10 @@
 
 namespace Echange::Interne {
 
-// Whether bytes given piece after piece form valid UTF-8 holding a byte
-// above 127. A character may be cut between two pieces (the blocks of a
-// file); fin() says that what follows is ASCII or nothing, so that a
-// character left cut there is not UTF-8.
+// Whether bytes given block after block form valid UTF-8 holding a byte
+// above 127. A character may be cut between two blocks of a file; fin()
+// says that what follows is ASCII or nothing (the writer's separators), so
+// that a character left cut there is not UTF-8.
 class Utf8 {
 public:
     void lis(QByteArrayView o)
@@ -24,7 +24,7 @@ public:
         if (!valide_ || o.isEmpty())
             return;
         if (nReste_ > 0) {
-            // The end of the character the piece before cut.
+            // The end of the character the block before cut.
             const qsizetype manque = std::min<qsizetype>(longueur(uchar(reste_[0])) - nReste_, o.size());
             std::copy_n(o.data(), manque, reste_ + nReste_);
             nReste_ += int(manque);
@@ -41,7 +41,7 @@ public:
         if (premier == p + o.size())
             return;
         haut_ = true;
-        // A character cut by the piece's end waits for the next piece.
+        // A character cut by the block's end waits for the next block.
         qsizetype n = o.size();
         qsizetype j = n - 1;
         while (j > 0 && j > n - 4 && (p[j] & 0xC0) == 0x80)
