@@ -38,7 +38,7 @@ void FileImport(Fenetre1 *fenetre)
     case Erreur::Aucune:
         break;
     case Erreur::MontantRefuse:
-        AfficheErreur(Erreurs::erreur10(), fenetre);
+        AfficheErreur(mEchange::MontantIncorrect().arg(r.import.numeroLigneRefusee), fenetre);
         break;
     case Erreur::LigneNonReconnue:
         AfficheErreur(mEchange::LigneNonReconnue().arg(r.import.numeroLigneRefusee), fenetre);

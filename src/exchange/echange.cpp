@@ -145,8 +145,12 @@ ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
             r.erreur = Erreur::Lecture;
             return r;
         }
+        // The reading of a large file leaves memory worth giving back; the
+        // system's trimming costs milliseconds, more than a small file's.
+        const bool grand = f.size() >= (qint64(1) << 20);
         f.close();
-        rendMemoire();
+        if (grand)
+            rendMemoire();
     } else {
         r.erreur = Erreur::FormatInconnu;
     }

@@ -7,15 +7,12 @@
 // TXT: each field followed by a tab. CSV: each field between double quotes
 // and followed by a comma; a double quote inside a field is doubled.
 // Amounts are written "-####0.00" with the locale's decimal mark.
-// Files are written in the Mac OS Roman encoding, lines ended by LF; a file
-// read is taken as UTF-8 when it starts with the UTF-8 byte-order mark, or
-// when it is valid UTF-8 holding a byte above 127 and every character above
-// ASCII is one of U+00A0..U+017F (Latin-1 Supplement without its controls,
-// Latin Extended-A), U+2000..U+206F (General Punctuation) or the euro sign;
-// otherwise as Mac OS Roman. Mac OS Roman text whose bytes would pass that
-// test (each character above 127 following one of "¬√ƒ≈‚") is written with
-// lines ended by a lone CR, and a file whose first line ends so is read as
-// Mac OS Roman: every export reads back as it was written.
+// Files are written in the Mac OS Roman encoding, lines ended by LF. A file
+// read is UTF-8 when it starts with the UTF-8 byte-order mark; Mac OS Roman
+// when its first line ends with a lone CR; otherwise UTF-8 when it is valid
+// UTF-8 holding a byte above 127, and Mac OS Roman when it is not. An export
+// whose bytes would read as UTF-8 is written with lines ended by a lone CR:
+// every export reads back as it was written.
 //
 // Row ranges (PlageLignes) are 1-based pairs (first, last): last >= 1 means
 // rows first..last; last < 1 means the first -last selected rows found from
@@ -76,8 +73,9 @@ struct ResultatImport {
 };
 ResultatImport ImporterTXT(Compte &compte, const QByteArray &octets);
 ResultatImport ImporterCSV(Compte &compte, const QByteArray &octets);
-// The same from a device read to its end; one holding more than
-// kTailleMaxImport bytes adds nothing (its bytes past that are never read).
+// The same from a device read to its end. Bytes are read as a file is
+// (ImporteFichier): more than kTailleMaxImport of them add nothing (a
+// device's bytes past that are never read).
 ResultatImport ImporterTXT(QIODevice &t, Compte &compte);
 ResultatImport ImporterCSV(QIODevice &t, Compte &compte);
 

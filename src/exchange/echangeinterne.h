@@ -10,7 +10,7 @@
 #include "modeles.h"
 #include "tableoperations.h"
 
-class QFile;
+class QIODevice;
 
 namespace Echange::Interne {
 
@@ -51,11 +51,12 @@ struct Rangs {
     }
 };
 
-// Reading (lecteur.cpp): the bytes whole, or a regular file block by block
-// (false when it could not be read, or was too large); a device read whole,
-// or nothing (false) past the largest exchange file.
-ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte);
-bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resultat);
+// Reading (lecteur.cpp): a seekable device from its start, block by block
+// (false when it could not be read, or was too large), and bytes in memory
+// read the same way; a device read whole, or nothing (false) past the
+// largest exchange file.
+bool importeEnBlocs(Compte &compte, QIODevice &f, Sorte sorte, ResultatImport &resultat);
+ResultatImport importe(Compte &compte, const QByteArray &octets, Sorte sorte);
 bool litBorne(QIODevice &t, QByteArray &octets);
 // The memory of a reading given back to the system.
 void rendMemoire();

@@ -42,40 +42,38 @@ public:
         octetsTextes_.reserve(4096);
     }
 
-    // The lines of the rows, into `sortie`; with a device, handed to it in
-    // blocks of about kBloc bytes on the way (false when it refuses one).
-    // Each distinct text is encoded once, before the first line: the line
-    // end depends on every text written.
-    bool ecris(const Rangs &rangs, QByteArray &sortie, QIODevice *t)
-    {
-        if (!t)
-            return ecris(rangs, sortie, Sortie());
-        return ecris(rangs, sortie, [t](QByteArrayView o) { return ecrit(*t, o); });
-    }
-
-    // The same to a function given each block (false when it refuses one).
+    // The lines of the rows, handed to `t` in blocks of about kBloc bytes
+    // (false when it refuses one): the same blocks whether they go to a
+    // file, a device or memory. Each distinct text is encoded once, before
+    // the first line: the line end depends on every text written.
     using Sortie = std::function<bool(QByteArrayView)>;
-    bool ecris(const Rangs &rangs, QByteArray &sortie, const Sortie &t)
+    bool ecris(const Rangs &rangs, const Sortie &t)
     {
-        qsizetype total = 0;
-        rangs.tous([&](int r) {
-            total += prepare(r);
-            return true;
-        });
-        fin_ = encodage_.utf8() ? '\r' : '\n';
-        sortie_ = &sortie;
-        appareil_ = t ? &t : nullptr;
+        const qsizetype total = prepare(rangs);
+        QByteArray bloc(std::min(total, kBloc), Qt::Uninitialized);
+        sortie_ = &bloc;
+        appareil_ = &t;
         pos_ = 0;
-        sortie.resize(t ? std::min(total, kBloc) : total);
         if (!rangs.tous([this](int r) { return ligne(r); }))
             return false;
-        if (t) {
-            const bool ok = t(QByteArrayView(sortie.constData(), pos_));
-            sortie.resize(0);
-            return ok;
-        }
-        sortie.resize(pos_);
-        return true;
+        return t(QByteArrayView(bloc.constData(), pos_));
+    }
+
+    // Encodes each distinct text of the rows, once: the most bytes their
+    // lines take.
+    qsizetype prepare(const Rangs &rangs)
+    {
+        if (total_ >= 0)
+            return total_;
+        total_ = 0;
+        rangs.tous([&](int r) {
+            total_ += prepare(r);
+            return true;
+        });
+        // Bytes the reader would take for UTF-8 are marked Mac OS Roman by
+        // their line ends (see Encodage).
+        fin_ = utf8_.oui() ? '\r' : '\n';
+        return total_;
     }
 
     static bool ecrit(QIODevice &t, QByteArrayView octets)
@@ -130,15 +128,11 @@ private:
         QByteArray &s = *sortie_;
         if (pos_ + n <= s.size())
             return true;
-        if (appareil_) {
-            if (!(*appareil_)(QByteArrayView(s.constData(), pos_)))
-                return false;
-            pos_ = 0;
-            if (n > s.size())
-                s.resize(std::max(n, kBloc));
-            return true;
-        }
-        s.resize(std::max(2 * s.size(), pos_ + n));
+        if (!(*appareil_)(QByteArrayView(s.constData(), pos_)))
+            return false;
+        pos_ = 0;
+        if (n > s.size())
+            s.resize(std::max(n, kBloc));
         return true;
     }
 
@@ -155,7 +149,9 @@ private:
         } else {
             o = encodeur_.encode(s);
         }
-        encodage_.lis(o);
+        // Each text stands between ASCII separators.
+        utf8_.lis(o);
+        utf8_.fin();
         return o;
     }
 
@@ -357,8 +353,9 @@ private:
     QByteArray marqueDecimale_;
     std::vector<Texte> textes_;
     QByteArray octetsTextes_;
-    Encodage encodage_;
+    Utf8 utf8_;
     char fin_ = '\n';
+    qsizetype total_ = -1;
     QByteArray lente_;
     QByteArray *sortie_ = nullptr;
     const Sortie *appareil_ = nullptr;
@@ -370,21 +367,23 @@ private:
 QByteArray lignes(const ModeleOperations &liste, const QList<int> &rangs, Sorte sorte)
 {
     QByteArray s;
-    Ecrivain(liste, sorte).ecris(Rangs{&rangs}, s, nullptr);
+    Ecrivain e(liste, sorte);
+    s.reserve(e.prepare(Rangs{&rangs}));
+    e.ecris(Rangs{&rangs}, [&s](QByteArrayView o) {
+        s.append(o);
+        return true;
+    });
     return s;
 }
 
 bool exporte(QIODevice &t, const ModeleOperations &liste, const Rangs &rangs, Sorte sorte)
 {
-    QByteArray bloc;
-    return Ecrivain(liste, sorte).ecris(rangs, bloc, &t);
+    return Ecrivain(liste, sorte).ecris(rangs, [&t](QByteArrayView o) { return Ecrivain::ecrit(t, o); });
 }
-
 
 bool exporteFd(int fd, const ModeleOperations &liste, const Rangs &rangs, Sorte sorte)
 {
-    QByteArray bloc;
-    return Ecrivain(liste, sorte).ecris(rangs, bloc, [fd](QByteArrayView o) { return Disque::ecritTout(fd, o); });
+    return Ecrivain(liste, sorte).ecris(rangs, [fd](QByteArrayView o) { return Disque::ecritTout(fd, o); });
 }
 
 } // namespace Echange::Interne

@@ -2,6 +2,7 @@
 // The encodings of exchange files: which one a file's bytes are read in, and
 // Mac OS Roman decoded through a table.
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
@@ -12,67 +13,126 @@
 
 namespace Echange::Interne {
 
-// What a file's bytes tell of their encoding, given block after block (a
-// block never cuts a character). UTF-8 is taken only when the bytes are
-// valid UTF-8 and every character above ASCII is one Western text uses:
-// Latin-1 Supplement and Latin Extended-A (U+00A0 to U+017F, the C1
-// controls left out), General Punctuation (U+2000 to U+206F) and the euro
-// sign. Mac OS Roman text forms such UTF-8 only when each of its
-// characters above 127 follows one of "¬√ƒ≈‚" as UTF-8 continuation
-// bytes; the writer marks those files by their line ends (see LignesMac).
-struct Encodage {
-    bool valide = true;
-    bool haut = false;      // a byte above 127 was met
-    bool occidental = true; // every character above ASCII in the ranges above
-
+// Whether bytes given block after block form valid UTF-8 holding a byte
+// above 127. A character may be cut between two blocks of a file; fin()
+// says that what follows is ASCII or nothing (the writer's separators), so
+// that a character left cut there is not UTF-8.
+class Utf8 {
+public:
     void lis(QByteArrayView o)
     {
-        if (!valide)
+        if (!valide_ || o.isEmpty())
             return;
-        const auto *p = reinterpret_cast<const uchar *>(o.data());
-        const auto *fin = p + o.size();
-        const auto *premier = std::find_if(p, fin, [](uchar c) { return c >= 0x80; });
-        if (premier == fin)
-            return;
-        haut = true;
-        valide = QByteArrayView(premier, fin - premier).isValidUtf8();
-        // Valid already: each lead byte with its continuation bytes is one
-        // character, told by its first two or three bytes.
-        for (p = premier; valide && occidental && p < fin; ++p) {
-            const uchar c = *p;
-            if (c < 0xC0)
-                continue;
-            if (c == 0xC2)
-                occidental = p[1] >= 0xA0;
-            else if (c >= 0xC3 && c <= 0xC5)
-                occidental = true;
-            else if (c == 0xE2)
-                occidental = p[1] == 0x80 || (p[1] == 0x81 && p[2] <= 0xAF) || (p[1] == 0x82 && p[2] == 0xAC);
-            else
-                occidental = false;
+        if (nReste_ > 0) {
+            // The end of the character the block before cut.
+            const qsizetype manque = std::min<qsizetype>(longueur(uchar(reste_[0])) - nReste_, o.size());
+            std::copy_n(o.data(), manque, reste_ + nReste_);
+            nReste_ += int(manque);
+            o = o.sliced(manque);
+            if (nReste_ < longueur(uchar(reste_[0])))
+                return;
+            valide_ = QByteArrayView(reste_, nReste_).isValidUtf8();
+            nReste_ = 0;
+            if (!valide_ || o.isEmpty())
+                return;
         }
+        const auto *p = reinterpret_cast<const uchar *>(o.data());
+        const auto *premier = std::find_if(p, p + o.size(), [](uchar c) { return c >= 0x80; });
+        if (premier == p + o.size())
+            return;
+        haut_ = true;
+        // A character cut by the block's end waits for the next block.
+        qsizetype n = o.size();
+        qsizetype j = n - 1;
+        while (j > 0 && j > n - 4 && (p[j] & 0xC0) == 0x80)
+            --j;
+        if (p[j] >= 0xC0 && n - j < longueur(p[j])) {
+            std::copy_n(o.data() + j, n - j, reste_);
+            nReste_ = int(n - j);
+            n = j;
+        }
+        if (premier < p + n)
+            valide_ = QByteArrayView(premier, p + n - premier).isValidUtf8();
     }
-    bool utf8() const { return valide && haut && occidental; }
+    void fin()
+    {
+        if (nReste_ > 0)
+            valide_ = false;
+        nReste_ = 0;
+    }
+    bool oui() const { return valide_ && haut_ && nReste_ == 0; }
+
+private:
+    static int longueur(uchar tete) { return tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1; }
+
+    bool valide_ = true;
+    bool haut_ = false;
+    char reste_[4] = {};
+    int nReste_ = 0;
 };
 
-// Lines ended by a lone CR, as the first line end shows: the writer's mark
-// of a Mac OS Roman file that would otherwise read as UTF-8 (a UTF-8 file
-// from a bank or a spreadsheet ends its lines with LF or CR LF).
-// `indecis`: the bytes end on a CR whose LF may be in the next block.
-inline bool lignesMac(QByteArrayView o, bool &indecis)
-{
-    indecis = false;
-    const char *p = o.data();
-    const char *fin = p + o.size();
-    const char *f = std::find_if(p, fin, [](char c) { return c == '\n' || c == '\r'; });
-    if (f == fin || *f == '\n')
-        return false;
-    if (f + 1 == fin) {
-        indecis = true;
-        return false;
+// The encoding of an exchange file, told from its bytes given block after
+// block (a block may end anywhere: inside a character, between the CR and
+// the LF of a line end). The one rule of every reader:
+// - a file that starts with the UTF-8 byte-order mark is UTF-8;
+// - a file whose first line ends with a lone CR is Mac OS Roman (the
+//   writer's mark on a file that would otherwise read as UTF-8, and the
+//   classic Mac line end);
+// - any other file that is valid UTF-8 with a byte above 127 is UTF-8,
+//   whatever characters it holds;
+// - anything else is Mac OS Roman.
+// A Mac OS Roman file from elsewhere whose line ends are LF or CR LF and
+// whose bytes all happen to form UTF-8 thus reads as UTF-8: such files are
+// rare, where a bank's "™" or an emoji is common.
+class Encodage {
+public:
+    void lis(QByteArrayView bloc)
+    {
+        if (bloc.isEmpty())
+            return;
+        if (debut_.size() < 3)
+            debut_.append(bloc.first(std::min<qsizetype>(3 - debut_.size(), bloc.size())));
+        if (premiereFin_ == FinPasVue) {
+            const char *p = bloc.data();
+            const char *fin = p + bloc.size();
+            const char *f = std::find_if(p, fin, [](char c) { return c == '\n' || c == '\r'; });
+            if (f != fin && *f == '\n')
+                premiereFin_ = FinVue;
+            else if (f != fin && f + 1 == fin)
+                premiereFin_ = CREnFin;
+            else if (f != fin)
+                decideFin(f[1] != '\n');
+        } else if (premiereFin_ == CREnFin) {
+            decideFin(bloc[0] != '\n');
+        }
+        if (!mac_)
+            utf8_.lis(bloc);
     }
-    return f[1] != '\n';
-}
+    // The file's end: true when it reads as UTF-8.
+    bool utf8()
+    {
+        if (bom())
+            return true;
+        if (premiereFin_ == CREnFin)
+            decideFin(true); // the file's last byte: a lone CR
+        utf8_.fin();
+        return !mac_ && utf8_.oui();
+    }
+    // The byte-order mark, skipped before the first line.
+    bool bom() const { return debut_.startsWith("\xEF\xBB\xBF"); }
+
+private:
+    enum { FinPasVue, CREnFin, FinVue } premiereFin_ = FinPasVue;
+    void decideFin(bool crSeul)
+    {
+        mac_ = crSeul;
+        premiereFin_ = FinVue;
+    }
+
+    QByteArray debut_;
+    bool mac_ = false;
+    Utf8 utf8_;
+};
 
 // Mac OS Roman gives each byte one character: decoded through a table
 // made once from the system's converter.

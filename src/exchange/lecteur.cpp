@@ -1,6 +1,6 @@
 // The reader of exchange files: lines in, rows of a table out, then the
 // table appended to the account.
-#include <QFile>
+#include <QBuffer>
 #include <QIODevice>
 #include <algorithm>
 #include <cstring>
@@ -40,13 +40,13 @@ void ajouteZeros(char16_t *&d, QByteArrayView s, int n)
 
 // The texts of the file each read once: the bytes of a field give the
 // reference they had the first time (open addressing, keyed by the bytes).
-// Fields undone from doubled quotes are kept here so that their bytes stay
-// while the reading lasts.
+// The bytes of each text met are kept here: the block they came from is
+// replaced by the next.
 class Textes {
 public:
     Textes(TableOperations &t, const Decodeur &d) : table_(t), decodeur_(d) {}
 
-    void pose(qsizetype i, int col, QByteArrayView o, bool copie)
+    void pose(qsizetype i, int col, QByteArrayView o)
     {
         if (o.isEmpty())
             return;
@@ -67,8 +67,7 @@ public:
             }
         }
         table_.setTexteRef(i, col, NettoieTexte(decodeur_.texte(o)));
-        if (copie)
-            o = copies_.emplace_back(o.toByteArray());
+        o = copies_.emplace_back(o.toByteArray());
         cases_[k] = {o.data(), quint32(o.size()), table_.refDe(i, col), h, nature};
         if (2 * ++nombre_ > cases_.size())
             agrandis();
@@ -195,9 +194,8 @@ public:
     }
 
     // The lines of `octets`, all of them whole (the last one needs no end);
-    // false once the reading stopped at a refused line. `stables`: the
-    // bytes stay while the reading lasts (else every text met is copied).
-    bool lignes(QByteArrayView octets, bool stables)
+    // false once the reading stopped at a refused line.
+    bool lignes(QByteArrayView octets)
     {
         const char *p = octets.data();
         const qsizetype n = octets.size();
@@ -216,7 +214,7 @@ public:
             debut = fin + 1;
             if (fin < n && p[fin] == '\r' && fin + 1 < n && p[fin + 1] == '\n')
                 ++debut;
-            if (!this->ligne(ligne, stables ? octets : QByteArrayView()))
+            if (!this->ligne(ligne))
                 return false;
         }
         return true;
@@ -225,7 +223,7 @@ public:
     ResultatImport termine(Compte &compte);
 
 private:
-    bool ligne(QByteArrayView ligne, QByteArrayView octetsStables);
+    bool ligne(QByteArrayView ligne);
 
     Sorte sorte_;
     Decodeur decodeur_;
@@ -238,7 +236,7 @@ private:
     ResultatImport resultat_;
 };
 
-bool Lecteur::ligne(QByteArrayView ligne, QByteArrayView octetsStables)
+bool Lecteur::ligne(QByteArrayView ligne)
 {
     // Empty lines, and lines of blanks (a file's last line end, a blank
     // line, a spreadsheet's padding), carry no operation.
@@ -296,15 +294,8 @@ bool Lecteur::ligne(QByteArrayView ligne, QByteArrayView octetsStables)
         ajouteZeros(d, v[3], 4);
         table.setDateCorrecte(i, date_);
     }
-    const char *debutStable = octetsStables.data();
-    const char *finStable = debutStable + octetsStables.size();
-    for (int col = Col::ColNature; col <= Col::ColCategorie; ++col) {
-        const QByteArrayView o = v[col + 2];
-        // A field undone from doubled quotes, or read from a block that
-        // will be replaced, is kept by copy.
-        const bool copie = o.data() < debutStable || o.data() >= finStable;
-        textes_.pose(i, col, o, copie);
-    }
+    for (int col = Col::ColNature; col <= Col::ColCategorie; ++col)
+        textes_.pose(i, col, v[col + 2]);
     for (int k = 0; k < 3; ++k) {
         const qint64 c = montants[k];
         if (c > -kMontantExact && c < kMontantExact)
@@ -376,88 +367,60 @@ qsizetype finsDeLigne(QByteArrayView o)
 
 } // namespace
 
-ResultatImport importe(Compte &compte, QByteArrayView octets, Sorte sorte)
+ResultatImport importe(Compte &compte, const QByteArray &octets, Sorte sorte)
 {
-    bool utf8 = false;
-    if (octets.startsWith("\xEF\xBB\xBF")) {
-        octets = octets.sliced(3);
-        utf8 = true;
-    } else {
-        bool indecis = false; // a CR at the very end is a lone one
-        Encodage e;
-        if (!lignesMac(octets, indecis) && !indecis)
-            e.lis(octets);
-        utf8 = e.utf8();
-    }
-    Lecteur lecteur(sorte, utf8, finsDeLigne(octets) + 1);
-    lecteur.lignes(octets, true);
-    return lecteur.termine(compte);
+    // Bytes in memory are read as a file is, block by block: one reading,
+    // one rule for the encoding, wherever the bytes come from.
+    QBuffer tampon;
+    tampon.setData(octets);
+    ResultatImport resultat;
+    if (tampon.open(QIODevice::ReadOnly))
+        importeEnBlocs(compte, tampon, sorte, resultat);
+    return resultat;
 }
 
-// A regular file read block by block, so that its bytes are never held
-// whole: a first pass tells its encoding and counts its line ends, a second
-// one gives its lines to the reader. Nothing is read past the largest
-// exchange file; false when the file could not be read (or was too large).
-bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resultat)
+// A file read block by block, so that its bytes are never held whole: a
+// first pass tells its encoding and counts its line ends, a second one
+// gives its lines to the reader. Nothing is read past the largest exchange
+// file; false when the file could not be read (or was too large).
+bool importeEnBlocs(Compte &compte, QIODevice &f, Sorte sorte, ResultatImport &resultat)
 {
-    constexpr qsizetype kBlocLecture = qsizetype(1) << 20;
-    QByteArray tampon(kBlocLecture, Qt::Uninitialized);
-    bool bom = false, mac = false, crEnFin = false;
+    // Blocks of 1 MiB; a smaller file in one block of its size.
+    const qsizetype bloc = qsizetype(std::clamp<qint64>(f.size() + 1, 1, qint64(1) << 20));
+    QByteArray tampon(bloc, Qt::Uninitialized);
     Encodage encodage;
     qsizetype fins = 0;
     qint64 total = 0;
     for (;;) {
-        qint64 n = f.read(tampon.data(), kBlocLecture);
+        const qint64 n = f.read(tampon.data(), bloc);
         if (n < 0)
             return false;
         if (n == 0)
             break;
-        if (total == 0) {
-            bom = QByteArrayView(tampon.constData(), n).startsWith("\xEF\xBB\xBF");
-            mac = lignesMac(QByteArrayView(tampon.constData(), n), crEnFin);
-        } else if (crEnFin) {
-            // The first line end was a CR at the very end of the first block.
-            mac = tampon[0] != '\n';
-            crEnFin = false;
-        }
-        if (n == kBlocLecture) {
-            // A character cut by the block's end is read with the next block.
-            qsizetype j = n - 1;
-            while (j > n - 4 && (uchar(tampon[j]) & 0xC0) == 0x80)
-                --j;
-            const uchar tete = uchar(tampon[j]);
-            const qsizetype longueur = tete >= 0xF0 ? 4 : tete >= 0xE0 ? 3 : tete >= 0xC0 ? 2 : 1;
-            if (n - j < longueur && n - j < 4) {
-                n = j;
-                if (!f.seek(f.pos() - (kBlocLecture - j)))
-                    return false;
-            }
-        }
         total += n;
         if (total > kTailleMaxImport)
             return false;
         const QByteArrayView v(tampon.constData(), n);
         fins += finsDeLigne(v);
-        if (!bom && !mac)
-            encodage.lis(v);
+        encodage.lis(v);
     }
+    const bool utf8 = encodage.utf8();
+    const bool bom = encodage.bom();
     if (!f.seek(bom ? 3 : 0))
         return false;
     qint64 aLire = total - (bom ? 3 : 0);
-    if (crEnFin)
-        mac = true; // the file's last byte: a lone CR
-    Lecteur lecteur(sorte, bom || (!mac && encodage.utf8()), fins + 1);
+    Lecteur lecteur(sorte, utf8, fins + 1);
     qsizetype garde = 0; // the start of a line, carried over from the block before
     for (;;) {
-        if (tampon.size() < garde + kBlocLecture)
-            tampon.resize(std::max(2 * tampon.size(), garde + kBlocLecture));
-        const qint64 n = aLire > 0 ? f.read(tampon.data() + garde, std::min<qint64>(kBlocLecture, aLire)) : 0;
+        if (tampon.size() < garde + bloc)
+            tampon.resize(std::max(2 * tampon.size(), garde + bloc));
+        const qint64 n = aLire > 0 ? f.read(tampon.data() + garde, std::min<qint64>(bloc, aLire)) : 0;
         if (n < 0)
             return false;
         aLire -= n;
         if (n == 0) {
             // The end: what is left is the last line.
-            lecteur.lignes(QByteArrayView(tampon.constData(), garde), false);
+            lecteur.lignes(QByteArrayView(tampon.constData(), garde));
             break;
         }
         const qsizetype fin = garde + qsizetype(n);
@@ -475,7 +438,7 @@ bool importeEnBlocs(Compte &compte, QFile &f, Sorte sorte, ResultatImport &resul
                 }
             }
         }
-        if (!lecteur.lignes(QByteArrayView(tampon.constData(), m), false))
+        if (!lecteur.lignes(QByteArrayView(tampon.constData(), m)))
             break;
         garde = fin - m;
         if (m > 0)

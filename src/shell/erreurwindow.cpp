@@ -89,6 +89,16 @@ ErreurWindow::ErreurWindow()
     m_ok->setFocus();
 }
 
-void ErreurWindow::Initialisation(const QString &message) { m_message->setText(message); }
+void ErreurWindow::Initialisation(const QString &message)
+{
+    // A figure is never cut at a line's end: the spaces between its groups
+    // of digits ("99 999 999,99" in a text, or in a translation of it) are
+    // shown as no-break spaces.
+    QString texte = message;
+    for (qsizetype i = 1; i + 1 < texte.size(); ++i)
+        if (texte.at(i) == u' ' && texte.at(i - 1).isDigit() && texte.at(i + 1).isDigit())
+            texte[i] = QChar(0x202F);
+    m_message->setText(texte);
+}
 
 void ErreurWindow::PushButton1_Action() { hide(); }

@@ -8,6 +8,7 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QQueue>
 #include <QScreen>
@@ -139,10 +140,29 @@ QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &fil
 }
 
 namespace {
-// The save dialog adds its default ending only to a name without any:
-// "releve.2026" would stay a file no writer knows. Where asked, a name that
-// does not end with one of the chosen type's endings gets the first of
-// them, before the dialog asks whether to replace a file of that name.
+// The endings ("*.txt" gives ".txt") of a file dialog's type.
+QStringList finsDuFiltre(const QString &filtre)
+{
+    const qsizetype debut = filtre.indexOf(QLatin1Char('('));
+    const qsizetype fin = filtre.lastIndexOf(QLatin1Char(')'));
+    QStringList fins;
+    if (debut < 0 || fin <= debut)
+        return fins;
+    for (const QString &motif : filtre.mid(debut + 1, fin - debut - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (motif.startsWith(QLatin1String("*.")) && motif.size() > 2)
+            fins << motif.mid(1);
+    return fins;
+}
+
+// A save dialog whose types are told apart by their endings: a name that
+// ends with one of them, in any case, keeps it whatever type is shown
+// ("releve.csv" under the first type stays "releve.csv"); any other name
+// gets the first ending of the type shown ("essai" or "releve.2026" under
+// "text/tab (*.txt)" becomes "essai.txt", "releve.2026.txt"). The name is
+// completed in the name field itself before the dialog asks whether to
+// replace a file, so that the question names the file really written, and
+// the same whether the name is confirmed by Return in the field or by the
+// button.
 class DialogueEnregistrement : public QFileDialog
 {
 public:
@@ -151,29 +171,37 @@ public:
 
     void accept() override
     {
-        const QString chemin = selectedFiles().value(0);
-        if (completeLesFins_ && !chemin.isEmpty()) {
-            const QString filtre = selectedNameFilter();
-            const qsizetype debut = filtre.indexOf(QLatin1Char('('));
-            const qsizetype fin = filtre.lastIndexOf(QLatin1Char(')'));
-            const QStringList motifs = debut >= 0 && fin > debut
-                                           ? filtre.mid(debut + 1, fin - debut - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)
-                                           : QStringList();
-            QStringList fins;
-            for (const QString &motif : motifs)
-                if (motif.startsWith(QLatin1String("*.")) && motif.size() > 2)
-                    fins << motif.mid(1);
-            const QString nom = QFileInfo(chemin).fileName();
-            const bool connue = std::any_of(fins.cbegin(), fins.cend(), [&nom](const QString &f) {
-                return nom.size() > f.size() && nom.endsWith(f, Qt::CaseInsensitive);
-            });
-            if (!fins.isEmpty() && !connue && !QFileInfo(chemin).isDir())
-                selectFile(chemin + fins.first());
-        }
+        if (completeLesFins_)
+            completeLeNom();
         QFileDialog::accept();
     }
 
 private:
+    void completeLeNom()
+    {
+        auto *champ = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString chemin = selectedFiles().value(0);
+        if (!champ || chemin.isEmpty() || QFileInfo(chemin).isDir())
+            return;
+        QStringList connues;
+        for (const QString &filtre : nameFilters())
+            connues << finsDuFiltre(filtre);
+        const QString nom = QFileInfo(chemin).fileName();
+        const bool connue = std::any_of(connues.cbegin(), connues.cend(), [&nom](const QString &f) {
+            return nom.size() > f.size() && nom.endsWith(f, Qt::CaseInsensitive);
+        });
+        const QStringList fins = finsDuFiltre(selectedNameFilter());
+        if (connue || fins.isEmpty())
+            return;
+        // selectFile() leaves the field as typed while it has the focus
+        // (Return pressed in it): the field is completed directly. A name
+        // in quotes would read as a list of names there.
+        if (champ->text().contains(QLatin1Char('"')))
+            selectFile(chemin + fins.first());
+        else
+            champ->setText(champ->text() + fins.first());
+    }
+
     bool completeLesFins_ = false;
 };
 } // namespace
@@ -186,29 +214,19 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
         etat().questions << titre;
         return prendReponse();
     }
-    // The dialog adds the extension itself, before it asks whether to
-    // replace an existing file of that full name.
     DialogueEnregistrement dialogue(parent, titre, nomPropose, filtre);
-    dialogue.completeLesFins(suffixe.isEmpty());
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
     dialogue.setFileMode(QFileDialog::AnyFile);
+    // With a fixed extension the dialog adds it itself, before it asks
+    // whether to replace a file of that full name; without one, the name
+    // is completed by the types' endings.
     if (!suffixe.isEmpty()) {
         dialogue.setDefaultSuffix(suffixe);
     } else {
-        // Without a fixed extension, a name typed without one gets the
-        // chosen type's ("essai" under "text/tab (*.txt)" is "essai.txt").
-        const auto extensionDu = [](const QString &filtre) {
-            const qsizetype debut = filtre.indexOf(QLatin1String("(*."));
-            if (debut < 0)
-                return QString();
-            qsizetype fin = debut + 3;
-            while (fin < filtre.size() && filtre.at(fin).isLetterOrNumber())
-                ++fin;
-            return filtre.mid(debut + 3, fin - debut - 3);
-        };
-        dialogue.setDefaultSuffix(extensionDu(dialogue.selectedNameFilter()));
-        QObject::connect(&dialogue, &QFileDialog::filterSelected, &dialogue,
-                         [&dialogue, extensionDu](const QString &f) { dialogue.setDefaultSuffix(extensionDu(f)); });
+        dialogue.completeLesFins(true);
+        // A dialog of the desktop's would hand back the name as typed,
+        // after its own replace question.
+        dialogue.setOption(QFileDialog::DontUseNativeDialog);
     }
     prepareDialogueFichier(&dialogue);
     if (dialogue.exec() != QDialog::Accepted)

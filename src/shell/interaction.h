@@ -41,8 +41,11 @@ void placeFeuille(QDialog *feuille);
 void prepareDialogueFichier(QFileDialog *dialogue);
 // File dialogs. Return "" when cancelled.
 QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre);
-// `suffixe`: added by the dialog to a name typed without an extension;
-// without one, the extension of the type chosen in the dialog is added.
+// `suffixe`: added by the dialog to a name typed without an extension.
+// Without one, a name ending with one of the filter's endings (in any case,
+// of any type) keeps it whatever type is shown; any other name gets the
+// first ending of the type shown. Return in the name field and the button
+// give the same file.
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre,
                             const QString &suffixe = QString());

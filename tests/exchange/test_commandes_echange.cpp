@@ -1,9 +1,16 @@
 // The account window's import, export and print commands, steered through
 // Interaction; printing goes to PDF and is read back with pdftotext.
 #include <QFile>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
+#include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTextLayout>
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
@@ -19,6 +26,7 @@
 #include "commandesechange.h"
 #include "pdf.h"
 #include "compte.h"
+#include "echange.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
@@ -32,6 +40,7 @@
 #include "modeles.h"
 #include "prefs.h"
 #include "reglages.h"
+#include "stockage.h"
 
 namespace {
 class Silence : public Interaction::LecteurSon {
@@ -65,6 +74,7 @@ class TestCommandesEchange : public QObject
     Q_OBJECT
     Silence silence;
     QTemporaryDir dossier;
+    QString questionRemplacement_;
     Fenetre1 *f = nullptr;
 
     Compte *c() const { return f->compte(); }
@@ -295,43 +305,131 @@ private slots:
         QFile::remove(reglages);
     }
 
-    // A name typed without one of the chosen type's endings gets the
-    // type's ending, even when it holds a dot of its own.
-    void exportSansFin_data()
+    // The name typed into the real save dialog, its keyboard focus in the
+    // name field, then confirmed by Return there or by a click on the
+    // button: the same file either way. Its last four characters choose the
+    // format whatever type is shown; a name without one of the three gets
+    // the shown type's ending. A file already there is asked about under the
+    // name really written.
+    void exportNomTape_data()
     {
-        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("type"); // 0 Document, 1 text/tab, 2 text/csv
         QTest::addColumn<QString>("tape");
         QTest::addColumn<QString>("fichier");
-        QTest::newRow("text/tab") << 1 << "essai" << "essai.txt";
-        QTest::newRow("text/csv") << 2 << "essai" << "essai.csv";
-        QTest::newRow("Document") << 0 << "essai" << "essai.tra";
-        QTest::newRow("point dans le nom") << 1 << "essai.2026" << "essai.2026.txt";
-        QTest::newRow("fin du type, majuscules") << 2 << "essai.CSV" << "essai.CSV";
+        QTest::addColumn<bool>("existe");
+        QTest::addColumn<bool>("entree");
+        const struct {
+            const char *nom;
+            int type;
+            const char *tape, *fichier;
+            bool existe;
+        } cas[] = {
+            {"csv sous Document", 0, "releve.csv", "releve.csv", false},
+            {"txt sous Document", 0, "x.txt", "x.txt", false},
+            {"CSV majuscules sous Document", 0, "X.CSV", "X.CSV", false},
+            {"CSV majuscules sous text/tab", 1, "essai.CSV", "essai.CSV", false},
+            {"tra sous text/csv", 2, "x.tra", "x.tra", false},
+            {"point dans le nom sous Document", 0, "releve.2026", "releve.2026.tra", false},
+            {"point dans le nom sous text/tab", 1, "essai.2026", "essai.2026.txt", false},
+            {"sans fin sous Document", 0, "essai", "essai.tra", false},
+            {"sans fin sous text/tab", 1, "essai", "essai.txt", false},
+            {"sans fin sous text/csv", 2, "essai", "essai.csv", false},
+            {"csv remplace sous Document", 0, "releve.csv", "releve.csv", true},
+            {"fin ajoutee remplace", 0, "releve.2026", "releve.2026.tra", true},
+        };
+        for (const auto &c : cas)
+            for (bool entree : {true, false})
+                QTest::addRow("%s, %s", c.nom, entree ? "Entree" : "clic")
+                    << c.type << QString::fromLatin1(c.tape) << QString::fromLatin1(c.fichier) << c.existe << entree;
     }
-    void exportSansFin()
+    void exportNomTape()
     {
         QFETCH(int, type);
         QFETCH(QString, tape);
         QFETCH(QString, fichier);
+        QFETCH(bool, existe);
+        QFETCH(bool, entree);
         QTemporaryDir d;
         remplit(3);
         f->myFile = d.filePath("compte.tra");
-        bool vu = false;
+        if (existe) {
+            QFile ancien(d.filePath(fichier));
+            QVERIFY(ancien.open(QIODevice::WriteOnly));
+            ancien.write("ancien");
+        }
+        questionRemplacement_.clear();
+        bool vu = false, focaliseAvantEntree = false;
         QTimer::singleShot(0, this, [&] {
             auto *dialogue = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
             if (!dialogue)
                 return;
             vu = true;
-            dialogue->selectNameFilter(dialogue->nameFilters().at(type));
-            emit dialogue->filterSelected(dialogue->nameFilters().at(type));
-            dialogue->selectFile(d.filePath(tape));
-            QMetaObject::invokeMethod(dialogue, "accept");
+            // The type picked with the keyboard, as a person does.
+            auto *types = dialogue->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            auto *champ = dialogue->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *boutons = dialogue->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QPushButton *enregistrer = nullptr;
+            for (QAbstractButton *b : boutons->buttons())
+                if (boutons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    enregistrer = qobject_cast<QPushButton *>(b);
+            if (!types || !champ || !enregistrer) {
+                dialogue->reject();
+                return;
+            }
+            dialogue->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialogue)) {
+                dialogue->reject();
+                return;
+            }
+            types->setFocus();
+            for (int k = 0; k < type; ++k)
+                QTest::keyClick(types, Qt::Key_Down);
+            champ->setFocus();
+            champ->selectAll();
+            QTest::keyClicks(champ, tape);
+            focaliseAvantEntree = champ->hasFocus();
+            // The replace question, answered "Yes" once its text is read.
+            QTimer::singleShot(0, this, [this] {
+                if (auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    questionRemplacement_ = q->text();
+                    q->button(QMessageBox::Yes)->click();
+                }
+            });
+            if (entree) {
+                QTest::keyClick(champ, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(enregistrer, Qt::LeftButton);
+            }
+            // A dialog still open (nothing accepted) is closed.
+            if (dialogue->isVisible())
+                dialogue->reject();
         });
         f->_FileExporter_Action();
         QVERIFY(vu);
+        QVERIFY(focaliseAvantEntree);
         QCOMPARE(Interaction::erreursAffichees(), QStringList{});
-        QCOMPARE(QDir(d.path()).entryList({"essai*"}), QStringList{fichier});
-        QVERIFY(contenu(d.filePath(fichier)).contains("Libelle3"));
+        QCOMPARE(QDir(d.path()).entryList(QDir::Files), QStringList{fichier});
+        const QByteArray octets = contenu(d.filePath(fichier));
+        switch (Echange::FormatDuNom(fichier)) {
+        case Echange::Format::TXT:
+            QVERIFY(octets.contains("\tLibelle3\t"));
+            break;
+        case Echange::Format::CSV:
+            QVERIFY(octets.contains("\"Libelle3\","));
+            break;
+        default: {
+            Compte relu;
+            QVERIFY(Stockage::lisCompte(d.filePath(fichier), relu).ok());
+            QCOMPARE(relu.ListOperation.nbLignes(), 3);
+        }
+        }
+        if (existe) {
+            QVERIFY2(questionRemplacement_.contains(fichier), qPrintable(questionRemplacement_));
+            for (const char *fin : {".tra", ".txt", ".csv"})
+                QVERIFY(!questionRemplacement_.contains(fichier + QLatin1String(fin)));
+        } else {
+            QCOMPARE(questionRemplacement_, QString());
+        }
     }
 
     // ---- Import ----------------------------------------------------------------
@@ -351,7 +449,7 @@ private slots:
                              << 1 << QString() << true;
         QTest::newRow("montant refuse en ligne 3")
             << "j.txt" << txt + " \t03\t02\t2024\tCarte\tX\tC\t1,2,3\t\t\t\n \t04\t02\t2024\tCarte\tY\tC\t1\t\t\t\n"
-            << 2 << Erreurs::erreur10() << true;
+            << 2 << mEchange::MontantIncorrect().arg(3) << true;
         QTest::newRow("credit au-dela du plafond en ligne 3")
             << "m.txt" << txt + " \t03\t02\t2024\tVirement\tX\tC\t\t100000000,00\t\t\n"
             << 2 << mEchange::MontantHorsLimite().arg(3) << true;
@@ -390,6 +488,33 @@ private slots:
         }
     }
 
+
+    // The ceiling's figure stays whole on one line of the message, wherever
+    // the line number before it puts it.
+    void messagePlafondEntier()
+    {
+        for (int ligne : {1, 3, 42, 999, 12345, 1234567, 123456789}) {
+            AfficheErreur(mEchange::MontantHorsLimite().arg(ligne), f);
+            const QLabel *l = ErreurWindow::instance()->STerreur();
+            const QString texte = l->text();
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("99\\s999\\s999,99"), QRegularExpression::UseUnicodePropertiesOption)
+                                                     .match(texte);
+            QVERIFY(m.hasMatch());
+            QTextLayout mise(texte, l->font());
+            QTextOption o(l->alignment());
+            o.setWrapMode(QTextOption::WordWrap);
+            mise.setTextOption(o);
+            mise.beginLayout();
+            bool entier = false;
+            for (QTextLine t = mise.createLine(); t.isValid(); t = mise.createLine()) {
+                t.setLineWidth(l->contentsRect().width());
+                if (t.textStart() <= m.capturedStart() && m.capturedStart() < t.textStart() + t.textLength())
+                    entier = m.capturedEnd() <= t.textStart() + t.textLength();
+            }
+            mise.endLayout();
+            QVERIFY2(entier, qPrintable(texte));
+        }
+    }
 
     // A path that is no regular file: the message at once, nothing added,
     // the account as it was.

@@ -102,26 +102,12 @@ QByteArray lignesDeReference(const ModeleOperations &liste, const QList<int> &ra
     return QStringEncoder("macintosh").encode(texte);
 }
 
-// The rows as the program first read them: the whole text decoded, each
-// line cut into text cells, the cells handed to the list.
-void importeDeReference(Compte &compte, const QByteArray &octets, bool csv)
+// The rows as the program first read them: the whole text decoded in the
+// encoding it was made in, each line cut into text cells, the cells handed
+// to the list.
+void importeDeReference(Compte &compte, const QByteArray &octets, bool csv, bool utf8)
 {
-    QString texte;
-    if (octets.startsWith("\xEF\xBB\xBF")) {
-        texte = QString::fromUtf8(octets.mid(3));
-    } else {
-        QStringDecoder u(QStringDecoder::Utf8);
-        const QString essai = u.decode(octets);
-        const bool valide = !u.hasError();
-        const bool hauts = std::any_of(octets.begin(), octets.end(), [](char c) { return uchar(c) > 127; });
-        const bool occidental = std::all_of(essai.begin(), essai.end(), [](QChar c) {
-            const char16_t u = c.unicode();
-            return u < 0x80 || (u >= 0xA0 && u <= 0x17F) || (u >= 0x2000 && u <= 0x206F) || u == 0x20AC;
-        });
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("\r\n|\r|\n")).match(QString::fromLatin1(octets));
-        const bool finsCR = m.hasMatch() && m.captured() == QLatin1String("\r");
-        texte = valide && hauts && occidental && !finsCR ? essai : QStringDecoder("macintosh").decode(octets);
-    }
+    const QString texte = utf8 ? QString::fromUtf8(octets) : QStringDecoder("macintosh").decode(octets);
     QList<QStringList> rangees;
     for (QString ligne : texte.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
         if (QString(ligne).remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).isEmpty())
@@ -501,7 +487,8 @@ private slots:
         QCOMPARE(c.ListOperation.cellule(0, 3), QStringLiteral("avant"));
     }
 
-    // UTF-8 is told from Mac OS Roman; the export stays Mac OS Roman.
+    // UTF-8 is told from Mac OS Roman, the same through bytes and through a
+    // file; the export stays Mac OS Roman.
     void encodages_data()
     {
         QTest::addColumn<QByteArray>("octets");
@@ -515,45 +502,78 @@ private slots:
         QTest::newRow("surrogat code") << QByteArray("\t01\t02\t2024\tCarte\t\xed\xa0\x80\t\t\t\t\t\n")
                                        << QString::fromUtf8("\u00cc\u2020\u00c4") << "";
         QTest::newRow("marque utf8") << QByteArray("\xc3\xa9\t01\t02\t2024\t\n") << "" << "é";
-        // A Mac OS Roman export whose bytes form valid UTF-8 of another script.
-        QTest::newRow("mac lisible en utf8") << QByteArray("\t01\t02\t2024\tCarte\tL\xd5\x8etang\t\t\t\t\t\n")
-                                             << QString::fromUtf8("L’étang") << "";
         QTest::newRow("utf8 typographique")
             << QByteArray("\t01\t02\t2024\tCarte\tL\xe2\x80\x99\xc3\xa9tang \xe2\x80\x9cvu\xe2\x80\x9d \xe2\x80\x93 \xc5\x92uf "
                           "\xc2\xa0\xc3\xbf\t\t\t\t\t\r\n")
             << QString::fromUtf8("L’étang “vu” – Œuf \u00a0ÿ") << "";
-        QTest::newRow("utf8 d'une autre ecriture") << QByteArray("\t01\t02\t2024\tCarte\t\xce\xa9\t\t\t\t\t\n")
-                                                   << QString::fromUtf8("Œ©") << "";
         QTest::newRow("autre ecriture avec bom") << QByteArray("\xef\xbb\xbf\t01\t02\t2024\tCarte\t\xce\xa9\t\t\t\t\t\n")
                                                  << QString::fromUtf8("Ω") << "";
-        QTest::newRow("controle C1") << QByteArray("\t01\t02\t2024\tCarte\t\xc2\x80\t\t\t\t\t\n")
-                                     << QString::fromUtf8("¬Ä") << "";
+        QTest::newRow("controle C1") << QByteArray("\t01\t02\t2024\tCarte\t\xc2\x80\t\t\t\t\t\n") << QString(QChar(0x80))
+                                     << "";
         // Lines ended by a lone CR: the writer's mark of Mac OS Roman.
         QTest::newRow("fins CR") << QByteArray("\t01\t02\t2024\tCarte\t\xc3\xa9\t\t\t\t\t\r")
                                  << QString::fromUtf8("√©") << "";
+        QTest::newRow("mac lisible en utf8, marque")
+            << QByteArray("\t01\t02\t2024\tCarte\tL\xd5\x8etang\t\t\t\t\t\r") << QString::fromUtf8("L’étang") << "";
+        // The price of the rule: unmarked, such bytes read as UTF-8.
+        QTest::newRow("mac lisible en utf8, sans marque")
+            << QByteArray("\t01\t02\t2024\tCarte\tL\xd5\x8etang\t\t\t\t\t\n") << QString::fromUtf8("L\u054etang") << "";
+        // One character beyond Western text leaves the accents of the file
+        // as they are, whatever the line ends.
+        const struct {
+            const char *nom;
+            const char *octets;
+        } autres[] = {{"marque de commerce", "\xe2\x84\xa2"}, {"fleche", "\xe2\x86\x92"},
+                      {"coche", "\xe2\x9c\x93"},               {"numero", "\xe2\x84\x96"},
+                      {"emoji", "\xf0\x9f\x98\x80"},           {"grec", "\xce\x9a\xce\xb1\xcf\x86\xce\xad\xcf\x82"},
+                      {"cyrillique", "\xd0\x9a\xd0\xbe\xd1\x84\xd0\xb5"}};
+        for (const auto &a : autres) {
+            for (const char *fin : {"\n", "\r\n"}) {
+                const QByteArray libelle = QByteArray("Caf\xc3\xa9 ") + a.octets;
+                QTest::addRow("%s, %s", a.nom, fin[0] == '\n' ? "LF" : "CR LF")
+                    << "\t01\t02\t2024\tCarte\t" + libelle + "\t\t\t\t\t" + fin + "\t02\t02\t2024\tCarte\tCaf\xc3\xa9\t\t\t\t\t"
+                           + fin
+                    << QString::fromUtf8(libelle) << "";
+            }
+        }
     }
     void encodages()
     {
         QFETCH(QByteArray, octets);
         QFETCH(QString, libelle);
         QFETCH(QString, marque);
+        QTemporaryDir dossier;
         for (bool csv : {false, true}) {
-            Compte c;
             QByteArray o = octets;
             if (csv) {
                 // The same fields quoted and comma-separated.
                 const bool bom = o.startsWith("\xef\xbb\xbf");
-                const qsizetype fin = o.endsWith("\r\n") ? 2 : 1;
-                QList<QByteArray> champs = o.sliced(bom ? 3 : 0).chopped(fin).split('\t');
+                const QByteArray fin = octets.contains("\r\n") ? "\r\n" : octets.contains('\r') ? "\r" : "\n";
                 o = bom ? o.left(3) : QByteArray();
-                for (const QByteArray &ch : champs)
-                    o += '"' + ch + "\",";
-                o += octets.right(fin);
+                for (const QByteArray &ligne : QByteArray(octets.sliced(bom ? 3 : 0)).replace(fin, "\n").split('\n')) {
+                    if (ligne.isEmpty())
+                        continue;
+                    for (const QByteArray &ch : ligne.split('\t'))
+                        o += '"' + ch + "\",";
+                    o += fin;
+                }
             }
-            const ResultatImport r = csv ? ImporterCSV(c, o) : ImporterTXT(c, o);
-            QCOMPARE(r.lignesAjoutees, 1);
-            QCOMPARE(c.ListOperation.cellule(0, 3), libelle);
-            QCOMPARE(c.ListOperation.cellule(0, 0), marque);
+            const QString fichier = dossier.filePath(csv ? "e.csv" : "e.txt");
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(o);
+            f.close();
+            Compte parOctets, parFichier;
+            const ResultatImport r = csv ? ImporterCSV(parOctets, o) : ImporterTXT(parOctets, o);
+            QCOMPARE(ImporteFichier(parFichier, fichier).erreur, Erreur::Aucune);
+            QCOMPARE(r.lignesAjoutees, int(octets.count('\n') + (octets.endsWith('\r') ? 1 : 0)));
+            for (const Compte *c : {&parOctets, &parFichier}) {
+                QCOMPARE(c->ListOperation.nbLignes(), r.lignesAjoutees);
+                QCOMPARE(c->ListOperation.cellule(0, 3), libelle);
+                QCOMPARE(c->ListOperation.cellule(0, 0), marque);
+                if (r.lignesAjoutees > 1)
+                    QCOMPARE(c->ListOperation.cellule(1, 3), QStringLiteral("Café"));
+            }
         }
         Compte e;
         ajoute(e, {" ", "01/02/2024", "Carte", "Café"});
@@ -563,7 +583,7 @@ private slots:
 
     // Every text Mac OS Roman holds comes back from the program's own
     // export as it went: each pair of characters above 127, alone in its
-    // file, through the bytes and through a file on disk.
+    // file, written and read through a file on disk as the commands do.
     void exportRelu_data()
     {
         QTest::addColumn<bool>("csv");
@@ -578,34 +598,68 @@ private slots:
             hauts.append(char(b));
         const QString mac = QStringDecoder("macintosh").decode(hauts);
         QCOMPARE(mac.size(), 128);
-        Compte source, relu;
+        Compte source;
         for (QChar a : mac)
             for (QChar b : mac)
                 ajoute(source, {" ", "01/02/2024", "Carte", QString(a) + b, "", "1,00"});
-        QTemporaryDir dossier;
+        // In memory where the machine has such a folder: 16,384 files, each
+        // put in place whole.
+        QTemporaryDir dossier(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/echange-XXXXXX")
+                                                                        : QString());
         const QString fichier = dossier.filePath(csv ? "paire.csv" : "paire.txt");
-        QSet<QChar> parFichier;
+        int marquees = 0;
         for (int r = 0; r < source.ListOperation.nbLignes(); ++r) {
-            const QByteArray o = csv ? LignesCSV(source.ListOperation, {r}) : LignesTXT(source.ListOperation, {r});
-            const ResultatImport ri = csv ? ImporterCSV(relu, o) : ImporterTXT(relu, o);
-            QCOMPARE(ri.lignesAjoutees, 1);
-            const QString libelle = source.ListOperation.cellule(r, 3);
-            if (relu.ListOperation.cellule(r, 3) != libelle)
-                QFAIL(qPrintable(QStringLiteral("%1 lu %2 (%3)")
-                                     .arg(libelle, relu.ListOperation.cellule(r, 3), QString::fromLatin1(o.toHex()))));
-            // Bytes UTF-8 would take: one pair of each first character
-            // through a file, read block by block.
-            if (!o.contains('\r') || parFichier.contains(libelle.front()))
-                continue;
-            parFichier.insert(libelle.front());
             QCOMPARE(ExporteFichier(source.ListOperation, fichier, r + 1, r + 1).erreur, Erreur::Aucune);
-            Compte c;
-            QCOMPARE(ImporteFichier(c, fichier).erreur, Erreur::Aucune);
-            QCOMPARE(c.ListOperation.cellule(0, 3), libelle);
+            Compte relu;
+            QCOMPARE(ImporteFichier(relu, fichier).erreur, Erreur::Aucune);
+            QCOMPARE(relu.ListOperation.nbLignes(), 1);
+            const QString libelle = source.ListOperation.cellule(r, 3);
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray o = f.readAll();
+            marquees += o.endsWith('\r');
+            if (relu.ListOperation.cellule(0, 3) != libelle)
+                QFAIL(qPrintable(QStringLiteral("%1 lu %2 (%3)")
+                                     .arg(libelle, relu.ListOperation.cellule(0, 3), QString::fromLatin1(o.toHex()))));
         }
-        QCOMPARE(parFichier.size(), 4); // "¬√ƒ≈" ("‚" needs two more)
+        // Every pair that forms a two-byte UTF-8 character (a lead byte
+        // C2..DF, then 80..BF) is marked, whatever its script.
+        QCOMPARE(marquees, 30 * 64);
         // A Western text that UTF-8 would not take keeps its LF.
         QVERIFY(LignesTXT(source.ListOperation, {0}).endsWith("\t\n"));
+    }
+
+    // An export whose first line is longer than a read block comes back as
+    // it went: its mark is seen however far its first line end lies.
+    void premiereLigneAuDelaDUnBloc_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::newRow("txt") << "long.txt";
+        QTest::newRow("csv") << "long.csv";
+    }
+    void premiereLigneAuDelaDUnBloc()
+    {
+        QFETCH(QString, fichier);
+        Compte source;
+        const QString longue = QString(1200000, QLatin1Char('a')) + QString::fromUtf8("√©");
+        ajoute(source, {" ", "01/02/2024", "Carte", longue, "", "1,00"});
+        ajoute(source, {" ", "02/02/2024", "Carte", QString::fromUtf8("Caf√©"), "", "2,00"});
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(fichier);
+        QCOMPARE(ExporteFichier(source.ListOperation, chemin, 1, 2).erreur, Erreur::Aucune);
+        Compte relu;
+        QCOMPARE(ImporteFichier(relu, chemin).erreur, Erreur::Aucune);
+        QCOMPARE(relu.ListOperation.nbLignes(), 2);
+        QVERIFY(relu.ListOperation.cellule(0, 3) == longue);
+        QCOMPARE(relu.ListOperation.cellule(1, 3), QString::fromUtf8("Caf√©"));
+        // UTF-8 behind a first line as long reads as UTF-8.
+        QFile f(dossier.filePath("utf8.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\t01\t02\t2024\tCarte\t" + QByteArray(1200000, 'a') + "\t\t\t\t\t\n\t02\t02\t2024\tCarte\tCaf\xc3\xa9 \xe2\x84\xa2\t\t\t\t\t\n");
+        f.close();
+        Compte utf8;
+        QCOMPARE(ImporteFichier(utf8, f.fileName()).erreur, Erreur::Aucune);
+        QCOMPARE(utf8.ListOperation.cellule(1, 3), QStringLiteral("Café ™"));
     }
 
     // The first line end falls on the last byte of the first block read: a
@@ -733,7 +787,7 @@ private slots:
                 const QByteArray octets = utf8 ? texte.toUtf8() : QStringEncoder("macintosh").encode(texte);
                 Compte nouveau, reference;
                 csv ? ImporterCSV(nouveau, octets) : ImporterTXT(nouveau, octets);
-                importeDeReference(reference, octets, csv);
+                importeDeReference(reference, octets, csv, utf8);
                 QVERIFY(reference.ListOperation.nbLignes() > 0);
                 QCOMPARE(nouveau.ListOperation.nbLignes(), reference.ListOperation.nbLignes());
                 for (int r = 0; r < reference.ListOperation.nbLignes(); ++r) {

@@ -306,6 +306,8 @@ const QList<Attendu> &textesAttendus()
         {"mEchange", "MontantHorsLimite",
          u8("La ligne %1 du fichier porte un montant au-delà de 99 999 999,99 : l'importation s'arrête à cette "
             "ligne.")},
+        {"mEchange", "MontantIncorrect",
+         u8("La ligne %1 du fichier porte une valeur numérique incorrecte : l'importation s'arrête à cette ligne.")},
     };
     return tous;
 }
