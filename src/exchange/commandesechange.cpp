@@ -12,6 +12,7 @@
 #include "interaction.h"
 #include "mechange.h"
 #include "mmenu.h"
+#include "montant.h"
 #include "prefs.h"
 #include "typesfichiers.h"
 
@@ -25,6 +26,11 @@ void installeEchange()
 }
 
 namespace Echange {
+
+QString messageMontantHorsLimite(qint64 ligne)
+{
+    return mEchange::MontantHorsLimite().arg(QString::number(ligne), Montant::deCentimes(kPlafondImport).affichage());
+}
 
 void FileImport(Fenetre1 *fenetre)
 {
@@ -44,7 +50,7 @@ void FileImport(Fenetre1 *fenetre)
         AfficheErreur(mEchange::LigneNonReconnue().arg(r.import.numeroLigneRefusee), fenetre);
         break;
     case Erreur::MontantHorsLimite:
-        AfficheErreur(mEchange::MontantHorsLimite().arg(r.import.numeroLigneRefusee), fenetre);
+        AfficheErreur(messageMontantHorsLimite(r.import.numeroLigneRefusee), fenetre);
         break;
     case Erreur::Lecture:
         AfficheErreur(Erreurs::erreur09(), fenetre);

@@ -3,6 +3,8 @@
 // menu items and print button call them through Fenetre1::services();
 // installeEchange() puts them there (once, at start-up).
 
+#include <QString>
+
 class Fenetre1;
 
 void installeEchange();
@@ -11,6 +13,9 @@ namespace Echange {
 // "Importer..." (FileImport): open dialog, then the reader chosen by the
 // file's ending; the account counts as modified afterwards.
 void FileImport(Fenetre1 *fenetre);
+// The import's stop at a line whose debit or credit is beyond the ceiling,
+// the ceiling written with the current locale's marks.
+QString messageMontantHorsLimite(qint64 ligne);
 // "Exporter..." / "Exporter la selection" (FileExporter): save dialog on the
 // window's title (a name typed without an ending gets the chosen type's),
 // then the writer chosen by the file's ending. The file of an open account

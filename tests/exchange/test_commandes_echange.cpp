@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QHeaderView>
 #include <QTableView>
@@ -452,7 +453,7 @@ private slots:
             << 2 << mEchange::MontantIncorrect().arg(3) << true;
         QTest::newRow("credit au-dela du plafond en ligne 3")
             << "m.txt" << txt + " \t03\t02\t2024\tVirement\tX\tC\t\t100000000,00\t\t\n"
-            << 2 << mEchange::MontantHorsLimite().arg(3) << true;
+            << 2 << Echange::messageMontantHorsLimite(3) << true;
         QTest::newRow("fichier de compte") << "k.tra" << txt << 0 << Erreurs::erreur11() << true;
         QTest::newRow("releve de banque")
             << "banque.csv" << QByteArray("Date;Libell\xc3\xa9;Montant\r\n05/03/2024;Caf\xc3\xa9;-3,50\r\n") << 0
@@ -489,17 +490,31 @@ private slots:
     }
 
 
-    // The ceiling's figure stays whole on one line of the message, wherever
-    // the line number before it puts it.
+    // The ceiling's figure is written with the locale's marks and stays
+    // whole on one line of the message, wherever the line number before it
+    // puts it.
+    void messagePlafondEntier_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("virgule") << QLocale(QLocale::French, QLocale::France)
+                                 << QString::fromUtf16(u"99\u202F999\u202F999,99");
+        QTest::newRow("point") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("99,999,999.99");
+    }
+
     void messagePlafondEntier()
     {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, figure);
+        const QLocale avant;
+        QLocale::setDefault(locale);
+        const auto retour = qScopeGuard([&] { QLocale::setDefault(avant); });
         for (int ligne : {1, 3, 42, 999, 12345, 1234567, 123456789}) {
-            AfficheErreur(mEchange::MontantHorsLimite().arg(ligne), f);
+            AfficheErreur(Echange::messageMontantHorsLimite(ligne), f);
             const QLabel *l = ErreurWindow::instance()->STerreur();
             const QString texte = l->text();
-            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("99\\s999\\s999,99"), QRegularExpression::UseUnicodePropertiesOption)
-                                                     .match(texte);
-            QVERIFY(m.hasMatch());
+            const qsizetype debut = texte.indexOf(figure);
+            QVERIFY2(debut >= 0, qPrintable(texte));
             QTextLayout mise(texte, l->font());
             QTextOption o(l->alignment());
             o.setWrapMode(QTextOption::WordWrap);
@@ -508,8 +523,8 @@ private slots:
             bool entier = false;
             for (QTextLine t = mise.createLine(); t.isValid(); t = mise.createLine()) {
                 t.setLineWidth(l->contentsRect().width());
-                if (t.textStart() <= m.capturedStart() && m.capturedStart() < t.textStart() + t.textLength())
-                    entier = m.capturedEnd() <= t.textStart() + t.textLength();
+                if (t.textStart() <= debut && debut < t.textStart() + t.textLength())
+                    entier = debut + figure.size() <= t.textStart() + t.textLength();
             }
             mise.endLayout();
             QVERIFY2(entier, qPrintable(texte));

@@ -304,8 +304,7 @@ const QList<Attendu> &textesAttendus()
         {"mEchange", "LigneNonReconnue",
          u8("La ligne %1 du fichier n'est pas une opération : l'importation s'arrête à cette ligne.")},
         {"mEchange", "MontantHorsLimite",
-         u8("La ligne %1 du fichier porte un montant au-delà de 99 999 999,99 : l'importation s'arrête à cette "
-            "ligne.")},
+         u8("La ligne %1 du fichier porte un montant au-delà de %2 : l'importation s'arrête à cette ligne.")},
         {"mEchange", "MontantIncorrect",
          u8("La ligne %1 du fichier porte une valeur numérique incorrecte : l'importation s'arrête à cette ligne.")},
     };
