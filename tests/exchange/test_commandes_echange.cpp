@@ -335,6 +335,7 @@ private slots:
             {"sans fin sous Document", 0, "essai", "essai.tra", false},
             {"sans fin sous text/tab", 1, "essai", "essai.txt", false},
             {"sans fin sous text/csv", 2, "essai", "essai.csv", false},
+            {"point final sous text/csv", 2, "essai.", "essai.csv", false},
             {"csv remplace sous Document", 0, "releve.csv", "releve.csv", true},
             {"fin ajoutee remplace", 0, "releve.2026", "releve.2026.tra", true},
         };
