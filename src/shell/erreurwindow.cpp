@@ -91,4 +91,26 @@ ErreurWindow::ErreurWindow()
 
 void ErreurWindow::Initialisation(const QString &message) { m_message->setText(message); }
 
-void ErreurWindow::PushButton1_Action() { hide(); }
+void ErreurWindow::PushButton1_Action()
+{
+    hide();
+    rendLeClavier();
+}
+
+void ErreurWindow::reject()
+{
+    QDialog::reject();
+    rendLeClavier();
+}
+
+void ErreurWindow::rendLeClavier()
+{
+    // The message is about the window whose OK was refused: the keyboard
+    // goes back to it, its fields as they were left, for the correction.
+    // Left to the window manager, the window behind it would take the keys.
+    QWidget *fenetre = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!fenetre || !fenetre->isVisible())
+        return;
+    fenetre->raise();
+    fenetre->activateWindow();
+}
