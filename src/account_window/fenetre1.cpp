@@ -162,6 +162,9 @@ void Fenetre1::_CreateControls0()
     liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     liste->setSelectionMode(QAbstractItemView::ExtendedSelection);
     liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the next control: walking its cells would
+    // move the selected row, on which "Modif." and "Supprimer" act.
+    liste->setTabKeyNavigation(false);
     liste->setDragEnabled(false);
     liste->setShowGrid(false);
     liste->setWordWrap(false);

@@ -297,7 +297,9 @@ void wSaisie::moveEvent(QMoveEvent *e)
         return;
     Compte *c = compte();
     // The window system echoes the program's own placement: only a real
-    // change of place is a move.
+    // change of place is a move, read from the frame once it is known.
+    if (!Placement::cadreConnu(this) || !Placement::deplaceeParLUtilisateur(this, e))
+        return;
     if (c && (c->SaisieLeft != x() || c->SaisieTop != y()))
         Event_Moved();
 }

@@ -79,7 +79,8 @@ EcritOpAutosDial::EcritOpAutosDial()
     m_annuler = new QPushButton(mDialogs::bAnnuler(), this);
     m_annuler->setObjectName(QStringLiteral("PushButton2"));
     m_annuler->setGeometry(288, 122, 85, 20);
-    m_annuler->setAutoDefault(false);
+    // Return presses the button that has the focus, OK while none other has.
+    m_annuler->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [this] {
         m_reponse = QStringLiteral("OK");
         accept();
@@ -130,6 +131,7 @@ void EcritOpAutosDial::pose()
         setParent(m_parent, windowFlags());
     }
     m_reponse = QStringLiteral("Cancel");
+    m_ok->setFocus(Qt::OtherFocusReason);
     // The sheet belongs to its account window while it is up: if that window
     // goes, the sheet goes with it and nothing more is done.
     QPointer<EcritOpAutosDial> moi(this);

@@ -207,7 +207,11 @@ void FenetreListeOpAuto::supprimeChoisie(QWidget *parentQuestion)
     // the question is up.
     const QStringList demandee = m_modele->ligne(row);
     JoueSon(gSons.value(SonAlerte));
-    const QString reponse = Suppression::demande(parentQuestion);
+    // Held for the whole application, the question still stands over this
+    // list and bears its account's name.
+    const QString reponse = parentQuestion
+                                ? Suppression::demande(parentQuestion)
+                                : Suppression::demandeAuDessus(this, pWindow ? pWindow->windowTitle() : QString());
     if (reponse.compare(QStringLiteral("Delete"), Qt::CaseInsensitive) != 0)
         return;
     int cible = row < m_modele->nbLignes() && m_modele->ligne(row) == demandee ? row : -1;

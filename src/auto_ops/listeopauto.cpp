@@ -131,6 +131,8 @@ void prepareListe(QTableView *vue, const QString &entetes, const QString &largeu
     vue->setSelectionMode(QAbstractItemView::SingleSelection);
     vue->setSelectionBehavior(QAbstractItemView::SelectRows);
     vue->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the buttons and leaves the selected row as it is.
+    vue->setTabKeyNavigation(false);
     vue->setDragEnabled(true);
     vue->setAcceptDrops(true);
     vue->setDropIndicatorShown(true);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "erreurs.h"
+#include "fleches.h"
 #include "erreurwindow.h"
 #include "horloge.h"
 #include "msaisie.h"
@@ -73,6 +74,8 @@ SaisieAutoAnnee::SaisieAutoAnnee()
         const int x = 112 + 20 * (m - 1);
         const QString texte = m == 1 ? mSaisie::efM1() : QString::fromLatin1(lettres[m - 1]);
         m_etiquettes[m - 1] = etiquette(nomsEtiquettes[m - 1], texte, x, 11, 16, 20, Qt::AlignHCenter);
+        if (m == 1)
+            etiquetteDeJanvier(m_etiquettes[0], texte);
         auto *b = new QCheckBox(this);
         b->setObjectName(QStringLiteral("cb%1").arg(m, 2, 10, QLatin1Char('0')));
         b->setGeometry(x, 35, 20, 20);
@@ -87,6 +90,29 @@ SaisieAutoAnnee::SaisieAutoAnnee()
     boutonAujourdhui(12, 67);
     m_aujourdhui->setText(mSaisie::Aujourdhui());
     connect(m_menuLibelle, &QComboBox::activated, this, [this] { MenuLibelle_Change(); });
+}
+
+void SaisieAutoAnnee::etiquetteDeJanvier(QLabel *etiquette, const QString &texte)
+{
+    // The month's name is longer than the letters over the other boxes:
+    // its box grows to the left, into the free room after the day's arrows,
+    // and keeps its right edge. A name too long even for that room is cut
+    // to a shorter form shown whole, never to a fragment ("Jar").
+    const QFontMetrics fm(etiquette->font());
+    const QRect r = etiquette->geometry();
+    const int gauche = m_fleches->geometry().right() + 4;
+    const int place = r.right() - gauche + 1;
+    QString vu;
+    for (const QString &forme : {texte, texte.left(4) + QLatin1Char('.'), texte.left(3) + QLatin1Char('.'),
+                                 texte.left(1)}) {
+        vu = forme;
+        if (fm.horizontalAdvance(vu) + 2 <= place)
+            break;
+    }
+    const int largeur = qMax(r.width(), fm.horizontalAdvance(vu) + 2);
+    etiquette->setText(vu);
+    etiquette->setGeometry(r.right() + 1 - largeur, r.y(), largeur, r.height());
+    etiquette->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void SaisieAutoAnnee::Event_Open()
@@ -151,20 +177,25 @@ void SaisieAutoAnnee::PushButton2_Action()
 
 void SaisieAutoAnnee::Event_Moved()
 {
+    // As the monthly form: read from the frame, never before it is known.
+    if (!Placement::cadreConnu(this))
+        return;
     gSaisieAutoAnneeTop = y();
     gSaisieAutoAnneeLeft = x();
 }
 
 void SaisieAutoAnnee::Event_Close()
 {
-    // Where the form stands when it closes is where it opens next time.
-    Event_Moved();
+    // Where the form stands when it closes is where it opens next time,
+    // when the user put it there.
+    if (Placement::deplaceeParLUtilisateur(this, nullptr))
+        Event_Moved();
 }
 
 void SaisieAutoAnnee::moveEvent(QMoveEvent *e)
 {
     FormeOpAuto::moveEvent(e);
-    if (m_ouverte && isVisible())
+    if (m_ouverte && isVisible() && Placement::deplaceeParLUtilisateur(this, e))
         Event_Moved();
 }
 

@@ -63,6 +63,7 @@ protected:
 
 private:
     SaisieAutoAnnee();
+    void etiquetteDeJanvier(QLabel *etiquette, const QString &texte);
     QCheckBox *m_cb[12] = {};
     QLabel *m_etiquettes[12] = {};
     QCheckBox *m_beep = nullptr;

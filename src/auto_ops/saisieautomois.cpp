@@ -123,6 +123,10 @@ void SaisieAutoMois::Event_Moved()
 {
     if (!pCompte || m_placement)
         return;
+    // Only a place the user gave is kept (moveEvent): read from the frame,
+    // never before the frame is known, when the corner is the content's.
+    if (!Placement::cadreConnu(this))
+        return;
     if (Compte *c = pCompte->compte()) {
         c->SaisieAutoMensTop = y();
         c->SaisieAutoMensLeft = x();
@@ -132,6 +136,6 @@ void SaisieAutoMois::Event_Moved()
 void SaisieAutoMois::moveEvent(QMoveEvent *e)
 {
     FormeOpAuto::moveEvent(e);
-    if (isVisible())
+    if (isVisible() && !m_placement && Placement::deplaceeParLUtilisateur(this, e))
         Event_Moved();
 }

@@ -5,6 +5,7 @@
 
 #include <QColorDialog>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -163,6 +164,19 @@ void ListePreferences::remplace(const QList<QStringList> &lignes)
     clear();
     for (const QStringList &l : lignes)
         ajouteLigne(l);
+}
+
+void ListePreferences::focusInEvent(QFocusEvent *e)
+{
+    const bool aucune = !currentIndex().isValid();
+    QTreeWidget::focusInEvent(e);
+    // Qt frames the first row as current whenever the list takes the focus
+    // without one. Only a person coming with Tab is shown where the arrow
+    // keys will start; the focus handed on by a page change or by a button
+    // greyed out after "Creer" frames no row nobody picked.
+    const bool auClavier = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+    if (aucune && !auClavier && currentIndex().isValid())
+        selectionModel()->clearCurrentIndex();
 }
 
 // --- RectangleCouleur -------------------------------------------------------------

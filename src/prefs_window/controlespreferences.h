@@ -58,6 +58,9 @@ public:
     void deselectionne();
     // Replaces every row (no row selected afterwards).
     void remplace(const QList<QStringList> &lignes);
+
+protected:
+    void focusInEvent(QFocusEvent *e) override;
 };
 
 // A rectangle filled with a colour, one black point of border; a press of the

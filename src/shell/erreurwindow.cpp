@@ -7,6 +7,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 QPointer<ErreurWindow> &partage()
@@ -101,4 +103,42 @@ void ErreurWindow::Initialisation(const QString &message)
     m_message->setText(texte);
 }
 
-void ErreurWindow::PushButton1_Action() { hide(); }
+void ErreurWindow::PushButton1_Action()
+{
+    rendLeClavier();
+    hide();
+}
+
+void ErreurWindow::reject()
+{
+    rendLeClavier();
+    QDialog::reject();
+}
+
+void ErreurWindow::rendLeClavier()
+{
+    // The message is about the window whose OK was refused: the keyboard
+    // goes back to it, its fields as they were left, for the correction.
+    // Left to the window manager, the window behind it would take the keys.
+    // Asked while the message is still up, so that the manager, which takes
+    // the request of the window in front, has nothing to hand on when it
+    // goes; asked of the window itself, as QWidget::activateWindow() asks
+    // nothing while the message still counts as that window's focus.
+    QWidget *fenetre = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!fenetre || !fenetre->isVisible())
+        return;
+    fenetre->raise();
+    auto demande = [](QWidget *f) {
+        if (QWindow *w = f->windowHandle())
+            w->requestActivate();
+        else
+            f->activateWindow();
+    };
+    demande(fenetre);
+    // Once more when the message is down, for a manager that gave the focus
+    // elsewhere meanwhile.
+    QTimer::singleShot(0, fenetre, [f = QPointer<QWidget>(fenetre), demande] {
+        if (f && f->isVisible())
+            demande(f);
+    });
+}

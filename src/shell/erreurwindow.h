@@ -4,7 +4,7 @@
 //   AfficheErreur(Erreurs::erreur02(), this);   // alert sound, then the sheet
 //
 // Returns at once; the sheet stays over the parent window until OK (or
-// Escape). Every message shown is also kept in Interaction::erreursAffichees()
+// Escape), which give the keyboard back to that window. Every message shown is also kept in Interaction::erreursAffichees()
 // so that tests can check which error came up.
 #include <QDialog>
 #include <QPointer>
@@ -29,8 +29,12 @@ public:
     QLabel *Canvas1() const { return m_icone; }
     void PushButton1_Action();
 
+protected:
+    void reject() override; // Escape, window close
+
 private:
     ErreurWindow();
+    void rendLeClavier();
     QPushButton *m_ok;
     QLabel *m_message;
     QLabel *m_icone;

@@ -39,19 +39,33 @@ QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, cons
     auto *b = new QPushButton(texte, parent);
     b->setObjectName(QString::fromLatin1(nom));
     b->setGeometry(r);
-    b->setAutoDefault(false);
+    // Return presses the button that has the focus, as everywhere on the
+    // desktop; the default button only while no other button has it.
+    b->setAutoDefault(true);
     return b;
 }
 
-// Puts the shared sheet over the parent's window, then asks.
+// Puts the shared sheet over the parent's window, then asks. Without a
+// parent the question holds the whole application; it still stands over
+// `dessus` and takes `titre`, the name of the account it asks about.
 template <class F>
-QString pose(F *feuille, QWidget *parent, const QString &nomQuestion)
+QString pose(F *feuille, QWidget *parent, const QString &nomQuestion, QPushButton *defaut,
+             QWidget *dessus = nullptr, const QString &titre = QString())
 {
     QWidget *fenetre = parent ? parent->window() : nullptr;
     if (fenetre == feuille)
         fenetre = feuille->parentWidget() ? feuille->parentWidget()->window() : nullptr;
     if (feuille->parentWidget() != fenetre)
         feuille->setParent(fenetre, kDrapeaux);
+    if (!fenetre) {
+        // Never the stored "Sans titre", which would name another account.
+        feuille->setWindowTitle(titre);
+        if (dessus)
+            Interaction::placeFeuille(feuille, dessus);
+    }
+    // Each showing starts on the default button: Return alone gives the
+    // default answer, whichever button had the focus the time before.
+    defaut->setFocus(Qt::OtherFocusReason);
     feuille->ButtonPressed.clear(); // never read a stale answer
     QPointer<F> garde(feuille);
     const QString r = Interaction::montreFeuille(feuille, nomQuestion, [garde]() -> QString {
@@ -93,7 +107,8 @@ SaveChanges *SaveChanges::instance()
 
 QString SaveChanges::demande(QWidget *parent)
 {
-    return pose(instance(), parent, QStringLiteral("SaveChanges"));
+    SaveChanges *f = instance();
+    return pose(f, parent, QStringLiteral("SaveChanges"), f->m_save);
 }
 
 SaveChanges::SaveChanges()
@@ -112,6 +127,9 @@ SaveChanges::SaveChanges()
     m_cancel = bouton(this, "Cancel", mDialogs::bAnnuler(), QRect(154, 80, 121, 20));
     m_icone = iconeAttention(this);
     m_noSave = bouton(this, "NoSave", mDialogs::bNePasEnregistrer(), QRect(13, 80, 135, 20));
+    // The keyboard goes through the buttons as the eye does, left to right.
+    setTabOrder(m_noSave, m_cancel);
+    setTabOrder(m_cancel, m_save);
     connect(m_save, &QPushButton::clicked, this, &SaveChanges::Save_Action);
     connect(m_cancel, &QPushButton::clicked, this, &SaveChanges::Cancel_Action);
     connect(m_noSave, &QPushButton::clicked, this, &SaveChanges::NoSave_Action);
@@ -150,7 +168,14 @@ Suppression *Suppression::instance()
 
 QString Suppression::demande(QWidget *parent)
 {
-    return pose(instance(), parent, QStringLiteral("Suppression"));
+    Suppression *f = instance();
+    return pose(f, parent, QStringLiteral("Suppression"), f->m_save);
+}
+
+QString Suppression::demandeAuDessus(QWidget *dessus, const QString &titre)
+{
+    Suppression *f = instance();
+    return pose(f, nullptr, QStringLiteral("Suppression"), f->m_save, dessus, titre);
 }
 
 Suppression::Suppression()

@@ -8,7 +8,9 @@
 // demande() empties ButtonPressed, shows the sheet window-modal over the
 // parent's window through Interaction::montreFeuille (tests queue the answer
 // with Interaction::pousseReponse("Save")), and returns the answer, also left
-// in ButtonPressed. Escape and the window manager's close answer "Cancel".
+// in ButtonPressed. Each showing starts with the focus on the default button
+// (Save, Supprimer): Return presses the button that has the focus, Escape and
+// the window manager's close answer "Cancel".
 // The questions are recorded as "SaveChanges" / "Suppression".
 #include <QDialog>
 #include <QString>
@@ -55,6 +57,9 @@ public:
     static Suppression *instance();
     // parent null: application-modal, attached to no window.
     static QString demande(QWidget *parent);
+    // Application-modal, attached to no window, yet shown over `dessus` and
+    // titled `titre` (the name of the account the question is about).
+    static QString demandeAuDessus(QWidget *dessus, const QString &titre);
 
     QString ButtonPressed;
 

@@ -75,15 +75,16 @@ void videReponses()
 }
 QStringList questionsPosees() { return etat().questions; }
 
-void placeFeuille(QDialog *feuille)
+void placeFeuille(QDialog *feuille, QWidget *dessus)
 {
-    QWidget *parent = feuille->parentWidget();
+    QWidget *parent = dessus ? dessus : feuille->parentWidget();
     if (!parent)
         return;
     QWidget *fenetre = parent->window();
     // A sheet belongs to its window: its name, and a place at the top of the
     // window, inside its frame and inside the screen.
-    feuille->setWindowTitle(fenetre->windowTitle());
+    if (!dessus)
+        feuille->setWindowTitle(fenetre->windowTitle());
     const QSize taille = feuille->frameGeometry().size().expandedTo(feuille->size());
     const QRect cadre = fenetre->frameGeometry();
     QRect place(QPoint(cadre.x() + (cadre.width() - taille.width()) / 2, fenetre->geometry().y()), taille);

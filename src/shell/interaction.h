@@ -35,7 +35,9 @@ QString montreFeuille(QDialog *feuille, const QString &question,
                       const std::function<QString()> &lireReponse);
 // Gives a sheet its window's title and a place at the top of that window,
 // kept inside the window's frame and the screen (montreFeuille does it).
-void placeFeuille(QDialog *feuille);
+// With `dessus`, a sheet attached to no window gets the place over that
+// widget's window, and keeps its title.
+void placeFeuille(QDialog *feuille, QWidget *dessus = nullptr);
 
 // Column headings and dates of a file dialog's detail view fit their columns.
 void prepareDialogueFichier(QFileDialog *dialogue);

@@ -1,16 +1,29 @@
 #include "placement.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
 namespace Placement {
+
+namespace {
+// Where deplace() last put the window: its content's corner, or its frame's
+// for a window the window system had not framed yet; and until when the
+// window manager's answers to that placement are waited for.
+constexpr const char *kContenuDuProgramme = "Placement::contenuDuProgramme";
+constexpr const char *kCadreDuProgramme = "Placement::cadreDuProgramme";
+constexpr const char *kAttente = "Placement::attente";
+constexpr int kDelaiDuGestionnaire = 1500; // ms
+} // namespace
 
 QRect dansZone(const QRect &cadre, const QRect &zone)
 {
@@ -52,7 +65,7 @@ bool aUnCadre(const QWidget *w)
 QMargins margesDuCadre(const QWidget *fenetre)
 {
     // The window manager frames a window only once it is shown.
-    if (fenetre->isVisible() && fenetre->frameGeometry() != fenetre->geometry())
+    if (cadreConnu(fenetre))
         return margesDe(fenetre);
     if (!aUnCadre(fenetre))
         return {};
@@ -81,9 +94,56 @@ QPoint deplace(QWidget *fenetre, const QPoint &coin)
         cadre.setHeight(h + m.top() + m.bottom());
     }
     const QPoint p = dansZone(cadre, zone).topLeft();
-    if (p != fenetre->pos() || !fenetre->testAttribute(Qt::WA_Moved))
+    // The window manager's answers to this placement are awaited a moment.
+    fenetre->setProperty(kAttente, QDeadlineTimer(kDelaiDuGestionnaire).deadline());
+    if (!fenetre->testAttribute(Qt::WA_WState_Created)) {
+        // Never shown: the window system itself puts the frame's corner there.
         fenetre->move(p);
+        fenetre->setProperty(kContenuDuProgramme, QVariant());
+        fenetre->setProperty(kCadreDuProgramme, p);
+        return p;
+    }
+    // Shown before: move() on a window whose frame is not known at this
+    // instant (hidden, or shown an instant ago) would put its content where
+    // the frame was meant to be, the title bar above the screen, and each
+    // place read back would be one frame further up. The content's corner is
+    // set instead.
+    const QRect voulu(p + QPoint(m.left(), m.top()), fenetre->size());
+    if (voulu != fenetre->geometry() || !fenetre->testAttribute(Qt::WA_Moved))
+        fenetre->setGeometry(voulu);
+    fenetre->setProperty(kContenuDuProgramme, voulu.topLeft());
+    fenetre->setProperty(kCadreDuProgramme, QVariant());
     return p;
+}
+
+bool deplaceeParLUtilisateur(QWidget *fenetre, const QMoveEvent *e)
+{
+    bool ici = false;
+    if (const QVariant contenu = fenetre->property(kContenuDuProgramme); contenu.isValid()) {
+        ici = contenu.toPoint() == fenetre->geometry().topLeft();
+    } else if (const QVariant cadre = fenetre->property(kCadreDuProgramme); cadre.isValid()) {
+        // Before the frame is known the window's corner is its content's.
+        if (!cadreConnu(fenetre))
+            return false;
+        ici = cadre.toPoint() == fenetre->frameGeometry().topLeft();
+    } else {
+        return true;
+    }
+    const QVariant attente = fenetre->property(kAttente);
+    if (ici) {
+        fenetre->setProperty(kAttente, QVariant());
+        return false;
+    }
+    // A window shown an instant before it was placed is first put somewhere
+    // by the window manager, which says so, then where the program asked:
+    // what it reports meanwhile is no move of the user's.
+    return !(e && e->spontaneous() && attente.isValid()
+             && QDeadlineTimer::current().deadline() < attente.toLongLong());
+}
+
+bool cadreConnu(const QWidget *fenetre)
+{
+    return fenetre->isVisible() && fenetre->frameGeometry() != fenetre->geometry();
 }
 
 void ramene(QWidget *fenetre)
@@ -91,9 +151,8 @@ void ramene(QWidget *fenetre)
     // Until it is shown, a window's place may be its content's corner (set by
     // setGeometry) or its frame's (set by move): taken as its content's, the
     // frame is never thought smaller than it will be.
-    const bool encadree = fenetre->isVisible() && fenetre->frameGeometry() != fenetre->geometry();
-    const QRect cadre = encadree ? fenetre->frameGeometry()
-                                 : fenetre->geometry().marginsAdded(margesDuCadre(fenetre));
+    const QRect cadre = cadreConnu(fenetre) ? fenetre->frameGeometry()
+                                            : fenetre->geometry().marginsAdded(margesDuCadre(fenetre));
     const QRect zone = zoneDisponible(cadre.center());
     if (zone.isEmpty() || zone.contains(cadre))
         return;

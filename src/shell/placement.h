@@ -4,7 +4,7 @@
 //
 //   Placement::garde(this);              // in the window's building: each
 //                                        // showing lands on the screen
-//   Placement::place(this, {650, 50});   // a window with a place of its own
+//   Placement::deplace(this, {650, 50}); // a window with a place of its own
 //
 // A window left to the window manager's placement is moved only when that
 // placement puts part of it off the screen.
@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRect>
 
+class QMoveEvent;
 class QWidget;
 
 namespace Placement {
@@ -26,12 +27,20 @@ QRect zoneDisponible(const QPoint &point);
 // own once shown, else that of another framed window of the program, else a
 // title bar of the style's height.
 QMargins margesDuCadre(const QWidget *fenetre);
-// QWidget::move() kept on the screen: the frame's top left corner at `coin`
-// when the whole frame fits there, otherwise moved the least (dansZone); a
-// resizable window taller than the screen is shortened, down to its minimum
-// height. Answers the corner given to move().
+// The window placed by its frame, kept on the screen: the frame's top left
+// corner at `coin` when the whole frame fits there, otherwise moved the least
+// (dansZone); a resizable window taller than the screen is shortened, down to
+// its minimum height. Answers the frame's corner chosen.
 QPoint deplace(QWidget *fenetre, const QPoint &coin);
-// The same from where the window is now.
+// Whether the move `e` (null: none in particular) leaves the window
+// elsewhere than where deplace() last put it: moved by the user, or never
+// placed by the program. The window manager's answers to the program's own
+// placement are no such move, nor is a place read before the frame is known.
+bool deplaceeParLUtilisateur(QWidget *fenetre, const QMoveEvent *e);
+// Whether the window is shown with the frame the window manager gave it, so
+// that pos() is its frame's corner (before, it is its content's).
+bool cadreConnu(const QWidget *fenetre);
+// deplace() from where the window is now, when part of it is off the screen.
 void ramene(QWidget *fenetre);
 // From now on every showing of `fenetre` ends wholly on the screen.
 void garde(QWidget *fenetre);

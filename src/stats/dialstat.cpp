@@ -129,7 +129,8 @@ void DialStat::_CreateControls0()
     m_annuler->setObjectName(QStringLiteral("PushButton2"));
     m_annuler->setGeometry(49, 189, 114, 20);
     m_annuler->setFont(police);
-    m_annuler->setAutoDefault(false);
+    // Return presses the button that has the focus, OK while none other has.
+    m_annuler->setAutoDefault(true);
 
     auto pop = [this](const char *nom, const QRect &r, int nb) {
         auto *c = new QComboBox(this);

@@ -191,6 +191,38 @@ private slots:
         QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
     }
 
+    // Tab goes from the list to the buttons, as in any window, and leaves
+    // the row the user picked selected: "Modif." then acts on that row.
+    void tabQuitteLaListe()
+    {
+        for (const char *d : {"02/08/2026", "09/08/2026", "16/08/2026", "23/08/2026", "30/08/2026"}) {
+            oLigne o = operation(QString::fromLatin1(d), QStringLiteral("Op"), QStringLiteral("1,00"));
+            c()->EcritOperation(o);
+        }
+        f->setListIndex(1);
+        f->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), f);
+        liste()->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), liste());
+        bool modifAtteint = false;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(f->windowHandle(), Qt::Key_Tab);
+            QCOMPARE(f->lignesSelectionnees(), QList<int>{1});
+            if (i == 0)
+                QVERIFY(QApplication::focusWidget() != liste());
+            if (QApplication::focusWidget() == f->ButtonModif() && !modifAtteint) {
+                modifAtteint = true;
+                QTest::keyClick(f->windowHandle(), Qt::Key_Space);
+                QVERIFY(f->myWsaisie && f->myWsaisie->isVisible());
+                QCOMPARE(f->myWsaisie->FieldJour()->text(), QStringLiteral("09"));
+                f->activateWindow();
+                QTRY_COMPARE(QApplication::activeWindow(), f);
+            }
+        }
+        QVERIFY(modifAtteint);
+        QCOMPARE(c()->ListOperation.cellule(f->ListIndex(), ModeleOperations::ColDate), QStringLiteral("09/08/2026"));
+    }
+
     // Bounds that would put the window partly off the screen are brought
     // onto it when it is shown; bounds that fit are kept.
     void ouvertSurLEcran_data()

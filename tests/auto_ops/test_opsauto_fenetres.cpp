@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include "champs.h"
@@ -262,6 +263,41 @@ private slots:
         QCOMPARE(modalite, Qt::ApplicationModal);
         QCOMPARE(colonne(*w->lignes(), 1),
                  retireeEntreTemps ? QStringList({"05", "20"}) : QStringList({"01", "05", "20"}));
+    }
+
+    // The monthly list's question holds the whole application, yet stands
+    // over the list, not over the account window, and bears the account's
+    // name, never the stored "Sans titre". Escape answers "Annuler".
+    void mensuelleSuppressionSurLaListe()
+    {
+        Compte c;
+        for (const char *j : {"05", "15"})
+            ajouteMensuelle(c, j, j);
+        QWidget compte;
+        compte.setWindowTitle(QStringLiteral("Compte joint.tra"));
+        compte.setGeometry(10, 30, 300, 150);
+        compte.show();
+        WAutoMois *w = WAutoMois::instance();
+        w->lieCompte(&c, &compte);
+        w->setGeometry(280, 220, 500, 320);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        w->setListIndex(1);
+        QString titre;
+        QRect place;
+        QTimer::singleShot(50, this, [&] {
+            QWidget *q = QApplication::activeModalWidget();
+            if (!q)
+                return;
+            titre = q->windowTitle();
+            place = q->frameGeometry();
+            QTest::keyClick(q->windowHandle(), Qt::Key_Escape);
+        });
+        w->ButtonSup_Action();
+        QCOMPARE(titre, QStringLiteral("Compte joint.tra"));
+        QVERIFY2(w->frameGeometry().contains(place.center()), qPrintable(QStringLiteral("%1,%2").arg(place.x()).arg(place.y())));
+        QCOMPARE(colonne(c.FieldOpAutoMois, 1), (QStringList{"05", "15"}));
+        w->close();
     }
 
     // Both list windows' content is the designed size, the menu bar drawn above it.
@@ -820,6 +856,55 @@ private slots:
         w->SupOperations();
         QCOMPARE(c.FieldOpAutoAnnee.nbLignes(), 0);
         QVERIFY(!w->ButtonSup()->isEnabled());
+    }
+
+    // Each month's label reads whole over its box ("Janvier", not a cut
+    // "Jar"), clear of its neighbours and of the day's field and arrows.
+    void formeAnnuelleEtiquettesEntieres()
+    {
+        SaisieAutoAnnee *f = SaisieAutoAnnee::instance();
+        QList<QRect> prises{f->FieldJour()->geometry(), f->ArrowsJour()->geometry()};
+        for (int m = 1; m <= 12; ++m) {
+            QLabel *e = f->etiquetteMois(m);
+            const QString t = e->text();
+            QVERIFY(!t.isEmpty());
+            QVERIFY2(QFontMetrics(e->font()).horizontalAdvance(t) <= e->contentsRect().width(), qPrintable(t));
+            for (const QRect &r : prises)
+                QVERIFY2(!r.intersects(e->geometry()), qPrintable(t));
+            prises << e->geometry();
+        }
+        QVERIFY(f->etiquetteMois(1)->text().startsWith(QStringLiteral("Jan")));
+        f->close();
+    }
+
+    // The monthly form opens where it was left, however often, and the
+    // account keeps only where the user puts it: not where the window
+    // manager first puts a form it is shown again.
+    void formeMensuelleGardeSaPlace()
+    {
+        Compte c;
+        c.SaisieAutoMensLeft = 300;
+        c.SaisieAutoMensTop = 120;
+        WAutoMois *w = WAutoMois::instance();
+        w->show();
+        w->lieCompte(&c);
+        for (int fois = 0; fois < 3; ++fois) {
+            w->Boutonsaisie_Action();
+            SaisieAutoMois *f = SaisieAutoMois::existante();
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+            QTRY_COMPARE(f->frameGeometry().topLeft(), QPoint(300, 120));
+            // The window manager's own placement of the form it maps.
+            f->windowHandle()->setFramePosition(QPoint(40, 30 + fois));
+            QTRY_COMPARE(f->frameGeometry().topLeft(), QPoint(40, 30 + fois));
+            QCOMPARE(QPoint(c.SaisieAutoMensLeft, c.SaisieAutoMensTop), QPoint(300, 120));
+            f->hide();
+        }
+        QVERIFY(!c.bmodif);
+        w->Boutonsaisie_Action();
+        SaisieAutoMois *f = SaisieAutoMois::existante();
+        f->move(260, 170);
+        QCOMPARE(QPoint(c.SaisieAutoMensLeft, c.SaisieAutoMensTop), QPoint(260, 170));
+        w->close();
     }
 
     // --- Menus and positions -------------------------------------------------------------------

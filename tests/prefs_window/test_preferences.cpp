@@ -231,6 +231,35 @@ private slots:
         QCOMPARE(gLibelles.at(1), QStringLiteral("Retrait personnel\tArgent liquide\tCarte\t60.00\t "));
     }
 
+    // "Creer" clicked, then the next tab: its list shows no current-row
+    // frame on a row nobody picked.
+    void creerPuisOngletSuivant_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::newRow("natures, puis categories") << 0;
+        QTest::newRow("categories, puis libelles") << 1;
+    }
+    void creerPuisOngletSuivant()
+    {
+        QFETCH(int, page);
+        Preferences *p = ouvre();
+        QVERIFY(QTest::qWaitForWindowExposed(p));
+        p->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), p);
+        QTabBar *barre = p->TabPanel1()->barre();
+        QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(page).center());
+        QLineEdit *champ = page == 0 ? p->EditTypes() : p->EditCategories();
+        QPushButton *creer = page == 0 ? p->ButTypeNew() : p->ButCatNew();
+        ListePreferences *suivante = page == 0 ? p->ListCategories() : static_cast<ListePreferences *>(p->ListLibelles());
+        QTest::mouseClick(champ, Qt::LeftButton);
+        QTest::keyClicks(champ, QStringLiteral("Nouveau"));
+        QTest::mouseClick(creer, Qt::LeftButton);
+        QTest::mouseClick(barre, Qt::LeftButton, {}, barre->tabRect(page + 1).center());
+        QCOMPARE(p->TabPanel1()->currentIndex(), page + 1);
+        QVERIFY(!suivante->currentIndex().isValid());
+        QVERIFY(suivante->selectedItems().isEmpty());
+    }
+
     void fermerSansOk_data()
     {
         QTest::addColumn<QString>("comment");

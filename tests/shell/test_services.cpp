@@ -17,6 +17,7 @@
 #include <QFileSystemModel>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -45,6 +46,8 @@ private slots:
     void afficheErreurSilencieuse();
     void afficheErreurSurLEcran_data();
     void afficheErreurSurLEcran();
+    void erreurRendLeClavier_data();
+    void erreurRendLeClavier();
     void texteDeCellule_data();
     void texteDeCellule();
 
@@ -247,6 +250,48 @@ void TestServices::afficheErreurSurLEcran()
     w->hide();
 }
 
+// The message is about the window whose OK was refused: closed, it gives
+// the keyboard back to that window, not to the one behind it.
+void TestServices::erreurRendLeClavier_data()
+{
+    QTest::addColumn<int>("touche"); // 0: a click on OK
+    QTest::newRow("OK") << 0;
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+}
+
+void TestServices::erreurRendLeClavier()
+{
+    QFETCH(int, touche);
+    QWidget derriere;
+    derriere.setGeometry(50, 50, 500, 300);
+    derriere.show();
+    QWidget refusee;
+    refusee.setGeometry(120, 120, 400, 260);
+    new QLineEdit(&refusee);
+    auto *autre = new QLineEdit(&refusee);
+    autre->move(0, 40);
+    refusee.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&refusee));
+    refusee.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &refusee);
+    autre->setFocus();
+    autre->setText(QStringLiteral("32"));
+    AfficheErreur(Erreurs::erreur02(), &refusee);
+    ErreurWindow *w = ErreurWindow::instance();
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    if (touche)
+        QTest::keyClick(w->windowHandle(), Qt::Key(touche));
+    else
+        QTest::mouseClick(w->PushButton1(), Qt::LeftButton);
+    QVERIFY(!w->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &refusee);
+    QCOMPARE(QApplication::focusWidget(), autre);
+    QCOMPARE(autre->text(), QStringLiteral("32"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    QCOMPARE(autre->text(), QStringLiteral("321"));
+}
+
 void TestServices::texteDeCellule_data()
 {
     QTest::addColumn<QString>("texte");
@@ -375,22 +420,33 @@ void TestServices::reponseRemiseAZero()
     QCOMPARE(Suppression::instance()->ButtonPressed, QStringLiteral("Cancel"));
 }
 
+// Keys reach the sheet as a person's do, through its window to the button
+// that has the focus. Return presses that button (the desktop's way), and
+// each showing starts on the default button, whatever the last one left.
 void TestServices::touches_data()
 {
     QTest::addColumn<bool>("enregistrer");
+    QTest::addColumn<int>("tabs");
     QTest::addColumn<int>("touche");
     QTest::addColumn<QString>("attendu");
-    QTest::newRow("SaveChanges Return") << true << int(Qt::Key_Return) << "Save";
-    QTest::newRow("SaveChanges Escape") << true << int(Qt::Key_Escape) << "Cancel";
-    QTest::newRow("SaveChanges close") << true << 0 << "Cancel";
-    QTest::newRow("Suppression Return") << false << int(Qt::Key_Return) << "Delete";
-    QTest::newRow("Suppression Escape") << false << int(Qt::Key_Escape) << "Cancel";
-    QTest::newRow("Suppression close") << false << 0 << "Cancel";
+    QTest::newRow("SaveChanges Return") << true << 0 << int(Qt::Key_Return) << "Save";
+    QTest::newRow("SaveChanges Enter") << true << 0 << int(Qt::Key_Enter) << "Save";
+    QTest::newRow("SaveChanges Escape") << true << 0 << int(Qt::Key_Escape) << "Cancel";
+    QTest::newRow("SaveChanges close") << true << 0 << 0 << "Cancel";
+    QTest::newRow("SaveChanges Tab Return") << true << 1 << int(Qt::Key_Return) << "NoSave";
+    QTest::newRow("SaveChanges Tab Tab Return") << true << 2 << int(Qt::Key_Return) << "Cancel";
+    QTest::newRow("SaveChanges Tab Escape") << true << 1 << int(Qt::Key_Escape) << "Cancel";
+    QTest::newRow("Suppression Return") << false << 0 << int(Qt::Key_Return) << "Delete";
+    QTest::newRow("Suppression Escape") << false << 0 << int(Qt::Key_Escape) << "Cancel";
+    QTest::newRow("Suppression close") << false << 0 << 0 << "Cancel";
+    QTest::newRow("Suppression Tab Return") << false << 1 << int(Qt::Key_Return) << "Cancel";
+    QTest::newRow("Suppression Tab Tab Return") << false << 2 << int(Qt::Key_Return) << "Delete";
 }
 
 void TestServices::touches()
 {
     QFETCH(bool, enregistrer);
+    QFETCH(int, tabs);
     QFETCH(int, touche);
     QFETCH(QString, attendu);
     QWidget fenetre;
@@ -398,17 +454,26 @@ void TestServices::touches()
     fenetre.show();
     QDialog *d = enregistrer ? static_cast<QDialog *>(SaveChanges::instance())
                              : static_cast<QDialog *>(Suppression::instance());
+    auto demande = [&] { return enregistrer ? SaveChanges::demande(&fenetre) : Suppression::demande(&fenetre); };
     // The person at the keyboard, once the sheet is up.
-    QTimer::singleShot(50, d, [d, touche] {
-        QVERIFY(d->isVisible());
-        if (touche)
-            QTest::keyClick(d, Qt::Key(touche));
-        else
-            d->close();
-    });
-    const QString r = enregistrer ? SaveChanges::demande(&fenetre) : Suppression::demande(&fenetre);
-    QCOMPARE(r, attendu);
+    auto tape = [d](int tabs, int touche) {
+        QTimer::singleShot(50, d, [d, tabs, touche] {
+            QVERIFY(d->isVisible());
+            QVERIFY(d->windowHandle());
+            for (int i = 0; i < tabs; ++i)
+                QTest::keyClick(d->windowHandle(), Qt::Key_Tab);
+            if (touche)
+                QTest::keyClick(d->windowHandle(), Qt::Key(touche));
+            else
+                d->close();
+        });
+    };
+    tape(tabs, touche);
+    QCOMPARE(demande(), attendu);
     QVERIFY(!d->isVisible());
+    // The next question, Return alone: the default answer again.
+    tape(0, Qt::Key_Return);
+    QCOMPARE(demande(), enregistrer ? QStringLiteral("Save") : QStringLiteral("Delete"));
 }
 
 void TestServices::aproposSeFermeSeul()
