@@ -63,6 +63,24 @@ class TestImpressionDetail : public QObject
 
     DetailStat *d() const { return DetailStat::existant(); }
 
+    // The open detail printed to `pdf`, A4 portrait at 72 dpi with 20-point
+    // margins; `th` gets the height of a printed line there.
+    bool imprimeSurA4(const QString &pdf, int *th) const
+    {
+        const QMarginsF marges(20, 20, 20, 20);
+        {
+            QPdfWriter mesure(dossier.filePath(QStringLiteral("mesure.pdf")));
+            mesure.setResolution(72);
+            mesure.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
+            Impression::Surface g(&mesure);
+            *th = g.TH();
+        }
+        QPdfWriter w(pdf);
+        w.setResolution(72);
+        w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
+        return d()->imprimeSur(&w);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -277,21 +295,8 @@ private slots:
         periode(QDate(2006, 3, 1), QDate(2006, 3, 31));
         OuvreDetail(f, 1, 2, QStringLiteral("Alimentation"));
         const QString pdf = dossier.filePath(QStringLiteral("regles.pdf"));
-        const QMarginsF marges(20, 20, 20, 20);
         int th = 0;
-        {
-            QPdfWriter mesure(dossier.filePath(QStringLiteral("mesure.pdf")));
-            mesure.setResolution(72);
-            mesure.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
-            Impression::Surface g(&mesure);
-            th = g.TH();
-        }
-        {
-            QPdfWriter w(pdf);
-            w.setResolution(72);
-            w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
-            QVERIFY(d()->imprimeSur(&w));
-        }
+        QVERIFY(imprimeSurA4(pdf, &th));
         constexpr int kEchelle = 4; // pixels per point
         QProcess rendu;
         rendu.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(72 * kEchelle), QStringLiteral("-png"),
@@ -355,21 +360,8 @@ private slots:
         QCOMPARE(d()->lignes()->nbLignes(), 6);
 
         const QString pdf = dossier.filePath(QStringLiteral("bandes.pdf"));
-        const QMarginsF marges(20, 20, 20, 20);
         int th = 0;
-        {
-            QPdfWriter mesure(dossier.filePath(QStringLiteral("mesure.pdf")));
-            mesure.setResolution(72);
-            mesure.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
-            Impression::Surface g(&mesure);
-            th = g.TH();
-        }
-        {
-            QPdfWriter w(pdf);
-            w.setResolution(72);
-            w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
-            QVERIFY(d()->imprimeSur(&w));
-        }
+        QVERIFY(imprimeSurA4(pdf, &th));
         QProcess rendu;
         rendu.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
                                                  QStringLiteral("-singlefile"), pdf, dossier.filePath(QStringLiteral("b"))});
