@@ -1,4 +1,5 @@
 #include "capplication.h"
+#include "clavier.h"
 #include "placement.h"
 
 #include "apropos.h"
@@ -168,6 +169,7 @@ Capplication::Capplication(int &argc, char **argv)
     // windows they plug into, before any window opens.
     Menu::instance();
     installeFenetres();
+    Clavier::installeRetourSurBouton(this);
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });

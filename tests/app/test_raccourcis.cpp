@@ -194,6 +194,40 @@ private slots:
         QCOMPARE(m_bips, 0);
     }
 
+    // Tab to "Aujourd'hui", then Return: the button with the focus answers,
+    // not the window's OK, which would write (or refuse) what is half typed.
+    void retourSurLeBoutonActif_data()
+    {
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<QString>("bouton");
+        QTest::newRow("entry window") << "saisie" << "PushButtonToday";
+        QTest::newRow("monthly form") << "formeMois" << "PushButton2";
+        QTest::newRow("yearly form") << "formeAnnee" << "PushButton2";
+    }
+
+    void retourSurLeBoutonActif()
+    {
+        QFETCH(QString, genre);
+        QFETCH(QString, bouton);
+        m_flottante = ouvre(genre);
+        QVERIFY(m_flottante);
+        auto *jour = m_flottante->findChild<QLineEdit *>(QStringLiteral("FieldJour"));
+        QVERIFY(jour);
+        jour->setText(QStringLiteral("1"));
+        const int avant = m_compte->compte()->ListOperation.nbLignes();
+        for (int i = 0; i < 30 && QApplication::focusWidget()
+                        && QApplication::focusWidget()->objectName() != bouton; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), bouton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(jour->text(), QStringLiteral("10"));
+        QVERIFY(m_flottante && m_flottante->isVisible());
+        QCOMPARE(Interaction::erreursAffichees(), QStringList());
+        QCOMPARE(m_compte->compte()->ListOperation.nbLignes(), avant);
+        QCOMPARE(m_bips, 0);
+    }
+
     // The floating window's own keys are not taken by the menu's.
     void touchesDeLaFenetre()
     {
