@@ -71,7 +71,11 @@ FenetreListeOpAuto::FenetreListeOpAuto(int nbColonnes, const QString &entetes, c
     AddMenuHandlers();
 }
 
-FenetreListeOpAuto::~FenetreListeOpAuto() = default;
+FenetreListeOpAuto::~FenetreListeOpAuto()
+{
+    // The focus moving as children go refreshes the menu: not through us.
+    Menu::retire(this);
+}
 
 void FenetreListeOpAuto::placeControles(int xSaisie, int lSaisie, int xModif, int lModif, int xSup,
                                         int lSup, int hauteurListe)

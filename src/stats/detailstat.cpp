@@ -384,7 +384,12 @@ DetailStat::DetailStat()
     Placement::garde(this);
 }
 
-DetailStat::~DetailStat() { delete m_pageSetup; }
+DetailStat::~DetailStat()
+{
+    // The focus moving as children go refreshes the menu: not through us.
+    Menu::retire(this);
+    delete m_pageSetup;
+}
 
 void DetailStat::Layout()
 {

@@ -68,6 +68,12 @@ DialStat *DialStat::existant() { return feuille(); }
 // window manager draws on titled windows (openbox draws all three buttons on
 // any window with a title, whatever the window asks for). Its edge is drawn
 // by the sheet itself.
+DialStat::~DialStat()
+{
+    // The focus moving as children go refreshes the menu: not through us.
+    Menu::retire(this);
+}
+
 DialStat::DialStat()
     : QDialog(nullptr, Qt::Sheet | Qt::Dialog | Qt::FramelessWindowHint)
 {

@@ -29,6 +29,7 @@ public:
     static DialStat *instance();
     // The sheet if one exists, without making one.
     static DialStat *existant();
+    ~DialStat() override;
 
     QPointer<Fenetre1> pcompte;
 

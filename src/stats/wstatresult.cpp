@@ -138,7 +138,11 @@ WStatResult::WStatResult()
     AddMenuHandlers();
 }
 
-WStatResult::~WStatResult() = default;
+WStatResult::~WStatResult()
+{
+    // The focus moving as children go refreshes the menu: not through us.
+    Menu::retire(this);
+}
 
 QWidget *WStatResult::Canvas1() const { return m_barre; }
 QWidget *WStatResult::Graphique() const { return m_graphique; }
