@@ -78,7 +78,11 @@ class TestImpressionDetail : public QObject
         QPdfWriter w(pdf);
         w.setResolution(72);
         w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, marges));
-        return d()->imprimeSur(&w);
+        if (!d()->imprimeSur(&w))
+            return false;
+        if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF") + QFileInfo(pdf).fileName());
+        return true;
     }
 
 private slots:
