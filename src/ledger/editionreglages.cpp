@@ -110,8 +110,7 @@ QString montantModele(const QString &saisi, bool *refuse)
 
 bool montantModeleDansLePlafond(const QString &saisi)
 {
-    const qint64 c = CDblMontantCentimes(montantModele(saisi));
-    return c <= Saisie::kPlafondCentimes && c >= -Saisie::kPlafondCentimes;
+    return Saisie::centimesDansLePlafond(CDblMontantCentimes(montantModele(saisi)));
 }
 
 Suppression supprimeNatures(const QStringList &natures, const QList<int> &selection)

@@ -19,7 +19,7 @@ QString montantDuModele(const QString &stocke)
 bool nettoyeDansLePlafond(const QString &montant, const Marques &marques)
 {
     const std::optional<Montant> m = Montant::depuisLocalExact(montant, marques);
-    return m && m->centimes() <= kPlafondCentimes && m->centimes() >= -kPlafondCentimes;
+    return m && centimesDansLePlafond(m->centimes());
 }
 }
 

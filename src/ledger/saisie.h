@@ -21,6 +21,10 @@ enum class Erreur {
 // The largest amount an entry form takes, in cents (99 999 999,99 either
 // way): the statistics tables and the budget hold none larger.
 inline constexpr qint64 kPlafondCentimes = 9'999'999'999;
+inline constexpr bool centimesDansLePlafond(qint64 centimes)
+{
+    return centimes <= kPlafondCentimes && centimes >= -kPlafondCentimes;
+}
 
 // The message of an error, in the program's texts; empty for Aucune.
 QString message(Erreur e);

@@ -17,7 +17,36 @@ namespace {
 constexpr int kEtirementMin = 50;
 constexpr int kPasEtirement = 5;
 
-QFont policeEtroite(const QFont &propre, const QString &texte, int largeur);
+QFont policeEtroite(const QFont &propre, const QString &texte, int largeur)
+{
+    const int pixels = propre.pixelSize() > 0 ? propre.pixelSize() : QFontMetrics(propre).height();
+    QFont police;
+    int avance = 0;
+    for (int e = 100; e >= kEtirementMin; e -= kPasEtirement) {
+        police = policeFixe(pixels, e);
+        avance = QFontMetrics(police).horizontalAdvance(texte);
+        if (avance <= largeur)
+            return police;
+    }
+    if (avance <= 0 || largeur <= 0)
+        return police;
+    // Narrowed in proportion, then step by step: glyph advances are rounded,
+    // so the proportion alone may leave a pixel too many.
+    int e = qMax(1, int(qint64(kEtirementMin) * largeur / avance));
+    for (int essais = 0; essais < 40; ++essais) {
+        police.setStretch(e);
+        avance = QFontMetrics(police).horizontalAdvance(texte);
+        if (avance <= largeur || e == 1)
+            break;
+        e = qMax(1, e - 2);
+    }
+    // A face that does not narrow (a bitmap face) gets smaller instead.
+    for (int px = pixels; avance > largeur && px > 1; --px) {
+        police.setPixelSize(px - 1);
+        avance = QFontMetrics(police).horizontalAdvance(texte);
+    }
+    return police;
+}
 
 // The width the line edit lays its text in before it scrolls it: its
 // contents less its text margins, the two pixels it keeps on each side and
@@ -68,39 +97,6 @@ QFont policeQuiTient(const QFont &propre, const QString &texte, int largeur)
     trouvees.insert(cle, police);
     return police;
 }
-
-namespace {
-QFont policeEtroite(const QFont &propre, const QString &texte, int largeur)
-{
-    const int pixels = propre.pixelSize() > 0 ? propre.pixelSize() : QFontMetrics(propre).height();
-    QFont police;
-    int avance = 0;
-    for (int e = 100; e >= kEtirementMin; e -= kPasEtirement) {
-        police = policeFixe(pixels, e);
-        avance = QFontMetrics(police).horizontalAdvance(texte);
-        if (avance <= largeur)
-            return police;
-    }
-    if (avance <= 0 || largeur <= 0)
-        return police;
-    // Narrowed in proportion, then step by step: glyph advances are rounded,
-    // so the proportion alone may leave a pixel too many.
-    int e = qMax(1, int(qint64(kEtirementMin) * largeur / avance));
-    for (int essais = 0; essais < 40; ++essais) {
-        police.setStretch(e);
-        avance = QFontMetrics(police).horizontalAdvance(texte);
-        if (avance <= largeur || e == 1)
-            break;
-        e = qMax(1, e - 2);
-    }
-    // A face that does not narrow (a bitmap face) gets smaller instead.
-    for (int px = pixels; avance > largeur && px > 1; --px) {
-        police.setPixelSize(px - 1);
-        avance = QFontMetrics(police).horizontalAdvance(texte);
-    }
-    return police;
-}
-} // namespace
 
 void gardeMontantEntier(QLineEdit *champ)
 {

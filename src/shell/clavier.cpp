@@ -35,10 +35,6 @@ protected:
 namespace Clavier {
 void installeRetourSurBouton(QApplication *app)
 {
-    static RetourSurBouton *filtre = nullptr;
-    if (filtre && filtre->parent() == app)
-        return;
-    filtre = new RetourSurBouton(app);
-    app->installEventFilter(filtre);
+    app->installEventFilter(new RetourSurBouton(app));
 }
 }

@@ -8,6 +8,7 @@ namespace Clavier {
 // window's own default (the entry window's OK, a form's OK) still answers
 // Return typed in its fields, but a person who has moved to "Aujourd'hui"
 // with Tab and presses Return means that button, not the default one.
-// Installed once on the application; later windows are covered too.
+// Installed once, by the application, which owns it; later windows are
+// covered too.
 void installeRetourSurBouton(QApplication *app);
 }

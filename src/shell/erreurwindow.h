@@ -4,8 +4,9 @@
 //   AfficheErreur(Erreurs::erreur02(), this);   // alert sound, then the sheet
 //
 // Returns at once; the sheet stays over the parent window until OK (or
-// Escape), which give the keyboard back to that window. Every message shown is also kept in Interaction::erreursAffichees()
-// so that tests can check which error came up.
+// Escape), which give the keyboard back to that window. Every message shown
+// is also kept in Interaction::erreursAffichees() so that tests can check
+// which error came up.
 #include <QDialog>
 #include <QPointer>
 

@@ -194,11 +194,11 @@ private:
         const QStringList fins = finsDuFiltre(selectedNameFilter());
         if (connue || fins.isEmpty())
             return;
+        // A name typed with a final dot ("essai.") takes the ending once.
+        const QString fin = chemin.endsWith(QLatin1Char('.')) ? fins.first().mid(1) : fins.first();
         // selectFile() leaves the field as typed while it has the focus
         // (Return pressed in it): the field is completed directly. A name
         // in quotes would read as a list of names there.
-        // A name typed with a final dot ("essai.") takes the ending once.
-        const QString fin = chemin.endsWith(QLatin1Char('.')) ? fins.first().mid(1) : fins.first();
         if (champ->text().contains(QLatin1Char('"')))
             selectFile(chemin + fin);
         else
