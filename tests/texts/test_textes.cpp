@@ -286,6 +286,7 @@ const QList<Attendu> &textesAttendus()
         {"mApplication", "FichierDeType", u8("Fichier %1")},
         {"mApplication", "Raccourci", u8("Raccourci")},
         {"mApplication", "Alias", u8("Alias")},
+        {"mApplication", "OptionInconnue", u8("Option inconnue : %1")},
         // The account and settings files' messages.
         {"mStockage", "LectureImpossible", u8("Le fichier « %1 » n'a pu être lu (%2).")},
         {"mStockage", "FichierIntrouvable", u8("fichier introuvable")},
