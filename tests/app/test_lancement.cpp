@@ -10,7 +10,6 @@
 #include "fenetre1.h"
 #include "interaction.h"
 #include "lancement.h"
-#include "menu.h"
 #include "stockage.h"
 
 #include <QApplication>
@@ -147,7 +146,9 @@ void TestLancement::ouvertureParUnAutreChemin()
     QByteArray erreurs;
     if (parOuvrir) {
         Interaction::pousseReponse(QDir(m_dossier).absoluteFilePath(arguments.first()));
-        QVERIFY(Menu::choisit(QStringLiteral("FileOuvrir"), QApplication::activeWindow()));
+        // Ctrl+O, as a person opens it.
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
     } else {
         QProcess second;
         second.setWorkingDirectory(m_dossier);
