@@ -193,6 +193,13 @@ void WStatResult::_CreateControls0()
     m_graphique->etire = true;
     m_graphique->setFocusPolicy(Qt::NoFocus);
     m_graphique->peint = [this](QPainter &g) { Graphique_Paint(g); };
+    // The captions standing on the light paper (the chart's choice, its
+    // group's title) in black: a dark theme's light text would vanish there.
+    {
+        QPalette p = m_graphique->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        m_graphique->setPalette(p);
+    }
 
     const QFont systeme12 = policeSysteme(12);
     m_radioDebit = new QRadioButton(mSaisie::efDebit(), m_graphique);
