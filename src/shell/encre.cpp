@@ -19,9 +19,10 @@ double contraste(const QColor &a, const QColor &b)
 
 QColor sur(const QColor &fond)
 {
-    const QColor noir(0, 0, 0);
-    const QColor blanc(255, 255, 255);
-    return contraste(blanc, fond) > contraste(noir, fond) ? blanc : noir;
+    // White stands farther from the background than black below this
+    // luminance: 1.05 / (L + 0.05) > (L + 0.05) / 0.05.
+    const double seuil = std::sqrt(1.05 * 0.05) - 0.05;
+    return luminance(fond) < seuil ? QColor(255, 255, 255) : QColor(0, 0, 0);
 }
 
 QColor lisible(const QColor &voulue, const QColor &fond, double rapport)

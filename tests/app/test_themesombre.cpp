@@ -146,13 +146,13 @@ class TestThemeSombre : public QObject
 
     // A colour of the settings chosen as a person does, through the
     // preferences window's colour square (the picker's answer scripted).
-    void choisitCouleur(const char *carre, const QString &couleur)
+    void choisitCouleur(const QString &carre, const QString &couleur)
     {
         QVERIFY(Menu::choisit(QStringLiteral("OptPrefs"), m_compte.data()));
         Preferences *p = Preferences::instance();
         QTRY_VERIFY(p->isVisible());
         p->TabPanel1()->setCurrentIndex(3);
-        auto *rect = p->findChild<QWidget *>(QLatin1String(carre));
+        auto *rect = p->findChild<QWidget *>(carre);
         QVERIFY(rect);
         QTRY_VERIFY(rect->isVisible());
         Interaction::pousseReponse(couleur);
@@ -228,33 +228,67 @@ private slots:
         QTRY_VERIFY(Capplication::fenetresCompte().isEmpty());
     }
 
-    // The operation list: every kind of row, text and amount cells, on the
-    // default white and on a dark row colour (white text there).
-    void listeDesOperations_data()
+    // The rows of the lists that paint their own colours, text and amount
+    // cells: on the default white and stripes, and on a dark colour of the
+    // settings (white text there). The account list also has its ticked row
+    // (red) and a row with both amounts; the detail is opened from the
+    // statistics' Detail button.
+    void lignesDesListes_data()
     {
-        QTest::addColumn<QString>("couleurDebit");
+        QTest::addColumn<QString>("vue");
+        QTest::addColumn<QString>("carre");
+        QTest::addColumn<QString>("couleur");
         QTest::addColumn<int>("ligne");
         QTest::addColumn<int>("colonne");
-        QTest::newRow("debit, libelle") << QString() << 0 << 3;
-        QTest::newRow("debit, date") << QString() << 0 << 1;
-        QTest::newRow("debit, montant") << QString() << 0 << 5;
-        QTest::newRow("credit, montant") << QString() << 1 << 6;
-        QTest::newRow("credit, solde") << QString() << 1 << 7;
-        QTest::newRow("cochee, libelle") << QString() << 2 << 3;
-        QTest::newRow("deux montants, solde") << QString() << 3 << 7;
-        QTest::newRow("debit sombre, libelle") << "#202050" << 0 << 3;
-        QTest::newRow("debit sombre, montant") << "#202050" << 0 << 5;
+        const QString blanc;
+        const QString debit = QStringLiteral("RectDebit");
+        const QString paires = QStringLiteral("RectPaires");
+        QTest::newRow("compte, debit, libelle") << "compte" << blanc << blanc << 0 << 3;
+        QTest::newRow("compte, debit, date") << "compte" << blanc << blanc << 0 << 1;
+        QTest::newRow("compte, debit, montant") << "compte" << blanc << blanc << 0 << 5;
+        QTest::newRow("compte, credit, montant") << "compte" << blanc << blanc << 1 << 6;
+        QTest::newRow("compte, credit, solde") << "compte" << blanc << blanc << 1 << 7;
+        QTest::newRow("compte, cochee, libelle") << "compte" << blanc << blanc << 2 << 3;
+        QTest::newRow("compte, deux montants, solde") << "compte" << blanc << blanc << 3 << 7;
+        QTest::newRow("compte, debit sombre, libelle") << "compte" << debit << "#202050" << 0 << 3;
+        QTest::newRow("compte, debit sombre, montant") << "compte" << debit << "#202050" << 0 << 5;
+        QTest::newRow("statistiques, paire, nom") << "statistiques" << blanc << blanc << 0 << 0;
+        QTest::newRow("statistiques, paire, montant") << "statistiques" << blanc << blanc << 0 << 1;
+        QTest::newRow("statistiques, impaire, nom") << "statistiques" << blanc << blanc << 1 << 0;
+        QTest::newRow("statistiques, paires sombres, nom") << "statistiques" << paires << "#303030" << 0 << 0;
+        QTest::newRow("statistiques, paires sombres, montant") << "statistiques" << paires << "#303030" << 0 << 1;
+        QTest::newRow("detail, debit, libelle") << "detail" << blanc << blanc << 0 << 3;
+        QTest::newRow("detail, credit, montant") << "detail" << blanc << blanc << 1 << 5;
+        QTest::newRow("detail, debit, solde") << "detail" << blanc << blanc << 0 << 6;
+        QTest::newRow("detail, debit sombre, libelle") << "detail" << debit << "#202050" << 0 << 3;
+        QTest::newRow("detail, debit sombre, montant") << "detail" << debit << "#202050" << 0 << 4;
     }
-    void listeDesOperations()
+    void lignesDesListes()
     {
-        QFETCH(QString, couleurDebit);
+        QFETCH(QString, vue);
+        QFETCH(QString, carre);
+        QFETCH(QString, couleur);
         QFETCH(int, ligne);
         QFETCH(int, colonne);
-        if (!couleurDebit.isEmpty())
-            choisitCouleur("RectDebit", couleurDebit);
+        if (!carre.isEmpty())
+            choisitCouleur(carre, couleur);
+        if (QTest::currentTestFailed())
+            return;
         QTableView *v = m_compte->ListOperation();
+        if (vue != QLatin1String("compte")) {
+            WStatResult *w = ouvreStatistiques();
+            QVERIFY(w);
+            v = w->ListResultat();
+            if (vue == QLatin1String("detail")) {
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 0)).center());
+                QTest::mouseClick(w->BtnDetail(), Qt::LeftButton);
+                QVERIFY(DetailStat::existant());
+                QVERIFY(QTest::qWaitForWindowExposed(DetailStat::existant()));
+                v = DetailStat::existant()->ListOpSel();
+            }
+        }
         v->clearSelection();
-        capture(m_compte);
+        capture(v->window());
         const double c = contrasteCellule(v, ligne, colonne);
         QVERIFY2(c >= 3.0, qPrintable(QString::number(c)));
     }
@@ -275,33 +309,7 @@ private slots:
         QVERIFY2(c >= 3.0, qPrintable(QString::number(c)));
     }
 
-    // The statistics tables' striped rows, and the chart's captions on its
-    // paper.
-    void statistiques_data()
-    {
-        QTest::addColumn<QString>("couleurPaires");
-        QTest::addColumn<int>("ligne");
-        QTest::addColumn<int>("colonne");
-        QTest::newRow("ligne paire, nom") << QString() << 0 << 0;
-        QTest::newRow("ligne paire, montant") << QString() << 0 << 1;
-        QTest::newRow("ligne impaire, nom") << QString() << 1 << 0;
-        QTest::newRow("paires sombres, nom") << "#303030" << 0 << 0;
-        QTest::newRow("paires sombres, montant") << "#303030" << 0 << 1;
-    }
-    void statistiques()
-    {
-        QFETCH(QString, couleurPaires);
-        QFETCH(int, ligne);
-        QFETCH(int, colonne);
-        if (!couleurPaires.isEmpty())
-            choisitCouleur("RectPaires", couleurPaires);
-        WStatResult *w = ouvreStatistiques();
-        QVERIFY(w);
-        capture(w);
-        const double c = contrasteCellule(w->ListResultat(), ligne, colonne);
-        QVERIFY2(c >= 3.0, qPrintable(QString::number(c)));
-    }
-
+    // The chart's captions on its paper.
     void legendesDesStatistiques()
     {
         WStatResult *w = ouvreStatistiques();
@@ -325,40 +333,6 @@ private slots:
         const QRect titre = groupe->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, groupe);
         c = contrasteDuTexte(image, titre.translated(groupe->pos()));
         QVERIFY2(c >= 3.0, qPrintable(QStringLiteral("groupe %1").arg(c)));
-    }
-
-    // The category detail, opened from the statistics' Detail button.
-    void detail_data()
-    {
-        QTest::addColumn<QString>("couleurDebit");
-        QTest::addColumn<int>("ligne");
-        QTest::addColumn<int>("colonne");
-        QTest::newRow("debit, libelle") << QString() << 0 << 3;
-        QTest::newRow("credit, montant") << QString() << 1 << 5;
-        QTest::newRow("debit, solde") << QString() << 0 << 6;
-        QTest::newRow("debit sombre, libelle") << "#202050" << 0 << 3;
-        QTest::newRow("debit sombre, montant") << "#202050" << 0 << 4;
-    }
-    void detail()
-    {
-        QFETCH(QString, couleurDebit);
-        QFETCH(int, ligne);
-        QFETCH(int, colonne);
-        if (!couleurDebit.isEmpty())
-            choisitCouleur("RectDebit", couleurDebit);
-        WStatResult *w = ouvreStatistiques();
-        QVERIFY(w);
-        QTableView *categories = w->ListResultat();
-        QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
-                          categories->visualRect(categories->model()->index(0, 0)).center());
-        QTest::mouseClick(w->BtnDetail(), Qt::LeftButton);
-        DetailStat *d = DetailStat::existant();
-        QVERIFY(d);
-        QVERIFY(QTest::qWaitForWindowExposed(d));
-        d->ListOpSel()->clearSelection();
-        capture(d);
-        const double c = contrasteCellule(d->ListOpSel(), ligne, colonne);
-        QVERIFY2(c >= 3.0, qPrintable(QString::number(c)));
     }
 
     // The budget graph's legends, each in a shade of its curve's colour,
