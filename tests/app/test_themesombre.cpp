@@ -94,8 +94,8 @@ void capture(QWidget *w, const QString &prefixe = QString())
     QString nom = prefixe + QString::fromLatin1(QTest::currentTestFunction());
     if (QTest::currentDataTag())
         nom += QLatin1Char('-') + QString::fromUtf8(QTest::currentDataTag()).remove(QLatin1Char(','));
-    w->grab().save(qEnvironmentVariable("TRESORIA_CAPTURES") + QLatin1Char('/') + nom.replace(QLatin1Char(' '), QLatin1Char('_'))
-                   + QStringLiteral(".png"));
+    nom.replace(QLatin1Char(' '), QLatin1Char('_'));
+    w->grab().save(qEnvironmentVariable("TRESORIA_CAPTURES") + QLatin1Char('/') + nom + QStringLiteral(".png"));
 }
 
 // Light text on dark grounds, as the dark themes of the desktops have it.
@@ -280,7 +280,8 @@ private slots:
             QVERIFY(w);
             v = w->ListResultat();
             if (vue == QLatin1String("detail")) {
-                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 0)).center());
+                const QPoint premiere = v->visualRect(v->model()->index(0, 0)).center();
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, premiere);
                 QTest::mouseClick(w->BtnDetail(), Qt::LeftButton);
                 QVERIFY(DetailStat::existant());
                 QVERIFY(QTest::qWaitForWindowExposed(DetailStat::existant()));
@@ -330,7 +331,8 @@ private slots:
         o.textAlignment = groupe->alignment();
         o.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         o.lineWidth = 1;
-        const QRect titre = groupe->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, groupe);
+        const QRect titre =
+            groupe->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, groupe);
         c = contrasteDuTexte(image, titre.translated(groupe->pos()));
         QVERIFY2(c >= 3.0, qPrintable(QStringLiteral("groupe %1").arg(c)));
     }
