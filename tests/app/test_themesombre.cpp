@@ -226,6 +226,7 @@ private slots:
             f->close();
         }
         QTRY_VERIFY(Capplication::fenetresCompte().isEmpty());
+        QTRY_VERIFY(!m_compte);
     }
 
     // The rows of the lists that paint their own colours, text and amount
