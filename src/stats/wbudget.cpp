@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 
 #include "compte.h"
 #include "detailalignement.h"
+#include "encre.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
@@ -521,6 +523,33 @@ void WBudget::Canvas1_MouseEnter() { m_bande->setCursor(Qt::SplitVCursor); }
 
 void WBudget::graphique_Paint(QPainter &g) { DrawGraphe(g); }
 
+namespace {
+
+// The paper's mean colour, on which the graph's texts must read; white when
+// the picture is missing.
+QColor couleurPapier()
+{
+    static const QColor couleur = [] {
+        const QImage im = Ressources::Papier_hell().toImage().convertToFormat(QImage::Format_RGB32);
+        if (im.isNull())
+            return QColor(255, 255, 255);
+        qint64 r = 0, v = 0, b = 0;
+        for (int y = 0; y < im.height(); ++y) {
+            const auto *ligne = reinterpret_cast<const QRgb *>(im.constScanLine(y));
+            for (int x = 0; x < im.width(); ++x) {
+                r += qRed(ligne[x]);
+                v += qGreen(ligne[x]);
+                b += qBlue(ligne[x]);
+            }
+        }
+        const qint64 n = qint64(im.width()) * im.height();
+        return QColor(int(r / n), int(v / n), int(b / n));
+    }();
+    return couleur;
+}
+
+} // namespace
+
 void WBudget::DrawGraphe(QPainter &g)
 {
     const int w = m_graphique->width();
@@ -533,6 +562,15 @@ void WBudget::DrawGraphe(QPainter &g)
     g.setRenderHint(QPainter::Antialiasing, false);
     const int z = geo.zeroY;
     const bool courbes = geo.echelle != 0;
+    // A legend or a figure in a shade of its curve's colour that reads on
+    // the paper: the pure green (and, where the paper is darker, the red)
+    // could hardly be told from it.
+    const auto ecrit = [&g](int x, int y, const QString &texte) {
+        g.save();
+        g.setPen(Encre::lisible(g.pen().color(), couleurPapier(), 4.5));
+        g.drawText(x, y, texte);
+        g.restore();
+    };
 
     // Axes with their arrow heads.
     g.setPen(QColor(0, 0, 0));
@@ -547,10 +585,10 @@ void WBudget::DrawGraphe(QPainter &g)
     g.setPen(QColor(255, 0, 0));
     if (courbes) {
         g.drawLine(20, geo.yObjectif, w - 20, geo.yObjectif);
-        g.drawText(1, geo.yObjectif, FormatMasque(objectif, QStringLiteral("##0")));
+        ecrit(1, geo.yObjectif, FormatMasque(objectif, QStringLiteral("##0")));
     }
     g.drawLine(50, 8, 60, 8);
-    g.drawText(65, 13, QStringLiteral("Objective"));
+    ecrit(65, 13, QStringLiteral("Objective"));
 
     // Monthly balance and the month labels, rotated up to the right.
     const QColor bleu(0, 0, 255);
@@ -559,7 +597,7 @@ void WBudget::DrawGraphe(QPainter &g)
         for (int k = 1; k < Budget::kNbMois; ++k)
             g.drawLine(geo.x[k - 1], geo.ySolde[k - 1], geo.x[k], geo.ySolde[k]);
     g.drawLine(200, 8, 210, 8);
-    g.drawText(220, 13, QStringLiteral("Monthly balance"));
+    ecrit(220, 13, QStringLiteral("Monthly balance"));
     {
         QFont petite = g.font();
         petite.setPixelSize(9);
@@ -586,7 +624,7 @@ void WBudget::DrawGraphe(QPainter &g)
         for (int k = 1; k < Budget::kNbMois; ++k)
             g.drawLine(geo.x[k - 1], geo.yMoyenne[k - 1], geo.x[k], geo.yMoyenne[k]);
     g.drawLine(400, 8, 410, 8);
-    g.drawText(420, 13, QStringLiteral("Progressive average"));
+    ecrit(420, 13, QStringLiteral("Progressive average"));
     g.restore();
 }
 

@@ -19,6 +19,7 @@
 #include "compte.h"
 #include "dessinstat.h"
 #include "detailalignement.h"
+#include "encre.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
@@ -193,6 +194,13 @@ void WStatResult::_CreateControls0()
     m_graphique->etire = true;
     m_graphique->setFocusPolicy(Qt::NoFocus);
     m_graphique->peint = [this](QPainter &g) { Graphique_Paint(g); };
+    // The captions standing on the light paper (the chart's choice, its
+    // group's title) in black: a dark theme's light text would vanish there.
+    {
+        QPalette p = m_graphique->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        m_graphique->setPalette(p);
+    }
 
     const QFont systeme12 = policeSysteme(12);
     m_radioDebit = new QRadioButton(mSaisie::efDebit(), m_graphique);
@@ -465,34 +473,12 @@ void WStatResult::DrawArc(DessinStat &g, int x, int y, double s, const QString &
     g.setCouleur(avant);
 }
 
-namespace {
-// Relative luminance of a colour (sRGB), 0 for black to 1 for white.
-double luminance(const QColor &c)
-{
-    auto lineaire = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lineaire(c.redF()) + 0.7152 * lineaire(c.greenF()) + 0.0722 * lineaire(c.blueF());
-}
-} // namespace
-
 QColor WStatResult::CouleurLegende(const QColor &tranche)
 {
     // No legend lighter than the pure red of the first slice, which reads on
     // white at about 4 to 1: the hue kept, its value lowered as far as needed.
-    const double plafond = luminance(QColor(255, 0, 0)) + 1e-9;
-    if (luminance(tranche) <= plafond)
-        return tranche;
-    float h = 0, sat = 0, v = 0, a = 0;
-    tranche.getHsvF(&h, &sat, &v, &a);
-    double bas = 0.0;
-    double haut = v;
-    for (int k = 0; k < 20; ++k) {
-        const double milieu = (bas + haut) / 2.0;
-        if (luminance(QColor::fromHsvF(h, sat, float(milieu), a)) <= plafond)
-            bas = milieu;
-        else
-            haut = milieu;
-    }
-    return QColor::fromHsvF(h, sat, float(bas), a);
+    const QColor blanc(255, 255, 255);
+    return Encre::lisible(tranche, blanc, Encre::contraste(QColor(255, 0, 0), blanc) - 1e-9);
 }
 
 void WStatResult::Graphique_Paint(QPainter &g)
