@@ -267,6 +267,48 @@ private slots:
         QCOMPARE(d()->PopMoisFin()->currentText(), QStringLiteral("4"));
     }
 
+    // Keys and clicks as a person's, through the account window's command:
+    // however the last showing ended, the next one starts on OK, so that
+    // Return alone accepts the period.
+    void okParDefautAChaqueOuverture_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("touche"); // 0: a click on Annuler
+        QTest::newRow("clic sur Annuler") << 0 << 0;
+        QTest::newRow("Tab puis Entrée") << 1 << int(Qt::Key_Return);
+        QTest::newRow("Tab puis Échap") << 1 << int(Qt::Key_Escape);
+    }
+    void okParDefautAChaqueOuverture()
+    {
+        QFETCH(int, tabs);
+        QFETCH(int, touche);
+        periode("1", "1", "2007", "31", "12", "2009");
+        const auto ouvre = [this] {
+            f->_CalculStatistiques_Action();
+            QApplication::setActiveWindow(d());
+        };
+        ouvre();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d()));
+        QCOMPARE(d()->focusWidget(), d()->PushButton1());
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(d()->windowHandle(), Qt::Key_Tab);
+        if (touche) {
+            QCOMPARE(d()->focusWidget(), d()->PushButton2());
+            QTest::keyClick(d()->windowHandle(), Qt::Key(touche));
+        } else {
+            QTest::mouseClick(d()->PushButton2(), Qt::LeftButton);
+        }
+        QVERIFY(!d()->isVisible());
+        QVERIFY(!WStatResult::existant());
+
+        ouvre();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d()));
+        QCOMPARE(d()->focusWidget(), d()->PushButton1());
+        QTest::keyClick(d()->windowHandle(), Qt::Key_Return);
+        QVERIFY(!d()->isVisible());
+        QVERIFY(WStatResult::existant() && WStatResult::existant()->isVisible());
+    }
+
     void commandeDeLaFenetre()
     {
         // Sorted on another column, the list is sorted by ascending date
