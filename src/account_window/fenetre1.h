@@ -312,8 +312,8 @@ private:
     DelegueOperations *m_delegue = nullptr;   // ListOperation's row painter
 
     QPrinter *m_pageSetup = nullptr;
-    // A failed save has been told since the last one that ended well: the
-    // autosave's next failures retry without a word.
+    // The autosave has told a failure since the last save that ended well:
+    // its next failures retry without a word.
     bool m_echecDit = false;
     QString m_cheminSous;                 // the file a save as is writing, until it is written
     QString m_soldeInitAvant;             // initial balance before the current edit
