@@ -312,7 +312,9 @@ private:
     DelegueOperations *m_delegue = nullptr;   // ListOperation's row painter
 
     QPrinter *m_pageSetup = nullptr;
-    QPointer<QWidget> m_erreurAutosave;   // the autosave's error sheet while it is up
+    // The autosave has told a failure since the last save that ended well:
+    // its next failures retry without a word.
+    bool m_echecDit = false;
     QString m_cheminSous;                 // the file a save as is writing, until it is written
     QString m_soldeInitAvant;             // initial balance before the current edit
     bool m_lectureEnCours = false;

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
@@ -292,6 +294,18 @@ void WStatResult::appliqueLargeurs(QTableView *liste)
 
 bool WStatResult::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::Expose && o == windowHandle() && m_refusEnAttente && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // Once the window system has delivered what came with the mapping
+        // (the frame and the place the window manager chose); not when a
+        // computation since has accepted its period.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_refusEnAttente)
+                return;
+            m_refusEnAttente = false;
+            AfficheErreur(Erreurs::erreur01(), this);
+        });
+    }
     if (e->type() == QEvent::Resize) {
         for (QTableView *v : {m_listeCategories, m_listeNatures})
             if (v && o == v->viewport())
@@ -354,6 +368,7 @@ void WStatResult::Canvas1_MouseEnter() { m_barre->setCursor(Qt::SplitVCursor); }
 void WStatResult::Get(Fenetre1 *compte)
 {
     pCompte = compte;
+    m_refusEnAttente = false;
     TotalDebit = 0;
     TotalCredit = 0;
     m_categories->vide();
@@ -377,7 +392,7 @@ void WStatResult::remplit(Fenetre1 *compte)
     indexDebut = s.indexDebut;
     indexFin = s.indexFin;
     if (s.periodeRefusee) {
-        AfficheErreur(Erreurs::erreur01(), this);
+        signaleRefus();
         return;
     }
     if (!s.acceptee)
@@ -386,6 +401,31 @@ void WStatResult::remplit(Fenetre1 *compte)
     TotalCredit = double(s.totalCredit) / 100.0;
     m_categories->remplace(s.categories);
     m_natures->remplace(s.natures);
+}
+
+void WStatResult::signaleRefus()
+{
+    // The message opens over this window where it stands. Shown for the first
+    // time by this computation, the window is placed by the window manager
+    // only as it maps it: a message placed before would open where the window
+    // is not, over whatever is there (another account's window). It waits
+    // until the window is on the screen.
+    if (isVisible() && windowHandle() && windowHandle()->isExposed()) {
+        AfficheErreur(Erreurs::erreur01(), this);
+        return;
+    }
+    m_refusEnAttente = true;
+    create();
+    windowHandle()->removeEventFilter(this);
+    windowHandle()->installEventFilter(this);
+    // A computation whose window is not shown after all says it at once.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_refusEnAttente || isVisible())
+            return;
+        m_refusEnAttente = false;
+        windowHandle()->removeEventFilter(this);
+        AfficheErreur(Erreurs::erreur01(), this);
+    });
 }
 
 // ---- Pie charts ------------------------------------------------------------------------------

@@ -159,6 +159,7 @@ private:
     void CreateControls();
     void _CreateControls0();
     void remplit(Fenetre1 *compte);
+    void signaleRefus();
     void DrawGraph(DessinStat &g, int x, int y, int colonne, double total) const;
     void PrintTable(Impression::Surface &g, const TableStat &t, bool categories);
     void ongletChange(int onglet);
@@ -179,4 +180,6 @@ private:
     QTableView *m_listeNatures = nullptr;
     TableStat *m_categories = nullptr;
     TableStat *m_natures = nullptr;
+    // A refused period's message waits for the window to be on the screen.
+    bool m_refusEnAttente = false;
 };

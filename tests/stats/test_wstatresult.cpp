@@ -263,8 +263,8 @@ private slots:
         calcule("1/5/2006", "31/5/2006");
         QCOMPARE(cat()->nbLignes(), 0);
         QCOMPARE(w()->TotalDebit, 0.0);
-        QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{"Les dates de debut et fin de recherche sont illogiques"});
+        QTRY_COMPARE(Interaction::erreursAffichees(),
+                     QStringList{"Les dates de debut et fin de recherche sont illogiques"});
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     }
 
@@ -781,8 +781,8 @@ private slots:
         } peintures;
         w()->Graphique()->installEventFilter(&peintures);
         calcule("1/5/2006", "31/5/2006");
-        QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{"Les dates de debut et fin de recherche sont illogiques"});
+        QTRY_COMPARE(Interaction::erreursAffichees(),
+                     QStringList{"Les dates de debut et fin de recherche sont illogiques"});
         QVERIFY(!w()->BtnDetail()->isEnabled());
         QTRY_VERIFY(peintures.n > 0);
         // What that paint draws: the backdrop alone, no slice and no legend.
