@@ -3,12 +3,16 @@
 #include <QLocale>
 #include <QProcess>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
 #include "comptes.h"
 #include "compte.h"
+#include "disque.h"
 #include "dump.h"
+
+#include <sys/resource.h>
 
 class TestDump : public QObject
 {
@@ -17,6 +21,8 @@ private slots:
     void etatImprime();
     void dateDuJourFixee();
     void erreurs();
+    void fichiersDeZeros_data();
+    void fichiersDeZeros();
     void grandCompteDansLOrdre_data();
     void grandCompteDansLOrdre();
 };
@@ -67,6 +73,69 @@ void TestDump::erreurs()
     QCOMPARE(accountDump({"--today", "demain", "x.tra"}, sortie, erreurs), 2);
     QCOMPARE(accountDump({"/nulle/part.tra"}, sortie, erreurs), 1);
     QVERIFY(erreurs.contains(QStringLiteral("part.tra")));
+}
+
+namespace {
+// The largest peak of memory of the children this process has waited
+// for, in KiB.
+long piqueDesEnfants()
+{
+    rusage r{};
+    getrusage(RUSAGE_CHILDREN, &r);
+    return r.ru_maxrss;
+}
+} // namespace
+
+// Zero bytes, a whole file of them or behind the start of an account, are
+// read in memory bounded by the file's own size; a file past the largest
+// account is refused, named, before it is read.
+void TestDump::fichiersDeZeros_data()
+{
+    QTest::addColumn<QByteArray>("debut");
+    QTest::addColumn<qint64>("taille");
+    const qint64 moyen = qint64(64) << 20;
+    QTest::newRow("zéros") << QByteArray() << moyen;
+    QTest::newRow("en-tête puis zéros") << QByteArray("-350\n0\n20,60,80,120,100,70,70,0,\n5\n") << moyen;
+    QTest::newRow("au-delà du plafond") << QByteArray() << Disque::kTailleMaxLue + 1;
+}
+
+void TestDump::fichiersDeZeros()
+{
+    QFETCH(QByteArray, debut);
+    QFETCH(qint64, taille);
+    QTemporaryDir d;
+    const QString chemin = d.filePath(QStringLiteral("zeros.tra"));
+    {
+        // Sparse: it costs no disk.
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(debut), debut.size());
+        QVERIFY(f.resize(taille));
+    }
+    const auto lance = [](const QString &fichier, QProcess &p) {
+        p.start(QStringLiteral(ACCOUNT_DUMP), {"--today", "2024-02-20", fichier});
+        return p.waitForFinished(60000);
+    };
+    // A small account first: what the tool takes for itself.
+    QProcess petit;
+    QVERIFY(lance(QStringLiteral(FIXTURES "/gen350.tra"), petit));
+    QCOMPARE(petit.exitCode(), 0);
+    const long base = piqueDesEnfants();
+
+    QProcess p;
+    QVERIFY(lance(chemin, p));
+    if (taille > Disque::kTailleMaxLue) {
+        QCOMPARE(p.exitCode(), 1);
+        const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(erreurs.contains(QStringLiteral("« zeros.tra »")) && erreurs.contains(QStringLiteral("256")),
+                 qPrintable(erreurs));
+        QVERIFY(p.readAllStandardOutput().isEmpty());
+        return;
+    }
+    QCOMPARE(p.exitCode(), 0);
+    // The file's bytes are held once; no line of it becomes a text of its size.
+    const long pique = piqueDesEnfants() - base;
+    QVERIFY2(pique < long(taille / 1024) * 2, qPrintable(QStringLiteral("%1 KiB").arg(pique)));
 }
 
 // A large account's rows are made in blocks on several threads: they must
