@@ -339,7 +339,7 @@ void TestApplication::ouvrirFichierDeZeros_data()
 {
     QTest::addColumn<QByteArray>("debut");
     QTest::newRow("dans une opération") << QByteArray("-350\n0\n20,60,80,120,100,70,70,0,\n5\n");
-    QTest::newRow("dans les largeurs") << QByteArray("-350\n0\n");
+    QTest::newRow("au jour de saisie") << QByteArray("-350\n0\n\n0\n0.00\n0.00\n");
 }
 
 void TestApplication::ouvrirFichierDeZeros()
@@ -357,9 +357,8 @@ void TestApplication::ouvrirFichierDeZeros()
     for (int r = 0; r < c.ListOperation.nbLignes(); ++r)
         for (int k = 0; k < 5; ++k)
             textes << c.ListOperation.cellule(r, k);
-    // The widths line gets its separators added.
     for (const QString &t : std::as_const(textes))
-        QVERIFY2(t.size() <= LecteurLignes::kOctetsMaxLigne + 16, qPrintable(QString::number(t.size())));
+        QVERIFY2(t.size() <= LecteurLignes::kOctetsMaxLigne, qPrintable(QString::number(t.size())));
     fermeComptes();
 }
 

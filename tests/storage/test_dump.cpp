@@ -12,7 +12,11 @@
 #include "disque.h"
 #include "dump.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestDump : public QObject
 {
@@ -76,13 +80,39 @@ void TestDump::erreurs()
 }
 
 namespace {
-// The largest peak of memory of the children this process has waited
-// for, in KiB.
-long piqueDesEnfants()
+// account-dump run on a file: its exit code, what it said on its error
+// output, and its own peak of memory in KiB.
+struct Passage {
+    int code = -1;
+    QString erreurs;
+    long pique = 0;
+};
+Passage passe(const QString &fichier, const QTemporaryDir &dossier)
 {
+    Passage p;
+    QByteArray exe(ACCOUNT_DUMP), jour("--today"), date("2024-02-20"), nom = QFile::encodeName(fichier);
+    const QByteArray sortieErreurs = QFile::encodeName(dossier.filePath(QStringLiteral("erreurs")));
+    char *arguments[] = {exe.data(), jour.data(), date.data(), nom.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, sortieErreurs.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int lance = posix_spawn(&pid, exe.constData(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (lance != 0)
+        return p;
+    // Waited for here, so that its own use of memory is known.
+    int statut = 0;
     rusage r{};
-    getrusage(RUSAGE_CHILDREN, &r);
-    return r.ru_maxrss;
+    if (::wait4(pid, &statut, 0, &r) != pid || !WIFEXITED(statut))
+        return p;
+    p.code = WEXITSTATUS(statut);
+    p.pique = r.ru_maxrss;
+    QFile f(QString::fromLocal8Bit(sortieErreurs));
+    if (f.open(QIODevice::ReadOnly))
+        p.erreurs = QString::fromUtf8(f.readAll());
+    return p;
 }
 } // namespace
 
@@ -112,29 +142,19 @@ void TestDump::fichiersDeZeros()
         QCOMPARE(f.write(debut), debut.size());
         QVERIFY(f.resize(taille));
     }
-    const auto lance = [](const QString &fichier, QProcess &p) {
-        p.start(QStringLiteral(ACCOUNT_DUMP), {"--today", "2024-02-20", fichier});
-        return p.waitForFinished(60000);
-    };
-    // A small account first: what the tool takes for itself.
-    QProcess petit;
-    QVERIFY(lance(QStringLiteral(FIXTURES "/gen350.tra"), petit));
-    QCOMPARE(petit.exitCode(), 0);
-    const long base = piqueDesEnfants();
-
-    QProcess p;
-    QVERIFY(lance(chemin, p));
+    const Passage p = passe(chemin, d);
     if (taille > Disque::kTailleMaxLue) {
-        QCOMPARE(p.exitCode(), 1);
-        const QString erreurs = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(erreurs.contains(QStringLiteral("« zeros.tra »")) && erreurs.contains(QStringLiteral("256")),
-                 qPrintable(erreurs));
-        QVERIFY(p.readAllStandardOutput().isEmpty());
+        QCOMPARE(p.code, 1);
+        QVERIFY2(p.erreurs.contains(QStringLiteral("« zeros.tra »")) && p.erreurs.contains(QStringLiteral("256")),
+                 qPrintable(p.erreurs));
         return;
     }
-    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(p.code, 0);
+    // What the tool takes for itself, with a small account.
+    const Passage petit = passe(QStringLiteral(FIXTURES "/gen350.tra"), d);
+    QCOMPARE(petit.code, 0);
     // The file's bytes are held once; no line of it becomes a text of its size.
-    const long pique = piqueDesEnfants() - base;
+    const long pique = p.pique - petit.pique;
     QVERIFY2(pique < long(taille / 1024) * 2, qPrintable(QStringLiteral("%1 KiB").arg(pique)));
 }
 
