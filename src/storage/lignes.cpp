@@ -26,9 +26,7 @@ inline bool finDeLigneDans(quint64 w)
     const quint64 cr = w ^ (un * '\r');
     return (((lf - un) & ~lf) | ((cr - un) & ~cr)) & haut;
 }
-} // namespace
 
-namespace {
 // How much of a line of `n` bytes is given out: the whole line, or its
 // first kOctetsMaxLigne bytes less the start of a character they would cut
 // in two (a cut UTF-8 line must still read as UTF-8).

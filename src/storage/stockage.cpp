@@ -120,11 +120,6 @@ QString messageLecture(const QString &chemin, const QString &detail)
         .arg(QFileInfo(chemin).fileName(), detail);
 }
 
-QString tropGrand()
-{
-    return mStockage::FichierTropGrand().arg(QLocale().toString(Disque::kTailleMaxLue >> 20));
-}
-
 // The file from its position to its end, as readAll() reads it, but never
 // more than `place` bytes: false, with nothing kept, when it holds more (a
 // file that grew past the ceiling while it was being opened).
@@ -249,12 +244,15 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
     }
     // A file far larger than any account is refused before a byte of it is
     // read: holding it whole and decoding it would freeze the window.
-    const qint64 taille = fichier.size();
-    if (taille > Disque::kTailleMaxLue) {
+    const auto tropGrand = [&r, &chemin] {
         r.erreur = Erreur::Illisible;
-        r.message = messageLecture(chemin, tropGrand());
+        r.message = messageLecture(chemin, mStockage::FichierTropGrand().arg(
+                                               QLocale().toString(Disque::kTailleMaxLue >> 20)));
         return r;
-    }
+    };
+    const qint64 taille = fichier.size();
+    if (taille > Disque::kTailleMaxLue)
+        return tropGrand();
     // A large file is read into a block of large pages (see GrandsBlocs);
     // the bytes given to the reader only point into it.
     const size_t tailleBloc = taille > 0 ? size_t(taille) : 0;
@@ -279,16 +277,11 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         }
         // Whatever the file gained since its size was taken is read too.
         QByteArray reste;
-        if (!lisReste(fichier, Disque::kTailleMaxLue - lus, reste)) {
-            r.erreur = Erreur::Illisible;
-            r.message = messageLecture(chemin, tropGrand());
-            return r;
-        }
+        if (!lisReste(fichier, Disque::kTailleMaxLue - lus, reste))
+            return tropGrand();
         octets = reste.isEmpty() ? QByteArray::fromRawData(bloc, lus) : QByteArray(bloc, lus) + reste;
     } else if (!lisReste(fichier, Disque::kTailleMaxLue, octets)) {
-        r.erreur = Erreur::Illisible;
-        r.message = messageLecture(chemin, tropGrand());
-        return r;
+        return tropGrand();
     }
     if (fichier.error() != QFileDevice::NoError) {
         r.erreur = Erreur::Illisible;
