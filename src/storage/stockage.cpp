@@ -10,6 +10,7 @@
 #include "routines.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QScopeGuard>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -119,6 +120,35 @@ QString messageLecture(const QString &chemin, const QString &detail)
         .arg(QFileInfo(chemin).fileName(), detail);
 }
 
+// The file from its position to its end, as readAll() reads it, but never
+// more than `place` bytes: false, with nothing kept, when it holds more (a
+// file that grew past the ceiling while it was being opened).
+bool lisReste(QFile &fichier, qint64 place, QByteArray &octets)
+{
+    const qint64 annonce = std::clamp<qint64>(fichier.size() - fichier.pos(), 0, place);
+    octets.resize(qsizetype(annonce));
+    qint64 lus = 0;
+    while (lus < annonce) {
+        const qint64 n = fichier.read(octets.data() + lus, annonce - lus);
+        if (n <= 0)
+            break;
+        lus += n;
+    }
+    octets.truncate(qsizetype(lus));
+    // Whatever it holds beyond what it announced, up to the ceiling.
+    char tampon[65536];
+    for (;;) {
+        const qint64 n = fichier.read(tampon, sizeof tampon);
+        if (n <= 0)
+            return true;
+        if (n > place - octets.size()) {
+            octets = QByteArray();
+            return false;
+        }
+        octets.append(tampon, qsizetype(n));
+    }
+}
+
 } // namespace
 
 // --- Reading -------------------------------------------------------------------
@@ -212,9 +242,19 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         r.message = messageLecture(chemin, raison);
         return r;
     }
+    // A file far larger than any account is refused before a byte of it is
+    // read: holding it whole and decoding it would freeze the window.
+    const auto tropGrand = [&r, &chemin] {
+        r.erreur = Erreur::Illisible;
+        r.message = messageLecture(chemin, mStockage::FichierTropGrand().arg(
+                                               QLocale().toString(Disque::kTailleMaxLue >> 20)));
+        return r;
+    };
+    const qint64 taille = fichier.size();
+    if (taille > Disque::kTailleMaxLue)
+        return tropGrand();
     // A large file is read into a block of large pages (see GrandsBlocs);
     // the bytes given to the reader only point into it.
-    const qint64 taille = fichier.size();
     const size_t tailleBloc = taille > 0 ? size_t(taille) : 0;
     char *bloc = tailleBloc >= GrandsBlocs::kSeuil
                      ? static_cast<char *>(GrandsBlocs::alloue(tailleBloc))
@@ -236,10 +276,12 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
             lus += n;
         }
         // Whatever the file gained since its size was taken is read too.
-        const QByteArray reste = fichier.readAll();
+        QByteArray reste;
+        if (!lisReste(fichier, Disque::kTailleMaxLue - lus, reste))
+            return tropGrand();
         octets = reste.isEmpty() ? QByteArray::fromRawData(bloc, lus) : QByteArray(bloc, lus) + reste;
-    } else {
-        octets = fichier.readAll();
+    } else if (!lisReste(fichier, Disque::kTailleMaxLue, octets)) {
+        return tropGrand();
     }
     if (fichier.error() != QFileDevice::NoError) {
         r.erreur = Erreur::Illisible;

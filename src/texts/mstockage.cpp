@@ -7,6 +7,7 @@
     T(LectureImpossible, "Le fichier « %1 » n'a pu être lu (%2).") \
     T(FichierIntrouvable, "fichier introuvable") \
     T(PasUnFichierOrdinaire, "ce n'est pas un fichier ordinaire") \
+    T(FichierTropGrand, "plus de %1 Mo, bien trop pour un compte") \
     T(ReglagesIllisiblesConserves, "Le fichier de réglages illisible au démarrage est conservé tel quel.") \
     T(RaisonDisquePlein, "disque plein") \
     T(RaisonQuotaDepasse, "quota du disque dépassé") \

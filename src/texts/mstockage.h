@@ -11,6 +11,8 @@ namespace mStockage {
 QString LectureImpossible(const QString &langue = QString());
 QString FichierIntrouvable(const QString &langue = QString());
 QString PasUnFichierOrdinaire(const QString &langue = QString());
+// %1: the largest account file read, in MiB.
+QString FichierTropGrand(const QString &langue = QString());
 QString ReglagesIllisiblesConserves(const QString &langue = QString());
 // Why a file could not be written, as the system gave it: short, to go
 // inside the parentheses of a message.

@@ -1,5 +1,6 @@
 #include "apropos.h"
 #include "capplication.h"
+#include "disque.h"
 #include "compte.h"
 #include "enregistreur.h"
 #include "erreurwindow.h"
@@ -8,6 +9,7 @@
 #include "impression.h"
 #include "instanceunique.h"
 #include "interaction.h"
+#include "lignes.h"
 #include "mechange.h"
 #include "menu.h"
 #include "prefs.h"
@@ -57,6 +59,10 @@ private slots:
     void nouveau();
     void itemsDeLApplicationToujoursActifs();
     void ouvrirFichierIllisible();
+    void ouvrirFichierTropGrand_data();
+    void ouvrirFichierTropGrand();
+    void ouvrirFichierDeZeros_data();
+    void ouvrirFichierDeZeros();
     void ouvrirAnnule();
     void ouvrirDejaOuvert();
     void ligneDeCommande();
@@ -267,6 +273,93 @@ void TestApplication::ouvrirFichierIllisible()
     QCOMPARE(Interaction::erreursAffichees().size(), 2);
     ErreurWindow::instance()->hide();
     QVERIFY(Capplication::fenetresCompte().isEmpty());
+}
+
+namespace {
+// The bytes this process has read so far, every thread and file counted.
+qint64 octetsLus()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &ligne : io.readAll().split('\n'))
+        if (ligne.startsWith("rchar:"))
+            return ligne.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A file of `taille` bytes, `debut` then zero bytes: sparse, it costs no disk.
+bool fichierCreux(const QString &chemin, const QByteArray &debut, qint64 taille)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly) && f.write(debut) == debut.size() && f.resize(taille);
+}
+} // namespace
+
+// A file far larger than any account is refused at once, by the Open item
+// as when a second launch hands it over: its name and why are said, no
+// window is left, and not a byte of it is read.
+void TestApplication::ouvrirFichierTropGrand_data()
+{
+    QTest::addColumn<bool>("parLeMenu");
+    QTest::newRow("Ouvrir...") << true;
+    QTest::newRow("second lancement") << false;
+}
+
+void TestApplication::ouvrirFichierTropGrand()
+{
+    QFETCH(bool, parLeMenu);
+    QTemporaryDir d;
+    const QString chemin = d.filePath("enorme.tra");
+    QVERIFY(fichierCreux(chemin, "-350\n0\n\n5\n", Disque::kTailleMaxLue + 1));
+    const qint64 avant = octetsLus();
+    QVERIFY(avant >= 0);
+    if (parLeMenu) {
+        Interaction::pousseReponse(chemin);
+        QVERIFY(Menu::choisit("FileOuvrir", App()->fenetreMenu()));
+    } else {
+        App()->ouvreDocuments({chemin});
+    }
+    const qint64 lus = octetsLus() - avant;
+    QVERIFY2(lus < (qint64(1) << 20), qPrintable(QString::number(lus)));
+    QCOMPARE(Interaction::erreursAffichees().size(), 1);
+    const QString message = Interaction::erreursAffichees().first();
+    QVERIFY2(message.contains(QStringLiteral("« enorme.tra »")) && message.contains(QStringLiteral("256 Mo")),
+             qPrintable(message));
+    QVERIFY(ErreurWindow::instance()->isVisible());
+    ErreurWindow::instance()->PushButton1()->click();
+    QVERIFY(Capplication::fenetresCompte().isEmpty());
+    QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+}
+
+// Zero bytes behind the start of an account, where a line of it would
+// begin: the account opens with what could be read, and none of its texts
+// holds more of that line than the reading's bound.
+void TestApplication::ouvrirFichierDeZeros_data()
+{
+    QTest::addColumn<QByteArray>("debut");
+    QTest::newRow("dans une opération") << QByteArray("-350\n0\n20,60,80,120,100,70,70,0,\n5\n");
+    QTest::newRow("au jour de saisie") << QByteArray("-350\n0\n\n0\n0.00\n0.00\n");
+}
+
+void TestApplication::ouvrirFichierDeZeros()
+{
+    QFETCH(QByteArray, debut);
+    QTemporaryDir d;
+    const QString chemin = d.filePath("zeros.tra");
+    QVERIFY(fichierCreux(chemin, debut, qint64(64) << 20));
+    Fenetre1 *w = App()->Event_OpenDocument(chemin);
+    QVERIFY(w);
+    QVERIFY(Interaction::erreursAffichees().isEmpty());
+    const Compte &c = *w->compte();
+    QStringList textes{c.largeursColonnes, c.FieldSoldeInit(), c.FieldSoldeBanque(), c.joursaisie,
+                       c.moissaisie, c.anneesaisie, c.numerocheque};
+    for (int r = 0; r < c.ListOperation.nbLignes(); ++r)
+        for (int k = 0; k < 5; ++k)
+            textes << c.ListOperation.cellule(r, k);
+    for (const QString &t : std::as_const(textes))
+        QVERIFY2(t.size() <= LecteurLignes::kOctetsMaxLigne, qPrintable(QString::number(t.size())));
+    fermeComptes();
 }
 
 void TestApplication::ouvrirAnnule()

@@ -294,6 +294,7 @@ const QList<Attendu> &textesAttendus()
         {"mStockage", "LectureImpossible", u8("Le fichier « %1 » n'a pu être lu (%2).")},
         {"mStockage", "FichierIntrouvable", u8("fichier introuvable")},
         {"mStockage", "PasUnFichierOrdinaire", u8("ce n'est pas un fichier ordinaire")},
+        {"mStockage", "FichierTropGrand", u8("plus de %1 Mo, bien trop pour un compte")},
         {"mStockage", "ReglagesIllisiblesConserves",
          u8("Le fichier de réglages illisible au démarrage est conservé tel quel.")},
         {"mStockage", "RaisonDisquePlein", u8("disque plein")},
