@@ -450,10 +450,7 @@ private slots:
         QFETCH(QSize, ecran);
         QFETCH(QString, dpi);
         if (!EcransDeTest::surUnAutreEcran()) {
-            QList<QPair<QString, QString>> env;
-            if (!dpi.isEmpty())
-                env.append({QStringLiteral("QT_FONT_DPI"), dpi});
-            const EcransDeTest::Resultat r = EcransDeTest::relance(ecran, env);
+            const EcransDeTest::Resultat r = EcransDeTest::relance(ecran, dpi);
             QVERIFY2(r.ok, r.sortie.constData());
             return;
         }
@@ -598,15 +595,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // A screen the designed window fits; the smaller ones are tried in
-    // copies of this program (tientSurLEcran).
-    EcransDeTest::Ecran ecran(QSize(1280, 800));
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestWBudget t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+// A screen the designed window fits; the smaller ones are tried in copies
+// of this program (tientSurLEcran).
+TRESORIA_TEST_MAIN_SUR_ECRAN(TestWBudget, 1280, 800)
 #include "test_wbudget.moc"

@@ -246,10 +246,7 @@ private slots:
         QFETCH(QSize, ecran);
         QFETCH(QString, dpi);
         if (!EcransDeTest::surUnAutreEcran()) {
-            QList<QPair<QString, QString>> env;
-            if (!dpi.isEmpty())
-                env.append({QStringLiteral("QT_FONT_DPI"), dpi});
-            const EcransDeTest::Resultat r = EcransDeTest::relance(ecran, env);
+            const EcransDeTest::Resultat r = EcransDeTest::relance(ecran, dpi);
             QVERIFY2(r.ok, r.sortie.constData());
             return;
         }
@@ -1028,15 +1025,7 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    // The offscreen platform's own screen; the others are tried in copies
-    // of this program (tientSurLEcran).
-    EcransDeTest::Ecran ecran(QSize(800, 600));
-    QApplication app(argc, argv);
-    app.setAttribute(Qt::AA_Use96Dpi, true);
-    TestWStatResult t;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&t, argc, argv);
-}
+// The offscreen platform's own screen; the others are tried in copies of
+// this program (tientSurLEcran).
+TRESORIA_TEST_MAIN_SUR_ECRAN(TestWStatResult, 800, 600)
 #include "test_wstatresult.moc"

@@ -4,12 +4,7 @@
 // made, so a test program chooses its screen in main(), and a case that
 // needs another screen runs in a copy of the program started on it:
 //
-//   int main(int argc, char **argv)
-//   {
-//       EcransDeTest::Ecran ecran(QSize(1280, 800)); // before the application
-//       QApplication app(argc, argv);
-//       ...
-//   }
+//   TRESORIA_TEST_MAIN_SUR_ECRAN(TestX, 1280, 800) // in place of QTEST_MAIN
 //
 //   // in a test function: this row again, in a program on an 800 x 600 screen
 //   if (!EcransDeTest::surUnAutreEcran()) {
@@ -21,6 +16,7 @@
 // Another platform than offscreen (a real display) is left as it is.
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -79,14 +75,15 @@ struct Resultat
 };
 
 // The current test function's current row, run again in a copy of this
-// program on a screen of `taille`, with `environnement` added.
-inline Resultat relance(QSize taille, const QList<QPair<QString, QString>> &environnement = {})
+// program on a screen of `taille`, its fonts at `dpiPolice` when given (a
+// larger font scales every window: QT_FONT_DPI).
+inline Resultat relance(QSize taille, const QString &dpiPolice = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QLatin1String(kVariable), QStringLiteral("%1x%2").arg(taille.width()).arg(taille.height()));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const auto &[nom, valeur] : environnement)
-        env.insert(nom, valeur);
+    if (!dpiPolice.isEmpty())
+        env.insert(QStringLiteral("QT_FONT_DPI"), dpiPolice);
     QString cas = QString::fromLatin1(QTest::currentTestFunction());
     if (const char *ligne = QTest::currentDataTag())
         cas += QLatin1Char(':') + QString::fromLatin1(ligne);
@@ -107,3 +104,15 @@ inline Resultat relance(QSize taille, const QList<QPair<QString, QString>> &envi
 }
 
 } // namespace EcransDeTest
+
+// QTEST_MAIN, the application given one screen of `largeur` x `hauteur`.
+#define TRESORIA_TEST_MAIN_SUR_ECRAN(Classe, largeur, hauteur)                                     \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        EcransDeTest::Ecran ecran(QSize(largeur, hauteur));                                        \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        Classe t;                                                                                  \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&t, argc, argv);                                                       \
+    }
