@@ -434,13 +434,15 @@ private slots:
         QCOMPARE(w()->geometry().topLeft(), place);
     }
 
-    // On a screen shorter than the designed window, or with a larger font,
-    // the whole frame is on the screen with OK and Annuler within reach,
-    // and the keys reach them: Escape is Annuler, OK keeps the change.
+    // On this program's screen, on one shorter than the designed window or
+    // with a larger font, the whole frame is on the screen with OK and
+    // Annuler within reach, and the keys reach them: Escape is Annuler, OK
+    // keeps the change.
     void tientSurLEcran_data()
     {
         QTest::addColumn<QSize>("ecran");
         QTest::addColumn<QString>("dpi");
+        QTest::newRow("ecran du programme") << QSize() << QString();
         QTest::newRow("1024x600") << QSize(1024, 600) << QString();
         QTest::newRow("800x600") << QSize(800, 600) << QString();
         QTest::newRow("1280x800 a 144 dpi") << QSize(1280, 800) << QStringLiteral("144");
@@ -449,7 +451,7 @@ private slots:
     {
         QFETCH(QSize, ecran);
         QFETCH(QString, dpi);
-        if (!EcransDeTest::surUnAutreEcran()) {
+        if (ecran.isValid() && !EcransDeTest::surUnAutreEcran()) {
             const EcransDeTest::Resultat r = EcransDeTest::relance(ecran, dpi);
             QVERIFY2(r.ok, r.sortie.constData());
             return;
