@@ -159,8 +159,7 @@ QPoint deplace(QWidget *fenetre, const QPoint &coin)
     // instant (hidden, or shown an instant ago) would put its content where
     // the frame was meant to be, the title bar above the screen, and each
     // place read back would be one frame further up. The content's corner is
-    // set instead.
-    // Known before the move, which the window hears at once.
+    // set instead, noted before the window hears of the move.
     const QRect voulu(p + QPoint(m.left(), m.top()), fenetre->size());
     fenetre->setProperty(kContenuDuProgramme, voulu.topLeft());
     fenetre->setProperty(kCadreDuProgramme, QVariant());
@@ -256,12 +255,13 @@ protected:
                     // the window manager has framed it, by that frame.
                     m_finAttente = QDeadlineTimer(kDelaiDuGestionnaire);
                     m_cadre.start();
-                } else
+                } else {
                     // Left to the window manager: it answers the mapping
                     // with the place it chose. A frame it leaves off the
                     // screen is brought back, once; a later move by the
                     // user is not.
                     m_delai.start();
+                }
             }
             break;
         case QEvent::Move:
