@@ -278,6 +278,9 @@ private:
     void appliqueLargeurs();
     void largeurGlissee(int col, int taille);
     void copieFenetreVersCompte();
+    // The window's bounds as the account stores them (the content's size
+    // at least the window's least).
+    QRect bornesDuCompte() const;
     void copieCompteVersFenetre();
     bool enregistre(bool enFond);
     QString choisitCheminSous();   // "" when cancelled or refused

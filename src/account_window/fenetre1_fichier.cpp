@@ -32,9 +32,19 @@
 
 // ---- Files ------------------------------------------------------------------------
 
+QRect Fenetre1::bornesDuCompte() const
+{
+    return QRect(m_compte->fenetreLeft, m_compte->fenetreTop, qMax(625, m_compte->fenetreWidth),
+                 qMax(300, m_compte->fenetreHeight) + hauteurMenu());
+}
+
 void Fenetre1::copieFenetreVersCompte()
 {
     const QRect g = geometry();
+    // Where the stored bounds open the window, brought onto this screen, is
+    // no place of the user's: they stay as they are.
+    if (g == Placement::ouverture(this, bornesDuCompte()))
+        return;
     m_compte->fenetreLeft = g.left();
     m_compte->fenetreTop = g.top();
     // The content's size, from the window's own (its layout may not have run yet).
@@ -45,9 +55,7 @@ void Fenetre1::copieFenetreVersCompte()
 void Fenetre1::copieCompteVersFenetre()
 {
     setColumnWidths(m_compte->largeursColonnes);
-    const int hMenu = hauteurMenu();
-    setGeometry(m_compte->fenetreLeft, m_compte->fenetreTop, qMax(625, m_compte->fenetreWidth),
-                qMax(300, m_compte->fenetreHeight) + hMenu);
+    setGeometry(bornesDuCompte());
     // The reading keeps the bounds near the screen; the frame goes wholly on it.
     Placement::ramene(this);
     FieldSoldeInit()->setText(m_compte->FieldSoldeInit());

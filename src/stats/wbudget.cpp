@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +52,10 @@ constexpr int kChamps = 14;
 constexpr int kBouton = 43;
 constexpr int kGraphe = 75;
 constexpr int kFinGraphe = 80;
+// The least content height, for a screen too short for the designed one:
+// the list and the graph each at their least height, the fields between
+// them, the totals, OK and Annuler below.
+constexpr int kHauteurPlancher = 5 + WBudget::kHauteurMinimale + kGraphe + WBudget::kHauteurMinimale + kFinGraphe;
 
 } // namespace
 
@@ -141,14 +146,36 @@ void WBudget::Layout()
                    | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
     auto *centre = new QWidget(this);
     centre->setObjectName(QStringLiteral("contenu"));
+    // Laid out at its designed size until the window shows at its own.
+    centre->resize(kLargeur, kHauteur);
     setCentralWidget(centre);
     Menu::installe(this);
-    // The content area is 650 wide, from 606 to 32000 high; the menu bar
-    // comes on top of it.
-    const int barre = menuBar() ? menuBar()->sizeHint().height() : 0;
+    // The content area is 650 wide, from 606 to 32000 high (less on a
+    // screen too short for it, see tientSurLEcran); the menu bar comes on
+    // top of it.
+    const int barre = hauteurBarre();
     setMinimumSize(kLargeur, kHauteur + barre);
     setMaximumSize(kLargeur, 32000 + barre);
     resize(kLargeur, kHauteur + barre);
+}
+
+int WBudget::hauteurBarre() const { return menuBar() ? menuBar()->sizeHint().height() : 0; }
+
+void WBudget::tientSurLEcran()
+{
+    // On a screen shorter than the designed window (a small laptop, a large
+    // font) the graph gives up its height first, then the list, so that the
+    // whole frame, OK and Annuler included, stays on the screen.
+    const QPoint ici = m_placeConnue ? m_place : frameGeometry().center();
+    const int barre = hauteurBarre();
+    Placement::hauteurTenue(this, ici, kHauteur + barre, kHauteurPlancher + barre);
+}
+
+void WBudget::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        tientSurLEcran();
+    QMainWindow::setVisible(visible);
 }
 
 void WBudget::CreateControls() { _CreateControls0(); }
@@ -255,7 +282,7 @@ void WBudget::_CreateControls0()
 void WBudget::place()
 {
     QWidget *c = centralWidget();
-    const int h = qMax(c->height(), kHauteur);
+    const int h = qMax(c->height(), kHauteurPlancher);
     // The strip stays where both the list and the graph keep a usable height.
     const int hautMax = h - kFinGraphe - kGraphe - kHauteurMinimale;
     m_hautBande = qBound(5 + kHauteurMinimale, m_hautBande, hautMax);
@@ -327,6 +354,17 @@ void WBudget::showEvent(QShowEvent *e)
     if (m_placeConnue && !e->spontaneous() && windowHandle())
         windowHandle()->setPosition(m_place);
     QMainWindow::showEvent(e);
+}
+
+void WBudget::keyPressEvent(QKeyEvent *e)
+{
+    // The platform's cancel key presses Annuler, as in the other windows
+    // with one.
+    if (e->matches(QKeySequence::Cancel)) {
+        m_annuler->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void WBudget::changeEvent(QEvent *e)

@@ -141,6 +141,21 @@ WStatResult::WStatResult()
     AddMenuHandlers();
 }
 
+void WStatResult::setVisible(bool visible)
+{
+    // On a screen shorter than the designed window (a small laptop, a large
+    // font) the chart gives up its height, so that the whole frame stays on
+    // the screen; the lists keep a few rows.
+    if (visible && !isVisible()) {
+        constexpr int kPlancher = 505 - 334 + 100; // a chart 100 high
+        const int barre = menuBar() ? menuBar()->sizeHint().height() : 0;
+        m_centre->setMinimumHeight(kPlancher);
+        const int tenue = Placement::hauteurTenue(this, frameGeometry().center(), 505 + barre, kPlancher + barre);
+        m_centre->setMinimumHeight(tenue - barre);
+    }
+    QMainWindow::setVisible(visible);
+}
+
 WStatResult::~WStatResult()
 {
     // The focus moving as children go refreshes the menu: not through us.

@@ -149,6 +149,9 @@ public:
     void PrintEnteteTabType(Impression::Surface &g);
     void PrintType(Impression::Surface &g);
 
+    // Each showing first keeps the window's height to what its screen holds.
+    void setVisible(bool visible) override;
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;

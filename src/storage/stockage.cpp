@@ -82,6 +82,25 @@ int bordHaut(int v, const QRect &zone)
     return v;
 }
 
+// Each window's place (the bounds together, each form's corner) still
+// where reading brought it goes back as the file gave it.
+void remetPlacesLues(const Compte::PlacesLues &lues, EtatCompte &e)
+{
+    if (!lues.lues)
+        return;
+    const std::array<int *, 10> places{&e.left, &e.top, &e.width, &e.height, &e.saisieLeft, &e.saisieTop,
+                                       &e.saisieAutoMensLeft, &e.saisieAutoMensTop,
+                                       &e.saisieAutoAnneeLeft, &e.saisieAutoAnneeTop};
+    for (const auto &[debut, fin] : {std::pair{0, 4}, std::pair{4, 6}, std::pair{6, 8}, std::pair{8, 10}}) {
+        bool inchangee = true;
+        for (int k = debut; k < fin; ++k)
+            inchangee = inchangee && *places[size_t(k)] == lues.ecran[size_t(k)];
+        if (inchangee)
+            for (int k = debut; k < fin; ++k)
+                *places[size_t(k)] = lues.fichier[size_t(k)];
+    }
+}
+
 void remplitListeAuto(ModeleOpAuto &liste, const QList<QStringList> &lignes)
 {
     for (const QStringList &cellules : lignes) {
@@ -191,6 +210,13 @@ std::optional<int> charge(const EtatCompte &e, TableOperations *operations, Comp
     c.SaisieAutoMensTop = bordHaut(e.saisieAutoMensTop, zone);
     gSaisieAutoAnneeLeft = bordGauche(e.saisieAutoAnneeLeft, zone);
     gSaisieAutoAnneeTop = bordHaut(e.saisieAutoAnneeTop, zone);
+    c.placesLues.lues = true;
+    c.placesLues.fichier = {e.left, e.top, e.width, e.height, e.saisieLeft, e.saisieTop,
+                            e.saisieAutoMensLeft, e.saisieAutoMensTop, e.saisieAutoAnneeLeft,
+                            e.saisieAutoAnneeTop};
+    c.placesLues.ecran = {c.fenetreLeft, c.fenetreTop, c.fenetreWidth, c.fenetreHeight,
+                          c.SaisieLeft, c.SaisieTop, c.SaisieAutoMensLeft, c.SaisieAutoMensTop,
+                          gSaisieAutoAnneeLeft, gSaisieAutoAnneeTop};
     c.gDateAuto = e.gDateAuto;
 
     if (e.aBudget) {
@@ -391,6 +417,7 @@ EtatCompte etatCommun(const Compte &c, int derniere)
     e.saisieAutoMensTop = c.SaisieAutoMensTop;
     e.saisieAutoAnneeLeft = gSaisieAutoAnneeLeft;
     e.saisieAutoAnneeTop = gSaisieAutoAnneeTop;
+    remetPlacesLues(c.placesLues, e);
     e.gDateAuto = c.gDateAuto;
     const int nb = std::clamp<qsizetype>(c.NbBudget, 0, c.ListeBudget.size());
     e.listeBudget = c.ListeBudget.mid(0, nb);

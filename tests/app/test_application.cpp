@@ -4,6 +4,7 @@
 #include "compte.h"
 #include "enregistreur.h"
 #include "erreurwindow.h"
+#include "fichiercompte.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "impression.h"
@@ -15,9 +16,11 @@
 #include "prefs.h"
 #include "reglages.h"
 #include "stockage.h"
+#include "wSaisie.h"
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QLocale>
 #include <QMainWindow>
@@ -25,6 +28,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -65,6 +69,8 @@ private slots:
     void ouvrirFichierDeZeros();
     void ouvrirAnnule();
     void ouvrirDejaOuvert();
+    void placesGardees_data();
+    void placesGardees();
     void ligneDeCommande();
     void instanceUnique();
     void canalPrive();
@@ -400,6 +406,92 @@ void TestApplication::ouvrirDejaOuvert()
     QCOMPARE(Capplication::fenetresCompte().size(), 1);
     fermeComptes();
     QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+}
+
+// However an account is opened (at launch, before any other window is
+// framed; by "Ouvrir..."; handed over by a second launch), its window opens
+// at one place, wholly on the screen, and saving it unmoved, its entry
+// window opened and closed unmoved, writes back the places it was read with.
+void TestApplication::placesGardees_data()
+{
+    QTest::addColumn<QRect>("bornes");
+    QTest::addColumn<QPoint>("saisie");
+    QTest::newRow("ordinaire") << QRect(40, 30, 700, 400) << QPoint(0, 0);
+    QTest::newRow("dans le coin") << QRect(0, 0, 650, 320) << QPoint(-20, 5);
+    QTest::newRow("plus large que l'ecran") << QRect(0, 60, 2400, 330) << QPoint(120, 90);
+    QTest::newRow("d'un plus grand ecran") << QRect(2500, 1400, 900, 700) << QPoint(3000, 2000);
+}
+
+void TestApplication::placesGardees()
+{
+    QFETCH(QRect, bornes);
+    QFETCH(QPoint, saisie);
+    QTemporaryDir d;
+    const QString chemin = d.filePath("places.tra");
+    Fenetre1 *neuf = App()->NewDoc();
+    Interaction::pousseReponse(chemin);
+    QVERIFY(neuf->EnregistreSous());
+    Stockage::attendsEcritures();
+    fermeComptes();
+    auto etat = [&chemin] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? FichierCompte::lis(f.readAll()) : EtatCompte();
+    };
+    auto places = [](const EtatCompte &e) {
+        return QList<int>{e.left, e.top, e.width, e.height, e.saisieLeft, e.saisieTop,
+                          e.saisieAutoMensLeft, e.saisieAutoMensTop, e.saisieAutoAnneeLeft, e.saisieAutoAnneeTop};
+    };
+    EtatCompte e = etat();
+    e.left = bornes.x();
+    e.top = bornes.y();
+    e.width = bornes.width();
+    e.height = bornes.height();
+    e.saisieLeft = saisie.x();
+    e.saisieTop = saisie.y();
+    e.saisieAutoMensLeft = saisie.x() + 7;
+    e.saisieAutoMensTop = saisie.y() - 9;
+    e.saisieAutoAnneeLeft = saisie.y();
+    e.saisieAutoAnneeTop = saisie.x();
+    const QList<int> ecrites = places(e);
+    QVERIFY(Stockage::ecritFichier(chemin, FichierCompte::ecris(e)).ok());
+
+    const QRect zone = QGuiApplication::primaryScreen()->availableGeometry();
+    QList<QRect> cadres;
+    for (const char *chemin_ : {"lancement", "Ouvrir...", "second lancement"}) {
+        const QByteArray par(chemin_);
+        if (par == "lancement") {
+            App()->fenetreMenu()->hide();
+            App()->ouvreDocuments({chemin});
+        } else if (par == "Ouvrir...") {
+            Interaction::pousseReponse(chemin);
+            QVERIFY(Menu::choisit("FileOuvrir", App()->fenetreMenu()));
+        } else {
+            App()->ouvreDocuments({chemin});
+        }
+        QTRY_COMPARE(Capplication::fenetresCompte().size(), 1);
+        Fenetre1 *w = Capplication::fenetresCompte().constFirst();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY2(zone.contains(w->frameGeometry()), par.constData());
+        QTest::qWait(50); // any later move by the placement
+        cadres << w->frameGeometry();
+        if (par == "Ouvrir...") {
+            QTest::mouseClick(w->Boutonsaisie(), Qt::LeftButton);
+            QPointer<wSaisie> s = w->myWsaisie.data();
+            QVERIFY(s);
+            QVERIFY(QTest::qWaitForWindowExposed(s));
+            QVERIFY(zone.contains(s->frameGeometry()));
+            s->close();
+            QTRY_VERIFY(!s);
+        }
+        w->compte()->bmodif = true;
+        QVERIFY(Menu::choisit("FileSave", w));
+        Stockage::attendsEcritures();
+        QCOMPARE(places(etat()), ecrites);
+        fermeComptes();
+        QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+    }
+    QCOMPARE(cadres.at(1), cadres.at(0));
+    QCOMPARE(cadres.at(2), cadres.at(0));
 }
 
 void TestApplication::ligneDeCommande()
