@@ -1,4 +1,5 @@
 #include "capplication.h"
+#include "champsuneligne.h"
 #include "clavier.h"
 #include "placement.h"
 
@@ -170,6 +171,7 @@ Capplication::Capplication(int &argc, char **argv)
     Menu::instance();
     installeFenetres();
     Clavier::installeRetourSurBouton(this);
+    ChampsUneLigne::installe(this);
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
