@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "menu.h"
 #include "statistiques.h"
 
 class DessinStat;
@@ -179,4 +180,6 @@ private:
     QTableView *m_listeNatures = nullptr;
     TableStat *m_categories = nullptr;
     TableStat *m_natures = nullptr;
+    QString m_pdfPropose;           // the PDF file last offered to the printer
+    Menu::Inscription m_menu{this}; // last: the first to go
 };
