@@ -1,5 +1,6 @@
 // Reading and saving accounts of 1,000, 10,000 and 100,000 operations.
 #include <QDate>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "compte.h"
 #include "comptes.h"
+#include "disque.h"
 #include "fichiercompte.h"
 #include "horloge.h"
 #include "reglages.h"
@@ -116,6 +118,27 @@ void BM_OuvreFermeCompte(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OuvreFermeCompte)->Apply(tailles);
+
+// A file of zero bytes as large as an account may be, behind a valid
+// start: its one long line is read without a text of its size.
+void BM_OuvreFichierDeZeros(benchmark::State &state)
+{
+    prepare();
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("zeros.tra"));
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write("-350\n0\n\n5\n") < 0 || !f.resize(Disque::kTailleMaxLue)) {
+        state.SkipWithError("not written");
+        return;
+    }
+    f.close();
+    for (auto _ : state) {
+        Compte compte;
+        benchmark::DoNotOptimize(Stockage::lisCompte(chemin, compte).ok());
+    }
+    state.SetBytesProcessed(state.iterations() * Disque::kTailleMaxLue);
+}
+BENCHMARK(BM_OuvreFichierDeZeros)->Unit(benchmark::kMillisecond);
 
 // Saving: the account to its file, atomically.
 void BM_EnregistreCompte(benchmark::State &state)

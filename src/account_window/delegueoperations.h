@@ -3,14 +3,17 @@
 // (which installs it) and its activation (which hands it the grid settings).
 
 #include "champsmontants.h"
+#include "encre.h"
 #include "fenetre1.h"
 
 #include <QPainter>
 
 // Draws the operation list's rows: background colours for unselected rows,
-// red text for rows ticked since the account was opened, amounts on the
-// right, and the grid lines of the settings. The row's colour fills the whole
-// of every cell, the amount cells' margin included.
+// with text that stands out on them (black on the default white, whatever
+// the theme's own text colour), red text for rows ticked since the account
+// was opened, amounts on the right, and the grid lines of the settings. The
+// row's colour fills the whole of every cell, the amount cells' margin
+// included.
 class DelegueOperations : public DelegueMontant {
 public:
     // The amounts end 4 pixels short of their text area.
@@ -25,8 +28,11 @@ protected:
         const int row = index.row();
         if (!(o->state & QStyle::State_Selected)) {
             const int fond = m_f->ListOperation_CellBackgroundPaint(row);
-            if (fond >= 0)
-                o->backgroundBrush = QColor::fromRgb(QRgb(0xFF000000u | quint32(fond)));
+            if (fond >= 0) {
+                const QColor c = QColor::fromRgb(QRgb(0xFF000000u | quint32(fond)));
+                o->backgroundBrush = c;
+                o->palette.setColor(QPalette::Text, Encre::sur(c));
+            }
             const int texte = m_f->ListOperation_CellTextPaint(row);
             if (texte >= 0)
                 o->palette.setColor(QPalette::Text, QColor::fromRgb(QRgb(0xFF000000u | quint32(texte))));

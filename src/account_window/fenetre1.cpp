@@ -104,6 +104,9 @@ void Fenetre1::Layout()
     contenu->setAutoFillBackground(true);
     QPalette pal = contenu->palette();
     pal.setColor(QPalette::Window, Qt::white);
+    // What is written straight on the white (the labels) in black: a dark
+    // theme's light text would vanish there.
+    pal.setColor(QPalette::WindowText, Qt::black);
     contenu->setPalette(pal);
     contenu->setMinimumSize(625, 300);
     setCentralWidget(contenu);

@@ -281,6 +281,9 @@ private:
     void appliqueLargeurs();
     void largeurGlissee(int col, int taille);
     void copieFenetreVersCompte();
+    // The window's bounds as the account stores them (the content's size
+    // at least the window's least).
+    QRect bornesDuCompte() const;
     void copieCompteVersFenetre();
     bool enregistre(bool enFond);
     QString choisitCheminSous();   // "" when cancelled or refused
@@ -315,7 +318,9 @@ private:
     DelegueOperations *m_delegue = nullptr;   // ListOperation's row painter
 
     QPrinter *m_pageSetup = nullptr;
-    QPointer<QWidget> m_erreurAutosave;   // the autosave's error sheet while it is up
+    // The autosave has told a failure since the last save that ended well:
+    // its next failures retry without a word.
+    bool m_echecDit = false;
     QString m_cheminSous;                 // the file a save as is writing, until it is written
     QString m_soldeInitAvant;             // initial balance before the current edit
     bool m_lectureEnCours = false;

@@ -32,9 +32,19 @@
 
 // ---- Files ------------------------------------------------------------------------
 
+QRect Fenetre1::bornesDuCompte() const
+{
+    return QRect(m_compte->fenetreLeft, m_compte->fenetreTop, qMax(625, m_compte->fenetreWidth),
+                 qMax(300, m_compte->fenetreHeight) + hauteurMenu());
+}
+
 void Fenetre1::copieFenetreVersCompte()
 {
     const QRect g = geometry();
+    // Where the stored bounds open the window, brought onto this screen, is
+    // no place of the user's: they stay as they are.
+    if (g == Placement::ouverture(this, bornesDuCompte()))
+        return;
     m_compte->fenetreLeft = g.left();
     m_compte->fenetreTop = g.top();
     // The content's size, from the window's own (its layout may not have run yet).
@@ -45,9 +55,7 @@ void Fenetre1::copieFenetreVersCompte()
 void Fenetre1::copieCompteVersFenetre()
 {
     setColumnWidths(m_compte->largeursColonnes);
-    const int hMenu = hauteurMenu();
-    setGeometry(m_compte->fenetreLeft, m_compte->fenetreTop, qMax(625, m_compte->fenetreWidth),
-                qMax(300, m_compte->fenetreHeight) + hMenu);
+    setGeometry(bornesDuCompte());
     // The reading keeps the bounds near the screen; the frame goes wholly on it.
     Placement::ramene(this);
     FieldSoldeInit()->setText(m_compte->FieldSoldeInit());
@@ -121,29 +129,38 @@ bool Fenetre1::enregistre(bool enFond)
     copieFenetreVersCompte();
     // In the background the window never waits for the disk: a write that
     // fails there comes back with its message, the account still modified.
-    // At the autosave's ticks the error comes up once, not again while its
-    // sheet is still there.
+    // The autosave's ticks tell a failure once, with the file and the reason,
+    // and then retry without a word: a message every 30 s would take the
+    // keyboard from the user again and again. A save the user asks for is
+    // always answered; one that ends well lets the next failure be told.
     const bool autosave = m_autosaveEnCours;
     QPointer<Fenetre1> moi(this);
-    const auto signaleEchec = [moi, autosave] {
+    const QString nom = QFileInfo(myFile).fileName();
+    const auto signaleEchec = [moi, autosave, nom](const Stockage::ResultatEcriture &r) {
         if (!moi)
             return;
-        if (autosave && moi->m_erreurAutosave && moi->m_erreurAutosave->isVisible())
+        if (!autosave) {
+            ServicesFenetre::afficheErreur(Erreurs::erreur11(), moi);
             return;
-        QWidget *feuille = ServicesFenetre::afficheErreur(Erreurs::erreur11(), moi);
-        if (autosave)
-            moi->m_erreurAutosave = feuille;
+        }
+        if (moi->m_echecDit)
+            return;
+        moi->m_echecDit = true;
+        ServicesFenetre::afficheErreur(mFenetre1::SauvegardeAutoImpossible().arg(nom, r.message), moi);
     };
-    const Stockage::ResultatEcriture r =
-        enFond ? Stockage::enregistreCompteEnFond(myFile, *m_compte,
-                                                  [signaleEchec](const Stockage::ResultatEcriture &) { signaleEchec(); })
-               : Stockage::enregistreCompte(myFile, *m_compte);
+    const auto signaleReussite = [moi] {
+        if (moi)
+            moi->m_echecDit = false;
+    };
+    const Stockage::ResultatEcriture r = enFond
+                                             ? Stockage::enregistreCompteEnFond(myFile, *m_compte, signaleEchec, signaleReussite)
+                                             : Stockage::enregistreCompte(myFile, *m_compte);
     if (!r.ok()) {
-        signaleEchec();
+        signaleEchec(r);
         return false;
     }
-    if (autosave)
-        m_erreurAutosave = nullptr;
+    if (!enFond)
+        signaleReussite();
     return true;
 }
 
@@ -206,6 +223,8 @@ QString Fenetre1::choisitCheminSous()
 void Fenetre1::nommeFichier(const QString &chemin)
 {
     myFile = chemin;
+    // Written under its new name: a failure there is news.
+    m_echecDit = false;
     setWindowTitle(QFileInfo(chemin).fileName());
 }
 

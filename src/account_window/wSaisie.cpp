@@ -326,8 +326,12 @@ void wSaisie::Event_Close()
     Compte *c = compte();
     if (!c)
         return;
-    c->SaisieLeft = x();
-    c->SaisieTop = y();
+    // Only a place the user gave is kept: one the screen imposed (a place
+    // from a larger screen) leaves the stored one as it was.
+    if (Placement::deplaceeParLUtilisateur(this, nullptr)) {
+        c->SaisieLeft = x();
+        c->SaisieTop = y();
+    }
     if (pCompte->myWsaisie == this)
         pCompte->myWsaisie = nullptr;
 }

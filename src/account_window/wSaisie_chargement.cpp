@@ -43,11 +43,9 @@ void wSaisie::Set(Fenetre1 *fenetre)
     if (!c)
         return;
     m_placement = true;
-    // A place kept from a larger screen is the nearest one on this screen:
-    // the window system's echo of it is then no move either.
-    const QPoint place = Placement::deplace(this, QPoint(c->SaisieLeft, c->SaisieTop));
-    c->SaisieLeft = place.x();
-    c->SaisieTop = place.y();
+    // A place kept from a larger screen opens at the nearest one on this
+    // screen; the account keeps its own until the user moves the window.
+    Placement::deplace(this, QPoint(c->SaisieLeft, c->SaisieTop));
     m_placement = false;
 
     rafraichitListeLibelles();

@@ -1,4 +1,5 @@
 #include "capplication.h"
+#include "champsuneligne.h"
 #include "clavier.h"
 #include "placement.h"
 
@@ -170,6 +171,7 @@ Capplication::Capplication(int &argc, char **argv)
     Menu::instance();
     installeFenetres();
     Clavier::installeRetourSurBouton(this);
+    ChampsUneLigne::installe(this);
     // A quit that does not come through Quitte (the session ending) still
     // writes the settings.
     connect(this, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
@@ -194,13 +196,25 @@ void Capplication::AddMenuHandlers()
     Menu::enregistreActivation(nullptr, [this] { Event_EnableMenuItems(); });
 }
 
-QStringList Capplication::documentsDeLaLigneDeCommande(const QStringList &arguments)
+QStringList Capplication::documentsDeLaLigneDeCommande(const QStringList &arguments, QStringList *inconnues)
 {
     QStringList docs;
+    bool finDesOptions = false;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
-        if (a.isEmpty() || a.startsWith(QLatin1Char('-')))
-            continue; // Qt's own options are taken out before; ignore the rest
+        if (a.isEmpty())
+            continue;
+        if (!finDesOptions && a == QLatin1String("--")) {
+            finDesOptions = true;
+            continue;
+        }
+        // Qt's own options are taken out before: what still looks like one
+        // is a file only when that file is there ("-compte.tra").
+        if (!finDesOptions && a.startsWith(QLatin1Char('-')) && !QFileInfo::exists(a)) {
+            if (inconnues)
+                *inconnues << a;
+            continue;
+        }
         docs << QFileInfo(a).absoluteFilePath();
     }
     return docs;
@@ -320,9 +334,13 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     if (chemin.isEmpty())
         return nullptr;
     const QString nom = nomCanonique(chemin);
-    // One window per file: two windows saving one file would overwrite each other.
+    // One window per file: two windows saving one file would each undo the
+    // other's changes. The file is recognised as the guards against
+    // replacing an open account recognise it, whatever path reaches it (a
+    // second hard link, its folder mounted twice). Only the windows shown
+    // count: one closed a moment ago may not be destroyed yet.
     for (Fenetre1 *f : fenetresCompte()) {
-        if (!f->myFile.isEmpty() && nomCanonique(f->myFile) == nom) {
+        if (Disque::memeFichier(f->myFile, chemin)) {
             f->showNormal();
             f->raise();
             f->activateWindow();

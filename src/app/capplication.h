@@ -32,8 +32,13 @@ public:
     // and the files handed over.
     void AddMenuHandlers();
     void demarre(const QStringList &documents = {});
-    // The files named on the command line (absolute paths).
-    static QStringList documentsDeLaLigneDeCommande(const QStringList &arguments);
+    // The files named on the command line (absolute paths), from the
+    // arguments Qt left: "--" ends the options, and an argument naming a
+    // file that exists is that file whatever its first character. Any other
+    // argument beginning with '-' is an option the program does not know,
+    // added to `inconnues` when given.
+    static QStringList documentsDeLaLigneDeCommande(const QStringList &arguments,
+                                                    QStringList *inconnues = nullptr);
 
     // ---- Application events ---------------------------------------------------
     void Event_Open();

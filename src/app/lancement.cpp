@@ -2,10 +2,83 @@
 
 #include "capplication.h"
 #include "instanceunique.h"
+#include "mapplication.h"
 #include "reglages.h"
 #include "stockage.h"
 
+#include <QFileInfo>
+
 #include <csignal>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The launch's arguments, kept from Qt where they are not its own. Qt takes
+// every argument spelled as one of its options wherever it stands, "--" not
+// stopping it: a file named "-reverse" after "--", or before it and there,
+// would be taken for the option and never opened.
+class Arguments
+{
+public:
+    Arguments(int argc, char **argv)
+    {
+        if (argc > 0)
+            m_pourQt.push_back(argv[0]);
+        for (int i = 1; i < argc; ++i) {
+            const QString a = QString::fromLocal8Bit(argv[i]);
+            if (!m_apresFin && a == QLatin1String("--")) {
+                m_apresFin = true;
+                continue;
+            }
+            const bool fichier = m_apresFin || (a.startsWith(QLatin1Char('-')) && QFileInfo::exists(a));
+            (m_apresFin ? m_fin : m_avant).append({a, fichier});
+            if (!fichier)
+                m_pourQt.push_back(argv[i]);
+        }
+        m_nbPourQt = int(m_pourQt.size());
+        m_pourQt.push_back(nullptr);
+    }
+
+    // What the application object reads (and shortens); both live as long
+    // as it does.
+    int &nbPourQt() { return m_nbPourQt; }
+    char **pourQt() { return m_pourQt.data(); }
+
+    // Every argument as the program reads them once Qt took its own: those
+    // it left, those kept from it in their places, then "--" and the rest.
+    QStringList apresQt(const QStringList &laisses) const
+    {
+        QStringList tous{laisses.value(0)};
+        qsizetype suivant = 1;
+        for (const Argument &a : m_avant) {
+            if (a.gardeDeQt) {
+                tous << a.texte;
+            } else if (suivant < laisses.size() && laisses.at(suivant) == a.texte) {
+                tous << a.texte;
+                ++suivant;
+            } // else Qt took it as one of its options or their values
+        }
+        if (m_apresFin)
+            tous << QStringLiteral("--");
+        for (const Argument &a : m_fin)
+            tous << a.texte;
+        return tous;
+    }
+
+private:
+    struct Argument {
+        QString texte;
+        bool gardeDeQt;
+    };
+    QList<Argument> m_avant; // before "--"
+    QList<Argument> m_fin;   // after it
+    bool m_apresFin = false;
+    std::vector<char *> m_pourQt;
+    int m_nbPourQt = 0;
+};
+
+} // namespace
 
 int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication &)> &avantBoucle)
 {
@@ -16,8 +89,14 @@ int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication 
     std::signal(SIGXFSZ, SIG_IGN);
     // Program-wide values take their start-up state before anything reads them.
     InitialiseReglages();
-    Capplication app(argc, argv);
-    const QStringList documents = Capplication::documentsDeLaLigneDeCommande(app.arguments());
+    Arguments arguments(argc, argv);
+    Capplication app(arguments.nbPourQt(), arguments.pourQt());
+    QStringList inconnues;
+    const QStringList documents =
+        Capplication::documentsDeLaLigneDeCommande(arguments.apresQt(app.arguments()), &inconnues);
+    // Said where the person who typed it looks; the launch goes on without it.
+    for (const QString &o : inconnues)
+        std::fprintf(stderr, "%s\n", mApplication::OptionInconnue().arg(o).toLocal8Bit().constData());
 
     // One process per user: a second launch hands its files over and ends,
     // even one made at the same moment as the first.

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringView>
 
+#include "disque.h"
 #include "saisie.h"
 
 class Compte;
@@ -95,8 +96,8 @@ struct ResultatFichier {
     Erreur erreur = Erreur::Aucune;
     ResultatImport import;
 };
-// The largest exchange file read (about three million operations).
-constexpr qint64 kTailleMaxImport = qint64(256) << 20;
+// The largest exchange file read: the ceiling of account files.
+constexpr qint64 kTailleMaxImport = Disque::kTailleMaxLue;
 ResultatFichier ImporteFichier(Compte &compte, const QString &chemin);
 // Export to ".txt" or ".csv": nothing is touched for any other ending; the
 // file is replaced atomically, so a failed write leaves an earlier file whole.

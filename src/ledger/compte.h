@@ -26,6 +26,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -103,6 +104,18 @@ public:
     qint32 fenetreWidth = 747;
     qint32 fenetreHeight = 308;
     QString largeursColonnes = QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0");
+    // The places of the windows (the bounds above, then the entry forms'
+    // corners, in the file's order) as the file gave them and as reading
+    // brought them onto this screen. A place nobody moved from where
+    // reading put it is written back as the file gave it: opening and
+    // saving an account moves none of its windows.
+    struct PlacesLues
+    {
+        bool lues = false;
+        std::array<qint32, 10> fichier{};
+        std::array<qint32, 10> ecran{};
+    };
+    PlacesLues placesLues;
 
     // The list's scroll position (index of the first visible row) and how
     // many rows it shows; the window keeps both up to date.

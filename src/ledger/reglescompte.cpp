@@ -41,6 +41,7 @@ void Compte::valeursNouveauCompte(const QDate &aujourdhui)
     SaisieAutoMensTop = 50;
     gSaisieAutoAnneeLeft = 650;
     gSaisieAutoAnneeTop = 50;
+    placesLues = PlacesLues();
     TriListOperation = 1;
     // Sorted by ascending date, as an opened account is: the first click on
     // "Date" turns it round.

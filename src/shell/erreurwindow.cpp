@@ -79,7 +79,9 @@ ErreurWindow::ErreurWindow()
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_message->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+    // On the theme's own background, in the theme's text colour: black would
+    // vanish under a dark theme.
+    m_message->setStyleSheet(QStringLiteral("background: transparent;"));
 
     m_icone = new QLabel(this);
     m_icone->setObjectName(QStringLiteral("Canvas1"));

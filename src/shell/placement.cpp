@@ -62,6 +62,25 @@ bool aUnCadre(const QWidget *w)
 }
 } // namespace
 
+namespace {
+// A framed window of the program other than `fenetre` whose frame is known.
+const QWidget *autreCadre(const QWidget *fenetre)
+{
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == fenetre || !w->isVisible() || !w->isWindow() || !aUnCadre(w))
+            continue;
+        if (w->frameGeometry().top() < w->geometry().top())
+            return w;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool margesConnues(const QWidget *fenetre)
+{
+    return cadreConnu(fenetre) || !aUnCadre(fenetre) || autreCadre(fenetre);
+}
+
 QMargins margesDuCadre(const QWidget *fenetre)
 {
     // The window manager frames a window only once it is shown.
@@ -69,50 +88,83 @@ QMargins margesDuCadre(const QWidget *fenetre)
         return margesDe(fenetre);
     if (!aUnCadre(fenetre))
         return {};
-    for (const QWidget *w : QApplication::topLevelWidgets()) {
-        if (w == fenetre || !w->isVisible() || !w->isWindow() || !aUnCadre(w))
-            continue;
-        if (w->frameGeometry().top() < w->geometry().top())
-            return margesDe(w);
-    }
+    if (const QWidget *w = autreCadre(fenetre))
+        return margesDe(w);
     // None to go by: a generous guess, so that the window is not found off
     // the screen and moved again once the real frame is known.
     const int titre = fenetre->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, fenetre);
     return QMargins(8, titre + 8, 8, 8);
 }
 
+namespace {
+// The frame `cadre` of a window whose frame is `m` thick brought onto
+// `zone`: a resizable window too tall or too wide for it shortened or
+// narrowed, down to its least size, then moved the least.
+QRect cadreDansZone(const QWidget *fenetre, QRect cadre, const QMargins &m, const QRect &zone)
+{
+    if (zone.isEmpty())
+        return cadre;
+    if (cadre.height() > zone.height() && fenetre->minimumHeight() < fenetre->maximumHeight())
+        cadre.setHeight(qMax(fenetre->minimumHeight(), zone.height() - m.top() - m.bottom()) + m.top() + m.bottom());
+    if (cadre.width() > zone.width() && fenetre->minimumWidth() < fenetre->maximumWidth())
+        cadre.setWidth(qMax(fenetre->minimumWidth(), zone.width() - m.left() - m.right()) + m.left() + m.right());
+    return dansZone(cadre, zone);
+}
+} // namespace
+
+QRect ouverture(const QWidget *fenetre, const QRect &contenu)
+{
+    if (!margesConnues(fenetre))
+        return contenu;
+    const QMargins m = margesDuCadre(fenetre);
+    const QRect cadre = contenu.marginsAdded(m);
+    const QRect zone = zoneDisponible(cadre.center());
+    if (zone.isEmpty() || zone.contains(cadre))
+        return contenu;
+    return cadreDansZone(fenetre, cadre, m, zone).marginsRemoved(m);
+}
+
+int hauteurTenue(QWidget *fenetre, const QPoint &ici, int hauteur, int plancher)
+{
+    const QRect zone = zoneDisponible(ici);
+    if (zone.isEmpty())
+        return hauteur;
+    const QMargins m = margesDuCadre(fenetre);
+    const int libre = zone.height() - m.top() - m.bottom();
+    const int tenue = qBound(qMin(plancher, hauteur), libre, hauteur);
+    fenetre->setMinimumHeight(tenue);
+    if (fenetre->height() > libre)
+        fenetre->resize(fenetre->width(), qMax(libre, tenue));
+    return tenue;
+}
+
 QPoint deplace(QWidget *fenetre, const QPoint &coin)
 {
     const QMargins m = margesDuCadre(fenetre);
-    QRect cadre(coin, fenetre->size().grownBy(m));
-    const QRect zone = zoneDisponible(cadre.center());
-    if (!zone.isEmpty() && cadre.height() > zone.height()
-        && fenetre->minimumHeight() < fenetre->maximumHeight()) {
-        const int h = qMax(fenetre->minimumHeight(), zone.height() - m.top() - m.bottom());
-        if (h != fenetre->height())
-            fenetre->resize(fenetre->width(), h);
-        cadre.setHeight(h + m.top() + m.bottom());
-    }
-    const QPoint p = dansZone(cadre, zone).topLeft();
+    const QRect cadre(coin, fenetre->size().grownBy(m));
+    const QRect place = cadreDansZone(fenetre, cadre, m, zoneDisponible(cadre.center()));
+    if (const QSize taille = place.size().shrunkBy(m); taille != fenetre->size())
+        fenetre->resize(taille);
+    const QPoint p = place.topLeft();
     // The window manager's answers to this placement are awaited a moment.
     fenetre->setProperty(kAttente, QDeadlineTimer(kDelaiDuGestionnaire).deadline());
     if (!fenetre->testAttribute(Qt::WA_WState_Created)) {
         // Never shown: the window system itself puts the frame's corner there.
-        fenetre->move(p);
         fenetre->setProperty(kContenuDuProgramme, QVariant());
         fenetre->setProperty(kCadreDuProgramme, p);
+        fenetre->move(p);
         return p;
     }
     // Shown before: move() on a window whose frame is not known at this
     // instant (hidden, or shown an instant ago) would put its content where
     // the frame was meant to be, the title bar above the screen, and each
     // place read back would be one frame further up. The content's corner is
-    // set instead.
+    // set instead, noted before the window hears of the move.
     const QRect voulu(p + QPoint(m.left(), m.top()), fenetre->size());
-    if (voulu != fenetre->geometry() || !fenetre->testAttribute(Qt::WA_Moved))
-        fenetre->setGeometry(voulu);
     fenetre->setProperty(kContenuDuProgramme, voulu.topLeft());
     fenetre->setProperty(kCadreDuProgramme, QVariant());
+    if (voulu != fenetre->geometry() || !fenetre->testAttribute(Qt::WA_Moved))
+        fenetre->setGeometry(voulu);
     return p;
 }
 
@@ -148,11 +200,21 @@ bool cadreConnu(const QWidget *fenetre)
 
 void ramene(QWidget *fenetre)
 {
+    // Placed by a guessed frame, a window opened first would stand elsewhere
+    // than the same window opened beside others: it waits for its own frame
+    // (garde).
+    if (!margesConnues(fenetre))
+        return;
     // Until it is shown, a window's place may be its content's corner (set by
     // setGeometry) or its frame's (set by move): taken as its content's, the
     // frame is never thought smaller than it will be.
-    const QRect cadre = cadreConnu(fenetre) ? fenetre->frameGeometry()
-                                            : fenetre->geometry().marginsAdded(margesDuCadre(fenetre));
+    QRect cadre = cadreConnu(fenetre) ? fenetre->frameGeometry()
+                                      : fenetre->geometry().marginsAdded(margesDuCadre(fenetre));
+    // Placed by deplace() by its frame before it was ever shown, and not
+    // moved since: that corner is its frame's.
+    if (const QVariant coin = fenetre->property(kCadreDuProgramme);
+        !cadreConnu(fenetre) && coin.isValid() && coin.toPoint() == fenetre->pos())
+        cadre.moveTopLeft(coin.toPoint());
     const QRect zone = zoneDisponible(cadre.center());
     if (zone.isEmpty() || zone.contains(cadre))
         return;
@@ -171,6 +233,8 @@ public:
         setObjectName(QLatin1String(kNom));
         m_delai.setSingleShot(true);
         m_delai.setInterval(1500);
+        m_cadre.setInterval(20);
+        connect(&m_cadre, &QTimer::timeout, this, [this] { cadreAttendu(); });
         fenetre->installEventFilter(this);
     }
 
@@ -183,14 +247,21 @@ protected:
         case QEvent::Show:
             if (!e->spontaneous()) {
                 m_delai.stop();
-                if (m_fenetre->testAttribute(Qt::WA_Moved))
+                m_cadre.stop();
+                if (m_fenetre->testAttribute(Qt::WA_Moved) && margesConnues(m_fenetre)) {
                     ramene(m_fenetre);
-                else
+                } else if (m_fenetre->testAttribute(Qt::WA_Moved)) {
+                    // The first window framed: its place is checked once
+                    // the window manager has framed it, by that frame.
+                    m_finAttente = QDeadlineTimer(kDelaiDuGestionnaire);
+                    m_cadre.start();
+                } else {
                     // Left to the window manager: it answers the mapping
                     // with the place it chose. A frame it leaves off the
                     // screen is brought back, once; a later move by the
                     // user is not.
                     m_delai.start();
+                }
             }
             break;
         case QEvent::Move:
@@ -213,8 +284,22 @@ protected:
     }
 
 private:
+    void cadreAttendu()
+    {
+        if (!m_fenetre || !m_fenetre->isVisible() || m_finAttente.hasExpired()) {
+            m_cadre.stop();
+            return;
+        }
+        if (cadreConnu(m_fenetre)) {
+            m_cadre.stop();
+            ramene(m_fenetre);
+        }
+    }
+
     QPointer<QWidget> m_fenetre;
     QTimer m_delai;
+    QTimer m_cadre;
+    QDeadlineTimer m_finAttente;
 };
 } // namespace
 

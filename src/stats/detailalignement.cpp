@@ -1,4 +1,5 @@
 #include "detailalignement.h"
+#include "encre.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -26,8 +27,9 @@ void DelegueDecimalStat::initStyleOption(QStyleOptionViewItem *opt, const QModel
     if (fond && !(opt->state & QStyle::State_Selected)) {
         const int c = fond(index.row());
         if (c >= 0) {
-            opt->backgroundBrush = QColor::fromRgb(QRgb(c));
-            opt->palette.setColor(QPalette::Text, Qt::black);
+            const QColor couleur = QColor::fromRgb(QRgb(c));
+            opt->backgroundBrush = couleur;
+            opt->palette.setColor(QPalette::Text, Encre::sur(couleur));
         }
     }
 }

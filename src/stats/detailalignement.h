@@ -6,8 +6,9 @@
 // and are never cut (DelegueMontant, the painter of every amount).
 //
 // Every column: no cell looks current (the style's focus frame) while
-// nothing is selected, and an optional fill per row (stripes) that selected
-// rows leave to the selection's own look.
+// nothing is selected, and an optional fill per row (stripes), its text in a
+// colour that stands out on it, that selected rows leave to the selection's
+// own look.
 #include "champsmontants.h"
 
 #include <functional>

@@ -17,6 +17,7 @@
 #include "budget.h"
 #include "compte.h"
 #include "detailalignement.h"
+#include "encre.h"
 #include "formescellules.h"
 #include "fenetre1.h"
 #include "impression.h"
@@ -109,7 +110,8 @@ QVariant ModeleDetail::data(const QModelIndex &index, int role) const
     case Qt::BackgroundRole:
         return QColor(QRgb(couleurFond(index.row())));
     case Qt::ForegroundRole:
-        return QColor(Qt::black);
+        // The row paints its own colour: its text may not take the theme's.
+        return Encre::sur(QColor(QRgb(couleurFond(index.row()))));
     default:
         return {};
     }

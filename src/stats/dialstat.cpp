@@ -175,6 +175,9 @@ void DialStat::ShowWithin(QWidget *fenetre)
         const QRect r = w->frameGeometry();
         Placement::deplace(this, QPoint(r.x() + (r.width() - width()) / 2, r.y() + 30));
     }
+    // Each showing starts on OK: Return alone accepts the period, whichever
+    // button had the focus when the sheet was last hidden.
+    m_ok->setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();

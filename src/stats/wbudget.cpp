@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@
 
 #include "compte.h"
 #include "detailalignement.h"
+#include "encre.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
@@ -49,6 +52,10 @@ constexpr int kChamps = 14;
 constexpr int kBouton = 43;
 constexpr int kGraphe = 75;
 constexpr int kFinGraphe = 80;
+// The least content height, for a screen too short for the designed one:
+// the list and the graph each at their least height, the fields between
+// them, the totals, OK and Annuler below.
+constexpr int kHauteurPlancher = 5 + WBudget::kHauteurMinimale + kGraphe + WBudget::kHauteurMinimale + kFinGraphe;
 
 } // namespace
 
@@ -139,14 +146,36 @@ void WBudget::Layout()
                    | Qt::WindowMinimizeButtonHint | Qt::WindowSystemMenuHint);
     auto *centre = new QWidget(this);
     centre->setObjectName(QStringLiteral("contenu"));
+    // Laid out at its designed size until the window shows at its own.
+    centre->resize(kLargeur, kHauteur);
     setCentralWidget(centre);
     Menu::installe(this);
-    // The content area is 650 wide, from 606 to 32000 high; the menu bar
-    // comes on top of it.
-    const int barre = menuBar() ? menuBar()->sizeHint().height() : 0;
+    // The content area is 650 wide, from 606 to 32000 high (less on a
+    // screen too short for it, see tientSurLEcran); the menu bar comes on
+    // top of it.
+    const int barre = hauteurBarre();
     setMinimumSize(kLargeur, kHauteur + barre);
     setMaximumSize(kLargeur, 32000 + barre);
     resize(kLargeur, kHauteur + barre);
+}
+
+int WBudget::hauteurBarre() const { return menuBar() ? menuBar()->sizeHint().height() : 0; }
+
+void WBudget::tientSurLEcran()
+{
+    // On a screen shorter than the designed window (a small laptop, a large
+    // font) the graph gives up its height first, then the list, so that the
+    // whole frame, OK and Annuler included, stays on the screen.
+    const QPoint ici = m_placeConnue ? m_place : frameGeometry().center();
+    const int barre = hauteurBarre();
+    Placement::hauteurTenue(this, ici, kHauteur + barre, kHauteurPlancher + barre);
+}
+
+void WBudget::setVisible(bool visible)
+{
+    if (visible && !isVisible())
+        tientSurLEcran();
+    QMainWindow::setVisible(visible);
 }
 
 void WBudget::CreateControls() { _CreateControls0(); }
@@ -253,7 +282,7 @@ void WBudget::_CreateControls0()
 void WBudget::place()
 {
     QWidget *c = centralWidget();
-    const int h = qMax(c->height(), kHauteur);
+    const int h = qMax(c->height(), kHauteurPlancher);
     // The strip stays where both the list and the graph keep a usable height.
     const int hautMax = h - kFinGraphe - kGraphe - kHauteurMinimale;
     m_hautBande = qBound(5 + kHauteurMinimale, m_hautBande, hautMax);
@@ -325,6 +354,17 @@ void WBudget::showEvent(QShowEvent *e)
     if (m_placeConnue && !e->spontaneous() && windowHandle())
         windowHandle()->setPosition(m_place);
     QMainWindow::showEvent(e);
+}
+
+void WBudget::keyPressEvent(QKeyEvent *e)
+{
+    // The platform's cancel key presses Annuler, as in the other windows
+    // with one.
+    if (e->matches(QKeySequence::Cancel)) {
+        m_annuler->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
 }
 
 void WBudget::changeEvent(QEvent *e)
@@ -521,6 +561,33 @@ void WBudget::Canvas1_MouseEnter() { m_bande->setCursor(Qt::SplitVCursor); }
 
 void WBudget::graphique_Paint(QPainter &g) { DrawGraphe(g); }
 
+namespace {
+
+// The paper's mean colour, on which the graph's texts must read; white when
+// the picture is missing.
+QColor couleurPapier()
+{
+    static const QColor couleur = [] {
+        const QImage im = Ressources::Papier_hell().toImage().convertToFormat(QImage::Format_RGB32);
+        if (im.isNull())
+            return QColor(255, 255, 255);
+        qint64 r = 0, v = 0, b = 0;
+        for (int y = 0; y < im.height(); ++y) {
+            const auto *ligne = reinterpret_cast<const QRgb *>(im.constScanLine(y));
+            for (int x = 0; x < im.width(); ++x) {
+                r += qRed(ligne[x]);
+                v += qGreen(ligne[x]);
+                b += qBlue(ligne[x]);
+            }
+        }
+        const qint64 n = qint64(im.width()) * im.height();
+        return QColor(int(r / n), int(v / n), int(b / n));
+    }();
+    return couleur;
+}
+
+} // namespace
+
 void WBudget::DrawGraphe(QPainter &g)
 {
     const int w = m_graphique->width();
@@ -533,6 +600,15 @@ void WBudget::DrawGraphe(QPainter &g)
     g.setRenderHint(QPainter::Antialiasing, false);
     const int z = geo.zeroY;
     const bool courbes = geo.echelle != 0;
+    // A legend or a figure in a shade of its curve's colour that reads on
+    // the paper: the pure green (and, where the paper is darker, the red)
+    // could hardly be told from it.
+    const auto ecrit = [&g](int x, int y, const QString &texte) {
+        g.save();
+        g.setPen(Encre::lisible(g.pen().color(), couleurPapier(), 4.5));
+        g.drawText(x, y, texte);
+        g.restore();
+    };
 
     // Axes with their arrow heads.
     g.setPen(QColor(0, 0, 0));
@@ -547,10 +623,10 @@ void WBudget::DrawGraphe(QPainter &g)
     g.setPen(QColor(255, 0, 0));
     if (courbes) {
         g.drawLine(20, geo.yObjectif, w - 20, geo.yObjectif);
-        g.drawText(1, geo.yObjectif, FormatMasque(objectif, QStringLiteral("##0")));
+        ecrit(1, geo.yObjectif, FormatMasque(objectif, QStringLiteral("##0")));
     }
     g.drawLine(50, 8, 60, 8);
-    g.drawText(65, 13, QStringLiteral("Objective"));
+    ecrit(65, 13, QStringLiteral("Objective"));
 
     // Monthly balance and the month labels, rotated up to the right.
     const QColor bleu(0, 0, 255);
@@ -559,7 +635,7 @@ void WBudget::DrawGraphe(QPainter &g)
         for (int k = 1; k < Budget::kNbMois; ++k)
             g.drawLine(geo.x[k - 1], geo.ySolde[k - 1], geo.x[k], geo.ySolde[k]);
     g.drawLine(200, 8, 210, 8);
-    g.drawText(220, 13, QStringLiteral("Monthly balance"));
+    ecrit(220, 13, QStringLiteral("Monthly balance"));
     {
         QFont petite = g.font();
         petite.setPixelSize(9);
@@ -586,7 +662,7 @@ void WBudget::DrawGraphe(QPainter &g)
         for (int k = 1; k < Budget::kNbMois; ++k)
             g.drawLine(geo.x[k - 1], geo.yMoyenne[k - 1], geo.x[k], geo.yMoyenne[k]);
     g.drawLine(400, 8, 410, 8);
-    g.drawText(420, 13, QStringLiteral("Progressive average"));
+    ecrit(420, 13, QStringLiteral("Progressive average"));
     g.restore();
 }
 

@@ -119,15 +119,21 @@ public:
     int hautBande() const { return m_hautBande; }
     // Least height the list and the graph keep when the strip is dragged.
     static constexpr int kHauteurMinimale = 60;
+    // Each showing first fits the window to its screen (tientSurLEcran).
+    void setVisible(bool visible) override;
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void hideEvent(QHideEvent *e) override;
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
 
 private:
+    int hauteurBarre() const;
+    // The least height kept to what the screen leaves, before each showing.
+    void tientSurLEcran();
     WBudget();
     void Layout();
     void CreateControls();

@@ -13,12 +13,15 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+#include <QWindow>
 
 #include <cmath>
 
 #include "compte.h"
 #include "dessinstat.h"
 #include "detailalignement.h"
+#include "encre.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
@@ -138,6 +141,21 @@ WStatResult::WStatResult()
     AddMenuHandlers();
 }
 
+void WStatResult::setVisible(bool visible)
+{
+    // On a screen shorter than the designed window (a small laptop, a large
+    // font) the chart gives up its height, so that the whole frame stays on
+    // the screen; the lists keep a few rows.
+    if (visible && !isVisible()) {
+        constexpr int kPlancher = 505 - 334 + 100; // a chart 100 high
+        const int barre = menuBar() ? menuBar()->sizeHint().height() : 0;
+        m_centre->setMinimumHeight(kPlancher);
+        const int tenue = Placement::hauteurTenue(this, frameGeometry().center(), 505 + barre, kPlancher + barre);
+        m_centre->setMinimumHeight(tenue - barre);
+    }
+    QMainWindow::setVisible(visible);
+}
+
 WStatResult::~WStatResult() = default;
 
 QWidget *WStatResult::Canvas1() const { return m_barre; }
@@ -189,6 +207,13 @@ void WStatResult::_CreateControls0()
     m_graphique->etire = true;
     m_graphique->setFocusPolicy(Qt::NoFocus);
     m_graphique->peint = [this](QPainter &g) { Graphique_Paint(g); };
+    // The captions standing on the light paper (the chart's choice, its
+    // group's title) in black: a dark theme's light text would vanish there.
+    {
+        QPalette p = m_graphique->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        m_graphique->setPalette(p);
+    }
 
     const QFont systeme12 = policeSysteme(12);
     m_radioDebit = new QRadioButton(mSaisie::efDebit(), m_graphique);
@@ -280,6 +305,18 @@ void WStatResult::appliqueLargeurs(QTableView *liste)
 
 bool WStatResult::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::Expose && o == windowHandle() && m_refusEnAttente && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // Once the window system has delivered what came with the mapping
+        // (the frame and the place the window manager chose); not when a
+        // computation since has accepted its period.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_refusEnAttente)
+                return;
+            m_refusEnAttente = false;
+            AfficheErreur(Erreurs::erreur01(), this);
+        });
+    }
     if (e->type() == QEvent::Resize) {
         for (QTableView *v : {m_listeCategories, m_listeNatures})
             if (v && o == v->viewport())
@@ -342,6 +379,7 @@ void WStatResult::Canvas1_MouseEnter() { m_barre->setCursor(Qt::SplitVCursor); }
 void WStatResult::Get(Fenetre1 *compte)
 {
     pCompte = compte;
+    m_refusEnAttente = false;
     TotalDebit = 0;
     TotalCredit = 0;
     m_categories->vide();
@@ -365,7 +403,7 @@ void WStatResult::remplit(Fenetre1 *compte)
     indexDebut = s.indexDebut;
     indexFin = s.indexFin;
     if (s.periodeRefusee) {
-        AfficheErreur(Erreurs::erreur01(), this);
+        signaleRefus();
         return;
     }
     if (!s.acceptee)
@@ -374,6 +412,31 @@ void WStatResult::remplit(Fenetre1 *compte)
     TotalCredit = double(s.totalCredit) / 100.0;
     m_categories->remplace(s.categories);
     m_natures->remplace(s.natures);
+}
+
+void WStatResult::signaleRefus()
+{
+    // The message opens over this window where it stands. Shown for the first
+    // time by this computation, the window is placed by the window manager
+    // only as it maps it: a message placed before would open where the window
+    // is not, over whatever is there (another account's window). It waits
+    // until the window is on the screen.
+    if (isVisible() && windowHandle() && windowHandle()->isExposed()) {
+        AfficheErreur(Erreurs::erreur01(), this);
+        return;
+    }
+    m_refusEnAttente = true;
+    create();
+    windowHandle()->removeEventFilter(this);
+    windowHandle()->installEventFilter(this);
+    // A computation whose window is not shown after all says it at once.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_refusEnAttente || isVisible())
+            return;
+        m_refusEnAttente = false;
+        windowHandle()->removeEventFilter(this);
+        AfficheErreur(Erreurs::erreur01(), this);
+    });
 }
 
 // ---- Pie charts ------------------------------------------------------------------------------
@@ -461,34 +524,12 @@ void WStatResult::DrawArc(DessinStat &g, int x, int y, double s, const QString &
     g.setCouleur(avant);
 }
 
-namespace {
-// Relative luminance of a colour (sRGB), 0 for black to 1 for white.
-double luminance(const QColor &c)
-{
-    auto lineaire = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * lineaire(c.redF()) + 0.7152 * lineaire(c.greenF()) + 0.0722 * lineaire(c.blueF());
-}
-} // namespace
-
 QColor WStatResult::CouleurLegende(const QColor &tranche)
 {
     // No legend lighter than the pure red of the first slice, which reads on
     // white at about 4 to 1: the hue kept, its value lowered as far as needed.
-    const double plafond = luminance(QColor(255, 0, 0)) + 1e-9;
-    if (luminance(tranche) <= plafond)
-        return tranche;
-    float h = 0, sat = 0, v = 0, a = 0;
-    tranche.getHsvF(&h, &sat, &v, &a);
-    double bas = 0.0;
-    double haut = v;
-    for (int k = 0; k < 20; ++k) {
-        const double milieu = (bas + haut) / 2.0;
-        if (luminance(QColor::fromHsvF(h, sat, float(milieu), a)) <= plafond)
-            bas = milieu;
-        else
-            haut = milieu;
-    }
-    return QColor::fromHsvF(h, sat, float(bas), a);
+    const QColor blanc(255, 255, 255);
+    return Encre::lisible(tranche, blanc, Encre::contraste(QColor(255, 0, 0), blanc) - 1e-9);
 }
 
 void WStatResult::Graphique_Paint(QPainter &g)

@@ -150,6 +150,9 @@ public:
     void PrintEnteteTabType(Impression::Surface &g);
     void PrintType(Impression::Surface &g);
 
+    // Each showing first keeps the window's height to what its screen holds.
+    void setVisible(bool visible) override;
+
 protected:
     void resizeEvent(QResizeEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -160,6 +163,7 @@ private:
     void CreateControls();
     void _CreateControls0();
     void remplit(Fenetre1 *compte);
+    void signaleRefus();
     void DrawGraph(DessinStat &g, int x, int y, int colonne, double total) const;
     void PrintTable(Impression::Surface &g, const TableStat &t, bool categories);
     void ongletChange(int onglet);
@@ -180,6 +184,8 @@ private:
     QTableView *m_listeNatures = nullptr;
     TableStat *m_categories = nullptr;
     TableStat *m_natures = nullptr;
+    // A refused period's message waits for the window to be on the screen.
+    bool m_refusEnAttente = false;
     QString m_pdfPropose;           // the PDF file last offered to the printer
     Menu::Inscription m_menu{this}; // last: the first to go
 };

@@ -64,6 +64,12 @@ bool memeFichier(const QString &a, const QString &b);
 // for compte.tra, is named so and not by an empty name.
 QString nomDuFichier(const QString &chemin);
 
+// The largest file the program reads, account or exchange file: about
+// three million operations, far above the largest account it writes. A
+// larger one is refused before a byte of it is read: holding it and
+// decoding it would freeze the program and take gigabytes.
+constexpr qint64 kTailleMaxLue = qint64(256) << 20;
+
 // The longest file name, in encoded bytes, that the usual file systems take.
 constexpr qsizetype kLongueurNomUsuelle = 255;
 

@@ -26,6 +26,19 @@ inline bool finDeLigneDans(quint64 w)
     const quint64 cr = w ^ (un * '\r');
     return (((lf - un) & ~lf) | ((cr - un) & ~cr)) & haut;
 }
+
+// How much of a line of `n` bytes is given out: the whole line, or its
+// first kOctetsMaxLigne bytes less the start of a character they would cut
+// in two (a cut UTF-8 line must still read as UTF-8).
+inline qsizetype longueurDonnee(const char *ligne, qsizetype n)
+{
+    if (n <= LecteurLignes::kOctetsMaxLigne)
+        return n;
+    qsizetype k = LecteurLignes::kOctetsMaxLigne;
+    for (int pas = 0; pas < 3 && k > 0 && (uchar(ligne[k]) & 0xC0) == 0x80; ++pas)
+        --k;
+    return k;
+}
 } // namespace
 
 QByteArrayView LecteurLignes::ligneVue()
@@ -45,7 +58,7 @@ QByteArrayView LecteurLignes::ligneVue()
     }
     while (i < taille && d[i] != '\n' && d[i] != '\r')
         ++i;
-    const QByteArrayView resultat(d + m_pos, i - m_pos);
+    const QByteArrayView resultat(d + m_pos, longueurDonnee(d + m_pos, i - m_pos));
     if (i < taille) {
         if (d[i] == '\r' && i + 1 < taille && d[i + 1] == '\n')
             i += 2;
@@ -192,7 +205,20 @@ QString LecteurLignes::ligne()
 
 int LecteurLignes::entier()
 {
-    return entierDe(QString::fromLatin1(ligneVue()));
+    // The line's bytes read as their Latin-1 text does, but only its blanks
+    // are passed over and only the number after them is made a text: a line
+    // of millions of bytes costs no text of its size.
+    const QByteArrayView o = ligneVue();
+    const qsizetype n = o.size();
+    qsizetype debut = 0;
+    while (debut < n && (o[debut] == ' ' || o[debut] == '\t' || uchar(o[debut]) == 0xA0))
+        ++debut;
+    qsizetype fin = debut;
+    if (fin < n && (o[fin] == '-' || o[fin] == '+'))
+        ++fin;
+    while (fin < n && o[fin] >= '0' && o[fin] <= '9')
+        ++fin;
+    return entierDe(QString::fromLatin1(o.sliced(debut, fin - debut)));
 }
 
 qint64 LecteurLignes::entier64De(QStringView texte)

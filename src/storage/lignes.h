@@ -10,9 +10,17 @@
 // Files come from every system the program ever ran on, so a line may end
 // with LF, CR or CRLF. The reader never fails: past the end of the data
 // every line reads as empty, and it never allocates from a value it reads.
+// Nor from the length of a line: a longer line than any the program writes
+// (a damaged file, a run of zero bytes) gives only its first bytes, so that
+// no field is decoded past a bounded length.
 class LecteurLignes
 {
 public:
+    // Far more than every field of a line typed to the full length of the
+    // program's entry fields (32,767 characters each), or than any text an
+    // exchange file of a usual size brings in.
+    static constexpr qsizetype kOctetsMaxLigne = qsizetype(4) << 20;
+
     enum class Codage { Utf8, MacRoman };
 
     explicit LecteurLignes(const QByteArray &donnees, Codage codage = Codage::Utf8);
@@ -21,10 +29,12 @@ public:
     void setCodage(Codage codage) { m_codage = codage; }
     Codage codage() const { return m_codage; }
 
-    QByteArray ligneBrute();  // next line as bytes, without its line end
+    // Next line as bytes, without its line end (its first kOctetsMaxLigne
+    // bytes at most); the reader moves past the whole line.
+    QByteArray ligneBrute();
     QByteArrayView ligneVue(); // the same without a copy (valid while the reader lives)
     QString ligne();          // next line decoded
-    int entier();             // next line's leading whole number (0 when none)
+    int entier();             // next line's leading whole number (0 when none), no text made of the rest
     qsizetype lignesLues() const { return m_lignes; }
     // Where the next line starts in the data; a reader can be taken there.
     qsizetype position() const { return m_pos; }

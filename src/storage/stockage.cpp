@@ -10,6 +10,7 @@
 #include "routines.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QScopeGuard>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -81,6 +82,25 @@ int bordHaut(int v, const QRect &zone)
     return v;
 }
 
+// Each window's place (the bounds together, each form's corner) still
+// where reading brought it goes back as the file gave it.
+void remetPlacesLues(const Compte::PlacesLues &lues, EtatCompte &e)
+{
+    if (!lues.lues)
+        return;
+    const std::array<int *, 10> places{&e.left, &e.top, &e.width, &e.height, &e.saisieLeft, &e.saisieTop,
+                                       &e.saisieAutoMensLeft, &e.saisieAutoMensTop,
+                                       &e.saisieAutoAnneeLeft, &e.saisieAutoAnneeTop};
+    for (const auto &[debut, fin] : {std::pair{0, 4}, std::pair{4, 6}, std::pair{6, 8}, std::pair{8, 10}}) {
+        bool inchangee = true;
+        for (int k = debut; k < fin; ++k)
+            inchangee = inchangee && *places[size_t(k)] == lues.ecran[size_t(k)];
+        if (inchangee)
+            for (int k = debut; k < fin; ++k)
+                *places[size_t(k)] = lues.fichier[size_t(k)];
+    }
+}
+
 void remplitListeAuto(ModeleOpAuto &liste, const QList<QStringList> &lignes)
 {
     for (const QStringList &cellules : lignes) {
@@ -117,6 +137,35 @@ QString messageLecture(const QString &chemin, const QString &detail)
 {
     return mStockage::LectureImpossible()
         .arg(QFileInfo(chemin).fileName(), detail);
+}
+
+// The file from its position to its end, as readAll() reads it, but never
+// more than `place` bytes: false, with nothing kept, when it holds more (a
+// file that grew past the ceiling while it was being opened).
+bool lisReste(QFile &fichier, qint64 place, QByteArray &octets)
+{
+    const qint64 annonce = std::clamp<qint64>(fichier.size() - fichier.pos(), 0, place);
+    octets.resize(qsizetype(annonce));
+    qint64 lus = 0;
+    while (lus < annonce) {
+        const qint64 n = fichier.read(octets.data() + lus, annonce - lus);
+        if (n <= 0)
+            break;
+        lus += n;
+    }
+    octets.truncate(qsizetype(lus));
+    // Whatever it holds beyond what it announced, up to the ceiling.
+    char tampon[65536];
+    for (;;) {
+        const qint64 n = fichier.read(tampon, sizeof tampon);
+        if (n <= 0)
+            return true;
+        if (n > place - octets.size()) {
+            octets = QByteArray();
+            return false;
+        }
+        octets.append(tampon, qsizetype(n));
+    }
 }
 
 } // namespace
@@ -161,6 +210,13 @@ std::optional<int> charge(const EtatCompte &e, TableOperations *operations, Comp
     c.SaisieAutoMensTop = bordHaut(e.saisieAutoMensTop, zone);
     gSaisieAutoAnneeLeft = bordGauche(e.saisieAutoAnneeLeft, zone);
     gSaisieAutoAnneeTop = bordHaut(e.saisieAutoAnneeTop, zone);
+    c.placesLues.lues = true;
+    c.placesLues.fichier = {e.left, e.top, e.width, e.height, e.saisieLeft, e.saisieTop,
+                            e.saisieAutoMensLeft, e.saisieAutoMensTop, e.saisieAutoAnneeLeft,
+                            e.saisieAutoAnneeTop};
+    c.placesLues.ecran = {c.fenetreLeft, c.fenetreTop, c.fenetreWidth, c.fenetreHeight,
+                          c.SaisieLeft, c.SaisieTop, c.SaisieAutoMensLeft, c.SaisieAutoMensTop,
+                          gSaisieAutoAnneeLeft, gSaisieAutoAnneeTop};
     c.gDateAuto = e.gDateAuto;
 
     if (e.aBudget) {
@@ -212,9 +268,19 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         r.message = messageLecture(chemin, raison);
         return r;
     }
+    // A file far larger than any account is refused before a byte of it is
+    // read: holding it whole and decoding it would freeze the window.
+    const auto tropGrand = [&r, &chemin] {
+        r.erreur = Erreur::Illisible;
+        r.message = messageLecture(chemin, mStockage::FichierTropGrand().arg(
+                                               QLocale().toString(Disque::kTailleMaxLue >> 20)));
+        return r;
+    };
+    const qint64 taille = fichier.size();
+    if (taille > Disque::kTailleMaxLue)
+        return tropGrand();
     // A large file is read into a block of large pages (see GrandsBlocs);
     // the bytes given to the reader only point into it.
-    const qint64 taille = fichier.size();
     const size_t tailleBloc = taille > 0 ? size_t(taille) : 0;
     char *bloc = tailleBloc >= GrandsBlocs::kSeuil
                      ? static_cast<char *>(GrandsBlocs::alloue(tailleBloc))
@@ -236,10 +302,12 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
             lus += n;
         }
         // Whatever the file gained since its size was taken is read too.
-        const QByteArray reste = fichier.readAll();
+        QByteArray reste;
+        if (!lisReste(fichier, Disque::kTailleMaxLue - lus, reste))
+            return tropGrand();
         octets = reste.isEmpty() ? QByteArray::fromRawData(bloc, lus) : QByteArray(bloc, lus) + reste;
-    } else {
-        octets = fichier.readAll();
+    } else if (!lisReste(fichier, Disque::kTailleMaxLue, octets)) {
+        return tropGrand();
     }
     if (fichier.error() != QFileDevice::NoError) {
         r.erreur = Erreur::Illisible;
@@ -349,6 +417,7 @@ EtatCompte etatCommun(const Compte &c, int derniere)
     e.saisieAutoMensTop = c.SaisieAutoMensTop;
     e.saisieAutoAnneeLeft = gSaisieAutoAnneeLeft;
     e.saisieAutoAnneeTop = gSaisieAutoAnneeTop;
+    remetPlacesLues(c.placesLues, e);
     e.gDateAuto = c.gDateAuto;
     const int nb = std::clamp<qsizetype>(c.NbBudget, 0, c.ListeBudget.size());
     e.listeBudget = c.ListeBudget.mid(0, nb);

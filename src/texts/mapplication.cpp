@@ -12,7 +12,8 @@
     T(Fichier, "Fichier") \
     T(FichierDeType, "Fichier %1") \
     T(Raccourci, "Raccourci") \
-    T(Alias, "Alias")
+    T(Alias, "Alias") \
+    T(OptionInconnue, "Option inconnue : %1")
 
 namespace mApplication {
 TRESORIA_TEXTES_DU_MODULE(TEXTES)

@@ -25,6 +25,7 @@
     T(HelpbPrint, "Imprime la totalite du fichier ou une selection de lignes") \
     T(bDePointage, "DePointage") \
     T(FichierDejaOuvert, "Le fichier « %1 » est ouvert dans une autre fenêtre. Fermez-la d'abord ou choisissez un autre nom.") \
+    T(SauvegardeAutoImpossible, "Le fichier « %1 » n'a pu être enregistré automatiquement (%2). Les modifications sont gardées ; les prochains essais se feront sans message.") \
     T(Budget, "Budget") \
     T(efentetebudget, "Categorie\tMensuel\tAnnuel") \
     T(Tabcategorie, "Categorie") \

@@ -30,6 +30,8 @@ QString HelpbPrint(const QString &langue = QString());
 QString bDePointage(const QString &langue = QString());
 // "%1": the file's name.
 QString FichierDejaOuvert(const QString &langue = QString());
+// "%1": the file's name; "%2": why it could not be written (mStockage).
+QString SauvegardeAutoImpossible(const QString &langue = QString());
 QString Budget(const QString &langue = QString());
 QString efentetebudget(const QString &langue = QString());
 QString Tabcategorie(const QString &langue = QString());

@@ -7,7 +7,19 @@
     T(LectureImpossible, "Le fichier « %1 » n'a pu être lu (%2).") \
     T(FichierIntrouvable, "fichier introuvable") \
     T(PasUnFichierOrdinaire, "ce n'est pas un fichier ordinaire") \
-    T(ReglagesIllisiblesConserves, "Le fichier de réglages illisible au démarrage est conservé tel quel.")
+    T(FichierTropGrand, "plus de %1 Mo, bien trop pour un compte") \
+    T(ReglagesIllisiblesConserves, "Le fichier de réglages illisible au démarrage est conservé tel quel.") \
+    T(RaisonDisquePlein, "disque plein") \
+    T(RaisonQuotaDepasse, "quota du disque dépassé") \
+    T(RaisonFichierTropGrand, "fichier trop grand pour la limite de taille permise") \
+    T(RaisonAccesRefuse, "accès refusé") \
+    T(RaisonLectureSeule, "disque en lecture seule") \
+    T(RaisonDossierIntrouvable, "dossier introuvable") \
+    T(RaisonPasUnDossier, "un élément du chemin n'est pas un dossier") \
+    T(RaisonNomTropLong, "nom trop long") \
+    T(RaisonErreurDisque, "erreur d'entrée-sortie du disque") \
+    T(RaisonTropDeFichiers, "trop de fichiers ouverts") \
+    T(RaisonSysteme, "erreur du système n° %1")
 
 namespace mStockage {
 TRESORIA_TEXTES_DU_MODULE(TEXTES)

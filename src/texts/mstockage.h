@@ -3,15 +3,31 @@
 
 #include <QString>
 
-// Messages of the account and settings files: why a file could not be read,
-// and why the settings were not written back.
+// Messages of the account and settings files: why a file could not be read
+// or written, and why the settings were not written back.
 // Each text is looked up afresh at every call (key "mStockage.<name>",
 // default in mstockage.cpp); callers pass no language.
 namespace mStockage {
 QString LectureImpossible(const QString &langue = QString());
 QString FichierIntrouvable(const QString &langue = QString());
 QString PasUnFichierOrdinaire(const QString &langue = QString());
+// %1: the largest account file read, in MiB.
+QString FichierTropGrand(const QString &langue = QString());
 QString ReglagesIllisiblesConserves(const QString &langue = QString());
+// Why a file could not be written, as the system gave it: short, to go
+// inside the parentheses of a message.
+QString RaisonDisquePlein(const QString &langue = QString());
+QString RaisonQuotaDepasse(const QString &langue = QString());
+QString RaisonFichierTropGrand(const QString &langue = QString());
+QString RaisonAccesRefuse(const QString &langue = QString());
+QString RaisonLectureSeule(const QString &langue = QString());
+QString RaisonDossierIntrouvable(const QString &langue = QString());
+QString RaisonPasUnDossier(const QString &langue = QString());
+QString RaisonNomTropLong(const QString &langue = QString());
+QString RaisonErreurDisque(const QString &langue = QString());
+QString RaisonTropDeFichiers(const QString &langue = QString());
+// "%1": the system's number of the error, for any other one.
+QString RaisonSysteme(const QString &langue = QString());
 // Every text of the module, in order: key, default, reader.
 std::span<const Textes::Constante> constantes();
 }

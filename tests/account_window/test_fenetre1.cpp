@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QScreen>
@@ -24,12 +25,14 @@
 #include "champs.h"
 #include "compte.h"
 #include "dialchercher.h"
+#include "erreurs.h"
 #include "textesdessines.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "interaction.h"
 #include "menu.h"
+#include "mfenetre1.h"
 #include "oligne.h"
 #include "reglages.h"
 #include "ressources.h"
@@ -1134,23 +1137,93 @@ private slots:
         gSauvegardeAuto = false;
     }
 
+    // A place that cannot take the file: the autosave says so once, with
+    // the file and the reason, and its next ticks retry without a word; a
+    // save the user asks for is answered; one that ends well lets the next
+    // failure be told. The account stays modified and the file as it was.
+    void sauvegardeAutoEchoue_data()
+    {
+        QTest::addColumn<QString>("panne");
+        QTest::addColumn<QString>("raison");
+        QTest::newRow("taille de fichier limitée") << "limite" << QStringLiteral("fichier trop grand pour la limite de taille permise");
+        QTest::newRow("dossier disparu") << "disparu" << QStringLiteral("dossier introuvable");
+        QTest::newRow("dossier remplacé par un fichier") << "fichier" << QStringLiteral("un élément du chemin n'est pas un dossier");
+    }
     void sauvegardeAutoEchoue()
     {
+        QFETCH(QString, panne);
+        QFETCH(QString, raison);
         remplit();
-        f->myFile = dossier.filePath(QStringLiteral("absent/compte.tra"));
-        gSauvegardeAuto = true;
+        const QString place = dossier.filePath(QStringLiteral("panne-") + panne);
+        const QString ailleurs = place + QStringLiteral("-ailleurs");
+        QVERIFY(QDir().mkpath(place));
+        const QString chemin = place + QStringLiteral("/compte.tra");
+        f->myFile = chemin;
+        QVERIFY(f->Enregistre(false));
+        std::optional<LimiteTaille> limite;
+        const auto casse = [&] {
+            if (panne == QLatin1String("limite")) {
+                limite.emplace(100);
+                return;
+            }
+            QVERIFY(QDir().rename(place, ailleurs));
+            if (panne == QLatin1String("fichier")) {
+                QFile bouchon(place);
+                QVERIFY(bouchon.open(QIODevice::WriteOnly));
+            }
+        };
+        const auto repare = [&] {
+            limite.reset();
+            if (panne != QLatin1String("limite")) {
+                QFile::remove(place);
+                QVERIFY(QDir().rename(ailleurs, place));
+            }
+        };
+        const auto surLeDisque = [&] {
+            return contenu(panne == QLatin1String("limite") ? chemin : ailleurs + QStringLiteral("/compte.tra"));
+        };
+        const QByteArray avant = contenu(chemin);
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
         c()->bmodif = true;
-        f->Timer1_Action();
-        f->Timer1_Action();
-        f->Timer1_Action();
-        // Shown once while its sheet is up.
-        QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{"L'enregistrement du fichier n'a pu se realiser."});
+        gSauvegardeAuto = true;
+        QSignalSpy ticks(f->Timer1(), &QTimer::timeout);
+        casse();
+        f->setIntervalleSauvegarde(20);
+
+        // The first tick tells, the message dismissed as a person does.
+        QTRY_COMPARE(Interaction::erreursAffichees().size(), 1);
+        QCOMPARE(Interaction::erreursAffichees().first(),
+                 mFenetre1::SauvegardeAutoImpossible().arg(QStringLiteral("compte.tra"), raison));
+        QTest::mouseClick(ErreurWindow::instance()->findChild<QPushButton *>(QStringLiteral("PushButton1")),
+                          Qt::LeftButton);
+        QVERIFY(!ErreurWindow::instance()->isVisible());
+        // Three more ticks: nothing more said, nothing lost.
+        ticks.clear();
+        QTRY_VERIFY(ticks.size() >= 3);
+        Stockage::attendsEcritures();
+        QCOMPARE(Interaction::erreursAffichees().size(), 1);
         QVERIFY(c()->bmodif);
-        // Dismissed: the next failing tick tells again.
-        ErreurWindow::instance()->hide();
-        f->Timer1_Action();
+        QCOMPARE(surLeDisque(), avant);
+
+        // The user's own save (Ctrl+S) is answered.
+        QApplication::setActiveWindow(f);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.data()));
+        QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        Stockage::attendsEcritures();
         QCOMPARE(Interaction::erreursAffichees().size(), 2);
+        QCOMPARE(Interaction::erreursAffichees().last(), Erreurs::erreur11());
+        ErreurWindow::instance()->hide();
+
+        // Writable again: the next tick writes, and a later failure is news.
+        repare();
+        QTRY_VERIFY(!c()->bmodif);
+        QCOMPARE(contenu(chemin).contains("Loyer de mars"), true);
+        c()->ListOperation.setCellule(1, 3, QStringLiteral("Prime"));
+        c()->bmodif = true;
+        casse();
+        QTRY_COMPARE(Interaction::erreursAffichees().size(), 3);
+        QVERIFY(Interaction::erreursAffichees().last().contains(raison));
+        repare();
         gSauvegardeAuto = false;
     }
 

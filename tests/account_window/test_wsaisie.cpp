@@ -1029,7 +1029,9 @@ private slots:
         if (650 + s->frameGeometry().width() <= zone.right() + 1)
             QCOMPARE(s->pos(), QPoint(650, 50));
         QCOMPARE(s->y(), 50);
-        QCOMPARE(QPoint(c()->SaisieLeft, c()->SaisieTop), s->pos());
+        // The account keeps its own place, even where the screen imposed
+        // another.
+        QCOMPARE(QPoint(c()->SaisieLeft, c()->SaisieTop), QPoint(650, 50));
         QVERIFY(!c()->bmodif); // placing the window is no move
         s->move(300, 200);
         QTRY_VERIFY(c()->bmodif);

@@ -1,21 +1,26 @@
 #include "apropos.h"
 #include "capplication.h"
+#include "disque.h"
 #include "compte.h"
 #include "enregistreur.h"
 #include "erreurwindow.h"
+#include "fichiercompte.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "impression.h"
 #include "instanceunique.h"
 #include "interaction.h"
+#include "lignes.h"
 #include "mechange.h"
 #include "menu.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "stockage.h"
+#include "wSaisie.h"
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLocalSocket>
 #include <QLocale>
 #include <QMainWindow>
@@ -23,6 +28,7 @@
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -57,8 +63,14 @@ private slots:
     void nouveau();
     void itemsDeLApplicationToujoursActifs();
     void ouvrirFichierIllisible();
+    void ouvrirFichierTropGrand_data();
+    void ouvrirFichierTropGrand();
+    void ouvrirFichierDeZeros_data();
+    void ouvrirFichierDeZeros();
     void ouvrirAnnule();
     void ouvrirDejaOuvert();
+    void placesGardees_data();
+    void placesGardees();
     void ligneDeCommande();
     void instanceUnique();
     void canalPrive();
@@ -269,6 +281,93 @@ void TestApplication::ouvrirFichierIllisible()
     QVERIFY(Capplication::fenetresCompte().isEmpty());
 }
 
+namespace {
+// The bytes this process has read so far, every thread and file counted.
+qint64 octetsLus()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &ligne : io.readAll().split('\n'))
+        if (ligne.startsWith("rchar:"))
+            return ligne.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A file of `taille` bytes, `debut` then zero bytes: sparse, it costs no disk.
+bool fichierCreux(const QString &chemin, const QByteArray &debut, qint64 taille)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::WriteOnly) && f.write(debut) == debut.size() && f.resize(taille);
+}
+} // namespace
+
+// A file far larger than any account is refused at once, by the Open item
+// as when a second launch hands it over: its name and why are said, no
+// window is left, and not a byte of it is read.
+void TestApplication::ouvrirFichierTropGrand_data()
+{
+    QTest::addColumn<bool>("parLeMenu");
+    QTest::newRow("Ouvrir...") << true;
+    QTest::newRow("second lancement") << false;
+}
+
+void TestApplication::ouvrirFichierTropGrand()
+{
+    QFETCH(bool, parLeMenu);
+    QTemporaryDir d;
+    const QString chemin = d.filePath("enorme.tra");
+    QVERIFY(fichierCreux(chemin, "-350\n0\n\n5\n", Disque::kTailleMaxLue + 1));
+    const qint64 avant = octetsLus();
+    QVERIFY(avant >= 0);
+    if (parLeMenu) {
+        Interaction::pousseReponse(chemin);
+        QVERIFY(Menu::choisit("FileOuvrir", App()->fenetreMenu()));
+    } else {
+        App()->ouvreDocuments({chemin});
+    }
+    const qint64 lus = octetsLus() - avant;
+    QVERIFY2(lus < (qint64(1) << 20), qPrintable(QString::number(lus)));
+    QCOMPARE(Interaction::erreursAffichees().size(), 1);
+    const QString message = Interaction::erreursAffichees().first();
+    QVERIFY2(message.contains(QStringLiteral("« enorme.tra »")) && message.contains(QStringLiteral("256 Mo")),
+             qPrintable(message));
+    QVERIFY(ErreurWindow::instance()->isVisible());
+    ErreurWindow::instance()->PushButton1()->click();
+    QVERIFY(Capplication::fenetresCompte().isEmpty());
+    QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+}
+
+// Zero bytes behind the start of an account, where a line of it would
+// begin: the account opens with what could be read, and none of its texts
+// holds more of that line than the reading's bound.
+void TestApplication::ouvrirFichierDeZeros_data()
+{
+    QTest::addColumn<QByteArray>("debut");
+    QTest::newRow("dans une opération") << QByteArray("-350\n0\n20,60,80,120,100,70,70,0,\n5\n");
+    QTest::newRow("au jour de saisie") << QByteArray("-350\n0\n\n0\n0.00\n0.00\n");
+}
+
+void TestApplication::ouvrirFichierDeZeros()
+{
+    QFETCH(QByteArray, debut);
+    QTemporaryDir d;
+    const QString chemin = d.filePath("zeros.tra");
+    QVERIFY(fichierCreux(chemin, debut, qint64(64) << 20));
+    Fenetre1 *w = App()->Event_OpenDocument(chemin);
+    QVERIFY(w);
+    QVERIFY(Interaction::erreursAffichees().isEmpty());
+    const Compte &c = *w->compte();
+    QStringList textes{c.largeursColonnes, c.FieldSoldeInit(), c.FieldSoldeBanque(), c.joursaisie,
+                       c.moissaisie, c.anneesaisie, c.numerocheque};
+    for (int r = 0; r < c.ListOperation.nbLignes(); ++r)
+        for (int k = 0; k < 5; ++k)
+            textes << c.ListOperation.cellule(r, k);
+    for (const QString &t : std::as_const(textes))
+        QVERIFY2(t.size() <= LecteurLignes::kOctetsMaxLigne, qPrintable(QString::number(t.size())));
+    fermeComptes();
+}
+
 void TestApplication::ouvrirAnnule()
 {
     Interaction::pousseReponse(QString());
@@ -307,6 +406,92 @@ void TestApplication::ouvrirDejaOuvert()
     QCOMPARE(Capplication::fenetresCompte().size(), 1);
     fermeComptes();
     QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+}
+
+// However an account is opened (at launch, before any other window is
+// framed; by "Ouvrir..."; handed over by a second launch), its window opens
+// at one place, wholly on the screen, and saving it unmoved, its entry
+// window opened and closed unmoved, writes back the places it was read with.
+void TestApplication::placesGardees_data()
+{
+    QTest::addColumn<QRect>("bornes");
+    QTest::addColumn<QPoint>("saisie");
+    QTest::newRow("ordinaire") << QRect(40, 30, 700, 400) << QPoint(0, 0);
+    QTest::newRow("dans le coin") << QRect(0, 0, 650, 320) << QPoint(-20, 5);
+    QTest::newRow("plus large que l'ecran") << QRect(0, 60, 2400, 330) << QPoint(120, 90);
+    QTest::newRow("d'un plus grand ecran") << QRect(2500, 1400, 900, 700) << QPoint(3000, 2000);
+}
+
+void TestApplication::placesGardees()
+{
+    QFETCH(QRect, bornes);
+    QFETCH(QPoint, saisie);
+    QTemporaryDir d;
+    const QString chemin = d.filePath("places.tra");
+    Fenetre1 *neuf = App()->NewDoc();
+    Interaction::pousseReponse(chemin);
+    QVERIFY(neuf->EnregistreSous());
+    Stockage::attendsEcritures();
+    fermeComptes();
+    auto etat = [&chemin] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? FichierCompte::lis(f.readAll()) : EtatCompte();
+    };
+    auto places = [](const EtatCompte &e) {
+        return QList<int>{e.left, e.top, e.width, e.height, e.saisieLeft, e.saisieTop,
+                          e.saisieAutoMensLeft, e.saisieAutoMensTop, e.saisieAutoAnneeLeft, e.saisieAutoAnneeTop};
+    };
+    EtatCompte e = etat();
+    e.left = bornes.x();
+    e.top = bornes.y();
+    e.width = bornes.width();
+    e.height = bornes.height();
+    e.saisieLeft = saisie.x();
+    e.saisieTop = saisie.y();
+    e.saisieAutoMensLeft = saisie.x() + 7;
+    e.saisieAutoMensTop = saisie.y() - 9;
+    e.saisieAutoAnneeLeft = saisie.y();
+    e.saisieAutoAnneeTop = saisie.x();
+    const QList<int> ecrites = places(e);
+    QVERIFY(Stockage::ecritFichier(chemin, FichierCompte::ecris(e)).ok());
+
+    const QRect zone = QGuiApplication::primaryScreen()->availableGeometry();
+    QList<QRect> cadres;
+    for (const char *chemin_ : {"lancement", "Ouvrir...", "second lancement"}) {
+        const QByteArray par(chemin_);
+        if (par == "lancement") {
+            App()->fenetreMenu()->hide();
+            App()->ouvreDocuments({chemin});
+        } else if (par == "Ouvrir...") {
+            Interaction::pousseReponse(chemin);
+            QVERIFY(Menu::choisit("FileOuvrir", App()->fenetreMenu()));
+        } else {
+            App()->ouvreDocuments({chemin});
+        }
+        QTRY_COMPARE(Capplication::fenetresCompte().size(), 1);
+        Fenetre1 *w = Capplication::fenetresCompte().constFirst();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QTRY_VERIFY2(zone.contains(w->frameGeometry()), par.constData());
+        QTest::qWait(50); // any later move by the placement
+        cadres << w->frameGeometry();
+        if (par == "Ouvrir...") {
+            QTest::mouseClick(w->Boutonsaisie(), Qt::LeftButton);
+            QPointer<wSaisie> s = w->myWsaisie.data();
+            QVERIFY(s);
+            QVERIFY(QTest::qWaitForWindowExposed(s));
+            QVERIFY(zone.contains(s->frameGeometry()));
+            s->close();
+            QTRY_VERIFY(!s);
+        }
+        w->compte()->bmodif = true;
+        QVERIFY(Menu::choisit("FileSave", w));
+        Stockage::attendsEcritures();
+        QCOMPARE(places(etat()), ecrites);
+        fermeComptes();
+        QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+    }
+    QCOMPARE(cadres.at(1), cadres.at(0));
+    QCOMPARE(cadres.at(2), cadres.at(0));
 }
 
 void TestApplication::ligneDeCommande()

@@ -1,8 +1,11 @@
 // The menu's keys while a floating window is in front: the entry window, the
 // search dialog or an automatic-operation form acts for the window it works
 // for, as if that window were in front, and its own keys keep working.
+// Their fields of one line, and the preferences', take what is pasted into
+// them as one line, however it is pasted.
 #include "capplication.h"
 #include "compte.h"
+#include "controlespreferences.h"
 #include "dialchercher.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -10,11 +13,17 @@
 #include "menu.h"
 #include "oligne.h"
 #include "opsautofenetres.h"
+#include "preferences.h"
 #include "reglages.h"
 #include "wSaisie.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -68,6 +77,11 @@ class TestRaccourcis : public QObject
             Menu::choisit(QStringLiteral("OpAutoAnnee"), w);
             WAutoAnnee::existante()->Boutonsaisie_Action();
             f = SaisieAutoAnnee::existante();
+        } else if (genre == QLatin1String("preferences")) {
+            Menu::choisit(QStringLiteral("OptPrefs"), App()->fenetreMenu());
+            Preferences *p = Preferences::instance();
+            p->TabPanel1()->setCurrentIndex(2); // the libellé templates, with their amounts
+            f = p;
         }
         if (!f)
             return nullptr;
@@ -77,6 +91,62 @@ class TestRaccourcis : public QObject
         // Not qWaitForWindowActive: a tool window counts as active while its
         // parent is.
         return QTest::qWaitFor([f] { return QApplication::activeWindow() == f; }) ? f : nullptr;
+    }
+
+    // The field of that name in the window of that kind, brought to the
+    // front; an editable list's own field for the list.
+    QLineEdit *ouvreChamp(const QString &genre, const QString &nom)
+    {
+        m_flottante = ouvre(genre);
+        QWidget *w = m_flottante ? m_flottante->findChild<QWidget *>(nom) : nullptr;
+        if (auto *liste = qobject_cast<QComboBox *>(w))
+            return liste->lineEdit();
+        return qobject_cast<QLineEdit *>(w);
+    }
+
+    // Pastes the text into the emptied field the way named, the field having
+    // the keyboard. False when this platform has no such way.
+    static bool colle(QLineEdit *champ, const QString &voie, const QString &texte)
+    {
+        champ->setFocus(Qt::MouseFocusReason);
+        champ->clear();
+        QClipboard *pressePapiers = QGuiApplication::clipboard();
+        QWidget *clavier = QApplication::focusWidget(); // an editable list's, for its field
+        const QPoint milieu = champ->rect().center();
+        if (voie == QLatin1String("Ctrl+V")) {
+            pressePapiers->setText(texte);
+            QTest::keyClick(clavier, Qt::Key_V, Qt::ControlModifier);
+        } else if (voie == QLatin1String("Maj+Inser")) {
+            pressePapiers->setText(texte);
+            QTest::keyClick(clavier, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (voie == QLatin1String("Coller")) {
+            pressePapiers->setText(texte);
+            QContextMenuEvent clicDroit(QContextMenuEvent::Mouse, milieu, champ->mapToGlobal(milieu));
+            QApplication::sendEvent(champ, &clicDroit);
+            if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+                for (QAction *a : menu->actions())
+                    if (a->text().section(u'\t', 0, 0).remove(u'&') == QLatin1String("Coller"))
+                        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+                if (menu->isVisible())
+                    menu->close();
+            }
+        } else if (voie == QLatin1String("glisser")) {
+            // As a drag brings it: it enters the field, which takes it, then
+            // drops there.
+            QMimeData glisse;
+            glisse.setText(texte);
+            const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent entree(milieu, actions, &glisse, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(champ, &entree);
+            QDropEvent depot(QPointF(milieu), actions, &glisse, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(champ, &depot);
+        } else if (voie == QLatin1String("milieu")) {
+            if (!pressePapiers->supportsSelection())
+                return false;
+            pressePapiers->setText(texte, QClipboard::Selection);
+            QTest::mouseClick(champ, Qt::MiddleButton, {}, milieu);
+        }
+        return true;
     }
 
     // What the person can see of the account and the windows.
@@ -133,6 +203,8 @@ private slots:
     {
         const bool reponseRestante = Interaction::reponseEnAttente();
         Interaction::videReponses();
+        if (Preferences::existe())
+            Preferences::instance()->ButtonAnnuler()->click();
         for (QWidget *w : {static_cast<QWidget *>(WAutoMois::existante()),
                            static_cast<QWidget *>(WAutoAnnee::existante()),
                            static_cast<QWidget *>(DialChercher::existant())})
@@ -256,6 +328,111 @@ private slots:
         s->FieldJour()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), s->FieldMois());
+    }
+
+    void uneLigneCollee_data()
+    {
+        QTest::addColumn<QString>("genre");
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("voie");
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("attendu");
+
+        // A spreadsheet copies a cell with its line end, "\r\n" for some.
+        QTest::newRow("entry window, Débit, Ctrl+V")
+            << "saisie" << "FieldDebit" << "Ctrl+V" << "12\n" << "12";
+        QTest::newRow("entry window, Débit, Shift+Insert, CR LF")
+            << "saisie" << "FieldDebit" << "Maj+Inser" << "12\r\n" << "12";
+        QTest::newRow("entry window, Débit, the field's menu")
+            << "saisie" << "FieldDebit" << "Coller" << "12\n" << "12";
+        QTest::newRow("entry window, Débit, dropped")
+            << "saisie" << "FieldDebit" << "glisser" << "12\n" << "12";
+        QTest::newRow("entry window, Débit, middle button")
+            << "saisie" << "FieldDebit" << "milieu" << "12\n" << "12";
+        // Two characters at most: with its line end the day did not fit.
+        QTest::newRow("entry window, day") << "saisie" << "FieldJour" << "Ctrl+V" << "05\n" << "05";
+        // The editable list hands the keys to its field itself.
+        QTest::newRow("entry window, libellé, Ctrl+V")
+            << "saisie" << "FieldLibelle" << "Ctrl+V" << "Loyer\n" << "Loyer";
+        QTest::newRow("entry window, libellé, the field's menu")
+            << "saisie" << "FieldLibelle" << "Coller" << "Loyer\r\n" << "Loyer";
+        QTest::newRow("entry window, cheque number")
+            << "saisie" << "FieldCheque" << "Ctrl+V" << "1234567\n" << "1234567";
+        QTest::newRow("search") << "chercher" << "FieldChercher" << "Ctrl+V" << "Loyer\n" << "Loyer";
+        QTest::newRow("monthly form, libellé, dropped")
+            << "formeMois" << "FieldLibelle" << "glisser" << "Assurance\n" << "Assurance";
+        QTest::newRow("yearly form, Débit, the field's menu")
+            << "formeAnnee" << "FieldDebit" << "Coller" << "30\n" << "30";
+        QTest::newRow("preferences, a template's debit")
+            << "preferences" << "EditDebit" << "Ctrl+V" << "45,90\n" << "45,90";
+        // Lines: the first is taken, line ends before it skipped. Joined, a
+        // column of cells would read as one amount, 1 234.
+        QTest::newRow("entry window, Débit, a column of cells")
+            << "saisie" << "FieldDebit" << "Ctrl+V" << "12\n34\n" << "12";
+        QTest::newRow("search, line ends first")
+            << "chercher" << "FieldChercher" << "Coller" << "\n\r\nLoyer\nBoulangerie" << "Loyer";
+    }
+
+    void uneLigneCollee()
+    {
+        QFETCH(QString, genre);
+        QFETCH(QString, champ);
+        QFETCH(QString, voie);
+        QFETCH(QString, texte);
+        QFETCH(QString, attendu);
+
+        QLineEdit *f = ouvreChamp(genre, champ);
+        QVERIFY(f);
+        if (!colle(f, voie, texte))
+            QSKIP("this platform has no X selection");
+        QCOMPARE(f->text(), attendu);
+        QCOMPARE(m_bips, 0);
+    }
+
+    // What was pasted is taken as if typed: the entry written, the row found.
+    void colleeEtValidee_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("genre");
+        QTest::newRow("entry window, Débit") << "12\n" << "saisie";
+        QTest::newRow("entry window, Débit, CR LF") << "12\r\n" << "saisie";
+        QTest::newRow("search") << "Loyer\n" << "chercher";
+    }
+
+    void colleeEtValidee()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, genre);
+
+        const ModeleOperations &ops = m_compte->compte()->ListOperation;
+        const bool saisie = genre == QLatin1String("saisie");
+        QLineEdit *champ = ouvreChamp(genre, saisie ? QStringLiteral("FieldDebit") : QStringLiteral("FieldChercher"));
+        QVERIFY(champ);
+        if (saisie) {
+            auto *s = static_cast<wSaisie *>(m_flottante.data());
+            s->FieldLibelle()->setEditText(QStringLiteral("Courses"));
+            for (QComboBox *menu : {s->MenuType(), s->MenuCategorie()}) {
+                QVERIFY(menu->count() > 0);
+                menu->setCurrentIndex(0);
+                emit menu->activated(0);
+            }
+        }
+        const int avant = ops.nbLignes();
+        QVERIFY(colle(champ, QStringLiteral("Ctrl+V"), texte));
+        QTest::keyClick(champ, Qt::Key_Return);
+        QCOMPARE(Interaction::erreursAffichees(), QStringList());
+        if (saisie) {
+            QCOMPARE(ops.nbLignes(), avant + 1);
+            int ecrite = -1;
+            for (int i = 0; i < ops.nbLignes(); ++i)
+                if (ops.cellule(i, 3) == QLatin1String("Courses"))
+                    ecrite = i;
+            QVERIFY(ecrite >= 0);
+            QCOMPARE(ops.cellule(ecrite, 5), QStringLiteral("12,00"));
+        } else {
+            QCOMPARE(m_compte->ListIndex(), 1);
+        }
+        QCOMPARE(m_bips, 0);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "compte.h"
 #include "dialstat.h"
+#include "erreurwindow.h"
 #include "fenetre1.h"
 #include "interaction.h"
 #include "menu.h"
@@ -245,9 +246,53 @@ private slots:
         WStatResult *w = WStatResult::existant();
         QVERIFY(w && w->isVisible());
         QCOMPARE(w->tableCategories()->nbLignes(), 0);
-        QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{"Les dates de debut et fin de recherche sont illogiques"});
+        QTRY_COMPARE(Interaction::erreursAffichees(),
+                     QStringList{"Les dates de debut et fin de recherche sont illogiques"});
         QVERIFY(!d()->isVisible());
+    }
+
+    // Two accounts open, the statistics window shown for the first time and
+    // placed by the window manager as it maps it: a refused period's message
+    // opens over the statistics window where it stands, not over the other
+    // account's window at the top left of the screen.
+    void periodeRefuseeSurLaFenetreDesStatistiques()
+    {
+        QPointer<Fenetre1> autre = new Fenetre1;
+        autre->NewDoc();
+        autre->setGeometry(10, 50, 700, 400);
+        autre->show();
+        f->setGeometry(60, 150, 700, 400);
+        // The window manager's placement of a new window.
+        struct Gestionnaire : QObject {
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::Show && o == WStatResult::existant())
+                    static_cast<QWidget *>(o)->move(130, 40);
+                return false;
+            }
+        } gestionnaire;
+        qApp->installEventFilter(&gestionnaire);
+        periode("1", "1", "2009", "1", "1", "2008");
+        f->_CalculStatistiques_Action();
+        QApplication::setActiveWindow(d());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d()));
+        QTest::keyClick(d()->windowHandle(), Qt::Key_Return);
+        WStatResult *w = WStatResult::existant();
+        QVERIFY(w && w->isVisible());
+        QTRY_COMPARE(Interaction::erreursAffichees(),
+                     QStringList{"Les dates de debut et fin de recherche sont illogiques"});
+        qApp->removeEventFilter(&gestionnaire);
+        QWidget *message = ErreurWindow::instance();
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->parentWidget(), static_cast<QWidget *>(w));
+        const QRect surLaFenetre = w->frameGeometry();
+        const QRect place = message->frameGeometry();
+        QVERIFY2(surLaFenetre.contains(place.topLeft()) && surLaFenetre.contains(place.topRight()),
+                 qPrintable(QStringLiteral("message %1,%2 ; statistiques %3,%4")
+                                .arg(place.x()).arg(place.y()).arg(surLaFenetre.x()).arg(surLaFenetre.y())));
+        QVERIFY(qAbs(place.center().x() - surLaFenetre.center().x()) <= 2);
+        autre->compte()->bmodif = false;
+        delete autre;
     }
 
     void annuler()
@@ -265,6 +310,48 @@ private slots:
         d()->Get(f);
         QCOMPARE(d()->PopJourDeb()->currentText(), QStringLiteral("1"));
         QCOMPARE(d()->PopMoisFin()->currentText(), QStringLiteral("4"));
+    }
+
+    // Keys and clicks as a person's, through the account window's command:
+    // however the last showing ended, the next one starts on OK, so that
+    // Return alone accepts the period.
+    void okParDefautAChaqueOuverture_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("touche"); // 0: a click on Annuler
+        QTest::newRow("clic sur Annuler") << 0 << 0;
+        QTest::newRow("Tab puis Entrée") << 1 << int(Qt::Key_Return);
+        QTest::newRow("Tab puis Échap") << 1 << int(Qt::Key_Escape);
+    }
+    void okParDefautAChaqueOuverture()
+    {
+        QFETCH(int, tabs);
+        QFETCH(int, touche);
+        periode("1", "1", "2007", "31", "12", "2009");
+        const auto ouvre = [this] {
+            f->_CalculStatistiques_Action();
+            QApplication::setActiveWindow(d());
+        };
+        ouvre();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d()));
+        QCOMPARE(d()->focusWidget(), d()->PushButton1());
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(d()->windowHandle(), Qt::Key_Tab);
+        if (touche) {
+            QCOMPARE(d()->focusWidget(), d()->PushButton2());
+            QTest::keyClick(d()->windowHandle(), Qt::Key(touche));
+        } else {
+            QTest::mouseClick(d()->PushButton2(), Qt::LeftButton);
+        }
+        QVERIFY(!d()->isVisible());
+        QVERIFY(!WStatResult::existant());
+
+        ouvre();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(d()));
+        QCOMPARE(d()->focusWidget(), d()->PushButton1());
+        QTest::keyClick(d()->windowHandle(), Qt::Key_Return);
+        QVERIFY(!d()->isVisible());
+        QVERIFY(WStatResult::existant() && WStatResult::existant()->isVisible());
     }
 
     void commandeDeLaFenetre()

@@ -14,6 +14,7 @@
 
 #include "champs.h"
 #include "compte.h"
+#include "ecrans.h"
 #include "erreurs.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -433,6 +434,66 @@ private slots:
         QCOMPARE(w()->geometry().topLeft(), place);
     }
 
+    // On this program's screen, on one shorter than the designed window or
+    // with a larger font, the whole frame is on the screen with OK and
+    // Annuler within reach, and the keys reach them: Escape is Annuler, OK
+    // keeps the change.
+    void tientSurLEcran_data()
+    {
+        QTest::addColumn<QSize>("ecran");
+        QTest::addColumn<QString>("dpi");
+        QTest::newRow("ecran du programme") << QSize() << QString();
+        QTest::newRow("1024x600") << QSize(1024, 600) << QString();
+        QTest::newRow("800x600") << QSize(800, 600) << QString();
+        QTest::newRow("1280x800 a 144 dpi") << QSize(1280, 800) << QStringLiteral("144");
+    }
+    void tientSurLEcran()
+    {
+        QFETCH(QSize, ecran);
+        QFETCH(QString, dpi);
+        if (ecran.isValid() && !EcransDeTest::surUnAutreEcran()) {
+            const EcransDeTest::Resultat r = EcransDeTest::relance(ecran, dpi);
+            QVERIFY2(r.ok, r.sortie.constData());
+            return;
+        }
+        ouvre();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        const QRect zone = w()->screen()->availableGeometry();
+        auto cadre = [this] {
+            const QRect r = w()->frameGeometry();
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        QTRY_VERIFY2(zone.contains(w()->frameGeometry()), qPrintable(cadre()));
+        for (QWidget *b : {static_cast<QWidget *>(w()->PushButton1()), static_cast<QWidget *>(w()->PushButton2()),
+                           static_cast<QWidget *>(w()->TFdebit()), static_cast<QWidget *>(w()->TFcredit())}) {
+            QVERIFY2(w()->centralWidget()->rect().contains(b->geometry()), qPrintable(b->objectName()));
+            QVERIFY2(zone.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())), qPrintable(b->objectName()));
+        }
+        QVERIFY(w()->graphique()->height() >= WBudget::kHauteurMinimale);
+        QVERIFY(w()->ListCategories()->height() >= WBudget::kHauteurMinimale);
+
+        const int loisirs = ligneDe(QStringLiteral("Loisirs"));
+        auto tape = [this, loisirs] {
+            w()->setListIndex(loisirs);
+            QTest::keyClicks(w()->efMensuel(), QStringLiteral("40"));
+            QTest::keyClick(w()->efMensuel(), Qt::Key_Return);
+            QCOMPARE(cell(loisirs, 1), QStringLiteral("40"));
+        };
+        tape();
+        QTest::keyClick(w()->ListCategories(), Qt::Key_Escape);
+        QVERIFY(!w()->isVisible());
+        QCOMPARE(c()->NbBudget, 4);
+        QVERIFY(!c()->bmodif);
+
+        ouvre();
+        QTRY_VERIFY2(zone.contains(w()->frameGeometry()), qPrintable(cadre()));
+        tape();
+        QTest::mouseClick(w()->PushButton1(), Qt::LeftButton);
+        QVERIFY(!w()->isVisible());
+        QVERIFY(c()->bmodif);
+        QVERIFY(c()->ListeBudget.mid(0, c()->NbBudget).join(u'\n').contains(QStringLiteral("Loisirs\t40\t")));
+    }
+
     // Nothing looks selected until something is: given the focus, the list
     // makes its first cell current, and draws it as before.
     void pasDeLigneCouranteAvantSelection()
@@ -536,5 +597,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWBudget)
+// A screen the designed window fits; the smaller ones are tried in copies
+// of this program (tientSurLEcran).
+TRESORIA_TEST_MAIN_SUR_ECRAN(TestWBudget, 1280, 800)
 #include "test_wbudget.moc"

@@ -24,6 +24,7 @@
 
 #include "compte.h"
 #include "detailalignement.h"
+#include "ecrans.h"
 #include "pdf.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -231,6 +232,36 @@ private slots:
         QCOMPARE(WStatResult::instance(), w());
     }
 
+    // On a screen shorter than the designed window (a larger font), the
+    // chart gives up its height and the whole frame stays on the screen.
+    void tientSurLEcran_data()
+    {
+        QTest::addColumn<QSize>("ecran");
+        QTest::addColumn<QString>("dpi");
+        QTest::newRow("800x600") << QSize(800, 600) << QString();
+        QTest::newRow("1280x800 a 144 dpi") << QSize(1280, 800) << QStringLiteral("144");
+        QTest::newRow("1024x768 a 144 dpi") << QSize(1024, 768) << QStringLiteral("144");
+    }
+    void tientSurLEcran()
+    {
+        QFETCH(QSize, ecran);
+        QFETCH(QString, dpi);
+        if (!EcransDeTest::surUnAutreEcran()) {
+            const EcransDeTest::Resultat r = EcransDeTest::relance(ecran, dpi);
+            QVERIFY2(r.ok, r.sortie.constData());
+            return;
+        }
+        calcule();
+        QVERIFY(QTest::qWaitForWindowExposed(w()));
+        const QRect zone = w()->screen()->availableGeometry();
+        const QRect cadre = w()->frameGeometry();
+        QTRY_VERIFY2(zone.contains(w()->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(cadre.x()).arg(cadre.y()).arg(cadre.width()).arg(cadre.height())));
+        QVERIFY(w()->Graphique()->height() >= 100);
+        QCOMPARE(w()->ListResultat()->height(), 90);
+        QCOMPARE(w()->TabPanel2()->geometry().bottom() + 1 + 20, w()->centralWidget()->height());
+    }
+
     void tables_data()
     {
         QTest::addColumn<QString>("locale");
@@ -264,8 +295,8 @@ private slots:
         calcule("1/5/2006", "31/5/2006");
         QCOMPARE(cat()->nbLignes(), 0);
         QCOMPARE(w()->TotalDebit, 0.0);
-        QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{"Les dates de debut et fin de recherche sont illogiques"});
+        QTRY_COMPARE(Interaction::erreursAffichees(),
+                     QStringList{"Les dates de debut et fin de recherche sont illogiques"});
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     }
 
@@ -782,8 +813,8 @@ private slots:
         } peintures;
         w()->Graphique()->installEventFilter(&peintures);
         calcule("1/5/2006", "31/5/2006");
-        QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{"Les dates de debut et fin de recherche sont illogiques"});
+        QTRY_COMPARE(Interaction::erreursAffichees(),
+                     QStringList{"Les dates de debut et fin de recherche sont illogiques"});
         QVERIFY(!w()->BtnDetail()->isEnabled());
         QTRY_VERIFY(peintures.n > 0);
         // What that paint draws: the backdrop alone, no slice and no legend.
@@ -1035,5 +1066,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWStatResult)
+// The offscreen platform's own screen; the others are tried in copies of
+// this program (tientSurLEcran).
+TRESORIA_TEST_MAIN_SUR_ECRAN(TestWStatResult, 800, 600)
 #include "test_wstatresult.moc"

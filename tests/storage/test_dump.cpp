@@ -3,12 +3,20 @@
 #include <QLocale>
 #include <QProcess>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtTest>
 
 #include "comptes.h"
 #include "compte.h"
+#include "disque.h"
 #include "dump.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestDump : public QObject
 {
@@ -17,6 +25,8 @@ private slots:
     void etatImprime();
     void dateDuJourFixee();
     void erreurs();
+    void fichiersDeZeros_data();
+    void fichiersDeZeros();
     void grandCompteDansLOrdre_data();
     void grandCompteDansLOrdre();
 };
@@ -67,6 +77,85 @@ void TestDump::erreurs()
     QCOMPARE(accountDump({"--today", "demain", "x.tra"}, sortie, erreurs), 2);
     QCOMPARE(accountDump({"/nulle/part.tra"}, sortie, erreurs), 1);
     QVERIFY(erreurs.contains(QStringLiteral("part.tra")));
+}
+
+namespace {
+// account-dump run on a file: its exit code, what it said on its error
+// output, and its own peak of memory in KiB.
+struct Passage {
+    int code = -1;
+    QString erreurs;
+    long pique = 0;
+};
+Passage passe(const QString &fichier, const QTemporaryDir &dossier)
+{
+    Passage p;
+    QByteArray exe(ACCOUNT_DUMP), jour("--today"), date("2024-02-20"), nom = QFile::encodeName(fichier);
+    const QByteArray sortieErreurs = QFile::encodeName(dossier.filePath(QStringLiteral("erreurs")));
+    char *arguments[] = {exe.data(), jour.data(), date.data(), nom.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, sortieErreurs.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int lance = posix_spawn(&pid, exe.constData(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (lance != 0)
+        return p;
+    // Waited for here, so that its own use of memory is known.
+    int statut = 0;
+    rusage r{};
+    if (::wait4(pid, &statut, 0, &r) != pid || !WIFEXITED(statut))
+        return p;
+    p.code = WEXITSTATUS(statut);
+    p.pique = r.ru_maxrss;
+    QFile f(QString::fromLocal8Bit(sortieErreurs));
+    if (f.open(QIODevice::ReadOnly))
+        p.erreurs = QString::fromUtf8(f.readAll());
+    return p;
+}
+} // namespace
+
+// Zero bytes, a whole file of them or behind the start of an account, are
+// read in memory bounded by the file's own size; a file past the largest
+// account is refused, named, before it is read.
+void TestDump::fichiersDeZeros_data()
+{
+    QTest::addColumn<QByteArray>("debut");
+    QTest::addColumn<qint64>("taille");
+    const qint64 moyen = qint64(64) << 20;
+    QTest::newRow("zéros") << QByteArray() << moyen;
+    QTest::newRow("en-tête puis zéros") << QByteArray("-350\n0\n20,60,80,120,100,70,70,0,\n5\n") << moyen;
+    QTest::newRow("au-delà du plafond") << QByteArray() << Disque::kTailleMaxLue + 1;
+}
+
+void TestDump::fichiersDeZeros()
+{
+    QFETCH(QByteArray, debut);
+    QFETCH(qint64, taille);
+    QTemporaryDir d;
+    const QString chemin = d.filePath(QStringLiteral("zeros.tra"));
+    {
+        // Sparse: it costs no disk.
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(debut), debut.size());
+        QVERIFY(f.resize(taille));
+    }
+    const Passage p = passe(chemin, d);
+    if (taille > Disque::kTailleMaxLue) {
+        QCOMPARE(p.code, 1);
+        QVERIFY2(p.erreurs.contains(QStringLiteral("« zeros.tra »")) && p.erreurs.contains(QStringLiteral("256")),
+                 qPrintable(p.erreurs));
+        return;
+    }
+    QCOMPARE(p.code, 0);
+    // What the tool takes for itself, with a small account.
+    const Passage petit = passe(QStringLiteral(FIXTURES "/gen350.tra"), d);
+    QCOMPARE(petit.code, 0);
+    // The file's bytes are held once; no line of it becomes a text of its size.
+    const long pique = p.pique - petit.pique;
+    QVERIFY2(pique < long(taille / 1024) * 2, qPrintable(QStringLiteral("%1 KiB").arg(pique)));
 }
 
 // A large account's rows are made in blocks on several threads: they must

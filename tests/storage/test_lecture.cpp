@@ -6,6 +6,7 @@
 
 #include "compte.h"
 #include "horloge.h"
+#include "lignes.h"
 #include "reglages.h"
 #include "routines.h"
 #include "stockage.h"
@@ -76,6 +77,8 @@ private slots:
     void positionListe_data();
     void positionListe();
     void fichierIllisible();
+    void ligneSansFin_data();
+    void ligneSansFin();
     void allerRetour_data();
     void allerRetour();
     void enregistrementEchoue();
@@ -329,6 +332,45 @@ void TestLecture::fichierIllisible()
     QCOMPARE(r.erreur, Stockage::Erreur::Illisible);
     QVERIFY(!r.message.isEmpty());
     QCOMPARE(c.ListOperation.nbLignes(), 0);
+}
+
+// A line longer than any the program writes gives its first bytes only,
+// never half a character (the line would no longer read as UTF-8), and the
+// reading goes on after its end.
+void TestLecture::ligneSansFin_data()
+{
+    QTest::addColumn<QString>("lettre");
+    QTest::newRow("ascii") << QStringLiteral("a");
+    QTest::newRow("deux octets") << QStringLiteral("é");
+    QTest::newRow("trois octets") << QStringLiteral("€");
+}
+
+void TestLecture::ligneSansFin()
+{
+    QFETCH(QString, lettre);
+    const QByteArray octets = lettre.toUtf8();
+    // Letters placed so that the bound falls inside one (19 bytes come
+    // before the field).
+    qsizetype avant = 0;
+    while (octets.size() > 1 && (LecteurLignes::kOctetsMaxLigne - 19 - avant) % octets.size() != 1)
+        ++avant;
+    QByteArray libelle(avant, 'x');
+    while (libelle.size() <= LecteurLignes::kOctetsMaxLigne)
+        libelle += octets;
+    QTemporaryDir d;
+    const QString chemin = d.filePath(QStringLiteral("long.tra"));
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("-350\n0\n\n1\n \t01/02/2024\tCarte\t" + libelle + "\tMaison\t10.00\t0.00\t0.00\t1\t\n12.34\n");
+    f.close();
+
+    Compte c;
+    QVERIFY(Stockage::lisCompte(chemin, c).ok());
+    QCOMPARE(c.ListOperation.nbLignes(), 1);
+    const QString lu = c.ListOperation.cellule(0, 3);
+    const qsizetype lettres = (LecteurLignes::kOctetsMaxLigne - 19 - avant) / octets.size();
+    QCOMPARE(lu, QString(avant, u'x') + QString(lettres, lettre.at(0)));
+    QCOMPARE(c.FieldSoldeInit(), QStringLiteral("12,34"));
 }
 
 void TestLecture::allerRetour_data()

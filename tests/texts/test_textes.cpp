@@ -82,6 +82,9 @@ const QList<Attendu> &textesAttendus()
         {"mFenetre1", "bDePointage", u8("DePointage")},
         // Ours: a file may be open in one window only.
         {"mFenetre1", "FichierDejaOuvert", u8("Le fichier « %1 » est ouvert dans une autre fenêtre. Fermez-la d'abord ou choisissez un autre nom.")},
+        {"mFenetre1", "SauvegardeAutoImpossible",
+         u8("Le fichier « %1 » n'a pu être enregistré automatiquement (%2). Les modifications sont gardées ; "
+            "les prochains essais se feront sans message.")},
         {"mFenetre1", "Budget", u8("Budget")},
         {"mFenetre1", "efentetebudget", joint({"Categorie", "Mensuel", "Annuel"})},
         {"mFenetre1", "Tabcategorie", u8("Categorie")},
@@ -286,12 +289,25 @@ const QList<Attendu> &textesAttendus()
         {"mApplication", "FichierDeType", u8("Fichier %1")},
         {"mApplication", "Raccourci", u8("Raccourci")},
         {"mApplication", "Alias", u8("Alias")},
+        {"mApplication", "OptionInconnue", u8("Option inconnue : %1")},
         // The account and settings files' messages.
         {"mStockage", "LectureImpossible", u8("Le fichier « %1 » n'a pu être lu (%2).")},
         {"mStockage", "FichierIntrouvable", u8("fichier introuvable")},
         {"mStockage", "PasUnFichierOrdinaire", u8("ce n'est pas un fichier ordinaire")},
+        {"mStockage", "FichierTropGrand", u8("plus de %1 Mo, bien trop pour un compte")},
         {"mStockage", "ReglagesIllisiblesConserves",
          u8("Le fichier de réglages illisible au démarrage est conservé tel quel.")},
+        {"mStockage", "RaisonDisquePlein", u8("disque plein")},
+        {"mStockage", "RaisonQuotaDepasse", u8("quota du disque dépassé")},
+        {"mStockage", "RaisonFichierTropGrand", u8("fichier trop grand pour la limite de taille permise")},
+        {"mStockage", "RaisonAccesRefuse", u8("accès refusé")},
+        {"mStockage", "RaisonLectureSeule", u8("disque en lecture seule")},
+        {"mStockage", "RaisonDossierIntrouvable", u8("dossier introuvable")},
+        {"mStockage", "RaisonPasUnDossier", u8("un élément du chemin n'est pas un dossier")},
+        {"mStockage", "RaisonNomTropLong", u8("nom trop long")},
+        {"mStockage", "RaisonErreurDisque", u8("erreur d'entrée-sortie du disque")},
+        {"mStockage", "RaisonTropDeFichiers", u8("trop de fichiers ouverts")},
+        {"mStockage", "RaisonSysteme", u8("erreur du système n° %1")},
         // The import and export commands' messages.
         {"mEchange", "ExportSurCompteOuvert",
          u8("Le fichier « %1 » est celui d'un compte ouvert : l'exportation ne peut le remplacer. "

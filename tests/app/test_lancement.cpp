@@ -1,0 +1,236 @@
+// The program's launches as a person makes them: the names a command line
+// gives, and an account reached by a second path (a hard link, its folder
+// mounted twice), by a later launch or by "Ouvrir...".
+// Its own main: the program is started by the function main() calls, on a
+// command line of the test's making, and the tests run in its event loop;
+// later launches are the program itself, handing over to it.
+#include "capplication.h"
+#include "compte.h"
+#include "disque.h"
+#include "fenetre1.h"
+#include "interaction.h"
+#include "lancement.h"
+#include "stockage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const kComptes[] = {"compte.tra", "-un.tra", "-reverse", "-deux.tra", "-trois.tra"};
+
+// The lines of a launch's standard error that report an option.
+QStringList optionsSignalees(const QByteArray &erreurs)
+{
+    QStringList l;
+    for (const QString &ligne : QString::fromLocal8Bit(erreurs).split(QLatin1Char('\n')))
+        if (ligne.startsWith(QStringLiteral("Option inconnue")))
+            l << ligne;
+    return l;
+}
+
+// The account windows holding the file, however they reach it.
+QList<Fenetre1 *> fenetresDe(const QString &chemin)
+{
+    QList<Fenetre1 *> l;
+    for (Fenetre1 *f : Capplication::fenetresCompte())
+        if (Disque::memeFichier(f->myFile, chemin))
+            l << f;
+    return l;
+}
+
+} // namespace
+
+class TestLancement : public QObject
+{
+    Q_OBJECT
+public:
+    TestLancement(const QString &dossier, const QByteArray &erreurs) : m_dossier(dossier), m_erreurs(erreurs) {}
+
+private slots:
+    void lancementSurDesNoms();
+    void ouvertureParUnAutreChemin_data();
+    void ouvertureParUnAutreChemin();
+    void cleanup() { Interaction::videReponses(); }
+    void cleanupTestCase();
+
+private:
+    QString m_dossier;
+    QByteArray m_erreurs; // the first launch's standard error
+    QTemporaryDir m_montage;
+    bool m_monte = false;
+};
+
+// Launched as "tresoria compte.tra -un.tra -x -style fusion -- -reverse":
+// "-un.tra" is there, so it is a file; "-x" is not, so it is reported and
+// the launch goes on; Qt still has its own options, and after "--" even a
+// file spelled as one of them is a file.
+void TestLancement::lancementSurDesNoms()
+{
+    QStringList titres;
+    for (Fenetre1 *f : Capplication::fenetresCompte())
+        titres << f->windowTitle();
+    titres.sort();
+    QCOMPARE(titres, QStringList({"-reverse", "-un.tra", "compte.tra"}));
+    QVERIFY(Interaction::erreursAffichees().isEmpty());
+    QCOMPARE(optionsSignalees(m_erreurs), QStringList{"Option inconnue : -x"});
+    QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
+    QVERIFY(!QApplication::isRightToLeft());
+}
+
+void TestLancement::ouvertureParUnAutreChemin_data()
+{
+    // The arguments of a later launch, or the path the Open dialog answers
+    // ("@montage": the account folder mounted a second time); the account
+    // expected in front, in one window; the options the launch reports.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("parOuvrir");
+    QTest::addColumn<QString>("attendu");
+    QTest::addColumn<QStringList>("signalees");
+    QTest::newRow("lien dur, second lancement") << QStringList{"autre/lien.tra"} << false << "compte.tra"
+                                                << QStringList();
+    QTest::newRow("lien dur, Ouvrir...") << QStringList{"autre/lien.tra"} << true << "compte.tra" << QStringList();
+    QTest::newRow("dossier monté deux fois, second lancement")
+        << QStringList{"@montage/compte.tra"} << false << "compte.tra" << QStringList();
+    QTest::newRow("dossier monté deux fois, Ouvrir...")
+        << QStringList{"@montage/compte.tra"} << true << "compte.tra" << QStringList();
+    QTest::newRow("nom commençant par un tiret") << QStringList{"-deux.tra"} << false << "-deux.tra"
+                                                 << QStringList();
+    QTest::newRow("nom après --") << QStringList{"--", "-trois.tra"} << false << "-trois.tra" << QStringList();
+    QTest::newRow("option inconnue") << QStringList{"-y"} << false << QString()
+                                     << QStringList{"Option inconnue : -y"};
+}
+
+void TestLancement::ouvertureParUnAutreChemin()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, parOuvrir);
+    QFETCH(QString, attendu);
+    QFETCH(QStringList, signalees);
+    if (arguments.join(QString()).contains(QStringLiteral("@montage"))) {
+        if (!m_monte) {
+            QVERIFY(m_montage.isValid());
+            if (::mount(QFile::encodeName(m_dossier).constData(), QFile::encodeName(m_montage.path()).constData(),
+                        nullptr, MS_BIND, nullptr)
+                != 0)
+                QSKIP(qPrintable(QStringLiteral("bind mount refused here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+            m_monte = true;
+        }
+        arguments.replaceInStrings(QStringLiteral("@montage"), m_montage.path());
+    }
+    const QString cible = attendu.isEmpty() ? QString() : QDir(m_dossier).filePath(attendu);
+    const bool ouverte = !cible.isEmpty() && !fenetresDe(cible).isEmpty();
+    const qsizetype avant = Capplication::fenetresCompte().size();
+    // Another window in front first, so that coming to the front shows.
+    for (Fenetre1 *f : Capplication::fenetresCompte()) {
+        if (cible.isEmpty() || !Disque::memeFichier(f->myFile, cible)) {
+            f->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), f);
+            break;
+        }
+    }
+
+    QByteArray erreurs;
+    if (parOuvrir) {
+        Interaction::pousseReponse(QDir(m_dossier).absoluteFilePath(arguments.first()));
+        // Ctrl+O, as a person opens it.
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
+    } else {
+        QProcess second;
+        second.setWorkingDirectory(m_dossier);
+        second.start(QStringLiteral(TRESORIA_EXE), arguments);
+        QVERIFY(second.waitForStarted());
+        // This program answers the launch from its event loop: no blocking wait.
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+        erreurs = second.readAllStandardError();
+        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, erreurs.constData());
+    }
+    QCOMPARE(optionsSignalees(erreurs), signalees);
+    QVERIFY(Interaction::erreursAffichees().isEmpty());
+    if (cible.isEmpty()) {
+        QTest::qWait(50);
+        QCOMPARE(Capplication::fenetresCompte().size(), avant);
+        return;
+    }
+    QTRY_COMPARE(Capplication::fenetresCompte().size(), avant + (ouverte ? 0 : 1));
+    const QList<Fenetre1 *> siennes = fenetresDe(cible);
+    QCOMPARE(siennes.size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), siennes.first());
+}
+
+void TestLancement::cleanupTestCase()
+{
+    if (m_monte)
+        QCOMPARE(::umount2(QFile::encodeName(m_montage.path()).constData(), MNT_DETACH), 0);
+}
+
+int main(int argc, char **argv)
+{
+    // A home of its own: the settings and the channel later launches find.
+    QTemporaryDir maison;
+    QTemporaryDir dossier;
+    if (!maison.isValid() || !dossier.isValid())
+        return 2;
+    qputenv("HOME", QFile::encodeName(maison.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(maison.filePath(QStringLiteral("config"))));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (const char *nom : kComptes) {
+        Compte c;
+        if (!Stockage::enregistreCompte(dossier.filePath(QString::fromUtf8(nom)), c).ok())
+            return 2;
+    }
+    if (!QDir(dossier.path()).mkdir(QStringLiteral("autre"))
+        || ::link(QFile::encodeName(dossier.filePath(QStringLiteral("compte.tra"))).constData(),
+                  QFile::encodeName(dossier.filePath(QStringLiteral("autre/lien.tra"))).constData())
+               != 0
+        || !QDir::setCurrent(dossier.path()))
+        return 2;
+
+    // The launch's standard error, read once the program is up.
+    QTemporaryFile erreurs;
+    if (!erreurs.open())
+        return 2;
+    std::fflush(stderr);
+    const int stderrAvant = ::dup(STDERR_FILENO);
+    ::dup2(erreurs.handle(), STDERR_FILENO);
+
+    QList<QByteArray> ligne{"tresoria", "compte.tra", "-un.tra", "-x", "-style", "fusion", "--", "-reverse"};
+    QList<char *> arguments;
+    for (QByteArray &a : ligne)
+        arguments << a.data();
+    arguments << nullptr;
+    int nb = int(ligne.size());
+    int statut = 1;
+    const int fin = lanceTresoria(nb, arguments.data(), [&](Capplication &) {
+        std::fflush(stderr);
+        ::dup2(stderrAvant, STDERR_FILENO);
+        ::close(stderrAvant);
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        QTimer::singleShot(0, [&] {
+            erreurs.seek(0);
+            TestLancement t(dossier.path(), erreurs.readAll());
+            statut = QTest::qExec(&t, argc, argv);
+            for (Fenetre1 *f : Capplication::fenetresCompte())
+                f->compte()->bmodif = false;
+            App()->Quitte();
+        });
+    });
+    return fin != 0 ? 1 : statut;
+}
+
+#include "test_lancement.moc"
