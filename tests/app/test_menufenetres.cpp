@@ -115,6 +115,9 @@ private slots:
         QTRY_VERIFY(App()->fenetreMenu()->isVisible());
     }
 
+    // The menu window is the program's until it quits, which a test never does.
+    void cleanupTestCase() { delete App()->fenetreMenu(); }
+
     void init()
     {
         gCategories = QStringList{"Alimentation", "Loisirs"};
