@@ -90,10 +90,6 @@ int Fenetre1::hauteurMenu() const
 
 Fenetre1::~Fenetre1()
 {
-    // Children going (a focused button, a message over the window) move the
-    // focus and so refresh the menu: it must no longer ask this window,
-    // half destroyed.
-    Menu::retire(this);
     // The entry window goes first, while the account it writes into is whole.
     delete myWsaisie.data();
     delete m_pageSetup;

@@ -27,6 +27,8 @@
 #include <QString>
 #include <functional>
 
+#include "menu.h"
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -63,6 +65,7 @@ public:
     bool &bModifSoldeInit;          // initial balance edited: the next key recomputes
     QPointer<wSaisie> myWsaisie;    // this account's entry window, null until first use
     QPrinter *PageSetup();          // the window's printer set-up (made on first use)
+    QString pdfPropose;             // the PDF file last offered to PageSetup() (Impression::DemandeImpression)
 
     // Ticks (1/60 s) of the program's clock; tests may install their own.
     static qint64 Ticks();
@@ -327,4 +330,5 @@ private:
     bool m_autosaveEnCours = false;
     bool m_appQuitte = false;
     bool m_questionFermeture = false;
+    Menu::Inscription m_menu{this};       // last: the first to go
 };

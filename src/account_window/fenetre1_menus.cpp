@@ -79,9 +79,9 @@ void Fenetre1::AddMenuHandlers()
     };
     for (const auto &[nom, methode] : gestionnaires) {
         auto m = methode;
-        Menu::enregistre(this, QLatin1String(nom), [this, m] { (this->*m)(); });
+        m_menu.enregistre(QLatin1String(nom), [this, m] { (this->*m)(); });
     }
-    Menu::enregistreActivation(this, [this] { Event_EnableMenuItems(); });
+    m_menu.enregistreActivation([this] { Event_EnableMenuItems(); });
 }
 
 // ---- Menu handlers ---------------------------------------------------------------------

@@ -17,7 +17,6 @@
 #include "ressources.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 namespace {
 // A PDF file written as the account files are: a copy that a job killed
@@ -51,7 +50,7 @@ void installeImpression()
     // asks this guard before a printout replaces a file, and writes its
     // files through the storage.
     Impression::setSortieInterdite([](const QString &chemin) {
-        const QString nom = QFileInfo(chemin).fileName();
+        const QString nom = Disque::nomDuFichier(chemin);
         if (Fenetre1::fenetreDuFichier(chemin))
             return mEchange::ImpressionSurCompteOuvert().arg(nom);
         if (Prefs::estFichierReglages(chemin))

@@ -71,11 +71,7 @@ FenetreListeOpAuto::FenetreListeOpAuto(int nbColonnes, const QString &entetes, c
     AddMenuHandlers();
 }
 
-FenetreListeOpAuto::~FenetreListeOpAuto()
-{
-    // The focus moving as children go refreshes the menu: not through us.
-    Menu::retire(this);
-}
+FenetreListeOpAuto::~FenetreListeOpAuto() = default;
 
 void FenetreListeOpAuto::placeControles(int xSaisie, int lSaisie, int xModif, int lModif, int xSup,
                                         int lSup, int hauteurListe)
@@ -260,9 +256,9 @@ void FenetreListeOpAuto::ligneDeplacee(int vers)
 
 void FenetreListeOpAuto::AddMenuHandlers()
 {
-    Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
-    Menu::enregistre(this, QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
-    Menu::enregistreActivation(this, [this] { Event_EnableMenuItems(); });
+    m_menu.enregistre(QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
+    m_menu.enregistre(QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
+    m_menu.enregistreActivation([this] { Event_EnableMenuItems(); });
 }
 
 void FenetreListeOpAuto::Event_Open()

@@ -13,6 +13,7 @@
 
 #include "compte.h"
 #include "listeopauto.h"
+#include "menu.h"
 
 class Compte;
 class oLigne;
@@ -121,4 +122,5 @@ private:
     int m_generationCompte = 0;
     int m_generationLignes = 0;
     int m_hautListe = 93;
+    Menu::Inscription m_menu{this}; // last: the first to go
 };

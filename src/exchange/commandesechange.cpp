@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "compte.h"
+#include "disque.h"
 #include "echange.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
@@ -84,11 +85,11 @@ void FileExporter(Fenetre1 *fenetre)
     // Nor is the settings file, which only the quit writes.
     if (const Fenetre1 *proprietaire = Fenetre1::fenetreDuFichier(chemin);
         proprietaire && !(proprietaire == fenetre && sauvegarde)) {
-        AfficheErreur(mEchange::ExportSurCompteOuvert().arg(QFileInfo(chemin).fileName()), fenetre);
+        AfficheErreur(mEchange::ExportSurCompteOuvert().arg(Disque::nomDuFichier(chemin)), fenetre);
         return;
     }
     if (Prefs::estFichierReglages(chemin)) {
-        AfficheErreur(mEchange::ExportSurReglages().arg(QFileInfo(chemin).fileName()), fenetre);
+        AfficheErreur(mEchange::ExportSurReglages().arg(Disque::nomDuFichier(chemin)), fenetre);
         return;
     }
     if (FormatDuNom(chemin) == Format::Compte) {

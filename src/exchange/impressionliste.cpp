@@ -32,7 +32,7 @@ void ImpressionListe::Print(qint32 premiere, qint32 derniere)
     // Without a printer the job becomes a PDF file: beside the account,
     // named after it.
     const QString pdf = Impression::pdfPropose(fenetre_->myFile, QFileInfo(titre()).completeBaseName());
-    if (!Impression::DemandeImpression(imprimante, nullptr, pdf))
+    if (!Impression::DemandeImpression(imprimante, fenetre_, pdf, &fenetre_->pdfPropose))
         return;
     // A long list takes a while to lay out and send: say so with the cursor.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -425,10 +425,10 @@ int Preferences::hauteur() const { return m_contenu->height(); }
 
 void Preferences::AddMenuHandlers()
 {
-    Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
+    m_menu.enregistre(QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
     // This window works for no account: there is no page to set up and no
     // budget to open from here.
-    Menu::enregistreActivation(this, [] {
+    m_menu.enregistreActivation([] {
         for (const char *nom : {"FilePrintSetup", "CalculBudget"})
             if (QAction *a = Menu::item(QLatin1String(nom)))
                 a->setEnabled(false);

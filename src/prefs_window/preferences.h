@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include "editionreglages.h"
+#include "menu.h"
 
 class ListePreferences;
 class PanneauOnglets;
@@ -203,4 +204,5 @@ private:
     };
     QList<Ancre> m_ancres;
     bool m_fermeFaite = false;
+    Menu::Inscription m_menu{this}; // last: the first to go
 };

@@ -800,40 +800,38 @@ QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double li
 
 // ---- Dialogs ---------------------------------------------------------------------------
 
-namespace {
-// The name each printer was last given by the program: a name the user
-// chose in the dialog stays, one the program proposed is proposed afresh
-// (the file it named may have become an account's since, or the account
-// taken another name).
-QHash<const QPrinter *, QString> &nomsProposes()
+bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdfPropose, QString *dejaPropose)
 {
-    static QHash<const QPrinter *, QString> noms;
-    return noms;
-}
-} // namespace
-
-bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdfPropose)
-{
+    // A name the user chose in the dialog stays; one the program proposed is
+    // proposed afresh (the file it named may have become an account's since,
+    // or the account taken another name).
     if (!pdfPropose.isEmpty() && imprimante->outputFormat() == QPrinter::PdfFormat) {
         const QString actuel = imprimante->outputFileName();
-        QString &propose = nomsProposes()[imprimante];
-        if (actuel.isEmpty() || actuel == propose) {
+        if (actuel.isEmpty() || (dejaPropose && actuel == *dejaPropose)) {
             imprimante->setOutputFileName(pdfPropose);
-            propose = pdfPropose;
+            if (dejaPropose)
+                *dejaPropose = pdfPropose;
         }
     }
-    QPrintDialog dialogue(imprimante, parent);
-    dialogue.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialogue.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialogue.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialogue.setMinMax(1, 9999);
+    // Over the window that prints, which it holds alone: the other windows
+    // stay usable, and one of them may close that window meanwhile, taking
+    // the dialog and the printer with it. Then nothing prints.
+    QPointer<QPrintDialog> dialogue = new QPrintDialog(imprimante, parent);
+    dialogue->setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialogue->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialogue->setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialogue->setMinMax(1, 9999);
     // Each print starts on all pages: a range chosen for an earlier print
     // is not the user's wish for this one.
     imprimante->setPrintRange(QPrinter::AllPages);
     imprimante->setFromTo(0, 0);
-    const QString reponse = Interaction::montreFeuille(&dialogue, QStringLiteral("Imprimer"), [&] {
-        return dialogue.result() == QDialog::Accepted ? QStringLiteral("Imprimer") : QStringLiteral("Annuler");
+    const QString reponse = Interaction::montreFeuille(dialogue, QStringLiteral("Imprimer"), [&] {
+        return dialogue && dialogue->result() == QDialog::Accepted ? QStringLiteral("Imprimer")
+                                                                   : QStringLiteral("Annuler");
     });
+    if (!dialogue)
+        return false;
+    delete dialogue.data();
     if (!reponse.startsWith(QLatin1String("Imprimer")))
         return false;
     // A scripted answer may name pages ("Imprimer 2-3"); otherwise the dialog

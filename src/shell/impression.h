@@ -302,14 +302,17 @@ QList<bool> TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonne
 inline constexpr qsizetype kCaracteresImprimes = 400;
 
 // ---- Dialogs ----------------------------------------------------------------------
-// The print dialog for `imprimante` (not attached to any window); false when
-// cancelled. Its answer goes through Interaction, so a test can script it:
-// "Imprimer" (all pages), "Imprimer 2-3" (pages 2 to 3), "Annuler".
+// The print dialog for `imprimante`, over `parent` (the window that prints);
+// false when cancelled. Its answer goes through Interaction, so a test can
+// script it: "Imprimer" (all pages), "Imprimer 2-3" (pages 2 to 3), "Annuler".
 // Where the printer writes a PDF file (no printer on the machine),
 // `pdfPropose` (a path) is offered as the file, afresh at each print,
-// unless the user named another file in an earlier dialog.
+// unless the user named another file in an earlier dialog: `dejaPropose` is
+// what was offered last, kept by the window beside its printer (the layer
+// keeps nothing of any window); without it, only a printer naming no file
+// gets the offer.
 bool DemandeImpression(QPrinter *imprimante, QWidget *parent = nullptr,
-                       const QString &pdfPropose = QString());
+                       const QString &pdfPropose = QString(), QString *dejaPropose = nullptr);
 // The page set-up dialog for `imprimante` (paper size and orientation, see
 // miseenpage.h); its answer is not looked at (scripted: "OK A5 Paysage",
 // "OK", "Annuler").

@@ -89,12 +89,19 @@ QKeySequence Menu::raccourci(const char *texte)
     return QKeySequence(QKeyCombination(Qt::CTRL, Qt::Key(t.at(4).toUpper().unicode())));
 }
 
-Menu *Menu::instance()
+namespace {
+QPointer<Menu> &leMenu()
 {
     static QPointer<Menu> m;
-    if (m.isNull())
-        m = new Menu;
     return m;
+}
+} // namespace
+
+Menu *Menu::instance()
+{
+    if (leMenu().isNull())
+        leMenu() = new Menu;
+    return leMenu();
 }
 
 Menu::Menu()
@@ -224,7 +231,11 @@ void Menu::enregistreActivation(QObject *proprietaire, std::function<void()> eta
 
 void Menu::retire(QObject *proprietaire)
 {
-    Menu *m = instance();
+    // A window going after the application has nothing to leave, and must
+    // not make a menu again.
+    Menu *m = leMenu();
+    if (!m)
+        return;
     for (int i = m->m_inscrits.size() - 1; i >= 0; --i) {
         Inscrit *x = m->m_inscrits.at(i);
         if (proprietaire ? (!x->application && x->proprietaire == proprietaire) : x->application) {

@@ -6,8 +6,8 @@
 // every window. Each window shows its own QMenuBar built from it:
 //
 //   Menu::installe(this);                                 // in the window's constructor
-//   Menu::enregistre(this, "FileSave", [this] { Enregistre(); });
-//   Menu::enregistreActivation(this, [] { Menu::FileSave()->setEnabled(true); });
+//   m_menu.enregistre("FileSave", [this] { Enregistre(); });
+//   m_menu.enregistreActivation([] { Menu::FileSave()->setEnabled(true); });
 //
 // The application registers with a null owner. A chosen item (menu or
 // shortcut) goes to the handler that the frontmost window registered under its
@@ -17,6 +17,12 @@
 // then the application's step, then the frontmost window's. A window whose
 // state changes may call Menu::metAJour() itself. Registrations end when their
 // owner is destroyed. Tests: Menu::choisit("FileNew", window).
+//
+// A window registers through a Menu::Inscription held as its last member
+// (see there), so that it leaves the menu before the rest of it goes:
+//
+//   Menu::Inscription m_menu{this};                      // last member
+//   m_menu.enregistre("FileSave", [this] { Enregistre(); });
 //
 // A floating window (an entry window, a search dialog, a form) has no bar of
 // its own but works for another window. Menu::sert(floating, window) names
@@ -80,9 +86,33 @@ public:
 
     using Gestionnaire = std::function<void()>;
     // proprietaire: the window (top-level widget) or nullptr for the application.
+    // A window's handlers go through its Inscription instead.
     static void enregistre(QObject *proprietaire, const QString &nom, Gestionnaire g);
     static void enregistreActivation(QObject *proprietaire, std::function<void()> etape);
     static void retire(QObject *proprietaire);
+
+    // A window's registrations, for as long as the window is whole. Held as
+    // the window's last member, it is the first of it to go, and takes the
+    // window out of the menu then: the rest going (a focused button, a
+    // message over the window) moves the focus, which refreshes the menu,
+    // and the menu must no longer run the window's handlers and steps, which
+    // reach into what is half destroyed.
+    class Inscription
+    {
+    public:
+        explicit Inscription(QObject *proprietaire) : m_proprietaire(proprietaire) {}
+        ~Inscription() { Menu::retire(m_proprietaire); }
+        Inscription(const Inscription &) = delete;
+        Inscription &operator=(const Inscription &) = delete;
+        void enregistre(const QString &nom, Gestionnaire g) { Menu::enregistre(m_proprietaire, nom, std::move(g)); }
+        void enregistreActivation(std::function<void()> etape)
+        {
+            Menu::enregistreActivation(m_proprietaire, std::move(etape));
+        }
+
+    private:
+        QObject *m_proprietaire;
+    };
 
     // flottante works for servie (null: for no window any more). Adds the
     // shared actions to flottante, so that their shortcuts fire while it is

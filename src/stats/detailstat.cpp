@@ -386,12 +386,7 @@ DetailStat::DetailStat()
     Placement::garde(this);
 }
 
-DetailStat::~DetailStat()
-{
-    // The focus moving as children go refreshes the menu: not through us.
-    Menu::retire(this);
-    delete m_pageSetup;
-}
+DetailStat::~DetailStat() { delete m_pageSetup; }
 
 void DetailStat::Layout()
 {
@@ -554,17 +549,17 @@ QPrinter *DetailStat::PageSetup()
 
 void DetailStat::AddMenuHandlers()
 {
-    Menu::enregistre(this, QStringLiteral("FilePrint"), [this] { _FilePrint_Action(); });
-    Menu::enregistre(this, QStringLiteral("FilePrintSetup"), [this] { _FilePrintSetup_Action(); });
-    Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
-    Menu::enregistre(this, QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
+    m_menu.enregistre(QStringLiteral("FilePrint"), [this] { _FilePrint_Action(); });
+    m_menu.enregistre(QStringLiteral("FilePrintSetup"), [this] { _FilePrintSetup_Action(); });
+    m_menu.enregistre(QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
+    m_menu.enregistre(QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
     // The budget is the account's: it opens for the account window this
     // detail was taken from, as that window's own command does.
-    Menu::enregistre(this, QStringLiteral("CalculBudget"), [this] {
+    m_menu.enregistre(QStringLiteral("CalculBudget"), [this] {
         if (pCompte)
             pCompte->_CalculBudget_Action();
     });
-    Menu::enregistreActivation(this, [this] { Event_EnableMenuItems(); });
+    m_menu.enregistreActivation([this] { Event_EnableMenuItems(); });
 }
 
 void DetailStat::Event_EnableMenuItems()
@@ -610,9 +605,10 @@ void DetailStat::Print()
 {
     // The list holds all it prints: once its account window has closed, the
     // print goes on, its file still proposed beside the account.
-    if (!Impression::DemandeImpression(PageSetup(), nullptr,
+    if (!Impression::DemandeImpression(PageSetup(), this,
                                        Impression::pdfPropose(pCompte ? pCompte->myFile : m_fichierCompte,
-                                                              windowTitle())))
+                                                              windowTitle()),
+                                       &m_pdfPropose))
         return;
     imprimeSur(PageSetup());
 }

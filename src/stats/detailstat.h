@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "grandsblocs.h"
+#include "menu.h"
 #include "montant.h"
 
 class Fenetre1;
@@ -159,12 +160,14 @@ private:
     ModeleDetail *m_modele = nullptr;
     QTableView *m_liste = nullptr;
     QPrinter *m_pageSetup = nullptr;
+    QString m_pdfPropose;           // the PDF file last offered to m_pageSetup
     QString m_entetes;
     // The account's file, kept for the print once its window has closed.
     QString m_fichierCompte;
     QMetaObject::Connection m_fermeture;
     std::array<int, ModeleDetail::kNbColonnes> m_directions{};
     int m_colonneTriee = -1;
+    Menu::Inscription m_menu{this}; // last: the first to go
 };
 
 // Opens the detail window: Get, then show in front.

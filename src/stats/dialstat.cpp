@@ -68,12 +68,6 @@ DialStat *DialStat::existant() { return feuille(); }
 // window manager draws on titled windows (openbox draws all three buttons on
 // any window with a title, whatever the window asks for). Its edge is drawn
 // by the sheet itself.
-DialStat::~DialStat()
-{
-    // The focus moving as children go refreshes the menu: not through us.
-    Menu::retire(this);
-}
-
 DialStat::DialStat()
     : QDialog(nullptr, Qt::Sheet | Qt::Dialog | Qt::FramelessWindowHint)
 {
@@ -271,8 +265,8 @@ void DialStat::reject() { PushButton2_Action(); }
 
 void DialStat::AddMenuHandlers()
 {
-    Menu::enregistre(this, QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
-    Menu::enregistreActivation(this, [this] { Event_EnableMenuItems(); });
+    m_menu.enregistre(QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
+    m_menu.enregistreActivation([this] { Event_EnableMenuItems(); });
     // The sheet has no menu bar of its own and holds the account window's
     // modal: the Save key reaches it here.
     if (const Menu::Element *e = Menu::element(QStringLiteral("FileSave"))) {

@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "menu.h"
+
 class Fenetre1;
 class QComboBox;
 class QLabel;
@@ -29,7 +31,6 @@ public:
     static DialStat *instance();
     // The sheet if one exists, without making one.
     static DialStat *existant();
-    ~DialStat() override;
 
     QPointer<Fenetre1> pcompte;
 
@@ -87,6 +88,7 @@ private:
     QComboBox *m_moisFin = nullptr;
     QComboBox *m_anneeDeb = nullptr;
     QComboBox *m_anneeFin = nullptr;
+    Menu::Inscription m_menu{this}; // last: the first to go
 };
 
 // The account window's "draw the statistics": the statistics window computes

@@ -319,10 +319,10 @@ void WBudget::resizeEvent(QResizeEvent *e)
 
 void WBudget::AddMenuHandlers()
 {
-    Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
+    m_menu.enregistre(QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
     // Nothing of this window prints, and Budget from here would prepare it
     // again for its account, dropping what OK has not written yet.
-    Menu::enregistreActivation(this, [] {
+    m_menu.enregistreActivation([] {
         for (const char *nom : {"FilePrintSetup", "CalculBudget"})
             if (QAction *a = Menu::item(QLatin1String(nom)))
                 a->setEnabled(false);

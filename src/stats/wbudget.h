@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "budget.h"
+#include "menu.h"
 
 class Fenetre1;
 class QLabel;
@@ -163,6 +164,7 @@ private:
     bool m_placeConnue = false;
     std::array<Budget::Mois, Budget::kNbMois> m_mois{};
     Budget::Chiffres m_chiffres;
+    Menu::Inscription m_menu{this}; // last: the first to go
 };
 
 // Opens the budget window on an account window: Init, then show in front.

@@ -156,11 +156,7 @@ void WStatResult::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
-WStatResult::~WStatResult()
-{
-    // The focus moving as children go refreshes the menu: not through us.
-    Menu::retire(this);
-}
+WStatResult::~WStatResult() = default;
 
 QWidget *WStatResult::Canvas1() const { return m_barre; }
 QWidget *WStatResult::Graphique() const { return m_graphique; }
@@ -708,17 +704,17 @@ void WStatResult::ListResultatType_DoubleClick() { ListResultat_DoubleClick(); }
 
 void WStatResult::AddMenuHandlers()
 {
-    Menu::enregistre(this, QStringLiteral("EditCopy"), [this] { _EditCopy_Action(); });
-    Menu::enregistre(this, QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
-    Menu::enregistre(this, QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
-    Menu::enregistre(this, QStringLiteral("FilePrint"), [this] { _FilePrint_Action(); });
+    m_menu.enregistre(QStringLiteral("EditCopy"), [this] { _EditCopy_Action(); });
+    m_menu.enregistre(QStringLiteral("FileFermer"), [this] { _FileFermer_Action(); });
+    m_menu.enregistre(QStringLiteral("FileSave"), [this] { _FileSave_Action(); });
+    m_menu.enregistre(QStringLiteral("FilePrint"), [this] { _FilePrint_Action(); });
     // The budget is the account's: it opens for the account window these
     // statistics were computed on, as that window's own command does.
-    Menu::enregistre(this, QStringLiteral("CalculBudget"), [this] {
+    m_menu.enregistre(QStringLiteral("CalculBudget"), [this] {
         if (pCompte)
             pCompte->_CalculBudget_Action();
     });
-    Menu::enregistreActivation(this, [this] { Event_EnableMenuItems(); });
+    m_menu.enregistreActivation([this] { Event_EnableMenuItems(); });
 }
 
 void WStatResult::Event_EnableMenuItems()

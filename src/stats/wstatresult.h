@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "menu.h"
 #include "statistiques.h"
 
 class DessinStat;
@@ -185,4 +186,6 @@ private:
     TableStat *m_natures = nullptr;
     // A refused period's message waits for the window to be on the screen.
     bool m_refusEnAttente = false;
+    QString m_pdfPropose;           // the PDF file last offered to the printer
+    Menu::Inscription m_menu{this}; // last: the first to go
 };

@@ -82,7 +82,8 @@ void WStatResult::Print(QPrinter *imprimante)
         return;
     QPrinter parDefaut(QPrinter::HighResolution);
     QPrinter *p = imprimante ? imprimante : &parDefaut;
-    if (!Impression::DemandeImpression(p, nullptr, Impression::pdfPropose(pCompte->myFile, windowTitle())))
+    if (!Impression::DemandeImpression(p, this, Impression::pdfPropose(pCompte->myFile, windowTitle()),
+                                       &m_pdfPropose))
         return;
     Impression::ImprimeRapport(p, windowTitle(), this, [&](Impression::Surface &g) {
         g.page = 1;

@@ -177,6 +177,8 @@ bool memeFichier(const QString &a, const QString &b)
            && identite(fb.absolutePath(), db, ib) && da == db && ia == ib;
 }
 
+QString nomDuFichier(const QString &chemin) { return QFileInfo(QDir::cleanPath(chemin)).fileName(); }
+
 QString nomDeCopie(const QString &nom, qsizetype octetsMax)
 {
     static constexpr char kSignes[] = "abcdefghijklmnopqrstuvwxyz0123456789";

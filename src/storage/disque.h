@@ -59,6 +59,11 @@ QString cheminResolu(const QString &chemin);
 // when its folder is the other's folder and its name the other's name.
 bool memeFichier(const QString &a, const QString &b);
 
+// The name a message gives the file a path names: its last part, what
+// cleans away dropped first, so that "compte.tra/", which the guards take
+// for compte.tra, is named so and not by an empty name.
+QString nomDuFichier(const QString &chemin);
+
 // The largest file the program reads, account or exchange file: about
 // three million operations, far above the largest account it writes. A
 // larger one is refused before a byte of it is read: holding it and

@@ -258,6 +258,10 @@ private slots:
         QTest::newRow("selection ailleurs") << "c.tra" << true << false;
         QTest::newRow("texte sur les reglages") << "@reglages" << false << true;
         QTest::newRow("texte sur un lien vers les reglages") << "lienprefs.txt" << false << true;
+        // A trailing "/" names the same file: the message names it too.
+        QTest::newRow("selection sur une autre fenetre, /") << "b.tra/" << true << true;
+        QTest::newRow("liste sur son fichier, /") << "a.tra/" << false << true;
+        QTest::newRow("texte sur les reglages, /") << "@reglages/" << false << true;
     }
     void exportSurCompteOuvert()
     {
@@ -283,18 +287,19 @@ private slots:
         QVERIFY(QFile::link(a, d.filePath("lien.tra")));
         QVERIFY(QFile::link(d.filePath("h.txt"), d.filePath("lien.csv")));
         const QString reglages = reglagesEtLien(d.filePath("lienprefs.txt"));
-        const QString cible = nom == "@reglages" ? reglages : d.filePath(nom);
-        const QByteArray avant = contenu(cible);
+        const QString cible = nom.startsWith("@reglages") ? reglages + nom.mid(9) : d.filePath(nom);
+        const QString fichier = nom.endsWith('/') ? cible.chopped(1) : cible;
+        const QByteArray avant = contenu(fichier);
         if (selection)
             f->selectionneLignes({1, 4, 8});
         Interaction::pousseReponse(cible);
         f->_FileExporter_Action();
         if (refuse) {
-            const bool surReglages = nom == "@reglages" || nom.startsWith("lienprefs");
+            const bool surReglages = nom.startsWith("@reglages") || nom.startsWith("lienprefs");
             QCOMPARE(Interaction::erreursAffichees(),
                      QStringList{(surReglages ? mEchange::ExportSurReglages() : mEchange::ExportSurCompteOuvert())
-                                     .arg(QFileInfo(cible).fileName())});
-            QCOMPARE(contenu(cible), avant);
+                                     .arg(QFileInfo(fichier).fileName())});
+            QCOMPARE(contenu(fichier), avant);
         } else {
             QCOMPARE(Interaction::erreursAffichees(), QStringList{});
             QVERIFY(contenu(cible).contains("Libelle2"));
@@ -609,6 +614,10 @@ private slots:
         QTest::newRow("une autre fenetre") << "releve.pdf";
         QTest::newRow("les reglages") << "@reglages";
         QTest::newRow("un lien vers les reglages") << "lienprefs.pdf";
+        // A trailing "/" names the same file: the message names it too.
+        QTest::newRow("son fichier, /") << "a.tra/";
+        QTest::newRow("une autre fenetre, /") << "releve.pdf/";
+        QTest::newRow("les reglages, /") << "@reglages/";
     }
     void impressionSurFichierProtege()
     {
@@ -626,8 +635,9 @@ private slots:
         autre->compte()->bmodif = false;
         QVERIFY(QFile::link(d.filePath("a.tra"), d.filePath("lien.pdf")));
         const QString reglages = reglagesEtLien(d.filePath("lienprefs.pdf"));
-        const QString cible = nom == "@reglages" ? reglages : d.path() + QLatin1Char('/') + nom;
-        const QByteArray avant = contenu(cible);
+        const QString cible = nom.startsWith("@reglages") ? reglages + nom.mid(9) : d.path() + QLatin1Char('/') + nom;
+        const QString fichier = nom.endsWith('/') ? cible.chopped(1) : cible;
+        const QByteArray avant = contenu(fichier);
         QVERIFY(!avant.isEmpty());
 
         QPrinter *p = f->PageSetup();
@@ -635,11 +645,11 @@ private slots:
         p->setOutputFileName(cible);
         Interaction::pousseReponse(QStringLiteral("Imprimer"));
         f->Print(1, 5);
-        const bool surReglages = nom == "@reglages" || nom.startsWith("lienprefs");
+        const bool surReglages = nom.startsWith("@reglages") || nom.startsWith("lienprefs");
         QCOMPARE(Interaction::erreursAffichees(),
                  QStringList{(surReglages ? mEchange::ExportSurReglages() : mEchange::ImpressionSurCompteOuvert())
-                                 .arg(QFileInfo(cible).fileName())});
-        QCOMPARE(contenu(cible), avant);
+                                 .arg(QFileInfo(fichier).fileName())});
+        QCOMPARE(contenu(fichier), avant);
         QCOMPARE(QDir(d.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
         autre->close();
         delete autre;

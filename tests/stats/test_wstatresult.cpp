@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "compte.h"
 #include "detailalignement.h"
@@ -884,6 +885,46 @@ private slots:
         Interaction::pousseReponse(QStringLiteral("Annuler"));
         w()->Print(&p);
         QCOMPARE(p.outputFileName(), dossier.filePath(QStringLiteral("Statistiques.pdf")));
+    }
+
+    // What a window proposed goes with it: a later window, printing on a
+    // printer that stands where the earlier one stood, takes the name found
+    // there for the user's and leaves it, as it leaves any name it did not
+    // propose itself.
+    void pdfProposeGardeParSaFenetre()
+    {
+        const QString propose = dossier.filePath(QStringLiteral("Statistiques.pdf"));
+        std::optional<QPrinter> p;
+        p.emplace(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        f->myFile = dossier.filePath(QStringLiteral("compte.tra"));
+        calcule();
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        w()->Print(&*p);
+        QCOMPARE(p->outputFileName(), propose);
+
+        delete WStatResult::existant();
+        QPrinter *avant = &*p;
+        p.reset();
+        p.emplace(QPrinter::HighResolution);
+        QCOMPARE(&*p, avant);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(propose);
+        QVERIFY(QDir(dossier.path()).mkdir(QStringLiteral("autre")));
+        f->myFile = dossier.filePath(QStringLiteral("autre/compte.tra"));
+        calcule();
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        w()->Print(&*p);
+        QCOMPARE(p->outputFileName(), propose);
+        // This window's own proposal is made afresh at its next print.
+        p->setOutputFileName(QString());
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        w()->Print(&*p);
+        QCOMPARE(p->outputFileName(), dossier.filePath(QStringLiteral("autre/Statistiques.pdf")));
+        f->myFile = dossier.filePath(QStringLiteral("compte.tra"));
+        Interaction::pousseReponse(QStringLiteral("Annuler"));
+        w()->Print(&*p);
+        QCOMPARE(p->outputFileName(), propose);
     }
 
     void separateurEtTaille()

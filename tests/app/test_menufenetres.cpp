@@ -1,0 +1,210 @@
+// Every window that registers with the menu leaves it before the rest of it
+// goes: its children going move the focus, which refreshes the menu, and
+// the menu must by then find none of the window's handlers, which reach
+// into what is half destroyed. And a window's Print opens its dialog over
+// that window.
+#include "capplication.h"
+#include "compte.h"
+#include "detailstat.h"
+#include "dialstat.h"
+#include "fenetre1.h"
+#include "horloge.h"
+#include "interaction.h"
+#include "menu.h"
+#include "oligne.h"
+#include "preferences.h"
+#include "reglages.h"
+#include "wautoannee.h"
+#include "wautomois.h"
+#include "wbudget.h"
+#include "wstatresult.h"
+
+#include <QApplication>
+#include <QPrintDialog>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A child made last, so gone last of the window's children: it notes what
+// the menu still holds of the window at that moment.
+class Temoin : public QObject
+{
+public:
+    Temoin(QObject *fenetre, QStringList &note) : QObject(fenetre), m_fenetre(fenetre), m_note(note) {}
+    ~Temoin() override
+    {
+        for (const QString &nom : Menu::nomsDesItems())
+            if (Menu::aUnGestionnaire(m_fenetre, nom))
+                m_note << nom;
+    }
+
+private:
+    QObject *m_fenetre;
+    QStringList &m_note;
+};
+
+} // namespace
+
+class TestMenuFenetres : public QObject
+{
+    Q_OBJECT
+
+    QPointer<Fenetre1> m_compte;
+
+    QWidget *ouvre(const QString &genre)
+    {
+        Fenetre1 *f = m_compte;
+        if (genre == QLatin1String("compte"))
+            return f;
+        if (genre == QLatin1String("periode"))
+            return DialStat::instance();
+        if (genre == QLatin1String("preferences"))
+            return Preferences::instance();
+        if (genre == QLatin1String("budget")) {
+            f->_CalculBudget_Action();
+            return WBudget::existante();
+        }
+        if (genre == QLatin1String("mensuelles")) {
+            Menu::choisit(QStringLiteral("OpAutoMois"), f);
+            return WAutoMois::existante();
+        }
+        if (genre == QLatin1String("annuelles")) {
+            Menu::choisit(QStringLiteral("OpAutoAnnee"), f);
+            return WAutoAnnee::existante();
+        }
+        if (genre == QLatin1String("detail")) {
+            OuvreDetail(f, 1, 1, QStringLiteral("Alimentation"));
+            return DetailStat::existant();
+        }
+        WStatResult *w = WStatResult::instance();
+        w->Get(f);
+        w->show();
+        return w;
+    }
+
+    // Prints from `w` by its menu, as a person does, and gives the window the
+    // print dialog opened over; Escape closes the dialog.
+    QWidget *parentDuDialogue(QWidget *w)
+    {
+        QPointer<QWidget> parent;
+        bool vu = false;
+        int tours = 0;
+        QTimer t;
+        connect(&t, &QTimer::timeout, this, [&] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (auto *d = qobject_cast<QPrintDialog *>(m); d && !vu) {
+                vu = true;
+                parent = d->parentWidget();
+                QTest::keyClick(d, Qt::Key_Escape);
+            } else if (m && ++tours > 250) {
+                m->close(); // not the print dialog: never wait for ever
+            }
+        });
+        t.start(20);
+        Menu::choisit(QStringLiteral("FilePrint"), w);
+        return vu ? parent.data() : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        Horloge::fixe(QDate(2026, 3, 31));
+        App()->demarre({});
+        QTRY_VERIFY(App()->fenetreMenu()->isVisible());
+    }
+
+    // The menu window is the program's until it quits, which a test never does.
+    void cleanupTestCase() { delete App()->fenetreMenu(); }
+
+    void init()
+    {
+        gCategories = QStringList{"Alimentation", "Loisirs"};
+        gNbCategories = 2;
+        gStatJourDebut = QStringLiteral("1");
+        gStatMoisDebut = QStringLiteral("3");
+        gStatAnneeDebut = QStringLiteral("2026");
+        gStatJourFin = QStringLiteral("31");
+        gStatMoisFin = QStringLiteral("3");
+        gStatAnneeFin = QStringLiteral("2026");
+        Interaction::videReponses();
+        QVERIFY(Menu::choisit(QStringLiteral("FileNew"), App()->fenetreMenu()));
+        QCOMPARE(Capplication::fenetresCompte().size(), 1);
+        m_compte = Capplication::fenetresCompte().first();
+        oLigne l;
+        l.jour = QStringLiteral("02");
+        l.mois = QStringLiteral("03");
+        l.annee = QStringLiteral("2026");
+        l.pointage = QStringLiteral(" ");
+        l.nature = QStringLiteral("Carte");
+        l.description = QStringLiteral("Marche");
+        l.code = QStringLiteral("Alimentation");
+        l.debit = QStringLiteral("12,00");
+        m_compte->compte()->EcritOperation(l);
+        m_compte->compte()->bmodif = false;
+    }
+
+    void cleanup()
+    {
+        delete DetailStat::existant();
+        delete WStatResult::existant();
+        delete WBudget::existante();
+        delete WAutoMois::existante();
+        delete WAutoAnnee::existante();
+        if (m_compte) {
+            m_compte->compte()->bmodif = false;
+            delete m_compte.data();
+        }
+        Interaction::videReponses();
+    }
+
+    void fenetreDetruiteHorsDuMenu_data()
+    {
+        QTest::addColumn<QString>("genre");
+        for (const char *genre : {"compte", "statistiques", "detail", "periode", "mensuelles", "annuelles",
+                                  "preferences", "budget"})
+            QTest::newRow(genre) << QString::fromLatin1(genre);
+    }
+    void fenetreDetruiteHorsDuMenu()
+    {
+        QFETCH(QString, genre);
+        QWidget *w = ouvre(genre);
+        QVERIFY(w);
+        QVERIFY(Menu::aUnGestionnaire(w, genre == "periode" ? QStringLiteral("FileSave") : QStringLiteral("FileFermer")));
+        QStringList restants;
+        new Temoin(w, restants);
+        delete w;
+        QCOMPARE(restants, QStringList());
+    }
+
+    void dialogueImpressionSurSaFenetre_data()
+    {
+        QTest::addColumn<QString>("genre");
+        for (const char *genre : {"compte", "statistiques", "detail"})
+            QTest::newRow(genre) << QString::fromLatin1(genre);
+    }
+    void dialogueImpressionSurSaFenetre()
+    {
+        QFETCH(QString, genre);
+        QWidget *w = ouvre(genre);
+        QVERIFY(w);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        QCOMPARE(parentDuDialogue(w), w);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Settings go to a folder of the test's own, never the user's.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    InitialiseReglages();
+    Capplication app(argc, argv);
+    TestMenuFenetres t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_menufenetres.moc"
