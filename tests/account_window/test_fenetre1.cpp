@@ -22,6 +22,13 @@
 
 #include <optional>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "champs.h"
 #include "compte.h"
 #include "dialchercher.h"
@@ -1148,6 +1155,11 @@ private slots:
         QTest::newRow("taille de fichier limitée") << "limite" << QStringLiteral("fichier trop grand pour la limite de taille permise");
         QTest::newRow("dossier disparu") << "disparu" << QStringLiteral("dossier introuvable");
         QTest::newRow("dossier remplacé par un fichier") << "fichier" << QStringLiteral("un élément du chemin n'est pas un dossier");
+        // Root writes whatever the permission bits say: for root the folder
+        // is made read-only by mounting it so, as a read-only disk would be.
+        QTest::newRow("dossier en lecture seule")
+            << "lecture seule"
+            << (::geteuid() == 0 ? QStringLiteral("disque en lecture seule") : QStringLiteral("accès refusé"));
     }
     void sauvegardeAutoEchoue()
     {
@@ -1161,9 +1173,41 @@ private slots:
         f->myFile = chemin;
         QVERIFY(f->Enregistre(false));
         std::optional<LimiteTaille> limite;
+        const QByteArray placeLocale = QFile::encodeName(place);
+        // Taken off whatever ends the test, so that the folder can go.
+        struct LectureSeule {
+            QByteArray dossier;
+            bool monte = false;
+            bool ferme = false;
+            void defait()
+            {
+                if (monte)
+                    ::umount2(dossier.constData(), MNT_DETACH);
+                if (ferme)
+                    ::chmod(dossier.constData(), 0755);
+                monte = ferme = false;
+            }
+            ~LectureSeule() { defait(); }
+        } lectureSeule{placeLocale};
+        const bool parMontage = panne == QLatin1String("lecture seule") && ::geteuid() == 0;
+        if (parMontage) {
+            // Refused where the test may not mount (a container without the right).
+            if (::mount(placeLocale.constData(), placeLocale.constData(), nullptr, MS_BIND, nullptr) != 0)
+                QSKIP(qPrintable(QStringLiteral("bind mount refused here: ") + QString::fromLocal8Bit(std::strerror(errno))));
+            lectureSeule.monte = true;
+        }
         const auto casse = [&] {
             if (panne == QLatin1String("limite")) {
                 limite.emplace(100);
+                return;
+            }
+            if (parMontage) {
+                QCOMPARE(::mount(nullptr, placeLocale.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+                return;
+            }
+            if (panne == QLatin1String("lecture seule")) {
+                QCOMPARE(::chmod(placeLocale.constData(), 0555), 0);
+                lectureSeule.ferme = true;
                 return;
             }
             QVERIFY(QDir().rename(place, ailleurs));
@@ -1174,13 +1218,22 @@ private slots:
         };
         const auto repare = [&] {
             limite.reset();
+            if (parMontage) {
+                QCOMPARE(::mount(nullptr, placeLocale.constData(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0);
+                return;
+            }
+            if (panne == QLatin1String("lecture seule")) {
+                lectureSeule.defait();
+                return;
+            }
             if (panne != QLatin1String("limite")) {
                 QFile::remove(place);
                 QVERIFY(QDir().rename(ailleurs, place));
             }
         };
         const auto surLeDisque = [&] {
-            return contenu(panne == QLatin1String("limite") ? chemin : ailleurs + QStringLiteral("/compte.tra"));
+            const bool enPlace = panne == QLatin1String("limite") || panne == QLatin1String("lecture seule");
+            return contenu(enPlace ? chemin : ailleurs + QStringLiteral("/compte.tra"));
         };
         const QByteArray avant = contenu(chemin);
         c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
