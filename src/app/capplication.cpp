@@ -196,6 +196,11 @@ void Capplication::AddMenuHandlers()
     Menu::enregistreActivation(nullptr, [this] { Event_EnableMenuItems(); });
 }
 
+bool Capplication::optionQuiEstUnFichier(const QString &argument)
+{
+    return argument.startsWith(QLatin1Char('-')) && QFileInfo::exists(argument);
+}
+
 QStringList Capplication::documentsDeLaLigneDeCommande(const QStringList &arguments, QStringList *inconnues)
 {
     QStringList docs;
@@ -209,8 +214,8 @@ QStringList Capplication::documentsDeLaLigneDeCommande(const QStringList &argume
             continue;
         }
         // Qt's own options are taken out before: what still looks like one
-        // is a file only when that file is there ("-compte.tra").
-        if (!finDesOptions && a.startsWith(QLatin1Char('-')) && !QFileInfo::exists(a)) {
+        // is a file only when that file is there.
+        if (!finDesOptions && a.startsWith(QLatin1Char('-')) && !optionQuiEstUnFichier(a)) {
             if (inconnues)
                 *inconnues << a;
             continue;

@@ -39,6 +39,9 @@ public:
     // added to `inconnues` when given.
     static QStringList documentsDeLaLigneDeCommande(const QStringList &arguments,
                                                     QStringList *inconnues = nullptr);
+    // Whether an argument before "--" that looks like an option is a file
+    // all the same: it names one that exists ("-compte.tra").
+    static bool optionQuiEstUnFichier(const QString &argument);
 
     // ---- Application events ---------------------------------------------------
     void Event_Open();

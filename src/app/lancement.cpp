@@ -6,8 +6,6 @@
 #include "reglages.h"
 #include "stockage.h"
 
-#include <QFileInfo>
-
 #include <csignal>
 #include <cstdio>
 #include <vector>
@@ -31,7 +29,7 @@ public:
                 m_apresFin = true;
                 continue;
             }
-            const bool fichier = m_apresFin || (a.startsWith(QLatin1Char('-')) && QFileInfo::exists(a));
+            const bool fichier = m_apresFin || Capplication::optionQuiEstUnFichier(a);
             (m_apresFin ? m_fin : m_avant).append({a, fichier});
             if (!fichier)
                 m_pourQt.push_back(argv[i]);

@@ -308,14 +308,8 @@ bool WStatResult::eventFilter(QObject *o, QEvent *e)
     if (e->type() == QEvent::Expose && o == windowHandle() && m_refusEnAttente && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
         // Once the window system has delivered what came with the mapping
-        // (the frame and the place the window manager chose); not when a
-        // computation since has accepted its period.
-        QTimer::singleShot(0, this, [this] {
-            if (!m_refusEnAttente)
-                return;
-            m_refusEnAttente = false;
-            AfficheErreur(Erreurs::erreur01(), this);
-        });
+        // (the frame and the place the window manager chose).
+        QTimer::singleShot(0, this, [this] { afficheRefus(); });
     }
     if (e->type() == QEvent::Resize) {
         for (QTableView *v : {m_listeCategories, m_listeNatures})
@@ -421,22 +415,30 @@ void WStatResult::signaleRefus()
     // only as it maps it: a message placed before would open where the window
     // is not, over whatever is there (another account's window). It waits
     // until the window is on the screen.
+    m_refusEnAttente = true;
     if (isVisible() && windowHandle() && windowHandle()->isExposed()) {
-        AfficheErreur(Erreurs::erreur01(), this);
+        afficheRefus();
         return;
     }
-    m_refusEnAttente = true;
     create();
     windowHandle()->removeEventFilter(this);
     windowHandle()->installEventFilter(this);
     // A computation whose window is not shown after all says it at once.
     QTimer::singleShot(0, this, [this] {
-        if (!m_refusEnAttente || isVisible())
-            return;
-        m_refusEnAttente = false;
-        windowHandle()->removeEventFilter(this);
-        AfficheErreur(Erreurs::erreur01(), this);
+        if (!isVisible())
+            afficheRefus();
     });
+}
+
+void WStatResult::afficheRefus()
+{
+    // Not when a computation since has accepted its period.
+    if (!m_refusEnAttente)
+        return;
+    m_refusEnAttente = false;
+    if (windowHandle())
+        windowHandle()->removeEventFilter(this);
+    AfficheErreur(Erreurs::erreur01(), this);
 }
 
 // ---- Pie charts ------------------------------------------------------------------------------

@@ -164,6 +164,7 @@ private:
     void _CreateControls0();
     void remplit(Fenetre1 *compte);
     void signaleRefus();
+    void afficheRefus(); // the refused period's message, if still awaited
     void DrawGraph(DessinStat &g, int x, int y, int colonne, double total) const;
     void PrintTable(Impression::Surface &g, const TableStat &t, bool categories);
     void ongletChange(int onglet);

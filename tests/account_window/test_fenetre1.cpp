@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -22,12 +23,8 @@
 
 #include <optional>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "champs.h"
 #include "compte.h"
@@ -47,6 +44,7 @@
 #include "stockage.h"
 #include "wSaisie.h"
 #include "../storage/limitetaille.h"
+#include "montage.h"
 
 namespace {
 
@@ -1174,40 +1172,24 @@ private slots:
         QVERIFY(f->Enregistre(false));
         std::optional<LimiteTaille> limite;
         const QByteArray placeLocale = QFile::encodeName(place);
-        // Taken off whatever ends the test, so that the folder can go.
-        struct LectureSeule {
-            QByteArray dossier;
-            bool monte = false;
-            bool ferme = false;
-            void defait()
-            {
-                if (monte)
-                    ::umount2(dossier.constData(), MNT_DETACH);
-                if (ferme)
-                    ::chmod(dossier.constData(), 0755);
-                monte = ferme = false;
-            }
-            ~LectureSeule() { defait(); }
-        } lectureSeule{placeLocale};
+        // Writable again whatever ends the test, so that the folder can go.
+        const auto rouvre = qScopeGuard([&] { ::chmod(placeLocale.constData(), 0755); });
+        MontageDeTest lectureSeule;
         const bool parMontage = panne == QLatin1String("lecture seule") && ::geteuid() == 0;
-        if (parMontage) {
-            // Refused where the test may not mount (a container without the right).
-            if (::mount(placeLocale.constData(), placeLocale.constData(), nullptr, MS_BIND, nullptr) != 0)
-                QSKIP(qPrintable(QStringLiteral("bind mount refused here: ") + QString::fromLocal8Bit(std::strerror(errno))));
-            lectureSeule.monte = true;
-        }
+        // Refused where the test may not mount (a container without the right).
+        if (parMontage && !lectureSeule.monte(place, place))
+            QSKIP(qPrintable(lectureSeule.refus()));
         const auto casse = [&] {
             if (panne == QLatin1String("limite")) {
                 limite.emplace(100);
                 return;
             }
             if (parMontage) {
-                QCOMPARE(::mount(nullptr, placeLocale.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0);
+                QVERIFY(lectureSeule.lectureSeule(true));
                 return;
             }
             if (panne == QLatin1String("lecture seule")) {
                 QCOMPARE(::chmod(placeLocale.constData(), 0555), 0);
-                lectureSeule.ferme = true;
                 return;
             }
             QVERIFY(QDir().rename(place, ailleurs));
@@ -1219,11 +1201,11 @@ private slots:
         const auto repare = [&] {
             limite.reset();
             if (parMontage) {
-                QCOMPARE(::mount(nullptr, placeLocale.constData(), nullptr, MS_REMOUNT | MS_BIND, nullptr), 0);
+                QVERIFY(lectureSeule.lectureSeule(false));
                 return;
             }
             if (panne == QLatin1String("lecture seule")) {
-                lectureSeule.defait();
+                QCOMPARE(::chmod(placeLocale.constData(), 0755), 0);
                 return;
             }
             if (panne != QLatin1String("limite")) {

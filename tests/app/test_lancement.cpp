@@ -10,6 +10,7 @@
 #include "fenetre1.h"
 #include "interaction.h"
 #include "lancement.h"
+#include "montage.h"
 #include "stockage.h"
 
 #include <QApplication>
@@ -23,9 +24,6 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <cerrno>
-#include <cstring>
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -71,7 +69,7 @@ private:
     QString m_dossier;
     QByteArray m_erreurs; // the first launch's standard error
     QTemporaryDir m_montage;
-    bool m_monte = false;
+    MontageDeTest m_monte; // after the folder it mounts on, so undone first
 };
 
 // Launched as "tresoria compte.tra -un.tra -x -style fusion -- -reverse":
@@ -121,13 +119,10 @@ void TestLancement::ouvertureParUnAutreChemin()
     QFETCH(QString, attendu);
     QFETCH(QStringList, signalees);
     if (arguments.join(QString()).contains(QStringLiteral("@montage"))) {
-        if (!m_monte) {
+        if (!m_monte.estMonte()) {
             QVERIFY(m_montage.isValid());
-            if (::mount(QFile::encodeName(m_dossier).constData(), QFile::encodeName(m_montage.path()).constData(),
-                        nullptr, MS_BIND, nullptr)
-                != 0)
-                QSKIP(qPrintable(QStringLiteral("bind mount refused here: ") + QString::fromLocal8Bit(std::strerror(errno))));
-            m_monte = true;
+            if (!m_monte.monte(m_dossier, m_montage.path()))
+                QSKIP(qPrintable(m_monte.refus()));
         }
         arguments.replaceInStrings(QStringLiteral("@montage"), m_montage.path());
     }
@@ -174,8 +169,7 @@ void TestLancement::ouvertureParUnAutreChemin()
 
 void TestLancement::cleanupTestCase()
 {
-    if (m_monte)
-        QCOMPARE(::umount2(QFile::encodeName(m_montage.path()).constData(), MNT_DETACH), 0);
+    QVERIFY(m_monte.demonte());
 }
 
 int main(int argc, char **argv)

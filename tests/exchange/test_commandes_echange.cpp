@@ -13,7 +13,6 @@
 #include <QTextLayout>
 #include <QLocale>
 #include <QPrinter>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QHeaderView>
@@ -39,6 +38,7 @@
 #include "mechange.h"
 #include "mfenetre1.h"
 #include "modeles.h"
+#include "montage.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "stockage.h"
@@ -699,21 +699,13 @@ private slots:
         const QDir dossierOriginal = QFileInfo(original).dir();
 
         // The second path; a mount is undone before the folders go.
-        struct Montage {
-            QString point;
-            ~Montage()
-            {
-                if (!point.isEmpty())
-                    QProcess::execute(QStringLiteral("umount"), {point});
-            }
-        } montage;
+        MontageDeTest montage;
         QString second;
         if (acces == "montage") {
             const QString point = d.filePath("montage");
             QVERIFY(QDir().mkpath(point));
-            if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("--bind"), dossierOriginal.path(), point}) != 0)
-                QSKIP("a folder cannot be mounted a second time here (no mount rights)");
-            montage.point = point;
+            if (!montage.monte(dossierOriginal.path(), point))
+                QSKIP(qPrintable(montage.refus()));
             second = QDir(point).filePath(QFileInfo(original).fileName());
         } else {
             // A hard link stays on the file's own file system: beside it.
