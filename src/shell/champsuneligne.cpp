@@ -21,6 +21,31 @@ bool finDeLigne(QChar c)
 
 bool aUneFinDeLigne(const QString &texte) { return std::any_of(texte.begin(), texte.end(), finDeLigne); }
 
+// Qt's own paste is a step of its own in the field's undo, but an insert()
+// joins the characters typed just before it: one Ctrl+Z would take them
+// away with the paste. Moving the cursor closes the step being typed, as
+// Qt's paste does; the cursor and the selection are then put back as they
+// were.
+void separeAnnulation(QLineEdit *champ)
+{
+    const int curseur = champ->cursorPosition();
+    const bool selection = champ->hasSelectedText();
+    const int debut = champ->selectionStart();
+    const int longueur = int(champ->selectedText().size());
+    if (curseur > 0)
+        champ->setCursorPosition(curseur - 1);
+    else if (curseur < champ->text().size())
+        champ->setCursorPosition(curseur + 1);
+    champ->setCursorPosition(curseur);
+    if (selection) {
+        // The cursor stays at the end of the selection it stood at.
+        if (curseur == debut)
+            champ->setSelection(debut + longueur, -longueur);
+        else
+            champ->setSelection(debut, longueur);
+    }
+}
+
 // Pastes that clipboard's text as one line, as Qt's own paste does (over the
 // selection, through the field's validator and maximum length, with
 // textEdited). False, and nothing done, for a text that is one line already:
@@ -33,7 +58,9 @@ bool colleUneLigne(QLineEdit *champ, QClipboard::Mode mode)
     // The middle button pastes at the place clicked, not over the selection.
     if (mode == QClipboard::Selection)
         champ->deselect();
+    separeAnnulation(champ);
     champ->insert(ChampsUneLigne::texteColle(texte));
+    separeAnnulation(champ);
     return true;
 }
 

@@ -106,10 +106,11 @@ class TestRaccourcis : public QObject
 
     // Pastes the text into the emptied field the way named, the field having
     // the keyboard. False when this platform has no such way.
-    static bool colle(QLineEdit *champ, const QString &voie, const QString &texte)
+    static bool colle(QLineEdit *champ, const QString &voie, const QString &texte, bool vider = true)
     {
         champ->setFocus(Qt::MouseFocusReason);
-        champ->clear();
+        if (vider)
+            champ->clear();
         QClipboard *pressePapiers = QGuiApplication::clipboard();
         QWidget *clavier = QApplication::focusWidget(); // an editable list's, for its field
         const QPoint milieu = champ->rect().center();
@@ -387,6 +388,48 @@ private slots:
             QSKIP("this platform has no X selection");
         QCOMPARE(f->text(), attendu);
         QCOMPARE(m_bips, 0);
+    }
+
+    // A paste is one step of the field's undo, as Qt's own paste of a text
+    // without a line end is: Ctrl+Z takes it away, not what was typed just
+    // before it, and what is typed after it is a step of its own.
+    void collageAnnule_data()
+    {
+        QTest::addColumn<QString>("voie");
+        QTest::addColumn<QString>("texte");
+        QTest::newRow("Ctrl+V, one line: Qt's own paste") << "Ctrl+V" << "12";
+        QTest::newRow("Ctrl+V, with its line end") << "Ctrl+V" << "12\n";
+        QTest::newRow("Shift+Insert, with its line end") << "Maj+Inser" << "12\r\n";
+        QTest::newRow("the field's menu, with its line end") << "Coller" << "12\n";
+        QTest::newRow("middle button, with its line end") << "milieu" << "12\n";
+    }
+
+    void collageAnnule()
+    {
+        QFETCH(QString, voie);
+        QFETCH(QString, texte);
+
+        QLineEdit *f = ouvreChamp(QStringLiteral("chercher"), QStringLiteral("FieldChercher"));
+        QVERIFY(f);
+        f->setFocus(Qt::MouseFocusReason);
+        f->clear();
+        QTest::keyClicks(f, QStringLiteral("ab"));
+        if (!colle(f, voie, texte, false))
+            QSKIP("this platform has no X selection");
+        QTest::keyClicks(f, QStringLiteral("cd"));
+        QCOMPARE(f->text(), QStringLiteral("ab12cd"));
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->text(), QStringLiteral("ab12"));
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->text(), QStringLiteral("ab"));
+
+        // Over a selection: the paste replaces it, and one undo brings it back.
+        f->setText(QStringLiteral("abcd"));
+        f->setSelection(1, 2);
+        QVERIFY(colle(f, voie == QLatin1String("milieu") ? QStringLiteral("Ctrl+V") : voie, texte, false));
+        QCOMPARE(f->text(), QStringLiteral("a12d"));
+        QTest::keyClick(f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(f->text(), QStringLiteral("abcd"));
     }
 
     // What was pasted is taken as if typed: the entry written, the row found.
