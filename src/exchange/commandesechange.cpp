@@ -11,6 +11,7 @@
 #include "fenetre1.h"
 #include "impressionliste.h"
 #include "interaction.h"
+#include "lignes.h"
 #include "mechange.h"
 #include "mmenu.h"
 #include "montant.h"
@@ -33,6 +34,12 @@ QString messageMontantHorsLimite(qint64 ligne)
     return mEchange::MontantHorsLimite().arg(QString::number(ligne), Montant::deCentimes(kPlafondImport).affichage());
 }
 
+QString messageTexteTropLong(qint64 ligne)
+{
+    return mEchange::TexteTropLong().arg(QString::number(ligne),
+                                         QString::number(LecteurLignes::kOctetsMaxChamp >> 20));
+}
+
 void FileImport(Fenetre1 *fenetre)
 {
     const QString chemin = Interaction::fichierAOuvrir(
@@ -52,6 +59,9 @@ void FileImport(Fenetre1 *fenetre)
         break;
     case Erreur::MontantHorsLimite:
         AfficheErreur(messageMontantHorsLimite(r.import.numeroLigneRefusee), fenetre);
+        break;
+    case Erreur::TexteTropLong:
+        AfficheErreur(messageTexteTropLong(r.import.numeroLigneRefusee), fenetre);
         break;
     case Erreur::Lecture:
         AfficheErreur(Erreurs::erreur09(), fenetre);

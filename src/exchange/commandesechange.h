@@ -16,6 +16,9 @@ void FileImport(Fenetre1 *fenetre);
 // The import's stop at a line whose debit or credit is beyond the ceiling,
 // the ceiling written with the current locale's marks.
 QString messageMontantHorsLimite(qint64 ligne);
+// The import's stop at a line holding a text longer than an account file
+// reads back whole.
+QString messageTexteTropLong(qint64 ligne);
 // "Exporter..." / "Exporter la selection" (FileExporter): save dialog on the
 // window's title (a name typed without an ending gets the chosen type's),
 // then the writer chosen by the file's ending. The file of an open account

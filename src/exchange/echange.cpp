@@ -160,6 +160,8 @@ ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
         r.erreur = Erreur::MontantHorsLimite;
     else if (r.import.ligneNonReconnue)
         r.erreur = Erreur::LigneNonReconnue;
+    else if (r.import.texteTropLong)
+        r.erreur = Erreur::TexteTropLong;
     compte.bmodif = true;
     return r;
 }

@@ -57,8 +57,10 @@ bool ExporterCSV(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 
 // Readers: append one row per line of the text, up to the end, up to the
 // first amount refused by the ledger's amount check, up to the first debit
 // or credit beyond ±kPlafondImport cents (the running balance, a sum, may
-// be larger), or up to the first line that is no operation (a day, month or year field holding anything
-// but digits and blanks, or a tick mark of more than one character).
+// be larger), up to the first line that is no operation (a day, month or year field holding anything
+// but digits and blanks, or a tick mark of more than one character), or up
+// to the first nature, libellé or category longer than an account file's
+// field (LecteurLignes::kOctetsMaxChamp bytes of UTF-8).
 // Lines of nothing but blanks and tabs are skipped. The row of the refused
 // line is not kept. Rows that break the list's date order make it count as
 // sorted on another column (TriListOperation 0).
@@ -70,6 +72,7 @@ struct ResultatImport {
     bool montantRefuse = false;
     bool montantHorsLimite = false;
     bool ligneNonReconnue = false;
+    bool texteTropLong = false;
     int numeroLigneRefusee = 0; // 1-based line of the file, when refused
 };
 ResultatImport ImporterTXT(Compte &compte, const QByteArray &octets);
@@ -91,7 +94,7 @@ QString ExtraireChamp(QStringView ligne, qint32 &position);
 // ending is not known (then nothing is read). A path that is no regular
 // file (a FIFO, a device, a folder), or a file over 256 MiB, is refused
 // (Lecture) before a byte is read and leaves the account as it was.
-enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse, MontantHorsLimite, LigneNonReconnue };
+enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse, MontantHorsLimite, LigneNonReconnue, TexteTropLong };
 struct ResultatFichier {
     Erreur erreur = Erreur::Aucune;
     ResultatImport import;

@@ -15,6 +15,7 @@
 #include "compte.h"
 #include "echangeinterne.h"
 #include "encodages.h"
+#include "lignes.h"
 #include "modeles.h"
 #include "montant.h"
 #include "routines.h"
@@ -267,6 +268,18 @@ bool Lecteur::ligne(QByteArrayView ligne)
         }
         if (k < 2 && (montants[k] > kPlafondImport || montants[k] < -kPlafondImport)) {
             resultat_.montantHorsLimite = true;
+            resultat_.numeroLigneRefusee = numero_;
+            return false;
+        }
+    }
+
+    // The account keeps no longer text than its files read back whole.
+    for (int col = Col::ColNature; col <= Col::ColCategorie; ++col) {
+        const QByteArrayView o = v[col + 2];
+        // A byte gives at most three bytes of UTF-8.
+        if (o.size() * 3 > LecteurLignes::kOctetsMaxChamp
+            && QStringView(decodeur_.texte(o)).toUtf8().size() > LecteurLignes::kOctetsMaxChamp) {
+            resultat_.texteTropLong = true;
             resultat_.numeroLigneRefusee = numero_;
             return false;
         }

@@ -27,16 +27,29 @@ inline bool finDeLigneDans(quint64 w)
     return (((lf - un) & ~lf) | ((cr - un) & ~cr)) & haut;
 }
 
-// How much of a line of `n` bytes is given out: the whole line, or its
-// first kOctetsMaxLigne bytes less the start of a character they would cut
-// in two (a cut UTF-8 line must still read as UTF-8).
-inline qsizetype longueurDonnee(const char *ligne, qsizetype n)
+// How much of a field of `n` bytes is kept: the whole field, or as much as
+// kOctetsMaxChamp allows, each byte above 127 counted `poidsHaut` times.
+// Counted as UTF-8 (once each), the cut never falls inside a character: a
+// cut UTF-8 line must still read as UTF-8.
+qsizetype longueurGardee(const char *champ, qsizetype n, int poidsHaut)
 {
-    if (n <= LecteurLignes::kOctetsMaxLigne)
+    constexpr qsizetype borne = LecteurLignes::kOctetsMaxChamp;
+    if (n * poidsHaut <= borne)
         return n;
-    qsizetype k = LecteurLignes::kOctetsMaxLigne;
-    for (int pas = 0; pas < 3 && k > 0 && (uchar(ligne[k]) & 0xC0) == 0x80; ++pas)
-        --k;
+    if (poidsHaut == 1) {
+        qsizetype k = borne;
+        for (int pas = 0; pas < 3 && k > 0 && (uchar(champ[k]) & 0xC0) == 0x80; ++pas)
+            --k;
+        return k;
+    }
+    qsizetype poids = 0;
+    qsizetype k = 0;
+    while (k < n) {
+        poids += uchar(champ[k]) < 0x80 ? 1 : poidsHaut;
+        if (poids > borne)
+            break;
+        ++k;
+    }
     return k;
 }
 } // namespace
@@ -58,7 +71,10 @@ QByteArrayView LecteurLignes::ligneVue()
     }
     while (i < taille && d[i] != '\n' && d[i] != '\r')
         ++i;
-    const QByteArrayView resultat(d + m_pos, longueurDonnee(d + m_pos, i - m_pos));
+    QByteArrayView resultat(d + m_pos, i - m_pos);
+    // A line of a third of the bound could pass it once read as Mac OS Roman.
+    if (resultat.size() * 3 > kOctetsMaxChamp)
+        resultat = champsBornes(resultat);
     if (i < taille) {
         if (d[i] == '\r' && i + 1 < taille && d[i + 1] == '\n')
             i += 2;
@@ -68,6 +84,69 @@ QByteArrayView LecteurLignes::ligneVue()
     m_pos = i;
     ++m_lignes;
     return resultat;
+}
+
+QByteArrayView LecteurLignes::champsBornes(QByteArrayView ligne)
+{
+    // Counted as UTF-8 first; a line that is not UTF-8 then is decoded as
+    // Mac OS Roman, where a byte may become three.
+    if (m_codage == Codage::Utf8) {
+        const QByteArrayView coupee = coupeChamps(ligne, 1) ? QByteArrayView(m_ligne) : ligne;
+        if (utf8Valide(coupee))
+            return coupee;
+    }
+    return coupeChamps(ligne, 3) ? QByteArrayView(m_ligne) : ligne;
+}
+
+bool LecteurLignes::coupeChamps(QByteArrayView ligne, int poidsHaut)
+{
+    const char *d = ligne.data();
+    const qsizetype n = ligne.size();
+    bool coupee = false;
+    qsizetype debut = 0;
+    for (;;) {
+        const void *tab = std::memchr(d + debut, '\t', size_t(n - debut));
+        const qsizetype fin = tab ? static_cast<const char *>(tab) - d : n;
+        const qsizetype garde = longueurGardee(d + debut, fin - debut, poidsHaut);
+        if (garde < fin - debut && !coupee) {
+            // The first field cut: the line is rebuilt from here on.
+            coupee = true;
+            m_ligne.clear();
+            m_ligne.append(d, debut);
+        }
+        if (coupee) {
+            m_ligne.append(d + debut, garde);
+            if (tab)
+                m_ligne.append('\t');
+        }
+        if (!tab)
+            return coupee;
+        debut = fin + 1;
+    }
+}
+
+bool LecteurLignes::utf8Valide(QByteArrayView octets)
+{
+    // By the decoder lines are read with, in pieces that each begin on the
+    // first byte of a character: no text of the line's size is made.
+    constexpr qsizetype kPas = qsizetype(1) << 16;
+    const qsizetype n = octets.size();
+    qsizetype a = 0;
+    while (a < n) {
+        qsizetype b = std::min(a + kPas, n);
+        for (int suite = 0; b < n && (uchar(octets[b]) & 0xC0) == 0x80; ++b)
+            if (++suite > 3)
+                return false;
+        const QByteArrayView piece = octets.sliced(a, b - a);
+        if (qsizetype(m_tampon.size()) < m_utf8.requiredSpace(piece.size()))
+            m_tampon.resize(size_t(m_utf8.requiredSpace(piece.size())));
+        m_utf8.resetState();
+        m_utf8.appendToBuffer(m_tampon.data(), piece);
+        if (m_utf8.hasError())
+            return false;
+        a = b;
+    }
+    return true;
 }
 
 namespace {

@@ -10,16 +10,20 @@
 // Files come from every system the program ever ran on, so a line may end
 // with LF, CR or CRLF. The reader never fails: past the end of the data
 // every line reads as empty, and it never allocates from a value it reads.
-// Nor from the length of a line: a longer line than any the program writes
-// (a damaged file, a run of zero bytes) gives only its first bytes, so that
-// no field is decoded past a bounded length.
+// A line is given whole (the ceiling on the size of a file read bounds it),
+// but none of its TAB-separated fields is longer than kOctetsMaxChamp: a
+// longer one (only a damaged file holds one, a run of zero bytes) keeps its
+// first bytes, and the fields after it are given whole.
 class LecteurLignes
 {
 public:
-    // Far more than every field of a line typed to the full length of the
-    // program's entry fields (32,767 characters each), or than any text an
-    // exchange file of a usual size brings in.
-    static constexpr qsizetype kOctetsMaxLigne = qsizetype(4) << 20;
+    // The longest field read, in bytes of its UTF-8 text: far more than a
+    // field typed to the full length of the program's entry fields (32,767
+    // characters) or than any text of a bank's file. The program never
+    // holds a longer text (an import refuses one), so every file it writes
+    // reads back whole. A line read as Mac OS Roman counts each byte above
+    // 127 three times, as many as its character may take in UTF-8.
+    static constexpr qsizetype kOctetsMaxChamp = qsizetype(8) << 20;
 
     enum class Codage { Utf8, MacRoman };
 
@@ -29,10 +33,12 @@ public:
     void setCodage(Codage codage) { m_codage = codage; }
     Codage codage() const { return m_codage; }
 
-    // Next line as bytes, without its line end (its first kOctetsMaxLigne
-    // bytes at most); the reader moves past the whole line.
+    // Next line as bytes, without its line end (each field bounded as said
+    // above); the reader moves past the whole line.
     QByteArray ligneBrute();
-    QByteArrayView ligneVue(); // the same without a copy (valid while the reader lives)
+    // The same without a copy: valid while the reader lives, or until the
+    // next line is read when a field of it was cut.
+    QByteArrayView ligneVue();
     QString ligne();          // next line decoded
     int entier();             // next line's leading whole number (0 when none), no text made of the rest
     qsizetype lignesLues() const { return m_lignes; }
@@ -62,7 +68,12 @@ public:
     static qint64 entier64De(QStringView texte);
 
 private:
+    QByteArrayView champsBornes(QByteArrayView ligne);
+    bool coupeChamps(QByteArrayView ligne, int poidsHaut);
+    bool utf8Valide(QByteArrayView octets);
+
     QByteArray m_donnees;
+    QByteArray m_ligne; // a line whose fields were cut
     qsizetype m_pos = 0;
     qsizetype m_lignes = 0;
     std::vector<QChar> m_tampon;

@@ -340,7 +340,7 @@ void TestApplication::ouvrirFichierTropGrand()
 
 // Zero bytes behind the start of an account, where a line of it would
 // begin: the account opens with what could be read, and none of its texts
-// holds more of that line than the reading's bound.
+// holds more of that line than the reading's bound on a field.
 void TestApplication::ouvrirFichierDeZeros_data()
 {
     QTest::addColumn<QByteArray>("debut");
@@ -364,7 +364,7 @@ void TestApplication::ouvrirFichierDeZeros()
         for (int k = 0; k < 5; ++k)
             textes << c.ListOperation.cellule(r, k);
     for (const QString &t : std::as_const(textes))
-        QVERIFY2(t.size() <= LecteurLignes::kOctetsMaxLigne, qPrintable(QString::number(t.size())));
+        QVERIFY2(t.size() <= LecteurLignes::kOctetsMaxChamp, qPrintable(QString::number(t.size())));
     fermeComptes();
 }
 

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <QLocale>
+#include <QStringDecoder>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -34,6 +35,7 @@
 #include "impression.h"
 #include "impressionliste.h"
 #include "installefenetres.h"
+#include "lignes.h"
 #include "interaction.h"
 #include "mechange.h"
 #include "mfenetre1.h"
@@ -460,6 +462,18 @@ private slots:
         QTest::newRow("credit au-dela du plafond en ligne 3")
             << "m.txt" << txt + " \t03\t02\t2024\tVirement\tX\tC\t\t100000000,00\t\t\n"
             << 2 << Echange::messageMontantHorsLimite(3) << true;
+        // The longest text an account file reads back whole, in the bytes of
+        // its UTF-8: a Mac OS Roman byte above 127 becomes two or three.
+        const qsizetype borne = LecteurLignes::kOctetsMaxChamp;
+        QTest::newRow("libelle au plafond")
+            << "n.txt" << txt + " \t03\t02\t2024\tCarte\t" + QByteArray(borne, 'a') + "\tC\t1\t\t\t\n" << 3 << QString()
+            << true;
+        QTest::newRow("libelle au-dela du plafond en ligne 3")
+            << "o.txt" << txt + " \t03\t02\t2024\tCarte\t" + QByteArray(borne + 1, 'a') + "\tC\t1\t\t\t\n \t04\t02\t2024\tCarte\tY\tC\t1\t\t\t\n"
+            << 2 << Echange::messageTexteTropLong(3) << true;
+        QTest::newRow("categorie Mac OS Roman au-dela du plafond en ligne 1")
+            << "p.txt" << " \t03\t02\t2024\tCarte\tX\t" + QByteArray(borne / 2 + 1, '\x8E') + "\t1\t\t\t\n" + txt
+            << 0 << Echange::messageTexteTropLong(1) << true;
         QTest::newRow("fichier de compte") << "k.tra" << txt << 0 << Erreurs::erreur11() << true;
         QTest::newRow("releve de banque")
             << "banque.csv" << QByteArray("Date;Libell\xc3\xa9;Montant\r\n05/03/2024;Caf\xc3\xa9;-3,50\r\n") << 0
@@ -495,6 +509,76 @@ private slots:
         }
     }
 
+
+    // A libellé far longer than any typed, as a bank's file may bring, goes
+    // through the import, a save, a reopening and an export unchanged,
+    // whatever its place among the operations.
+    void libelleLongAllerRetour_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::newRow("en tete") << 0;
+        QTest::newRow("au milieu") << 1;
+        QTest::newRow("en dernier") << 2;
+    }
+    void libelleLongAllerRetour()
+    {
+        QFETCH(int, place);
+        const QString motif = QStringLiteral("Référence carte ");
+        const QString libelle = motif.repeated((qsizetype(5) << 20) / motif.toUtf8().size() + 1);
+        // Written as an export writes them, running balance included.
+        QByteArray octets;
+        const QByteArray soldes[] = {"-234,56", "-1469,12", "-2703,68"};
+        for (int i = 0; i < 3; ++i)
+            octets += " \t0" + QByteArray::number(i + 1) + "\t03\t2024\tCarte\t"
+                      + (i == place ? libelle.toUtf8() : "Pain " + QByteArray::number(i))
+                      + "\tCourses\t1234,56\t0,00\t" + soldes[i] + "\t\n";
+        const QString import = chemin(QStringLiteral("long.txt"));
+        QFile e(import);
+        QVERIFY(e.open(QIODevice::WriteOnly));
+        e.write(octets);
+        e.close();
+        Interaction::pousseReponse(import);
+        f->_FileImport_Action();
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{});
+        const ModeleOperations &avant = c()->ListOperation;
+        QCOMPARE(avant.nbLignes(), 3);
+        QVERIFY(avant.cellule(place, 3) == libelle);
+
+        const QString exportAvant = chemin(QStringLiteral("avant.txt"));
+        Interaction::pousseReponse(exportAvant);
+        f->_FileExporter_Action();
+        const QString compte = chemin(QStringLiteral("long.tra"));
+        Interaction::pousseReponse(compte);
+        f->_SaveAs_Action();
+        Stockage::attendsEcritures(c());
+        QCOMPARE(f->myFile, compte);
+
+        Fenetre1 *relu = new Fenetre1;
+        const auto detruit = qScopeGuard([relu] { delete relu; });
+        QVERIFY(relu->Lecture(compte));
+        const ModeleOperations &apres = relu->compte()->ListOperation;
+        QCOMPARE(apres.nbLignes(), 3);
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < ModeleOperations::kNbColonnes; ++col)
+                QVERIFY2(apres.cellule(r, col) == avant.cellule(r, col),
+                         qPrintable(QStringLiteral("ligne %1, colonne %2").arg(r).arg(col)));
+        QVERIFY(apres.cellule(place, 3) == libelle);
+        QCOMPARE(apres.cellule(place, 4), QStringLiteral("Courses"));
+        QCOMPARE(apres.debitCentimes(place), 123456);
+        QCOMPARE(apres.cellule(place, 8), avant.cellule(place, 8));
+        QCOMPARE(relu->compte()->FieldSoldeInit(), QStringLiteral("1000,00"));
+        QCOMPARE(apres.soldeCentimes(2), avant.soldeCentimes(2));
+
+        const QString exportApres = chemin(QStringLiteral("apres.txt"));
+        Interaction::pousseReponse(exportApres);
+        relu->_FileExporter_Action();
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{});
+        const QByteArray lu = contenu(exportApres);
+        QVERIFY(lu == contenu(exportAvant));
+        // Each field as the imported file gave it (here in Mac OS Roman).
+        QVERIFY(QStringDecoder("macintosh").decode(lu) == QString::fromUtf8(octets));
+        relu->compte()->bmodif = false;
+    }
 
     // The ceiling's figure is written with the locale's marks and stays
     // whole on one line of the message, wherever the line number before it

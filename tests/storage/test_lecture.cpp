@@ -77,8 +77,8 @@ private slots:
     void positionListe_data();
     void positionListe();
     void fichierIllisible();
-    void ligneSansFin_data();
-    void ligneSansFin();
+    void champSansFin_data();
+    void champSansFin();
     void allerRetour_data();
     void allerRetour();
     void enregistrementEchoue();
@@ -334,43 +334,64 @@ void TestLecture::fichierIllisible()
     QCOMPARE(c.ListOperation.nbLignes(), 0);
 }
 
-// A line longer than any the program writes gives its first bytes only,
-// never half a character (the line would no longer read as UTF-8), and the
-// reading goes on after its end.
-void TestLecture::ligneSansFin_data()
+// A field longer than any the program writes keeps its first bytes, never
+// half a character (the line would no longer read as UTF-8), and the fields
+// after it are read whole. A line that is not UTF-8 is read as Mac OS Roman,
+// where a byte may become three of UTF-8: its field is cut so that the
+// account, saved, still reads back whole.
+void TestLecture::champSansFin_data()
 {
-    QTest::addColumn<QString>("lettre");
-    QTest::newRow("ascii") << QStringLiteral("a");
-    QTest::newRow("deux octets") << QStringLiteral("é");
-    QTest::newRow("trois octets") << QStringLiteral("€");
+    QTest::addColumn<QByteArray>("lettre");
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<qsizetype>("octetsParLettre"); // of the account's UTF-8
+    QTest::newRow("ascii") << QByteArray("a") << QStringLiteral("a") << qsizetype(1);
+    QTest::newRow("deux octets") << QByteArray("\xC3\xA9") << QStringLiteral("é") << qsizetype(2);
+    QTest::newRow("trois octets") << QByteArray("\xE2\x82\xAC") << QStringLiteral("€") << qsizetype(3);
+    QTest::newRow("Mac OS Roman") << QByteArray("\x8E") << QStringLiteral("é") << qsizetype(3);
 }
 
-void TestLecture::ligneSansFin()
+void TestLecture::champSansFin()
 {
-    QFETCH(QString, lettre);
-    const QByteArray octets = lettre.toUtf8();
-    // Letters placed so that the bound falls inside one (19 bytes come
-    // before the field).
+    QFETCH(QByteArray, lettre);
+    QFETCH(QString, texte);
+    QFETCH(qsizetype, octetsParLettre);
+    const qsizetype borne = LecteurLignes::kOctetsMaxChamp;
+    // Letters placed so that the bound falls inside one.
     qsizetype avant = 0;
-    while (octets.size() > 1 && (LecteurLignes::kOctetsMaxLigne - 19 - avant) % octets.size() != 1)
+    while (octetsParLettre > 1 && (borne - avant) % octetsParLettre != 1)
         ++avant;
-    QByteArray libelle(avant, 'x');
-    while (libelle.size() <= LecteurLignes::kOctetsMaxLigne)
-        libelle += octets;
+    const qsizetype lettres = (borne - avant) / octetsParLettre;
+    const QByteArray libelle = QByteArray(avant, 'x') + lettre.repeated(lettres + 10);
     QTemporaryDir d;
     const QString chemin = d.filePath(QStringLiteral("long.tra"));
     QFile f(chemin);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("-350\n0\n\n1\n \t01/02/2024\tCarte\t" + libelle + "\tMaison\t10.00\t0.00\t0.00\t1\t\n12.34\n");
+    f.write("-350\n0\n\n2\n \t01/02/2024\tCarte\t" + libelle
+            + "\tMaison\t10.00\t0.00\t0.00\t1\t\n \t02/02/2024\tCarte\tPain\tCourses\t1.20\t0.00\t0.00\t1\t\n12.34\n");
     f.close();
 
     Compte c;
     QVERIFY(Stockage::lisCompte(chemin, c).ok());
-    QCOMPARE(c.ListOperation.nbLignes(), 1);
+    QCOMPARE(c.ListOperation.nbLignes(), 2);
     const QString lu = c.ListOperation.cellule(0, 3);
-    const qsizetype lettres = (LecteurLignes::kOctetsMaxLigne - 19 - avant) / octets.size();
-    QCOMPARE(lu, QString(avant, u'x') + QString(lettres, lettre.at(0)));
+    QCOMPARE(lu.size(), avant + lettres);
+    QVERIFY(lu == QString(avant, u'x') + texte.repeated(lettres));
+    QCOMPARE(c.ListOperation.cellule(0, 4), QStringLiteral("Maison"));
+    QCOMPARE(c.ListOperation.cellule(0, 5), QStringLiteral("10,00"));
+    QCOMPARE(c.ListOperation.cellule(1, 3), QStringLiteral("Pain"));
+    QCOMPARE(c.ListOperation.cellule(1, 5), QStringLiteral("1,20"));
     QCOMPARE(c.FieldSoldeInit(), QStringLiteral("12,34"));
+
+    // What was read is saved, then read back whole.
+    QVERIFY(Stockage::enregistreCompte(chemin, c).ok());
+    Compte relu;
+    QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+    QCOMPARE(relu.ListOperation.nbLignes(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int col = 0; col < ModeleOperations::kNbColonnes; ++col)
+            QVERIFY2(relu.ListOperation.cellule(r, col) == c.ListOperation.cellule(r, col),
+                     qPrintable(QStringLiteral("%1, %2").arg(r).arg(col)));
+    QCOMPARE(relu.FieldSoldeInit(), QStringLiteral("12,34"));
 }
 
 void TestLecture::allerRetour_data()
