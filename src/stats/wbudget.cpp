@@ -506,15 +506,22 @@ void WBudget::ButBudgetModif_Action()
         AfficheErreur(Erreurs::MontantBudgetTropLong(), this);
         return;
     }
-    bool refuse = false;
-    const QString m = Budget::montantSaisi(m_efMensuel->text(), &refuse);
-    if (refuse)
-        Interaction::bip();
-    m_modele->item(r, 1)->setText(m);
-    const QString a = Budget::montantSaisi(m_efAnnuel->text(), &refuse);
-    if (refuse)
-        Interaction::bip();
-    m_modele->item(r, 2)->setText(a);
+    // An amount left as the row held it keeps its text: the file reads it
+    // whatever the locale, while cleaned again under other marks than those
+    // it was typed with, "1,234" typed where the comma is the decimal mark
+    // would become 1 234.
+    const auto valide = [this, r](const QLineEdit *champ, int col) {
+        const QString tape = champ->text();
+        if (tape == texte(r, col) && !tape.trimmed().isEmpty())
+            return;
+        bool refuse = false;
+        const QString m = Budget::montantSaisi(tape, &refuse);
+        if (refuse)
+            Interaction::bip();
+        m_modele->item(r, col)->setText(m);
+    };
+    valide(m_efMensuel, 1);
+    valide(m_efAnnuel, 2);
     m_efCategorie->clear();
     m_efMensuel->clear();
     m_efAnnuel->clear();
