@@ -388,6 +388,21 @@ QString WBudget::texte(int row, int col) const
     return i ? i->text() : QString();
 }
 
+QString WBudget::montantDuChamp(const QLineEdit *champ, int col, bool *refuse) const
+{
+    // The file reads a stored amount whatever the locale; cleaned again
+    // under other marks than those it was typed with, "1,234" typed where
+    // the comma is the decimal mark would become 1 234.
+    const QString tape = champ->text();
+    const int r = ListIndex();
+    if (r >= 0 && tape == texte(r, col) && !tape.trimmed().isEmpty()) {
+        if (refuse)
+            *refuse = false;
+        return tape;
+    }
+    return Budget::montantSaisi(tape, refuse);
+}
+
 int WBudget::ListIndex() const
 {
     const QModelIndexList rows = m_liste->selectionModel()->selectedRows();
@@ -506,22 +521,13 @@ void WBudget::ButBudgetModif_Action()
         AfficheErreur(Erreurs::MontantBudgetTropLong(), this);
         return;
     }
-    // An amount left as the row held it keeps its text: the file reads it
-    // whatever the locale, while cleaned again under other marks than those
-    // it was typed with, "1,234" typed where the comma is the decimal mark
-    // would become 1 234.
-    const auto valide = [this, r](const QLineEdit *champ, int col) {
-        const QString tape = champ->text();
-        if (tape == texte(r, col) && !tape.trimmed().isEmpty())
-            return;
+    for (const auto &[champ, col] : {std::pair{m_efMensuel, 1}, std::pair{m_efAnnuel, 2}}) {
         bool refuse = false;
-        const QString m = Budget::montantSaisi(tape, &refuse);
+        const QString m = montantDuChamp(champ, col, &refuse);
         if (refuse)
             Interaction::bip();
         m_modele->item(r, col)->setText(m);
-    };
-    valide(m_efMensuel, 1);
-    valide(m_efAnnuel, 2);
+    }
     m_efCategorie->clear();
     m_efMensuel->clear();
     m_efAnnuel->clear();
@@ -599,7 +605,7 @@ void WBudget::DrawGraphe(QPainter &g)
 {
     const int w = m_graphique->width();
     const int h = m_graphique->height();
-    const double objectif = Budget::objectif(m_efMensuel->text(), m_efAnnuel->text());
+    const double objectif = Budget::objectif(montantDuChamp(m_efMensuel, 1), montantDuChamp(m_efAnnuel, 2));
     const Budget::Graphe geo = Budget::geometrie(m_chiffres, w, h, objectif);
     if (!geo.dessinable)
         return;

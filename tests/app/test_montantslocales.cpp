@@ -2,8 +2,9 @@
 // this test once per locale, LC_ALL and LANG set before it starts as a
 // user's session sets them, and every run expects the same figures: files
 // imported as the program writes them under a comma locale and a point
-// locale, amounts typed with either mark, a budget line stored with a comma
-// kept through the budget window and a save, and all of it read back.
+// locale, amounts typed with either mark (initial balance, entry window,
+// budget), budget lines stored with a comma kept through the budget window
+// and a save, and all of it read back.
 #include "capplication.h"
 #include "compte.h"
 #include "budget.h"
@@ -160,6 +161,14 @@ private slots:
         QVERIFY(w);
         Compte *c = w->compte();
 
+        // The initial balance, typed with a comma.
+        QLineEdit *init = w->FieldSoldeInit();
+        QTest::mouseClick(init, Qt::LeftButton);
+        QTest::mouseClick(init, Qt::LeftButton);
+        tape(init, QStringLiteral("1 520,35"));
+        QTest::keyClick(init, Qt::Key_Return);
+        QCOMPARE(c->soldeInitCentimes(), qint64(152035));
+
         importe(w, QStringLiteral("virgule.txt"),
                 " \t01\t03\t2026\tCarte\tPain\tCourses\t97,83\t0,00\t0,00\t\n"
                 " \t02\t03\t2026\tVirement\tSalaire\tRevenus\t0,00\t2345,67\t0,00\t\n"
@@ -246,6 +255,7 @@ private slots:
         QVERIFY(Menu::choisit("FileOuvrir", App()->fenetreMenu()));
         w = seuleFenetre();
         QVERIFY(w);
+        QCOMPARE(w->compte()->soldeInitCentimes(), qint64(152035));
         QCOMPARE(montants(w->compte()), m_operations);
         QCOMPARE(budget(w->compte()), m_budget);
     }
