@@ -3,7 +3,7 @@
 // user's session sets them, and every run expects the same figures: files
 // imported as the program writes them under a comma locale and a point
 // locale, amounts typed with either mark (initial balance, entry window,
-// budget), budget lines stored with a comma kept through the budget window
+// libellé template, budget), budget lines stored with a comma kept through the budget window
 // and a save, and all of it read back.
 #include "capplication.h"
 #include "compte.h"
@@ -12,6 +12,8 @@
 #include "horloge.h"
 #include "interaction.h"
 #include "menu.h"
+#include "controlespreferences.h"
+#include "preferences.h"
 #include "reglages.h"
 #include "routines.h"
 #include "stockage.h"
@@ -199,6 +201,31 @@ private slots:
         };
         m_operations = attendu;
         QCOMPARE(montants(c), attendu);
+    }
+
+    // A libellé template typed in the preferences with a comma and a point,
+    // then OK: kept in the settings in the storage form.
+    void modeleDesPreferences()
+    {
+        Fenetre1 *w = seuleFenetre();
+        QVERIFY(w);
+        QVERIFY(Menu::choisit("OptPrefs", w));
+        Preferences *p = Preferences::instance();
+        QTRY_VERIFY(p->isVisible());
+        p->TabPanel1()->setCurrentIndex(2);
+        const int n = gNbLibelles;
+        tape(p->EditLibelles(), QStringLiteral("Cinema"));
+        choisit(p->MenuCategories(), QStringLiteral("Depense ordinaire"));
+        p->MenuTypes()->setCurrentIndex(1);
+        tape(p->EditDebit(), QStringLiteral("12,50"));
+        tape(p->EditCredit(), QStringLiteral("97.83"));
+        QTest::mouseClick(p->ButLibNew(), Qt::LeftButton);
+        QTest::mouseClick(p->ButtonOK(), Qt::LeftButton);
+        QCOMPARE(Interaction::erreursAffichees(), QStringList());
+        QCOMPARE(gNbLibelles, n + 1);
+        const QStringList champs = gLibelles.at(n).split(QLatin1Char('\t'));
+        QCOMPARE(champs.value(0), QStringLiteral("Cinema"));
+        QCOMPARE(champs.mid(3), QStringList({"12.50", "97.83"}));
     }
 
     // A stored monthly amount written with a comma, the yearly one typed
