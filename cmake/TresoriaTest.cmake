@@ -36,3 +36,20 @@ function(tresoria_add_tests)
     tresoria_add_test(${name} SOURCES ${source} LIBS ${T_LIBS})
   endforeach()
 endfunction()
+
+# tresoria_add_test_locale(<name> <locale>)
+# The test <name> registered again as <name>@<locale>, run as a user's session
+# under that locale runs the program: LC_ALL and LANG set before it starts.
+# Qt takes the marks from those names alone, so the locale need not be
+# installed on the machine. It has a home of its own, as every test has.
+function(tresoria_add_test_locale name locale)
+  set(nom ${name}@${locale})
+  get_filename_component(dossier ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  set(home ${CMAKE_BINARY_DIR}/tests/home/${nom})
+  file(MAKE_DIRECTORY ${home}/.config)
+  add_test(NAME ${nom} COMMAND ${name})
+  set_tests_properties(${nom} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=${locale};LC_ALL=${locale};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache"
+    LABELS ${dossier}
+    TIMEOUT 300)
+endfunction()

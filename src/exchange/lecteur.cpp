@@ -144,8 +144,9 @@ private:
 };
 
 // An amount field to cents, as VerifieMontant then ConvertitMontantCentimes
-// read it; false when the check refuses it. The usual form ("-1234,56" with
-// the locale's mark) is read straight from its bytes.
+// read it; false when the check refuses it. The usual forms ("-1234,56" or
+// "-1234.56", whatever the locale, as exports write them) are read straight
+// from their bytes.
 bool centimesDuChamp(QByteArrayView o, const Marques &m, const Decodeur &dec, qint64 &c)
 {
     const char d = m.decimale == u'.' ? '.' : m.decimale == u',' ? ',' : 0;
@@ -161,12 +162,17 @@ bool centimesDuChamp(QByteArrayView o, const Marques &m, const Decodeur &dec, qi
             v = v * 10 + (o[i++] - '0');
         bool usuel = i > debutEntier;
         int decimales = 0;
-        if (usuel && i < n && o[i] == d) {
+        if (usuel && i < n && (o[i] == '.' || o[i] == ',')) {
+            // The locale's mark may end the amount; the other one is the
+            // decimal mark before the last one or two digits only, as
+            // VerifieMontant takes it.
+            const bool duLieu = o[i] == d;
             ++i;
             while (i < n && o[i] >= '0' && o[i] <= '9' && decimales < 2) {
                 v = v * 10 + (o[i++] - '0');
                 ++decimales;
             }
+            usuel = duLieu || decimales > 0;
         }
         if (usuel && i == n) {
             for (; decimales < 2; ++decimales)

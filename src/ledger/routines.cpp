@@ -194,11 +194,13 @@ bool VerifieMontant(QString &s, const Marques &m)
 {
     const QChar d = m.decimale;
     const QString &g = m.groupe;
-    // Where the decimal mark is a comma, a point standing before the last one
-    // or two digits of a text without a comma is its decimal mark: the
-    // keypad's decimal key types a point, and "12.50" means 12,50, never
-    // 1 250,00. A point before three digits still separates thousands.
-    // Blanks around the amount (which are dropped anyway) do not count.
+    // Whatever the locale, a point or a comma standing before the last one
+    // or two digits is the decimal mark: a French bank's "97,83" read where
+    // the point is the decimal mark, or the keypad's "12.50" typed where the
+    // comma is, means 97,83 and 12,50, never 9 783,00 or 1 250,00. Before
+    // three digits each locale keeps its own reading ("1,234" is 1,234 in
+    // France and 1 234 in the United States), as every text the program
+    // ever wrote does. Blanks around the amount do not count.
     auto blanc = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F); };
     int debut = 0;
     int fin = int(s.size()) - 1;
@@ -206,21 +208,21 @@ bool VerifieMontant(QString &s, const Marques &m)
         ++debut;
     while (fin >= debut && blanc(s.at(fin)))
         --fin;
-    int pointDecimal = -1;
-    if (d != QLatin1Char('.') && !s.contains(d) && !g.startsWith(QLatin1Char('.'))) {
-        const int p = int(s.lastIndexOf(QLatin1Char('.'), fin));
-        const int apres = fin - p;
-        if (p >= 0 && (apres == 1 || apres == 2) && estChiffreAscii(s.at(p + 1))
-            && estChiffreAscii(s.at(fin)))
-            pointDecimal = p;
+    int marque = -1;
+    if (fin > debut && estChiffreAscii(s.at(fin))) {
+        const int p = estChiffreAscii(s.at(fin - 1)) ? fin - 2 : fin - 1;
+        if (p >= debut && (s.at(p) == QLatin1Char('.') || s.at(p) == QLatin1Char(',')))
+            marque = p;
     }
+    // Every other character is read as in the locale: blanks, grouping marks
+    // and points dropped, the locale's decimal mark allowed once.
     QString r;
     bool decimalePrise = false;
-    for (int i = s.size() - 1; i >= 0; --i) {
+    for (int i = int(s.size()) - 1; i >= 0; --i) {
         const QChar c = s.at(i);
         if (estChiffreAscii(c)) {
             r.prepend(c);
-        } else if (i == pointDecimal) {
+        } else if (i == marque) {
             decimalePrise = true;
             r.prepend(d);
         } else if (blanc(c)) {

@@ -388,6 +388,21 @@ QString WBudget::texte(int row, int col) const
     return i ? i->text() : QString();
 }
 
+QString WBudget::montantDuChamp(const QLineEdit *champ, int col, bool *refuse) const
+{
+    // The file reads a stored amount whatever the locale; cleaned again
+    // under other marks than those it was typed with, "1,234" typed where
+    // the comma is the decimal mark would become 1 234.
+    const QString tape = champ->text();
+    const int r = ListIndex();
+    if (r >= 0 && tape == texte(r, col) && !tape.trimmed().isEmpty()) {
+        if (refuse)
+            *refuse = false;
+        return tape;
+    }
+    return Budget::montantSaisi(tape, refuse);
+}
+
 int WBudget::ListIndex() const
 {
     const QModelIndexList rows = m_liste->selectionModel()->selectedRows();
@@ -506,15 +521,13 @@ void WBudget::ButBudgetModif_Action()
         AfficheErreur(Erreurs::MontantBudgetTropLong(), this);
         return;
     }
-    bool refuse = false;
-    const QString m = Budget::montantSaisi(m_efMensuel->text(), &refuse);
-    if (refuse)
-        Interaction::bip();
-    m_modele->item(r, 1)->setText(m);
-    const QString a = Budget::montantSaisi(m_efAnnuel->text(), &refuse);
-    if (refuse)
-        Interaction::bip();
-    m_modele->item(r, 2)->setText(a);
+    for (const auto &[champ, col] : {std::pair{m_efMensuel, 1}, std::pair{m_efAnnuel, 2}}) {
+        bool refuse = false;
+        const QString m = montantDuChamp(champ, col, &refuse);
+        if (refuse)
+            Interaction::bip();
+        m_modele->item(r, col)->setText(m);
+    }
     m_efCategorie->clear();
     m_efMensuel->clear();
     m_efAnnuel->clear();
@@ -592,7 +605,7 @@ void WBudget::DrawGraphe(QPainter &g)
 {
     const int w = m_graphique->width();
     const int h = m_graphique->height();
-    const double objectif = Budget::objectif(m_efMensuel->text(), m_efAnnuel->text());
+    const double objectif = Budget::objectif(montantDuChamp(m_efMensuel, 1), montantDuChamp(m_efAnnuel, 2));
     const Budget::Graphe geo = Budget::geometrie(m_chiffres, w, h, objectif);
     if (!geo.dessinable)
         return;

@@ -141,6 +141,9 @@ private:
     void place();
     void compteFerme();
     QString texte(int row, int col) const;
+    // The amount a field of the selected row stands for: the row's text as
+    // the file holds it when left as it was, the typing cleaned otherwise.
+    QString montantDuChamp(const QLineEdit *champ, int col, bool *refuse = nullptr) const;
 
     QStandardItemModel *m_modele = nullptr;
     QTableView *m_liste = nullptr;

@@ -748,8 +748,13 @@ private slots:
     }
 
     // The reader of bytes gives the cells the reader of decoded lines gave,
-    // on lines of every kind of field (both marks, both formats).
-    void lectureCommeReference_data() { ecritureCommeReference_data(); }
+    // on lines of every kind of field (both marks, both formats, the point
+    // grouping digits too).
+    void lectureCommeReference_data()
+    {
+        ecritureCommeReference_data();
+        QTest::newRow("virgule, point groupant") << QLocale(QLocale::German, QLocale::Germany);
+    }
     void lectureCommeReference()
     {
         QFETCH(QLocale, locale);
@@ -761,7 +766,8 @@ private slots:
                                  "12345678", "123456789", "\u2603", "a\tb"};
         const QStringList montants{"", "0" + d + "00", "12" + d + "5", "-1234" + d + "56", "+7", "1 234" + d + "50",
                                    "12.50", "1.234", "99999999999999999999", "-", d + "5", "12" + d, "007",
-                                   "1" + d + "005", "-0" + d + "001", "12a", "1-2"};
+                                   "1" + d + "005", "-0" + d + "001", "12a", "1-2", "12,50", "-3,2",
+                                   "1,234", "5,", "12.3.4", "12,3,4"};
         QRandomGenerator g(7);
         for (bool utf8 : {false, true}) {
             for (bool csv : {false, true}) {

@@ -1,10 +1,14 @@
 #include <QtTest>
 
+#include <limits>
+
 #include "routines.h"
 
 // Amount and date texts under a comma locale and a point locale. Expected
 // texts are written with "G" for the locale's grouping mark and "D" for its
 // decimal mark, so one table serves both locales where the rule is the same.
+constexpr qint64 kRefus = std::numeric_limits<qint64>::min();
+
 class TestRoutines : public QObject
 {
     Q_OBJECT
@@ -109,7 +113,8 @@ private slots:
         QTest::addColumn<bool>("accepte");
         QTest::addColumn<QString>("resultat");
         QTest::newRow("groupe") << "1,234.56" << true << "1234.56";
-        QTest::newRow("virgule groupe") << "12,50" << true << "1250";
+        QTest::newRow("virgule decimale") << "12,50" << true << "12.50";
+        QTest::newRow("virgule groupe") << "1,250" << true << "1250";
         QTest::newRow("deux points") << "1.2.3" << false << "1.2.3";
         QTest::newRow("moins") << "-0.5" << true << "-0.5";
     }
@@ -122,6 +127,60 @@ private slots:
         QString s = texte;
         QCOMPARE(VerifieMontant(s), accepte);
         QCOMPARE(s, resultat);
+    }
+
+    // One table, four locales: a point or a comma before the last one or two
+    // digits is the decimal mark everywhere; before three digits, or where
+    // the locale's own mark stands twice, each locale reads as it always
+    // did. Cents once cleaned and read; kRefus where the check refuses.
+    void verifieMontantLocales_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QList<qint64>>("centimes"); // fr_FR, en_US, de_DE, C
+        const qint64 R = kRefus;
+        QTest::newRow("97,83") << "97,83" << QList<qint64>{9783, 9783, 9783, 9783};
+        QTest::newRow("97.83") << "97.83" << QList<qint64>{9783, 9783, 9783, 9783};
+        QTest::newRow("97,8") << "97,8" << QList<qint64>{9780, 9780, 9780, 9780};
+        QTest::newRow("1 234,56") << "1 234,56" << QList<qint64>{123456, 123456, 123456, 123456};
+        QTest::newRow("1 234.56") << "1 234.56" << QList<qint64>{123456, 123456, 123456, 123456};
+        QTest::newRow("1.234,56") << "1.234,56" << QList<qint64>{123456, R, 123456, R};
+        QTest::newRow("1,234.56") << "1,234.56" << QList<qint64>{R, 123456, R, 123456};
+        QTest::newRow("1,234") << "1,234" << QList<qint64>{123, 123400, 123, 123400};
+        QTest::newRow("1.234") << "1.234" << QList<qint64>{123400, 123, 123400, 123};
+        QTest::newRow("12,3,4") << "12,3,4" << QList<qint64>{R, 12340, R, 12340};
+        QTest::newRow("12.3.4") << "12.3.4" << QList<qint64>{12340, R, 12340, R};
+        QTest::newRow("-12,5") << "-12,5" << QList<qint64>{-1250, -1250, -1250, -1250};
+        QTest::newRow("-12.5") << "-12.5" << QList<qint64>{-1250, -1250, -1250, -1250};
+        QTest::newRow("blancs autour") << QString::fromUtf16(u" \u00A097,83\u202F ")
+                                       << QList<qint64>{9783, 9783, 9783, 9783};
+        QTest::newRow("fine") << QString::fromUtf16(u"1\u202F234,56") << QList<qint64>{123456, 123456, 123456, 123456};
+        QTest::newRow("blancs") << "   " << QList<qint64>{0, 0, 0, 0};
+        QTest::newRow("12,") << "12," << QList<qint64>{1200, 1200, 1200, 1200};
+        QTest::newRow(",5") << ",5" << QList<qint64>{50, 50, 50, 50};
+        QTest::newRow("12,5a") << "12,5a" << QList<qint64>{R, R, R, R};
+    }
+    void verifieMontantLocales()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QList<qint64>, centimes);
+        // The C locale of a session groups with a comma, as en_US does.
+        QLocale c(QLocale::C);
+        c.setNumberOptions({});
+        const QList<QLocale> locales{QLocale(QStringLiteral("fr_FR")), QLocale(QStringLiteral("en_US")),
+                                     QLocale(QStringLiteral("de_DE")), c};
+        for (qsizetype k = 0; k < locales.size(); ++k) {
+            QLocale::setDefault(locales.at(k));
+            QString s = texte;
+            const bool accepte = VerifieMontant(s);
+            const qint64 lu = accepte ? ConvertitMontantCentimes(s) : kRefus;
+            QVERIFY2(lu == centimes.at(k), qPrintable(QStringLiteral("%1 under %2: %3, not %4")
+                                                       .arg(texte, locales.at(k).name())
+                                                       .arg(lu).arg(centimes.at(k))));
+            // The text cleaned holds at most the locale's mark: read by the
+            // locale's rule, it gives the same cents.
+            if (accepte)
+                QCOMPARE(CDblMontantCentimes(s), lu);
+        }
     }
 
     void formes_data()
