@@ -28,6 +28,35 @@ convert -size 55x53 xc:white \
   -fill none -stroke '#b0506a' -strokewidth 1.2 -draw 'arc 3,24 9,32 90,300' \
   "${IM[@]}" Piggy_small.gif
 
+# The program's icon for the desktop (its menus and launchers): the piggy
+# bank above, drawn again as a scalable picture on a transparent ground, and
+# that picture at the sizes of the icon theme.
+mkdir -p icone
+cat > icone/tresoria.svg <<'SVG'
+<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0.5 -2 54 54">
+  <g fill="#f3a6b8" stroke="#b0506a" stroke-width="1.5">
+    <ellipse cx="27" cy="29" rx="20" ry="14"/>
+    <polygon points="14,19 17,9 23,17"/>
+    <rect x="14" y="38" width="5" height="9"/>
+    <rect x="33" y="38" width="5" height="9"/>
+    <ellipse cx="47" cy="29" rx="5" ry="6"/>
+  </g>
+  <g fill="#b0506a" stroke="none">
+    <circle cx="46" cy="27" r="0.8"/>
+    <circle cx="48.5" cy="31" r="0.8"/>
+    <circle cx="18" cy="24" r="1.2"/>
+  </g>
+  <rect x="21" y="15" width="12" height="2" rx="1" fill="#7a2a40" stroke="none"/>
+  <circle cx="27" cy="8" r="5" fill="#e8b923" stroke="#9c7a10" stroke-width="1"/>
+  <path d="M 6 32 A 3 4 0 1 1 7.5 24.54" fill="none" stroke="#b0506a" stroke-width="1.2"/>
+</svg>
+SVG
+for taille in 16 32 48 256; do
+  convert -background none -density 384 icone/tresoria.svg -resize "${taille}x${taille}" \
+    "${IM[@]}" "png32:icone/tresoria-${taille}.png"
+done
+
 # About window backdrop, 400 x 300: deep blue night above (yellow and green
 # texts), light band at the foot (black texts), a ledger's ruled lines.
 convert -size 400x230 gradient:'#0b1d3a'-'#27508f' \
@@ -65,4 +94,4 @@ son Sosumi    synth 0.18 sine 988 : synth 0.3 sine 740 fade 0 0.3 0.25 gain -5
 son Submarine synth 0.9 sine 330 synth 0.9 sine mix 660 tremolo 4 40 fade 0.05 0.9 0.5 gain -6
 son Tink      synth 0.15 sine 3136 fade 0 0.15 0.13 gain -6
 
-ls -l Papier_hell.tif Piggy_small.gif TRS-Info2.jpg poignee.jpg ./*.mp3
+ls -l Papier_hell.tif Piggy_small.gif TRS-Info2.jpg poignee.jpg icone/* ./*.mp3

@@ -1,8 +1,8 @@
 #pragma once
 // DialChercher: the search dialog, one for the whole program. It floats above
 // the account windows, is bound to the last account window that opened it and
-// is hidden (not closed) by OK. It holds that window through a QPointer: once
-// the account window has closed, OK only hides the dialog.
+// is hidden (not closed) by OK. It goes when that window closes; it holds the
+// window through a QPointer all the same.
 
 #include <QDialog>
 #include <QPointer>

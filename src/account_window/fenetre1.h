@@ -66,6 +66,8 @@ public:
     QPointer<wSaisie> myWsaisie;    // this account's entry window, null until first use
     QPrinter *PageSetup();          // the window's printer set-up (made on first use)
     QString pdfPropose;             // the PDF file last offered to PageSetup() (Impression::DemandeImpression)
+    QString dossierImport;          // folder of the file last imported here ("": beside the account)
+    QString dossierExport;          // folder of the file last exported from here ("": beside the account)
 
     // Ticks (1/60 s) of the program's clock; tests may install their own.
     static qint64 Ticks();

@@ -4,6 +4,7 @@
 #include "placement.h"
 
 #include "compte.h"
+#include "dialchercher.h"
 #include "disque.h"
 #include "erreurs.h"
 #include "horloge.h"
@@ -342,8 +343,10 @@ void Fenetre1::Event_Close()
         myWsaisie->close();
         myWsaisie = nullptr;
     }
-    // Windows that keep this account (the search dialog) hold it through a
-    // QPointer and let go of it by themselves.
+    // The search dialog searches this account: left on the screen, it would
+    // search nothing. Bound since to another account, it stays with that one.
+    if (DialChercher *d = DialChercher::existant(); d && d->pCompte == this)
+        d->close();
     m_timerArrete = true;
     Timer1()->stop();
 }

@@ -162,6 +162,9 @@ void wSaisie::_CreateControls0()
     m_FieldCredit = champTexte("FieldCredit", 308, 176, 80, 25, 0, QString(), mSaisie::helpFieldCredit());
     gardeMontantEntier(m_FieldDebit);
     gardeMontantEntier(m_FieldCredit);
+    // What the user types into an amount is theirs: no template replaces it.
+    connect(m_FieldDebit, &QLineEdit::textEdited, this, [this] { m_debitModele.oublie(); });
+    connect(m_FieldCredit, &QLineEdit::textEdited, this, [this] { m_creditModele.oublie(); });
     m_FieldPointage = champTexte("FieldPointage", 6, 238, 80, 22, 0, QString(), QString());
     m_FieldPointage->setVisible(false);
     m_FieldPointage->setEnabled(false);

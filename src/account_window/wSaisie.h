@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include "saisie.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -165,6 +167,8 @@ private:
     QComboBox *m_FieldLibelle = nullptr;
     QPushButton *m_EcritOpMens = nullptr;
 
+    Saisie::MontantDeModele m_debitModele;   // what the templates put in FieldDebit
+    Saisie::MontantDeModele m_creditModele;
     bool m_placement = false;  // the program is placing the window: not a user move
     bool m_fermee = false;
 };

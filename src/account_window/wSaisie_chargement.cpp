@@ -92,6 +92,9 @@ void wSaisie::Get(int index)
     if (index >= liste.nbLignes())
         index = -1;
     pNumOp = index < 0 ? -1 : index;
+    // The amounts shown from here on are the operation's, not a template's.
+    m_debitModele.oublie();
+    m_creditModele.oublie();
     // The account may have rebuilt its libellé index since (an import...).
     if (qobject_cast<QStringListModel *>(m_FieldLibelle->model())->stringList() != c->LbIndex)
         rafraichitListeLibelles();
@@ -181,6 +184,6 @@ void wSaisie::MenuLibelle_Change()
     m_FieldLibelle->setEditText(modele.libelle);
     SelCategorie(modele.categorie);
     SelType(modele.nature);
-    m_FieldDebit->setText(Saisie::montantApresModele(m_FieldDebit->text(), modele.debit));
-    m_FieldCredit->setText(Saisie::montantApresModele(m_FieldCredit->text(), modele.credit));
+    m_FieldDebit->setText(m_debitModele.apres(m_FieldDebit->text(), modele.debit));
+    m_FieldCredit->setText(m_creditModele.apres(m_FieldCredit->text(), modele.credit));
 }

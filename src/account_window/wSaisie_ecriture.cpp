@@ -133,6 +133,8 @@ void wSaisie::BouttonOK_Action()
     m_FieldDebit->setCursorPosition(0);
     m_FieldCredit->clear();
     m_FieldCredit->setCursorPosition(0);
+    m_debitModele.oublie();
+    m_creditModele.oublie();
     m_CBpointage->setChecked(false);
 
     JoueSon(gSons.value(SonValidation));

@@ -12,10 +12,30 @@
 
 namespace {
 
+// Whether Qt (its application objects, and the X11 platform's) takes the
+// argument after this one as its value: "-style fusion", "--display :1".
+// Their "-style=fusion" forms are one argument.
+bool optionDeQtAvecValeur(const QString &a)
+{
+    static const QStringList options{
+        QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"), QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowtitle"),
+        QStringLiteral("qwindowicon"), QStringLiteral("session"), QStringLiteral("style"),
+        QStringLiteral("stylesheet"), QStringLiteral("qmljsdebugger"),
+        // X11 only
+        QStringLiteral("display"), QStringLiteral("geometry"), QStringLiteral("title"),
+        QStringLiteral("icon"), QStringLiteral("name"), QStringLiteral("visual")};
+    const qsizetype tirets = a.startsWith(QLatin1String("--")) ? 2 : a.startsWith(QLatin1Char('-')) ? 1 : 0;
+    return tirets > 0 && options.contains(a.mid(tirets));
+}
+
 // The launch's arguments, kept from Qt where they are not its own. Qt takes
 // every argument spelled as one of its options wherever it stands, "--" not
 // stopping it: a file named "-reverse" after "--", or before it and there,
-// would be taken for the option and never opened.
+// would be taken for the option and never opened. The argument after one of
+// its options that takes a value is that value, whatever it names
+// ("-stylesheet -x.tra compte.tra" opens compte.tra), and such an option
+// followed by its value is the option even where a file has its name.
 class Arguments
 {
 public:
@@ -29,8 +49,16 @@ public:
                 m_apresFin = true;
                 continue;
             }
+            if (!m_apresFin && i + 1 < argc && optionDeQtAvecValeur(a)
+                && qstrcmp(argv[i + 1], "--") != 0) {
+                m_avant.append({a, Genre::PourQt});
+                m_avant.append({QString::fromLocal8Bit(argv[i + 1]), Genre::ValeurPourQt});
+                m_pourQt.push_back(argv[i]);
+                m_pourQt.push_back(argv[++i]);
+                continue;
+            }
             const bool fichier = m_apresFin || Capplication::optionQuiEstUnFichier(a);
-            (m_apresFin ? m_fin : m_avant).append({a, fichier});
+            (m_apresFin ? m_fin : m_avant).append({a, fichier ? Genre::Fichier : Genre::PourQt});
             if (!fichier)
                 m_pourQt.push_back(argv[i]);
         }
@@ -50,10 +78,13 @@ public:
         QStringList tous{laisses.value(0)};
         qsizetype suivant = 1;
         for (const Argument &a : m_avant) {
-            if (a.gardeDeQt) {
+            if (a.genre == Genre::Fichier) {
                 tous << a.texte;
             } else if (suivant < laisses.size() && laisses.at(suivant) == a.texte) {
-                tous << a.texte;
+                // An option Qt left (one of X11's on another platform) is
+                // reported; its value is never a file.
+                if (a.genre == Genre::PourQt)
+                    tous << a.texte;
                 ++suivant;
             } // else Qt took it as one of its options or their values
         }
@@ -65,9 +96,14 @@ public:
     }
 
 private:
+    enum class Genre {
+        Fichier,     // kept from Qt
+        PourQt,      // Qt's if it is one of its options, the program's otherwise
+        ValeurPourQt // the value of one of Qt's options
+    };
     struct Argument {
         QString texte;
-        bool gardeDeQt;
+        Genre genre;
     };
     QList<Argument> m_avant; // before "--"
     QList<Argument> m_fin;   // after it

@@ -60,6 +60,10 @@ QLineEdit *FormeOpAuto::champMontant(const char *nom, int x, int y, int l, int h
 {
     QLineEdit *f = champ(nom, x, y, l, h, aide);
     gardeMontantEntier(f);
+    // What the user types into an amount is theirs: no template replaces it.
+    connect(f, &QLineEdit::textEdited, this, [this, f] {
+        (f == m_debit ? m_debitModele : m_creditModele).oublie();
+    });
     return f;
 }
 
@@ -173,8 +177,8 @@ void FormeOpAuto::MenuLibelle_Change()
     m_libelle->setCursorPosition(0);
     SelCategorie(modele.categorie);
     SelType(modele.nature);
-    m_debit->setText(Saisie::montantApresModele(m_debit->text(), modele.debit));
-    m_credit->setText(Saisie::montantApresModele(m_credit->text(), modele.credit));
+    m_debit->setText(m_debitModele.apres(m_debit->text(), modele.debit));
+    m_credit->setText(m_creditModele.apres(m_credit->text(), modele.credit));
 }
 
 void FormeOpAuto::JourUp()
@@ -233,6 +237,8 @@ void FormeOpAuto::afficheLigne(const oLigne &ligne)
     SelCategorie(ligne.code);
     m_debit->setText(ligne.debit);
     m_credit->setText(ligne.credit);
+    m_debitModele.oublie();
+    m_creditModele.oublie();
 }
 
 void FormeOpAuto::termine()

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include "compte.h"
+#include "saisie.h"
 
 class FenetreListeOpAuto;
 class Compte;
@@ -121,6 +122,8 @@ private:
     static W *place(W *w, const char *nom, int x, int y, int l, int h);
 
     QPointer<FenetreListeOpAuto> m_cible;
+    Saisie::MontantDeModele m_debitModele;   // what the templates put in the debit
+    Saisie::MontantDeModele m_creditModele;
     QPointer<Compte> m_compte;
     int m_generationCompte = -1;
     int m_generationLignes = -1;

@@ -27,6 +27,21 @@ void installeEchange()
     s.formatImpression = &Echange::PrintSetup;
 }
 
+namespace {
+// The folder a window's import or export dialog shows first: the one its
+// last answer there was in, while it is still there; otherwise the
+// account's own folder, or the home folder for an account not yet saved,
+// never the folder the program happened to be started from.
+QString dossierDuDialogue(const Fenetre1 *fenetre, const QString &dernier)
+{
+    if (!dernier.isEmpty() && QFileInfo(dernier).isDir())
+        return dernier;
+    if (!fenetre->myFile.isEmpty())
+        return QFileInfo(fenetre->myFile).absolutePath();
+    return QDir::homePath();
+}
+} // namespace
+
 namespace Echange {
 
 QString messageMontantHorsLimite(qint64 ligne)
@@ -43,9 +58,11 @@ QString messageTexteTropLong(qint64 ligne)
 void FileImport(Fenetre1 *fenetre)
 {
     const QString chemin = Interaction::fichierAOuvrir(
-        fenetre, mMenu::mImporter(), FileTypes::filtre(QStringLiteral("text/tab;text/csv")));
+        fenetre, mMenu::mImporter(), FileTypes::filtre(QStringLiteral("text/tab;text/csv")),
+        dossierDuDialogue(fenetre, fenetre->dossierImport));
     if (chemin.isEmpty())
         return;
+    fenetre->dossierImport = QFileInfo(chemin).absolutePath();
     Compte &compte = *fenetre->compte();
     const ResultatFichier r = ImporteFichier(compte, chemin);
     switch (r.erreur) {
@@ -79,15 +96,16 @@ void FileExporter(Fenetre1 *fenetre)
     if (liste.nbLignes() == 0)
         return;
     const PlageLignes plage = PlageDesCommandes(liste);
-    // The window's title is proposed, in the account file's folder when it has one.
-    QString propose = fenetre->windowTitle().remove(QLatin1String("[*]"));
-    if (!fenetre->myFile.isEmpty())
-        propose = QFileInfo(fenetre->myFile).absoluteDir().filePath(propose);
+    // The window's title is proposed, in the folder of the last export from
+    // this window, or beside the account.
+    const QString propose = QDir(dossierDuDialogue(fenetre, fenetre->dossierExport))
+                                .filePath(fenetre->windowTitle().remove(QLatin1String("[*]")));
     const QString chemin = Interaction::fichierAEnregistrer(
         fenetre, mMenu::mExporter(), propose,
         FileTypes::filtre(QString::fromLatin1(FileTypes::Export)));
     if (chemin.isEmpty())
         return;
+    fenetre->dossierExport = QFileInfo(chemin).absolutePath();
     // An open account's file is replaced only by a save of that account:
     // a range written over it, or anything written over another window's
     // file, would lose the operations left out the next time it is read.

@@ -11,7 +11,9 @@ void installeEchange();
 
 namespace Echange {
 // "Importer..." (FileImport): open dialog, then the reader chosen by the
-// file's ending; the account counts as modified afterwards.
+// file's ending; the account counts as modified afterwards. Both dialogs
+// open beside the account (in the home folder for an untitled one), or in
+// the folder this window's last import, or export, was answered in.
 void FileImport(Fenetre1 *fenetre);
 // The import's stop at a line whose debit or credit is beyond the ceiling,
 // the ceiling written with the current locale's marks.

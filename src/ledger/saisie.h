@@ -91,11 +91,30 @@ Modele lisModele(const QString &ligne);
 // otherwise the first template with that libellé; -1 when none has it.
 int indexModele(const QStringList &modeles, int nb, int rangMenu, const QString &libelle);
 
-// The amount fields after a template is chosen: an empty field takes the
-// template's amount, a typed one keeps what was typed.
-inline QString montantApresModele(const QString &champ, const QString &duModele)
+// One amount field as templates are chosen in a row (browsing the menu
+// with the arrow keys chooses each one it passes): an empty field takes the
+// template's amount, and an amount a template put there is replaced by the
+// next template's, or cleared when that one has none; what was typed, or
+// loaded from an operation, stays.
+class MontantDeModele
 {
-    return champ.isEmpty() ? duModele : champ;
-}
+public:
+    // The field's text once a template whose amount is `duModele` ("" for
+    // none) is chosen, the field holding `champ`.
+    QString apres(const QString &champ, const QString &duModele)
+    {
+        if (!champ.isEmpty() && champ != m_pose) {
+            m_pose.clear();
+            return champ;
+        }
+        m_pose = duModele;
+        return duModele;
+    }
+    // The field was typed into, or filled otherwise than by a template.
+    void oublie() { m_pose.clear(); }
+
+private:
+    QString m_pose; // what the last template put in the field, "" for nothing
+};
 
 } // namespace Saisie

@@ -126,13 +126,14 @@ void prepareDialogueFichier(QFileDialog *dialogue)
     });
 }
 
-QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre)
+QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre,
+                       const QString &dossier)
 {
     if (reponseEnAttente()) {
         etat().questions << titre;
         return prendReponse();
     }
-    QFileDialog dialogue(parent, titre, QString(), filtre);
+    QFileDialog dialogue(parent, titre, dossier, filtre);
     dialogue.setFileMode(QFileDialog::ExistingFile);
     prepareDialogueFichier(&dialogue);
     if (dialogue.exec() != QDialog::Accepted)

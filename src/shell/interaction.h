@@ -41,8 +41,10 @@ void placeFeuille(QDialog *feuille, QWidget *dessus = nullptr);
 
 // Column headings and dates of a file dialog's detail view fit their columns.
 void prepareDialogueFichier(QFileDialog *dialogue);
-// File dialogs. Return "" when cancelled.
-QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre);
+// File dialogs. Return "" when cancelled. `dossier`: the folder the open
+// dialog shows first ("": Qt's choice, the working folder at first).
+QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &filtre,
+                       const QString &dossier = QString());
 // `suffixe`: added by the dialog to a name typed without an extension.
 // Without one, a name ending with one of the filter's endings (in any case,
 // of any type) keeps it whatever type is shown; any other name gets the

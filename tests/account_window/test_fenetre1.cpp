@@ -1096,10 +1096,35 @@ private slots:
         QCOMPARE(d->FieldChercher()->text(), QStringLiteral("autre"));
         f->doSearch();
         QCOMPARE(d->FieldChercher()->text(), QStringLiteral("Loyer"));
-        // Bound to a window that closes: OK only hides the dialog.
-        autre->doSearch();
-        autre->close();
-        QTRY_VERIFY(d->pCompte.isNull());
+        // Bound to another window, it stays when one account closes.
+        Fenetre1 *troisieme = new Fenetre1;
+        troisieme->NewDoc();
+        troisieme->close();
+        QVERIFY(DialChercher::existant());
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->pCompte.data(), f.data());
+        // Opened by Ctrl+F on a window that then closes, it goes with it,
+        // shown or already hidden by OK.
+        for (bool cache : {false, true}) {
+            autre = new Fenetre1;
+            autre->NewDoc();
+            autre->show();
+            QApplication::setActiveWindow(autre);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(autre));
+            QTest::keyClick(autre->windowHandle(), Qt::Key_F, Qt::ControlModifier);
+            const QPointer<DialChercher> dial = DialChercher::existant();
+            QVERIFY(dial);
+            QCOMPARE(dial->pCompte.data(), autre);
+            QTRY_VERIFY(dial->isVisible());
+            if (cache)
+                dial->PushButton1_Action();
+            autre->close();
+            QTRY_VERIFY(!dial);
+        }
+        // The next search makes a new one, on its own account.
+        f->doSearch();
+        d = DialChercher::existant();
+        QVERIFY(d);
         d->FieldChercher()->setText(QStringLiteral("Loyer"));
         d->PushButton1_Action();
         QVERIFY(!d->isVisible());

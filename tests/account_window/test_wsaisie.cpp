@@ -1,5 +1,6 @@
 // The entry window, driven as a user drives it: typing into its fields,
 // clicking its arrows and buttons, choosing in its popups.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -482,6 +483,51 @@ private slots:
         QVERIFY(s->FieldCredit()->text().isEmpty());
         choisit(s->MenuLibelle(), QStringLiteral("Sans tabulation"));
         QCOMPARE(s->FieldLibelle()->currentText(), QStringLiteral("Sans tabulation"));
+    }
+
+    // The templates browsed with the arrow keys, each one chosen as it is
+    // passed ("D" Down, "U" Up; "7": the user types 70 into the debit).
+    void modelesParcourusAuClavier_data()
+    {
+        QTest::addColumn<QString>("debitTape");
+        QTest::addColumn<QString>("touches");
+        QTest::addColumn<QString>("libelle");
+        QTest::addColumn<QString>("debit");
+        QTest::addColumn<QString>("credit");
+        const QString paie = QStringLiteral("2 000,50").replace(' ', QChar(0x202F));
+        QTest::newRow("par Retrait et Loyer jusqu'à Paie") << "" << "DDD" << "Paie" << "" << paie;
+        QTest::newRow("de Paie revenu à Loyer") << "" << "DDDU" << "Loyer" << "650,00" << "";
+        QTest::newRow("débit tapé avant") << "12" << "DDD" << "Paie" << "12,00" << paie;
+        QTest::newRow("débit tapé sur celui de Retrait") << "" << "D7DD" << "Paie" << "70,00" << paie;
+    }
+    void modelesParcourusAuClavier()
+    {
+        QFETCH(QString, debitTape);
+        QFETCH(QString, touches);
+        QFETCH(QString, libelle);
+        QFETCH(QString, debit);
+        QFETCH(QString, credit);
+        if (!debitTape.isEmpty())
+            tape(s->FieldDebit(), debitTape);
+        QComboBox *menu = s->MenuLibelle();
+        menu->setFocus(Qt::TabFocusReason);
+        QVERIFY(menu->hasFocus());
+        for (QChar t : touches) {
+            if (t == u'7') {
+                tape(s->FieldDebit(), QStringLiteral("70"));
+                menu->setFocus(Qt::TabFocusReason);
+            } else {
+                QTest::keyClick(menu, t == u'D' ? Qt::Key_Down : Qt::Key_Up);
+            }
+        }
+        QVERIFY(!menu->view()->isVisible());
+        QCOMPARE(menu->currentText(), libelle);
+        ok();
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{});
+        QCOMPARE(c()->ListOperation.nbLignes(), 1);
+        QCOMPARE(c()->ListOperation.cellule(0, ModeleOperations::ColDescription), libelle);
+        QCOMPARE(c()->ListOperation.cellule(0, ModeleOperations::ColDebit), debit);
+        QCOMPARE(c()->ListOperation.cellule(0, ModeleOperations::ColCredit), credit);
     }
 
     void modelesApresChangementDesReglages()

@@ -28,7 +28,8 @@
 
 namespace {
 
-const char *const kComptes[] = {"compte.tra", "-un.tra", "-reverse", "-deux.tra", "-trois.tra"};
+const char *const kComptes[] = {"compte.tra", "-un.tra", "-reverse", "-deux.tra", "-trois.tra",
+                                "-style", "-cinq.tra", "six.tra", "sept.tra"};
 
 // The lines of a launch's standard error that report an option.
 QStringList optionsSignalees(const QByteArray &erreurs)
@@ -74,8 +75,9 @@ private:
 
 // Launched as "tresoria compte.tra -un.tra -x -style fusion -- -reverse":
 // "-un.tra" is there, so it is a file; "-x" is not, so it is reported and
-// the launch goes on; Qt still has its own options, and after "--" even a
-// file spelled as one of them is a file.
+// the launch goes on; Qt still has its own options, "-style" followed by its
+// value even though a file has that name, and after "--" even a file
+// spelled as one of them is a file.
 void TestLancement::lancementSurDesNoms()
 {
     QStringList titres;
@@ -110,6 +112,12 @@ void TestLancement::ouvertureParUnAutreChemin_data()
     QTest::newRow("nom après --") << QStringList{"--", "-trois.tra"} << false << "-trois.tra" << QStringList();
     QTest::newRow("option inconnue") << QStringList{"-y"} << false << QString()
                                      << QStringList{"Option inconnue : -y"};
+    // The argument after one of Qt's options that takes a value is Qt's,
+    // whatever it names; what follows is the program's again.
+    QTest::newRow("valeur d'une option de Qt") << QStringList{"--stylesheet", "-cinq.tra", "six.tra"} << false
+                                               << "six.tra" << QStringList();
+    QTest::newRow("option de Qt au nom d'un fichier") << QStringList{"-style", "fusion", "sept.tra"} << false
+                                                      << "sept.tra" << QStringList();
 }
 
 void TestLancement::ouvertureParUnAutreChemin()

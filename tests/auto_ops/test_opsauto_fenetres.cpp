@@ -613,6 +613,35 @@ private slots:
         QCOMPARE(c.FieldOpAutoMois.cellule(0, 2), QString());
     }
 
+    // Templates passed over with the arrow keys: the amounts written are
+    // the last template's only.
+    void formeModelesAuClavier()
+    {
+        gLibelles = QStringList{
+            QStringLiteral("EDF\tMaison\tVirement\t45.00\t0.00"),
+            QStringLiteral("Salaire\tSalaire\tVirement\t \t2000.00")};
+        gNbLibelles = 2;
+        gCategories << QStringLiteral("Salaire");
+        gNbCategories = int(gCategories.size());
+        delete SaisieAutoMois::existante();
+        Compte c;
+        WAutoMois *w = WAutoMois::instance();
+        w->lieCompte(&c);
+        w->Boutonsaisie_Action();
+        SaisieAutoMois *f = SaisieAutoMois::existante();
+        f->FieldJour()->setText(QStringLiteral("3"));
+        f->MenuLibelle()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f->MenuLibelle(), Qt::Key_Down);
+        QCOMPARE(f->FieldDebit()->text(), FormatMontantCentimes(4500));
+        QTest::keyClick(f->MenuLibelle(), Qt::Key_Down);
+        QCOMPARE(f->MenuLibelle()->currentText(), QStringLiteral("Salaire"));
+        f->PushButton1_Action();
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{});
+        QCOMPARE(c.FieldOpAutoMois.cellule(0, 5), QString());
+        QCOMPARE(c.FieldOpAutoMois.cellule(0, 6), FormatMontantCentimes(200000));
+        delete SaisieAutoMois::existante();
+    }
+
     void natureDeRepliSeulementSiElleExiste()
     {
         gNatures = QStringList{"Cheque", "Carte"};

@@ -621,6 +621,80 @@ private slots:
         }
     }
 
+    // The real dialogs of "Importer..." and "Exporter...": the folder each
+    // shows first, whatever folder the program was started from.
+    void dossiersDesDialogues_data()
+    {
+        QTest::addColumn<bool>("exporte");
+        QTest::newRow("Importer...") << false;
+        QTest::newRow("Exporter...") << true;
+    }
+    void dossiersDesDialogues()
+    {
+        QFETCH(bool, exporte);
+        QTemporaryDir lancement, dossierCompte, ailleurs, autreDossier;
+        const QString avant = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(lancement.path()));
+        const auto retour = qScopeGuard([&] { QDir::setCurrent(avant); });
+        remplit(3);
+        // The command on a window, its dialog answered with a path ("": cancelled);
+        // gives the folder the dialog showed first.
+        auto commande = [&](Fenetre1 *fenetre, const QString &reponse) {
+            QString montre = QStringLiteral("(pas de dialogue)");
+            QTimer::singleShot(0, this, [&] {
+                auto *dialogue = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+                if (!dialogue)
+                    return;
+                montre = dialogue->directory().absolutePath();
+                if (reponse.isEmpty()) {
+                    dialogue->reject();
+                    return;
+                }
+                dialogue->selectFile(reponse);
+                // As the dialog's own button does.
+                static_cast<QDialog *>(dialogue)->accept();
+            });
+            if (exporte)
+                fenetre->_FileExporter_Action();
+            else
+                fenetre->_FileImport_Action();
+            return montre;
+        };
+        // An account not yet saved: the home folder.
+        QCOMPARE(commande(f, QString()), QDir::homePath());
+        // A saved one: beside it.
+        f->myFile = dossierCompte.filePath(QStringLiteral("compte.tra"));
+        QCOMPARE(commande(f, QString()), dossierCompte.path());
+        // Answered in another folder: the next dialog of that window opens there.
+        const QString fichier = ailleurs.filePath(QStringLiteral("releve.txt"));
+        if (!exporte) {
+            QFile e(fichier);
+            QVERIFY(e.open(QIODevice::WriteOnly));
+            e.write("X\t01\t02\t2024\tCarte\tPain\tCourses\t1,20\t0,00\t998,80\t\n");
+        }
+        QCOMPARE(commande(f, fichier), dossierCompte.path());
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{});
+        if (exporte)
+            QVERIFY(contenu(fichier).contains("\tLibelle3\t"));
+        else
+            QCOMPARE(c()->ListOperation.nbLignes(), 4);
+        QCOMPARE(commande(f, QString()), ailleurs.path());
+        // A cancelled dialog changes nothing.
+        QCOMPARE(commande(f, QString()), ailleurs.path());
+        // Another account window starts beside its own account.
+        Fenetre1 *autre = new Fenetre1;
+        const auto ferme = qScopeGuard([autre] { delete autre; });
+        autre->NewDoc();
+        autre->compte()->ListOperation.ajouteLignes(
+            {{" ", "01/01/2024", "Carte", "Autre", "Divers", "1,00", QString()}});
+        autre->myFile = autreDossier.filePath(QStringLiteral("autre.tra"));
+        QCOMPARE(commande(autre, QString()), autreDossier.path());
+        autre->compte()->bmodif = false;
+        // That folder gone: beside the account again.
+        QVERIFY(QDir(ailleurs.path()).removeRecursively());
+        QCOMPARE(commande(f, QString()), dossierCompte.path());
+    }
+
     // A path that is no regular file: the message at once, nothing added,
     // the account as it was.
     void importNonFichier()

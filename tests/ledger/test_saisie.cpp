@@ -94,8 +94,10 @@ private slots:
         QVERIFY(court.categorie.isEmpty() && court.debit.isEmpty() && court.credit.isEmpty());
 
         // A typed amount stays; an empty field takes the template's.
-        QCOMPARE(Saisie::montantApresModele(QStringLiteral("3"), QStringLiteral("45,50")), QStringLiteral("3"));
-        QCOMPARE(Saisie::montantApresModele(QString(), QStringLiteral("45,50")), QStringLiteral("45,50"));
+        Saisie::MontantDeModele tape, vide;
+        QCOMPARE(tape.apres(QStringLiteral("3"), QStringLiteral("45,50")), QStringLiteral("3"));
+        QCOMPARE(tape.apres(QStringLiteral("3"), QString()), QStringLiteral("3"));
+        QCOMPARE(vide.apres(QString(), QStringLiteral("45,50")), QStringLiteral("45,50"));
     }
 
     void indexModele_data()
