@@ -168,7 +168,9 @@ Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *f = qobject_cast<Fenetre1 *>(w);
-        if (!f)
+        // A window closed a moment ago may not be destroyed yet: it holds
+        // nothing any more.
+        if (!f || f->m_fermee)
             continue;
         // A file being written by a save as is already that window's.
         for (const QString *c : {&f->myFile, &f->m_cheminSous})
@@ -356,6 +358,7 @@ void Fenetre1::closeEvent(QCloseEvent *e)
     }
     Event_Close();
     e->accept();
+    m_fermee = true;
     m_compte->ferme();
     emit fermee(this);
 }
