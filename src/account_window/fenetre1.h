@@ -126,7 +126,8 @@ public:
     static Fenetre1 *fenetreDuFichier(const QString &chemin);
     // Writes the account file format for the rows first..last (row-range
     // convention of printing and export) into chemin. Does not clear bmodif
-    // unless chemin is the account's own file.
+    // unless the whole list goes to the account's own file, by whatever
+    // name: that is a save, after which the name given names the saved file.
     bool SaveOperation(const QString &chemin, int premiere, int derniere, bool b = false);
     // Writes the automatic operations that have fallen due.
     void AjouteOpAuto();

@@ -282,8 +282,20 @@ bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, 
 {
     copieFenetreVersCompte();
     const bool toutLeCompte = derniere >= 1 && premiere == 1 && derniere == m_compte->ListOperation.nbLignes();
-    if (toutLeCompte && !myFile.isEmpty() && QFileInfo(chemin) == QFileInfo(myFile))
-        return Stockage::enregistreCompte(chemin, *m_compte).ok();
+    // A save as still being written names the file first.
+    if (toutLeCompte && !m_cheminSous.isEmpty())
+        Stockage::attendsEcritures(m_compte);
+    // The whole account onto its own file, by whatever name (a hard link, its
+    // folder mounted twice), is a save: the account's file is replaced, and
+    // the name given names the new file too.
+    if (toutLeCompte && Disque::memeFichier(chemin, myFile)) {
+        if (!Stockage::enregistreCompte(myFile, *m_compte).ok())
+            return false;
+        m_echecDit = false;
+        // A second hard link still names the file the save replaced.
+        if (Disque::memeFichier(chemin, myFile) || Disque::relie(myFile, chemin, nullptr))
+            return true;
+    }
     return Stockage::exporteCompte(chemin, *m_compte, premiere, derniere).ok();
 }
 

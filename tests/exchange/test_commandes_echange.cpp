@@ -439,6 +439,83 @@ private slots:
         }
     }
 
+    // The whole list exported as an account onto its own file by another
+    // name (a hard link, its folder mounted a second time) is a save: the
+    // account's file is replaced, the name given holds the same file (a
+    // copy of it where a hard link cannot be made: the account opened
+    // through a second mount of its folder), the window is unmodified, and
+    // a failure of the autosave told before is news again afterwards.
+    void exportSurSonFichierParUnAutreNom_data()
+    {
+        QTest::addColumn<QString>("acces");
+        QTest::newRow("lien dur") << "lien dur";
+        QTest::newRow("dossier monte deux fois") << "montage";
+        QTest::newRow("lien dur, compte ouvert par un second montage") << "lien dur et montage";
+    }
+    void exportSurSonFichierParUnAutreNom()
+    {
+        QFETCH(QString, acces);
+        QTemporaryDir d;
+        QVERIFY(QDir(d.path()).mkdir("comptes"));
+        const QString a = d.filePath("comptes/a.tra");
+        remplit(5);
+        QVERIFY(f->SaveOperation(a, 1, 5));
+        f->myFile = a;
+        MontageDeTest montage;
+        QString second;
+        if (acces.contains("montage")) {
+            QVERIFY(QDir(d.path()).mkdir("montage"));
+            if (!montage.monte(d.filePath("comptes"), d.filePath("montage")))
+                QSKIP(qPrintable(montage.refus()));
+            second = d.filePath("montage/a.tra");
+        }
+        if (acces.contains("lien dur")) {
+            if (!second.isEmpty())
+                f->myFile = second;
+            second = d.filePath("comptes/lien.tra");
+            QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(second).constData()), 0);
+        }
+        gSauvegardeAuto = true;
+        const auto remet = qScopeGuard([] { gSauvegardeAuto = false; });
+        // An autosave that fails (the disk full) is told once.
+        const auto autosaveEchoue = [this] {
+            const LimiteTaille plein(100);
+            f->Timer1_Action();
+            Stockage::attendsEcritures();
+        };
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        autosaveEchoue();
+        QCOMPARE(Interaction::erreursAffichees().size(), 1);
+
+        Interaction::pousseReponse(second);
+        f->_FileExporter_Action();
+        QCOMPARE(Interaction::erreursAffichees().size(), 1);
+        QVERIFY(!c()->bmodif);
+        Compte relu;
+        QVERIFY(Stockage::lisCompte(a, relu).ok());
+        QCOMPARE(relu.ListOperation.nbLignes(), 5);
+        QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+        // Both names hold the one file saved.
+        QCOMPARE(contenu(second), contenu(a));
+        struct stat sa, sb;
+        QCOMPARE(::stat(QFile::encodeName(a).constData(), &sa), 0);
+        QCOMPARE(::stat(QFile::encodeName(second).constData(), &sb), 0);
+        QCOMPARE(sb.st_ino == sa.st_ino, acces != "lien dur et montage");
+        // Nothing left beside them.
+        QStringList attendus{"a.tra"};
+        if (acces != "montage")
+            attendus << "lien.tra";
+        QCOMPARE(QDir(d.filePath("comptes")).entryList(QDir::Files | QDir::Hidden), attendus);
+
+        c()->ListOperation.setCellule(1, 3, QStringLiteral("Prime"));
+        c()->bmodif = true;
+        autosaveEchoue();
+        QCOMPARE(Interaction::erreursAffichees().size(), 2);
+        QVERIFY(Interaction::erreursAffichees().last().contains(QStringLiteral("a.tra")));
+        c()->bmodif = false;
+    }
+
     // ---- Import ----------------------------------------------------------------
 
     void importFichiers_data()
