@@ -516,6 +516,91 @@ private slots:
         c()->bmodif = false;
     }
 
+    // A file the export refuses, typed into the real dialog, is refused
+    // with a message naming it and nothing else: no question whether to
+    // replace it first, and a name ending with "/" is not made into
+    // "compte.tra/.tra".
+    void exportRefuseDansLeDialogue_data()
+    {
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<bool>("entree");
+        QTest::addColumn<QString>("nom"); // the file the message names
+        for (bool entree : {true, false}) {
+            const char *comment = entree ? "Entree" : "clic";
+            QTest::addRow("son fichier suivi de /, %s", comment) << "compte.tra/" << false << entree << "compte.tra";
+            QTest::addRow("selection sur son fichier, %s", comment) << "compte.tra" << true << entree << "compte.tra";
+            QTest::addRow("liste sur une autre fenetre, %s", comment) << "autre.tra" << false << entree << "autre.tra";
+        }
+    }
+    void exportRefuseDansLeDialogue()
+    {
+        QFETCH(QString, tape);
+        QFETCH(bool, selection);
+        QFETCH(bool, entree);
+        QFETCH(QString, nom);
+        QTemporaryDir d;
+        remplit(10);
+        const QString compte = d.filePath("compte.tra");
+        QVERIFY(f->SaveOperation(compte, 1, 10));
+        f->myFile = compte;
+        Fenetre1 autre;
+        autre.NewDoc();
+        autre.compte()->ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Autre"}});
+        QVERIFY(autre.SaveOperation(d.filePath("autre.tra"), 1, 1));
+        autre.myFile = d.filePath("autre.tra");
+        autre.compte()->bmodif = false;
+        const QByteArray avant = contenu(d.filePath(nom));
+        if (selection)
+            f->selectionneLignes({1, 4, 8});
+        questionRemplacement_.clear();
+        bool vu = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialogue = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialogue)
+                return;
+            vu = true;
+            auto *champ = dialogue->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *boutons = dialogue->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QPushButton *enregistrer = nullptr;
+            for (QAbstractButton *b : boutons->buttons())
+                if (boutons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    enregistrer = qobject_cast<QPushButton *>(b);
+            if (!champ || !enregistrer) {
+                dialogue->reject();
+                return;
+            }
+            dialogue->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialogue)) {
+                dialogue->reject();
+                return;
+            }
+            champ->setFocus();
+            champ->selectAll();
+            QTest::keyClicks(champ, tape);
+            // A replace question, noted and answered "Yes".
+            QTimer::singleShot(0, this, [this] {
+                if (auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    questionRemplacement_ = q->text();
+                    q->button(QMessageBox::Yes)->click();
+                }
+            });
+            if (entree)
+                QTest::keyClick(champ, Qt::Key_Return);
+            else
+                QTest::mouseClick(enregistrer, Qt::LeftButton);
+            if (dialogue->isVisible())
+                dialogue->reject();
+        });
+        f->_FileExporter_Action();
+        QVERIFY(vu);
+        QCOMPARE(questionRemplacement_, QString());
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{mEchange::ExportSurCompteOuvert().arg(nom)});
+        QCOMPARE(contenu(d.filePath(nom)), avant);
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"autre.tra", "compte.tra"}));
+    }
+
     // ---- Import ----------------------------------------------------------------
 
     void importFichiers_data()
