@@ -122,11 +122,14 @@ public:
     bool EnregistreEnFond();
     bool EnregistreSousEnFond();
     // The account window that holds this file, if any, however the path
-    // reaches it (Disque::memeFichier).
+    // reaches it (Disque::memeFichier): its own file, or the one a save as
+    // is writing. Every opening and every guard against replacing an open
+    // account's file asks this one question.
     static Fenetre1 *fenetreDuFichier(const QString &chemin);
     // Writes the account file format for the rows first..last (row-range
     // convention of printing and export) into chemin. Does not clear bmodif
-    // unless chemin is the account's own file.
+    // unless the whole list goes to the account's own file, by whatever
+    // name: that is a save, after which the name given names the saved file.
     bool SaveOperation(const QString &chemin, int premiere, int derniere, bool b = false);
     // Writes the automatic operations that have fallen due.
     void AjouteOpAuto();
@@ -332,5 +335,6 @@ private:
     bool m_autosaveEnCours = false;
     bool m_appQuitte = false;
     bool m_questionFermeture = false;
+    bool m_fermee = false;                // closed, waiting to be destroyed
     Menu::Inscription m_menu{this};       // last: the first to go
 };

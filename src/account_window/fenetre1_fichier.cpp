@@ -169,7 +169,9 @@ Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
 {
     for (QWidget *w : QApplication::topLevelWidgets()) {
         auto *f = qobject_cast<Fenetre1 *>(w);
-        if (!f)
+        // A window closed a moment ago may not be destroyed yet: it holds
+        // nothing any more.
+        if (!f || f->m_fermee)
             continue;
         // A file being written by a save as is already that window's.
         for (const QString *c : {&f->myFile, &f->m_cheminSous})
@@ -281,8 +283,20 @@ bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, 
 {
     copieFenetreVersCompte();
     const bool toutLeCompte = derniere >= 1 && premiere == 1 && derniere == m_compte->ListOperation.nbLignes();
-    if (toutLeCompte && !myFile.isEmpty() && QFileInfo(chemin) == QFileInfo(myFile))
-        return Stockage::enregistreCompte(chemin, *m_compte).ok();
+    // A save as still being written names the file first.
+    if (toutLeCompte && !m_cheminSous.isEmpty())
+        Stockage::attendsEcritures(m_compte);
+    // The whole account onto its own file, by whatever name (a hard link, its
+    // folder mounted twice), is a save: the account's file is replaced, and
+    // the name given names the new file too.
+    if (toutLeCompte && Disque::memeFichier(chemin, myFile)) {
+        if (!Stockage::enregistreCompte(myFile, *m_compte).ok())
+            return false;
+        m_echecDit = false;
+        // A second hard link still names the file the save replaced.
+        if (Disque::memeFichier(chemin, myFile) || Disque::relie(myFile, chemin, nullptr))
+            return true;
+    }
     return Stockage::exporteCompte(chemin, *m_compte, premiere, derniere).ok();
 }
 
@@ -359,6 +373,7 @@ void Fenetre1::closeEvent(QCloseEvent *e)
     }
     Event_Close();
     e->accept();
+    m_fermee = true;
     m_compte->ferme();
     emit fermee(this);
 }

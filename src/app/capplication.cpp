@@ -342,15 +342,13 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     // One window per file: two windows saving one file would each undo the
     // other's changes. The file is recognised as the guards against
     // replacing an open account recognise it, whatever path reaches it (a
-    // second hard link, its folder mounted twice). Only the windows shown
-    // count: one closed a moment ago may not be destroyed yet.
-    for (Fenetre1 *f : fenetresCompte()) {
-        if (Disque::memeFichier(f->myFile, chemin)) {
-            f->showNormal();
-            f->raise();
-            f->activateWindow();
-            return f;
-        }
+    // second hard link, its folder mounted twice), a file that a save as
+    // is still writing included: opened now, it would show its old content.
+    if (Fenetre1 *f = Fenetre1::fenetreDuFichier(chemin)) {
+        f->showNormal();
+        f->raise();
+        f->activateWindow();
+        return f;
     }
     const QFileInfo info(chemin);
     QFile essai;

@@ -90,6 +90,25 @@ void FileImport(Fenetre1 *fenetre)
     }
 }
 
+namespace {
+// Why an export of `plage` from `fenetre` may not write `chemin`; empty when
+// it may.
+QString refusExport(const Fenetre1 *fenetre, const PlageLignes &plage, const QString &chemin)
+{
+    // An open account's file is replaced only by a save of that account:
+    // a range written over it, or anything written over another window's
+    // file, would lose the operations left out the next time it is read.
+    const bool sauvegarde = FormatDuNom(chemin) == Format::Compte && plage.derniere >= 1;
+    if (const Fenetre1 *proprietaire = Fenetre1::fenetreDuFichier(chemin);
+        proprietaire && !(proprietaire == fenetre && sauvegarde))
+        return mEchange::ExportSurCompteOuvert().arg(Disque::nomDuFichier(chemin));
+    // Nor is the settings file, which only the quit writes.
+    if (Prefs::estFichierReglages(chemin))
+        return mEchange::ExportSurReglages().arg(Disque::nomDuFichier(chemin));
+    return QString();
+}
+} // namespace
+
 void FileExporter(Fenetre1 *fenetre)
 {
     ModeleOperations &liste = fenetre->compte()->ListOperation;
@@ -100,24 +119,18 @@ void FileExporter(Fenetre1 *fenetre)
     // this window, or beside the account.
     const QString propose = QDir(dossierDuDialogue(fenetre, fenetre->dossierExport))
                                 .filePath(fenetre->windowTitle().remove(QLatin1String("[*]")));
+    // A file the export will refuse is refused before the dialog asks
+    // whether to replace it.
+    const auto refus = [fenetre, plage](const QString &chemin) { return refusExport(fenetre, plage, chemin); };
     const QString chemin = Interaction::fichierAEnregistrer(
         fenetre, mMenu::mExporter(), propose,
-        FileTypes::filtre(QString::fromLatin1(FileTypes::Export)));
+        FileTypes::filtre(QString::fromLatin1(FileTypes::Export)), QString(),
+        [&refus](const QString &c) { return !refus(c).isEmpty(); });
     if (chemin.isEmpty())
         return;
     fenetre->dossierExport = QFileInfo(chemin).absolutePath();
-    // An open account's file is replaced only by a save of that account:
-    // a range written over it, or anything written over another window's
-    // file, would lose the operations left out the next time it is read.
-    const bool sauvegarde = FormatDuNom(chemin) == Format::Compte && plage.derniere >= 1;
-    // Nor is the settings file, which only the quit writes.
-    if (const Fenetre1 *proprietaire = Fenetre1::fenetreDuFichier(chemin);
-        proprietaire && !(proprietaire == fenetre && sauvegarde)) {
-        AfficheErreur(mEchange::ExportSurCompteOuvert().arg(Disque::nomDuFichier(chemin)), fenetre);
-        return;
-    }
-    if (Prefs::estFichierReglages(chemin)) {
-        AfficheErreur(mEchange::ExportSurReglages().arg(Disque::nomDuFichier(chemin)), fenetre);
+    if (const QString pourquoi = refus(chemin); !pourquoi.isEmpty()) {
+        AfficheErreur(pourquoi, fenetre);
         return;
     }
     if (FormatDuNom(chemin) == Format::Compte) {

@@ -170,12 +170,21 @@ class DialogueEnregistrement : public QFileDialog
 public:
     using QFileDialog::QFileDialog;
     void completeLesFins(bool oui) { completeLesFins_ = oui; }
+    void refuse(const std::function<bool(const QString &)> &f) { refuse_ = f; }
 
     void accept() override
     {
         if (completeLesFins_)
             completeLeNom();
+        // A file the caller refuses is not asked about: the refusal, naming
+        // it, is the only answer.
+        const QString chemin = selectedFiles().value(0);
+        const bool sansQuestion = refuse_ && !chemin.isEmpty() && refuse_(chemin);
+        const bool avant = testOption(DontConfirmOverwrite);
+        if (sansQuestion)
+            setOption(DontConfirmOverwrite, true);
         QFileDialog::accept();
+        setOption(DontConfirmOverwrite, avant);
     }
 
 private:
@@ -183,7 +192,9 @@ private:
     {
         auto *champ = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         const QString chemin = selectedFiles().value(0);
-        if (!champ || chemin.isEmpty() || QFileInfo(chemin).isDir())
+        // A name ending with "/" ("compte.tra/") names no file of its own to
+        // complete: given an ending it would become "compte.tra/.tra".
+        if (!champ || chemin.isEmpty() || QFileInfo(chemin).isDir() || chemin.endsWith(QLatin1Char('/')))
             return;
         QStringList connues;
         for (const QString &filtre : nameFilters())
@@ -207,12 +218,13 @@ private:
     }
 
     bool completeLesFins_ = false;
+    std::function<bool(const QString &)> refuse_;
 };
 } // namespace
 
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre,
-                            const QString &suffixe)
+                            const QString &suffixe, const std::function<bool(const QString &)> &refuse)
 {
     if (reponseEnAttente()) {
         etat().questions << titre;
@@ -232,6 +244,7 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
         // after its own replace question.
         dialogue.setOption(QFileDialog::DontUseNativeDialog);
     }
+    dialogue.refuse(refuse);
     prepareDialogueFichier(&dialogue);
     if (dialogue.exec() != QDialog::Accepted)
         return QString();

@@ -49,10 +49,13 @@ QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &fil
 // Without one, a name ending with one of the filter's endings (in any case,
 // of any type) keeps it whatever type is shown; any other name gets the
 // first ending of the type shown. Return in the name field and the button
-// give the same file.
+// give the same file. A file `refuse` answers true for (the caller will
+// refuse it with its own message) is handed back without the question
+// whether to replace it.
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre,
-                            const QString &suffixe = QString());
+                            const QString &suffixe = QString(),
+                            const std::function<bool(const QString &)> &refuse = {});
 
 // --- Errors shown -------------------------------------------------------------
 // Every message given to AfficheErreur, in order (for tests); emptied by

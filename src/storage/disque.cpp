@@ -177,6 +177,34 @@ bool memeFichier(const QString &a, const QString &b)
            && identite(fb.absolutePath(), db, ib) && da == db && ia == ib;
 }
 
+bool relie(const QString &fichier, const QString &nom, QString *erreur)
+{
+    // The new name is made beside `nom`, then takes its place: a link to
+    // the file stays a link.
+    const QFileInfo ci(cibleDe(nom));
+    const QByteArray source = QFile::encodeName(fichier);
+    const QByteArray cible = QFile::encodeName(ci.absoluteFilePath());
+    for (int essai = 0; essai < 100; ++essai) {
+        const QByteArray copie = QFile::encodeName(cheminDeCopie(ci));
+        if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, copie.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            break;
+        }
+        const bool place = ::rename(copie.constData(), cible.constData()) == 0;
+        const int e = errno;
+        // Two names of one file already: rename leaves both.
+        ::unlink(copie.constData());
+        if (place)
+            return true;
+        errno = e;
+        break;
+    }
+    if (erreur)
+        *erreur = raisonSysteme(errno);
+    return false;
+}
+
 QString nomDuFichier(const QString &chemin) { return QFileInfo(QDir::cleanPath(chemin)).fileName(); }
 
 QString nomDeCopie(const QString &nom, qsizetype octetsMax)

@@ -59,6 +59,12 @@ QString cheminResolu(const QString &chemin);
 // when its folder is the other's folder and its name the other's name.
 bool memeFichier(const QString &a, const QString &b);
 
+// Makes `nom` a second name of the file `fichier` (links followed), in one
+// step: what `nom` named before goes, and a name that cannot be given (a
+// second file system or mount point, a folder closed to writing) leaves it
+// as it was and answers false, the reason in *erreur.
+bool relie(const QString &fichier, const QString &nom, QString *erreur);
+
 // The name a message gives the file a path names: its last part, what
 // cleans away dropped first, so that "compte.tra/", which the guards take
 // for compte.tra, is named so and not by an empty name.

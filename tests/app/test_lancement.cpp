@@ -6,10 +6,13 @@
 // later launches are the program itself, handing over to it.
 #include "capplication.h"
 #include "compte.h"
+#include "comptes.h"
 #include "disque.h"
 #include "fenetre1.h"
+#include "fichiercompte.h"
 #include "interaction.h"
 #include "lancement.h"
+#include "menu.h"
 #include "montage.h"
 #include "stockage.h"
 
@@ -63,6 +66,8 @@ private slots:
     void lancementSurDesNoms();
     void ouvertureParUnAutreChemin_data();
     void ouvertureParUnAutreChemin();
+    void ouvertureDuFichierEnregistreSous_data();
+    void ouvertureDuFichierEnregistreSous();
     void cleanup() { Interaction::videReponses(); }
     void cleanupTestCase();
 
@@ -70,6 +75,7 @@ private:
     QString m_dossier;
     QByteArray m_erreurs; // the first launch's standard error
     QTemporaryDir m_montage;
+    QPointer<Fenetre1> m_gros; // a large account, opened once
     MontageDeTest m_monte; // after the folder it mounts on, so undone first
 };
 
@@ -173,6 +179,98 @@ void TestLancement::ouvertureParUnAutreChemin()
     const QList<Fenetre1 *> siennes = fenetresDe(cible);
     QCOMPARE(siennes.size(), 1);
     QTRY_COMPARE(QApplication::activeWindow(), siennes.first());
+}
+
+void TestLancement::ouvertureDuFichierEnregistreSous_data()
+{
+    QTest::addColumn<bool>("parOuvrir");
+    QTest::newRow("second lancement") << false;
+    QTest::newRow("Ouvrir...") << true;
+}
+
+// While "Sauvegarder Sous..." writes a large account over an existing file,
+// that file is already the window's: a later launch or "Ouvrir..." naming it
+// brings that window to the front, and no second window shows the file's
+// old content, whose next save would replace the account by it.
+void TestLancement::ouvertureDuFichierEnregistreSous()
+{
+    QFETCH(bool, parOuvrir);
+    const QDir dossier(m_dossier);
+    if (!m_gros) {
+        EtatCompte e;
+        e.triListOperation = 1;
+        e.soldeInit = QStringLiteral("1500,25");
+        e.operations = operationsGenerees(400000);
+        QFile gros(dossier.filePath(QStringLiteral("gros.tra")));
+        QVERIFY(gros.open(QIODevice::WriteOnly));
+        QVERIFY(gros.write(FichierCompte::ecris(e)) > 0);
+        gros.close();
+        m_gros = App()->Event_OpenDocument(gros.fileName());
+        QVERIFY(m_gros);
+    }
+    // The file saved over: an account of its own, not open.
+    const QString cible = dossier.filePath(parOuvrir ? QStringLiteral("cible-ouvrir.tra")
+                                                     : QStringLiteral("cible-lancement.tra"));
+    {
+        Compte petit;
+        QVERIFY(Stockage::enregistreCompte(cible, petit).ok());
+    }
+    const qsizetype avant = Capplication::fenetresCompte().size();
+    // Another window in front, so that coming to the front shows.
+    for (Fenetre1 *f : Capplication::fenetresCompte()) {
+        if (f != m_gros) {
+            f->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), f);
+            break;
+        }
+    }
+    // Whether the save as was still being written when its window came to
+    // the front.
+    bool enCours = false;
+    const QMetaObject::Connection suivi =
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this, &enCours](QWindow *w) {
+            if (m_gros && w == m_gros->windowHandle())
+                enCours = Stockage::ecritureEnCours(m_gros->compte());
+        });
+    const auto enregistreSous = [this, &cible] {
+        Interaction::pousseReponse(cible);
+        Menu::choisit(QStringLiteral("SaveAs"), m_gros);
+    };
+    if (parOuvrir) {
+        enregistreSous();
+        QVERIFY(Stockage::ecritureEnCours(m_gros->compte()));
+        Interaction::pousseReponse(cible);
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Interaction::questionsPosees(), QStringList({"Sauvegarder Sous...", "Ouvrir..."}));
+    } else {
+        // The later launch is let go as far as its report of an unknown
+        // option, just before it hands its file over; the save as starts
+        // then, before this program reads the request: the request waits
+        // for it, a few milliseconds against the write's tenths of a second.
+        QProcess second;
+        second.setWorkingDirectory(m_dossier);
+        second.setReadChannel(QProcess::StandardError);
+        second.start(QStringLiteral(TRESORIA_EXE), {QStringLiteral("-zz"), QFileInfo(cible).fileName()});
+        QVERIFY(second.waitForStarted());
+        QByteArray erreurs;
+        QDeadlineTimer limite(30000);
+        while (!erreurs.contains("-zz") && !limite.hasExpired() && second.waitForReadyRead(int(limite.remainingTime())))
+            erreurs += second.readAllStandardError();
+        QVERIFY2(erreurs.contains("-zz"), erreurs.constData());
+        enregistreSous();
+        QVERIFY(Stockage::ecritureEnCours(m_gros->compte()));
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
+                 second.readAllStandardError().constData());
+    }
+    QVERIFY(Interaction::erreursAffichees().isEmpty());
+    QCOMPARE(Capplication::fenetresCompte().size(), avant);
+    QTRY_COMPARE(QApplication::activeWindow(), m_gros.data());
+    disconnect(suivi);
+    QVERIFY2(enCours, "the save as ended before the opening was asked");
+    Stockage::attendsEcritures();
+    QCOMPARE(m_gros->myFile, cible);
+    QCOMPARE(fenetresDe(cible), QList<Fenetre1 *>{m_gros.data()});
 }
 
 void TestLancement::cleanupTestCase()

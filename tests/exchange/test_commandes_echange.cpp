@@ -441,6 +441,168 @@ private slots:
         }
     }
 
+    // The whole list exported as an account onto its own file by another
+    // name (a hard link, its folder mounted a second time) is a save: the
+    // account's file is replaced, the name given holds the same file (a
+    // copy of it where a hard link cannot be made: the account opened
+    // through a second mount of its folder), the window is unmodified, and
+    // a failure of the autosave told before is news again afterwards.
+    void exportSurSonFichierParUnAutreNom_data()
+    {
+        QTest::addColumn<QString>("acces");
+        QTest::newRow("lien dur") << "lien dur";
+        QTest::newRow("dossier monte deux fois") << "montage";
+        QTest::newRow("lien dur, compte ouvert par un second montage") << "lien dur et montage";
+    }
+    void exportSurSonFichierParUnAutreNom()
+    {
+        QFETCH(QString, acces);
+        QTemporaryDir d;
+        QVERIFY(QDir(d.path()).mkdir("comptes"));
+        const QString a = d.filePath("comptes/a.tra");
+        remplit(5);
+        QVERIFY(f->SaveOperation(a, 1, 5));
+        f->myFile = a;
+        MontageDeTest montage;
+        QString second;
+        if (acces.contains("montage")) {
+            QVERIFY(QDir(d.path()).mkdir("montage"));
+            if (!montage.monte(d.filePath("comptes"), d.filePath("montage")))
+                QSKIP(qPrintable(montage.refus()));
+            second = d.filePath("montage/a.tra");
+        }
+        if (acces.contains("lien dur")) {
+            if (!second.isEmpty())
+                f->myFile = second;
+            second = d.filePath("comptes/lien.tra");
+            QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(second).constData()), 0);
+        }
+        gSauvegardeAuto = true;
+        const auto remet = qScopeGuard([] { gSauvegardeAuto = false; });
+        // An autosave that fails (the disk full) is told once.
+        const auto autosaveEchoue = [this] {
+            const LimiteTaille plein(100);
+            f->Timer1_Action();
+            Stockage::attendsEcritures();
+        };
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        autosaveEchoue();
+        QCOMPARE(Interaction::erreursAffichees().size(), 1);
+
+        Interaction::pousseReponse(second);
+        f->_FileExporter_Action();
+        QCOMPARE(Interaction::erreursAffichees().size(), 1);
+        QVERIFY(!c()->bmodif);
+        Compte relu;
+        QVERIFY(Stockage::lisCompte(a, relu).ok());
+        QCOMPARE(relu.ListOperation.nbLignes(), 5);
+        QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+        // Both names hold the one file saved.
+        QCOMPARE(contenu(second), contenu(a));
+        struct stat sa, sb;
+        QCOMPARE(::stat(QFile::encodeName(a).constData(), &sa), 0);
+        QCOMPARE(::stat(QFile::encodeName(second).constData(), &sb), 0);
+        QCOMPARE(sb.st_ino == sa.st_ino, acces != "lien dur et montage");
+        // Nothing left beside them.
+        QStringList attendus{"a.tra"};
+        if (acces != "montage")
+            attendus << "lien.tra";
+        QCOMPARE(QDir(d.filePath("comptes")).entryList(QDir::Files | QDir::Hidden), attendus);
+
+        c()->ListOperation.setCellule(1, 3, QStringLiteral("Prime"));
+        c()->bmodif = true;
+        autosaveEchoue();
+        QCOMPARE(Interaction::erreursAffichees().size(), 2);
+        QVERIFY(Interaction::erreursAffichees().last().contains(QStringLiteral("a.tra")));
+        c()->bmodif = false;
+    }
+
+    // A file the export refuses, typed into the real dialog, is refused
+    // with a message naming it and nothing else: no question whether to
+    // replace it first, and a name ending with "/" is not made into
+    // "compte.tra/.tra".
+    void exportRefuseDansLeDialogue_data()
+    {
+        QTest::addColumn<QString>("tape");
+        QTest::addColumn<bool>("selection");
+        QTest::addColumn<bool>("entree");
+        QTest::addColumn<QString>("nom"); // the file the message names
+        for (bool entree : {true, false}) {
+            const char *comment = entree ? "Entree" : "clic";
+            QTest::addRow("son fichier suivi de /, %s", comment) << "compte.tra/" << false << entree << "compte.tra";
+            QTest::addRow("selection sur son fichier, %s", comment) << "compte.tra" << true << entree << "compte.tra";
+            QTest::addRow("liste sur une autre fenetre, %s", comment) << "autre.tra" << false << entree << "autre.tra";
+        }
+    }
+    void exportRefuseDansLeDialogue()
+    {
+        QFETCH(QString, tape);
+        QFETCH(bool, selection);
+        QFETCH(bool, entree);
+        QFETCH(QString, nom);
+        QTemporaryDir d;
+        remplit(10);
+        const QString compte = d.filePath("compte.tra");
+        QVERIFY(f->SaveOperation(compte, 1, 10));
+        f->myFile = compte;
+        Fenetre1 autre;
+        autre.NewDoc();
+        autre.compte()->ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Autre"}});
+        QVERIFY(autre.SaveOperation(d.filePath("autre.tra"), 1, 1));
+        autre.myFile = d.filePath("autre.tra");
+        autre.compte()->bmodif = false;
+        const QByteArray avant = contenu(d.filePath(nom));
+        if (selection)
+            f->selectionneLignes({1, 4, 8});
+        questionRemplacement_.clear();
+        bool vu = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialogue = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialogue)
+                return;
+            vu = true;
+            auto *champ = dialogue->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            auto *boutons = dialogue->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+            QPushButton *enregistrer = nullptr;
+            for (QAbstractButton *b : boutons->buttons())
+                if (boutons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    enregistrer = qobject_cast<QPushButton *>(b);
+            if (!champ || !enregistrer) {
+                dialogue->reject();
+                return;
+            }
+            dialogue->activateWindow();
+            if (!QTest::qWaitForWindowActive(dialogue)) {
+                dialogue->reject();
+                return;
+            }
+            champ->setFocus();
+            champ->selectAll();
+            QTest::keyClicks(champ, tape);
+            // A replace question, noted and answered "Yes".
+            QTimer::singleShot(0, this, [this] {
+                if (auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    questionRemplacement_ = q->text();
+                    q->button(QMessageBox::Yes)->click();
+                }
+            });
+            if (entree)
+                QTest::keyClick(champ, Qt::Key_Return);
+            else
+                QTest::mouseClick(enregistrer, Qt::LeftButton);
+            if (dialogue->isVisible())
+                dialogue->reject();
+        });
+        f->_FileExporter_Action();
+        QVERIFY(vu);
+        QCOMPARE(questionRemplacement_, QString());
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{mEchange::ExportSurCompteOuvert().arg(nom)});
+        QCOMPARE(contenu(d.filePath(nom)), avant);
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"autre.tra", "compte.tra"}));
+    }
+
     // ---- Import ----------------------------------------------------------------
 
     void importFichiers_data()
