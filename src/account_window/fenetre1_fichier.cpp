@@ -196,28 +196,34 @@ QString Fenetre1::choisitCheminSous()
     // In the account file's folder when it has one, as the export does.
     if (!myFile.isEmpty())
         propose = QFileInfo(myFile).absoluteDir().filePath(propose);
-    QString chemin = Interaction::fichierAEnregistrer(
-        this, mMenu::mSauvegarderSous(), propose,
-        FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"));
-    if (chemin.isEmpty())
-        return QString();
     // A plain name gets the account extension, so that the Open dialog and
     // the desktop know the file.
-    if (QFileInfo(chemin).suffix().isEmpty())
-        chemin += QStringLiteral(".tra");
+    const auto complete = [](QString c) {
+        if (QFileInfo(c).suffix().isEmpty())
+            c += QStringLiteral(".tra");
+        return c;
+    };
     // One file, one window: two windows saving one file would overwrite
-    // each other's changes at every save and autosave.
-    if (Fenetre1 *autre = fenetreDuFichier(chemin); autre && autre != this) {
-        ServicesFenetre::afficheErreur(
-            mFenetre1::FichierDejaOuvert()
-                .arg(QFileInfo(chemin).fileName()),
-            this);
+    // each other's changes at every save and autosave. Nor is the settings
+    // file written, which only the quit writes, however the name reaches it.
+    const auto refus = [this, &complete](const QString &choisi) {
+        const QString c = complete(choisi);
+        if (Fenetre1 *autre = fenetreDuFichier(c); autre && autre != this)
+            return mFenetre1::FichierDejaOuvert().arg(QFileInfo(c).fileName());
+        if (Prefs::estFichierReglages(c))
+            return mEchange::ExportSurReglages().arg(QFileInfo(c).fileName());
         return QString();
-    }
-    // Nor is the settings file, which only the quit writes, however the
-    // name reaches it.
-    if (Prefs::estFichierReglages(chemin)) {
-        ServicesFenetre::afficheErreur(mEchange::ExportSurReglages().arg(QFileInfo(chemin).fileName()), this);
+    };
+    // Refused before the dialog asks whether to replace the file.
+    const QString choisi = Interaction::fichierAEnregistrer(
+        this, mMenu::mSauvegarderSous(), propose,
+        FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"),
+        [&refus](const QString &c) { return !refus(c).isEmpty(); });
+    if (choisi.isEmpty())
+        return QString();
+    const QString chemin = complete(choisi);
+    if (const QString pourquoi = refus(chemin); !pourquoi.isEmpty()) {
+        ServicesFenetre::afficheErreur(pourquoi, this);
         return QString();
     }
     return chemin;

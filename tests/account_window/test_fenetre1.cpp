@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -1783,6 +1784,63 @@ private slots:
         QVERIFY(f->EnregistreSous());
         g->compte()->bmodif = false;
         delete g;
+    }
+
+    // In the real dialog, another window's file is refused before Qt asks
+    // whether to replace it: a "Yes" there would replace nothing.
+    void enregistrerSousRefuseDansLeDialogue_data()
+    {
+        QTest::addColumn<QString>("tape");
+        QTest::newRow("its name") << "tenu.tra";
+        QTest::newRow("its name without the ending") << "tenu";
+    }
+    void enregistrerSousRefuseDansLeDialogue()
+    {
+        QFETCH(QString, tape);
+        remplit();
+        const QString chemin = dossier.filePath(QStringLiteral("tenu.tra"));
+        QFile::remove(chemin);
+        Interaction::pousseReponse(chemin);
+        QVERIFY(f->EnregistreSous());
+        QPointer<Fenetre1> g = new Fenetre1;
+        const auto fin = qScopeGuard([&] {
+            if (g)
+                g->compte()->bmodif = false;
+            delete g;
+        });
+        g->NewDoc();
+        g->compte()->bmodif = true;
+        QString question;
+        bool vu = false;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialogue = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialogue)
+                return;
+            vu = true;
+            dialogue->setDirectory(dossier.path());
+            auto *champ = dialogue->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!champ) {
+                dialogue->reject();
+                return;
+            }
+            champ->setFocus();
+            champ->selectAll();
+            QTest::keyClicks(champ, tape);
+            QTimer::singleShot(0, this, [&] {
+                if (auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    question = q->text();
+                    q->button(QMessageBox::Yes)->click();
+                }
+            });
+            QTest::keyClick(champ, Qt::Key_Return);
+            if (dialogue->isVisible())
+                dialogue->reject();
+        });
+        QVERIFY(!g->EnregistreSous());
+        QVERIFY(vu);
+        QCOMPARE(question, QString());
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{mFenetre1::FichierDejaOuvert().arg("tenu.tra")});
+        QVERIFY(g->myFile.isEmpty());
     }
 };
 
