@@ -85,8 +85,10 @@ public:
     // The hue of slice i among nbCategories categories, 0..1.
     static double Teinte(int i, int nbCategories);
     // The colour of a slice's legend: the slice's hue, dark enough to read
-    // on white.
-    static QColor CouleurLegende(const QColor &tranche);
+    // on white as pure red does, and kContrasteLegende to 1 apart from `fond`
+    // (the darkest colour under the legends).
+    static QColor CouleurLegende(const QColor &tranche, const QColor &fond = QColor(255, 255, 255));
+    static constexpr double kContrasteLegende = 3.0;
 
     // ---- Window events and handlers ---------------------------------------------------
     void Event_Open();
