@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
@@ -374,6 +375,10 @@ void WStatResult::Canvas1_MouseEnter() { m_barre->setCursor(Qt::SplitVCursor); }
 
 void WStatResult::Get(Fenetre1 *compte)
 {
+    // The statistics of another account: the file named for the last one's
+    // report (in its folder) is not proposed for this one.
+    if (compte != pCompte)
+        m_imprimante.reset();
     pCompte = compte;
     m_refusEnAttente = false;
     TotalDebit = 0;
