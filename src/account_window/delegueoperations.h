@@ -6,6 +6,7 @@
 #include "encre.h"
 #include "fenetre1.h"
 
+#include <QHash>
 #include <QPainter>
 
 // Draws the operation list's rows: background colours for unselected rows,
@@ -46,9 +47,7 @@ protected:
             // debit) or lightened on a dark one, so that it still reads.
             const int texte = m_f->ListOperation_CellTextPaint(row);
             if (texte >= 0)
-                o->palette.setColor(QPalette::Text,
-                                    Encre::lisible(QColor::fromRgb(QRgb(0xFF000000u | quint32(texte))), c,
-                                                   contrasteCoche()));
+                o->palette.setColor(QPalette::Text, encreCochee(quint32(texte), c));
         }
         const int col = index.column();
         if (col >= 5 && col <= 7)
@@ -79,5 +78,18 @@ protected:
     }
 
 private:
+    // The ticked rows' text colour on `fond`, worked out once per pair of
+    // colours: every cell of a ticked row asks at each paint.
+    QColor encreCochee(quint32 texte, const QColor &fond) const
+    {
+        const quint64 cle = (quint64(texte & 0xFFFFFF) << 32) | (fond.rgb() & 0xFFFFFF);
+        auto it = m_encres.constFind(cle);
+        if (it == m_encres.constEnd())
+            it = m_encres.insert(cle, Encre::lisible(QColor::fromRgb(QRgb(0xFF000000u | texte)), fond,
+                                                    contrasteCoche()));
+        return it.value();
+    }
+
     Fenetre1 *m_f;
+    mutable QHash<quint64, QColor> m_encres;
 };
