@@ -29,19 +29,30 @@ QColor lisible(const QColor &voulue, const QColor &fond, double rapport)
 {
     if (contraste(voulue, fond) >= rapport)
         return voulue;
-    // Darkening only: the backgrounds this serves are light.
+    // Towards black on a light background, towards white on a dark one: the
+    // hue is kept either way (a shade, or a tint). Each step is looked at as
+    // painted, in whole levels, so that the colour answered reaches the
+    // ratio on the screen and not only in the computation.
     float h = 0, s = 0, v = 0, a = 0;
     voulue.getHsvF(&h, &s, &v, &a);
-    double bas = 0.0;
-    double haut = v;
+    const bool versLeNoir = sur(fond) == QColor(0, 0, 0);
+    auto teinte = [&](double t) {
+        // t = 0 is the colour wanted, t = 1 black (or white).
+        if (versLeNoir)
+            return QColor(QColor::fromHsvF(h, s, float(v * (1.0 - t)), a).rgba());
+        auto vers = [t](int c) { return qRound(c + (255 - c) * t); };
+        return QColor(vers(voulue.red()), vers(voulue.green()), vers(voulue.blue()), voulue.alpha());
+    };
+    double loin = 1.0;
+    double pres = 0.0;
     for (int k = 0; k < 20; ++k) {
-        const double milieu = (bas + haut) / 2.0;
-        if (contraste(QColor::fromHsvF(h, s, float(milieu), a), fond) >= rapport)
-            bas = milieu;
+        const double milieu = (pres + loin) / 2.0;
+        if (contraste(teinte(milieu), fond) >= rapport)
+            loin = milieu;
         else
-            haut = milieu;
+            pres = milieu;
     }
-    return QColor::fromHsvF(h, s, float(bas), a);
+    return teinte(loin);
 }
 
 } // namespace Encre

@@ -19,7 +19,9 @@ double contraste(const QColor &a, const QColor &b);
 QColor sur(const QColor &fond);
 
 // `voulue` itself when it stands `rapport` to 1 apart from `fond`; otherwise
-// the lightest shade of its hue that does (black at worst).
+// the colour of its hue nearest to it that does: a darker shade on a light
+// background (black at worst), a lighter tint on a dark one (white at
+// worst). Up to 4.5 to 1 is always reached.
 QColor lisible(const QColor &voulue, const QColor &fond, double rapport);
 
 } // namespace Encre

@@ -105,6 +105,9 @@ QString montreFeuille(QDialog *feuille, const QString &question,
     // without one, the question holds the whole application.
     feuille->setWindowModality(feuille->parentWidget() ? Qt::WindowModal : Qt::ApplicationModal);
     placeFeuille(feuille);
+    // A sheet that unfolds more of itself (the print dialog's options) stays
+    // on the screen.
+    Placement::tientEnGrandissant(feuille);
     feuille->exec();
     return lireReponse ? lireReponse() : QString();
 }

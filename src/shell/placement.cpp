@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMoveEvent>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -307,6 +308,52 @@ void garde(QWidget *fenetre)
 {
     if (!fenetre->findChild<QObject *>(QLatin1String(Gardien::kNom), Qt::FindDirectChildrenOnly))
         new Gardien(fenetre);
+}
+
+namespace {
+// Brings its window back onto the screen once it has grown past an edge. A
+// user's move is never undone: only a showing or a larger size counts.
+class Croissance : public QObject
+{
+public:
+    static constexpr const char *kNom = "Placement::tientEnGrandissant";
+    explicit Croissance(QWidget *fenetre) : QObject(fenetre), m_fenetre(fenetre)
+    {
+        setObjectName(QLatin1String(kNom));
+        fenetre->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o != m_fenetre)
+            return false;
+        bool verifie = false;
+        if (e->type() == QEvent::Show) {
+            verifie = true;
+        } else if (e->type() == QEvent::Resize) {
+            const auto *r = static_cast<QResizeEvent *>(e);
+            verifie = r->size().width() > r->oldSize().width() || r->size().height() > r->oldSize().height();
+        }
+        // Once the size is settled and the window manager has heard of it:
+        // moving the window from inside its own resize would be undone.
+        if (verifie && m_fenetre->isVisible())
+            QTimer::singleShot(0, this, [this] {
+                if (m_fenetre && m_fenetre->isVisible())
+                    ramene(m_fenetre);
+            });
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_fenetre;
+};
+} // namespace
+
+void tientEnGrandissant(QWidget *fenetre)
+{
+    if (!fenetre->findChild<QObject *>(QLatin1String(Croissance::kNom), Qt::FindDirectChildrenOnly))
+        new Croissance(fenetre);
 }
 
 } // namespace Placement

@@ -57,5 +57,9 @@ QRect ouverture(const QWidget *fenetre, const QRect &contenu);
 void ramene(QWidget *fenetre);
 // From now on every showing of `fenetre` ends wholly on the screen.
 void garde(QWidget *fenetre);
+// From now on, whenever `fenetre` (a dialog) is shown or grows (a part of it
+// unfolded: the print dialog's options), a frame that passes the screen's
+// available area is brought back onto it, its buttons within reach.
+void tientEnGrandissant(QWidget *fenetre);
 
 } // namespace Placement

@@ -20,18 +20,23 @@ public:
     // `meneurs`: the text is one of the program's leader rows ("Autres
     // Codes ----"), whose leaders may stop at the edge without an ellipsis.
     virtual void texte(int x, int baseline, const QString &t, bool meneurs = false) = 0;
+    // The darkest colour of what the texts stand on: white paper unless said.
+    virtual QColor fond() const { return QColor(255, 255, 255); }
 };
 
 // On a QPainter: the pen's colour is the current colour.
 class DessinPeintre : public DessinStat
 {
 public:
-    explicit DessinPeintre(QPainter &g) : m_g(g) {}
+    // `fond`: the darkest colour under the texts (a textured backdrop's).
+    explicit DessinPeintre(QPainter &g, const QColor &fond = QColor(255, 255, 255)) : m_g(g), m_fond(fond) {}
     QColor couleur() const override;
     void setCouleur(const QColor &c) override;
     void polygone(const QPolygon &sommets, bool plein) override;
     void texte(int x, int baseline, const QString &t, bool meneurs = false) override;
+    QColor fond() const override { return m_fond; }
 
 private:
     QPainter &m_g;
+    QColor m_fond;
 };

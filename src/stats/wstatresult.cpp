@@ -6,11 +6,14 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -372,6 +375,10 @@ void WStatResult::Canvas1_MouseEnter() { m_barre->setCursor(Qt::SplitVCursor); }
 
 void WStatResult::Get(Fenetre1 *compte)
 {
+    // The statistics of another account: the file named for the last one's
+    // report (in its folder) is not proposed for this one.
+    if (compte != pCompte)
+        m_imprimante.reset();
     pCompte = compte;
     m_refusEnAttente = false;
     TotalDebit = 0;
@@ -521,25 +528,54 @@ void WStatResult::DrawArc(DessinStat &g, int x, int y, double s, const QString &
     // light green, cyan) could hardly be read on the chart's backdrop or on
     // paper.
     if (n >= 1)
-        g.setCouleur(CouleurLegende(couleur));
+        g.setCouleur(CouleurLegende(couleur, g.fond()));
     g.texte(x + 150, y - 80 + 15 * i, legende, meneurs);
     g.setCouleur(avant);
 }
 
-QColor WStatResult::CouleurLegende(const QColor &tranche)
+QColor WStatResult::CouleurLegende(const QColor &tranche, const QColor &fond)
 {
     // No legend lighter than the pure red of the first slice, which reads on
     // white at about 4 to 1: the hue kept, its value lowered as far as needed.
+    // On a darker backdrop, darker still until it stands 3 to 1 apart.
     const QColor blanc(255, 255, 255);
-    return Encre::lisible(tranche, blanc, Encre::contraste(QColor(255, 0, 0), blanc) - 1e-9);
+    const QColor surBlanc = Encre::lisible(tranche, blanc, Encre::contraste(QColor(255, 0, 0), blanc) - 1e-9);
+    return Encre::lisible(surBlanc, fond, kContrasteLegende);
 }
+
+namespace {
+// The darkest colour of the chart's paper, which the legends must read on
+// wherever they fall (its mottles go down to a mid grey); white when the
+// picture is missing.
+QColor papierLePlusSombre()
+{
+    static QColor sombre;
+    if (sombre.isValid())
+        return sombre;
+    const QImage im = Ressources::Papier_hell().toImage().convertToFormat(QImage::Format_RGB32);
+    if (im.isNull())
+        return QColor(255, 255, 255);
+    QSet<QRgb> couleurs;
+    for (int y = 0; y < im.height(); ++y) {
+        const auto *ligne = reinterpret_cast<const QRgb *>(im.constScanLine(y));
+        for (int x = 0; x < im.width(); ++x)
+            couleurs.insert(ligne[x] | 0xFF000000u);
+    }
+    sombre = QColor(255, 255, 255);
+    for (QRgb c : std::as_const(couleurs))
+        if (Encre::luminance(QColor(c)) < Encre::luminance(sombre))
+            sombre = QColor(c);
+    return sombre;
+}
+} // namespace
 
 void WStatResult::Graphique_Paint(QPainter &g)
 {
+    DessinPeintre d(g, papierLePlusSombre());
     if (m_radioDebit->isChecked())
-        DrawGraphDebit(g, 120, 140);
+        DrawGraphDebit(d, 120, 140);
     else
-        DrawGraphCredit(g, 120, 140);
+        DrawGraphCredit(d, 120, 140);
 }
 
 void WStatResult::RadioBtnDebit_Action()

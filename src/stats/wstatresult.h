@@ -15,6 +15,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "menu.h"
 #include "statistiques.h"
@@ -54,8 +55,10 @@ public:
     double TotalDebit = 0;
     double TotalCredit = 0;
     qint32 yy = 0;                  // where the splitter bar was grabbed
-    // Stays empty: every print starts from the default page set-up.
-    QPrinter *PageSetup = nullptr;
+    // The window's printer, made at its first print: each print after it
+    // starts from the settings and the file name chosen at the one before,
+    // until the window computes another account's statistics.
+    QPrinter *PageSetup();
 
     // ---- Controls (objectName = the accessor's name) -----------------------------
     QTabWidget *TabPanel2() const { return m_onglets; }
@@ -85,8 +88,10 @@ public:
     // The hue of slice i among nbCategories categories, 0..1.
     static double Teinte(int i, int nbCategories);
     // The colour of a slice's legend: the slice's hue, dark enough to read
-    // on white.
-    static QColor CouleurLegende(const QColor &tranche);
+    // on white as pure red does, and kContrasteLegende to 1 apart from `fond`
+    // (the darkest colour under the legends).
+    static QColor CouleurLegende(const QColor &tranche, const QColor &fond = QColor(255, 255, 255));
+    static constexpr double kContrasteLegende = 3.0;
 
     // ---- Window events and handlers ---------------------------------------------------
     void Event_Open();
@@ -139,9 +144,9 @@ public:
     bool _FilePrint_Action();
 
     // ---- Printing ------------------------------------------------------------------------
-    // The print dialog, then the report of the visible tab. The window keeps
-    // no page set-up: each print starts from a default printer, or from the
-    // one given (tests direct it to a PDF file).
+    // The print dialog, then the report of the visible tab, on the window's
+    // printer (PageSetup), or on the one given (tests direct it to a PDF
+    // file).
     void Print(QPrinter *imprimante = nullptr);
     void PrintEntetePage(Impression::Surface &g);
     void PrintEnteteTableau(Impression::Surface &g);
@@ -187,6 +192,7 @@ private:
     TableStat *m_natures = nullptr;
     // A refused period's message waits for the window to be on the screen.
     bool m_refusEnAttente = false;
+    std::unique_ptr<QPrinter> m_imprimante; // PageSetup()
     QString m_pdfPropose;           // the PDF file last offered to the printer
     Menu::Inscription m_menu{this}; // last: the first to go
 };

@@ -74,14 +74,23 @@ private:
 
 } // namespace
 
+QPrinter *WStatResult::PageSetup()
+{
+    // Made at the first print rather than at opening: asking the system for
+    // its printers is slow. Kept, so that the next print proposes the file
+    // the user named, as the account window and the detail do.
+    if (!m_imprimante)
+        m_imprimante = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_imprimante.get();
+}
+
 void WStatResult::Print(QPrinter *imprimante)
 {
     // The account these statistics were computed on has closed: nothing is
     // printed for it.
     if (!pCompte)
         return;
-    QPrinter parDefaut(QPrinter::HighResolution);
-    QPrinter *p = imprimante ? imprimante : &parDefaut;
+    QPrinter *p = imprimante ? imprimante : PageSetup();
     if (!Impression::DemandeImpression(p, this, Impression::pdfPropose(pCompte->myFile, windowTitle()),
                                        &m_pdfPropose))
         return;

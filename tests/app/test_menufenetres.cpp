@@ -19,8 +19,13 @@
 #include "wbudget.h"
 #include "wstatresult.h"
 
+#include "ecrans.h"
+
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,11 +88,10 @@ class TestMenuFenetres : public QObject
         return w;
     }
 
-    // Prints from `w` by its menu, as a person does, and gives the window the
-    // print dialog opened over; Escape closes the dialog.
-    QWidget *parentDuDialogue(QWidget *w)
+    // Prints from `w` by its menu, as a person does, and hands the print
+    // dialog to `repond`, which closes it. False when none was seen.
+    bool repondAuDialogue(QWidget *w, const std::function<void(QPrintDialog *)> &repond)
     {
-        QPointer<QWidget> parent;
         bool vu = false;
         int tours = 0;
         QTimer t;
@@ -95,14 +99,25 @@ class TestMenuFenetres : public QObject
             QWidget *m = QApplication::activeModalWidget();
             if (auto *d = qobject_cast<QPrintDialog *>(m); d && !vu) {
                 vu = true;
-                parent = d->parentWidget();
-                QTest::keyClick(d, Qt::Key_Escape);
+                t.stop();
+                repond(d);
             } else if (m && ++tours > 250) {
                 m->close(); // not the print dialog: never wait for ever
             }
         });
         t.start(20);
         Menu::choisit(QStringLiteral("FilePrint"), w);
+        return vu;
+    }
+
+    // Gives the window the print dialog opened over; Escape closes the dialog.
+    QWidget *parentDuDialogue(QWidget *w)
+    {
+        QPointer<QWidget> parent;
+        const bool vu = repondAuDialogue(w, [&](QPrintDialog *d) {
+            parent = d->parentWidget();
+            QTest::keyClick(d, Qt::Key_Escape);
+        });
         return vu ? parent.data() : nullptr;
     }
 
@@ -194,6 +209,67 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w));
         QCOMPARE(parentDuDialogue(w), w);
     }
+
+    // On a small screen the print dialog, unfolded by its "Options >>",
+    // stays on the screen with "Imprimer" and "Annuler" within reach, even
+    // over a window in the screen's lower right corner (the dialog, over its
+    // window, then stands at the screen's edges before it grows).
+    void dialogueImpressionDeplieSurLEcran_data()
+    {
+        QTest::addColumn<QSize>("ecran");
+        QTest::newRow("1024x600") << QSize(1024, 600);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+    void dialogueImpressionDeplieSurLEcran()
+    {
+        QFETCH(QSize, ecran);
+        if (!EcransDeTest::surUnAutreEcran()) {
+            const EcransDeTest::Resultat r = EcransDeTest::relance(ecran);
+            QVERIFY2(r.ok, r.sortie.constData());
+            return;
+        }
+        QWidget *w = ouvre(QStringLiteral("compte"));
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QRect ecranDispo = w->screen()->availableGeometry();
+        w->move(ecranDispo.bottomRight() - QPoint(w->frameGeometry().width(), w->frameGeometry().height())
+                + QPoint(1, 1));
+        QTRY_COMPARE(w->frameGeometry().bottomRight(), ecranDispo.bottomRight());
+        QSize replie;
+        QSize deplie;
+        QRect zone;
+        QRect cadre;
+        QStringList horsDeLEcran;
+        const bool vu = repondAuDialogue(w, [&](QPrintDialog *d) {
+            (void)QTest::qWaitForWindowExposed(d);
+            replie = d->size();
+            zone = d->screen()->availableGeometry();
+            QPushButton *options = nullptr;
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->text().contains(QLatin1String("Options")))
+                    options = b;
+            if (options) {
+                QTest::mouseClick(options, Qt::LeftButton);
+                (void)QTest::qWaitFor([&] { return d->size() != replie && zone.contains(d->frameGeometry()); }, 2000);
+            }
+            deplie = d->size();
+            cadre = d->frameGeometry();
+            auto *boutons = d->findChild<QDialogButtonBox *>();
+            for (auto role : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+                QPushButton *b = boutons ? boutons->button(role) : nullptr;
+                if (!b || !b->isVisible() || !zone.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size())))
+                    horsDeLEcran << (b ? b->text() : QStringLiteral("bouton %1").arg(int(role)));
+            }
+            d->reject();
+        });
+        QVERIFY(vu);
+        // Unfolded indeed: the case would hold of any dialog otherwise.
+        QVERIFY2(deplie.height() > replie.height(), qPrintable(QStringLiteral("%1 -> %2").arg(replie.height()).arg(deplie.height())));
+        QVERIFY2(zone.contains(cadre), qPrintable(QStringLiteral("%1,%2 %3x%4 sur %5x%6")
+                                                      .arg(cadre.x()).arg(cadre.y()).arg(cadre.width())
+                                                      .arg(cadre.height()).arg(zone.width()).arg(zone.height())));
+        QCOMPARE(horsDeLEcran, QStringList());
+    }
 };
 
 int main(int argc, char **argv)
@@ -202,6 +278,8 @@ int main(int argc, char **argv)
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     InitialiseReglages();
+    // Qt's own headless screen, unless a case asks for a smaller one.
+    EcransDeTest::Ecran ecran(QSize(800, 600));
     Capplication app(argc, argv);
     TestMenuFenetres t;
     return QTest::qExec(&t, argc, argv);

@@ -20,6 +20,7 @@
 #include "wSaisie.h"
 #include "wbudget.h"
 #include "wstatresult.h"
+#include "zonestat.h"
 
 #include <QGroupBox>
 #include <QHash>
@@ -76,6 +77,28 @@ double contrasteDuTexte(const QImage &image, const QRect &zone)
     double meilleur = 1.0;
     for (auto i = nombres.cbegin(); i != nombres.cend(); ++i)
         meilleur = qMax(meilleur, contraste(i.key(), fond));
+    return meilleur;
+}
+
+// How far a text drawn on a mottled paper stands from the darkest of the
+// paper under it: `dessin` is the part as painted, `papier` the same part
+// with nothing drawn on it. The text's colour is that of its pixels (those
+// the drawing changed) that stands farthest from that darkest paper.
+double contrasteSurLePapier(const QImage &dessin, const QImage &papier, const QRect &zone)
+{
+    const QImage d = dessin.convertToFormat(QImage::Format_RGB32);
+    const QImage p = papier.convertToFormat(QImage::Format_RGB32);
+    const QRect r = zone.intersected(d.rect()).intersected(p.rect());
+    QRgb sombre = qRgb(255, 255, 255);
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (luminance(p.pixel(x, y)) < luminance(sombre))
+                sombre = p.pixel(x, y);
+    double meilleur = 1.0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (d.pixel(x, y) != p.pixel(x, y))
+                meilleur = qMax(meilleur, contraste(d.pixel(x, y), sombre));
     return meilleur;
 }
 
@@ -250,6 +273,14 @@ private slots:
         QTest::newRow("compte, credit, montant") << "compte" << blanc << blanc << 1 << 6;
         QTest::newRow("compte, credit, solde") << "compte" << blanc << blanc << 1 << 7;
         QTest::newRow("compte, cochee, libelle") << "compte" << blanc << blanc << 2 << 3;
+        // The ticked row's red on row colours it would not read on.
+        const QString pointees = QStringLiteral("RectPointees");
+        QTest::newRow("compte, cochee rose, libelle") << "compte" << debit << "#FF8080" << 2 << 3;
+        QTest::newRow("compte, cochee rose, montant") << "compte" << debit << "#FF8080" << 2 << 5;
+        QTest::newRow("compte, cochee vert fonce, libelle") << "compte" << pointees << "#004400" << 2 << 3;
+        QTest::newRow("compte, cochee vert fonce, montant") << "compte" << pointees << "#004400" << 2 << 5;
+        QTest::newRow("compte, cochee gris moyen, libelle") << "compte" << pointees << "#808080" << 2 << 3;
+        QTest::newRow("compte, cochee debit sombre, libelle") << "compte" << debit << "#202050" << 2 << 3;
         QTest::newRow("compte, deux montants, solde") << "compte" << blanc << blanc << 3 << 7;
         QTest::newRow("compte, debit sombre, libelle") << "compte" << debit << "#202050" << 0 << 3;
         QTest::newRow("compte, debit sombre, montant") << "compte" << debit << "#202050" << 0 << 5;
@@ -336,6 +367,46 @@ private slots:
             groupe->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, groupe);
         c = contrasteDuTexte(image, titre.translated(groupe->pos()));
         QVERIFY2(c >= 3.0, qPrintable(QStringLiteral("groupe %1").arg(c)));
+    }
+
+    // The pie's legends, each in a shade of its slice's hue, on the chart's
+    // mottled paper, down to its darkest mottle under the line: one category
+    // of every hue's kind (red, the pale yellows and greens, cyan, blue...).
+    void legendesDuCamembert_data()
+    {
+        QTest::addColumn<int>("legende");
+        for (int i = 0; i < 7; ++i)
+            QTest::newRow(qPrintable(QStringLiteral("part %1").arg(i + 1))) << i;
+    }
+    void legendesDuCamembert()
+    {
+        QFETCH(int, legende);
+        gCategories = QStringList{QStringLiteral("Alimentation")};
+        Compte *c = m_compte->compte();
+        for (int i = 0; i < 6; ++i) {
+            gCategories << QStringLiteral("Categorie %1").arg(i + 1);
+            oLigne o = operation(QStringLiteral("%1").arg(12 + i), "03", " ", "Achat", QStringLiteral("%1,00").arg(10 + i), "");
+            o.code = gCategories.last();
+            c->EcritOperation(o);
+        }
+        gNbCategories = int(gCategories.size());
+        c->CalcSolde();
+        WStatResult *w = ouvreStatistiques();
+        QVERIFY(w);
+        capture(w);
+        // The paper alone, as it lies under the legends.
+        auto *graphique = qobject_cast<ZoneStat *>(w->Graphique());
+        QVERIFY(graphique);
+        const QImage dessin = graphique->grab().toImage();
+        const auto peint = graphique->peint;
+        graphique->peint = nullptr;
+        const QImage papier = graphique->grab().toImage();
+        graphique->peint = peint;
+        // Legend lines stand 15 pixels apart from the baseline 60, right of
+        // the pie: the zone holds one line's letters down to its baseline.
+        const int ligne = 60 + 15 * legende;
+        const double contraste = contrasteSurLePapier(dessin, papier, QRect(270, ligne - 10, 330, 11));
+        QVERIFY2(contraste >= 3.0, qPrintable(QString::number(contraste)));
     }
 
     // The budget graph's legends, each in a shade of its curve's colour,

@@ -1,4 +1,5 @@
 #include "apropos.h"
+#include "encre.h"
 #include "enregistreur.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
@@ -50,6 +51,8 @@ private slots:
     void erreurRendLeClavier();
     void texteDeCellule_data();
     void texteDeCellule();
+    void encreLisible_data();
+    void encreLisible();
 
     void saveChangesSonneALaConstruction();
     void reponsesScriptees();
@@ -290,6 +293,40 @@ void TestServices::erreurRendLeClavier()
     QCOMPARE(autre->text(), QStringLiteral("32"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
     QCOMPARE(autre->text(), QStringLiteral("321"));
+}
+
+// A colour that must read on a background keeps its hue: a darker shade on
+// a light background, a lighter tint on a dark one, and itself when it
+// already reads; the ratio is reached in the whole levels painted.
+void TestServices::encreLisible_data()
+{
+    QTest::addColumn<QColor>("voulue");
+    QTest::addColumn<QColor>("fond");
+    QTest::addColumn<double>("rapport");
+    QTest::addColumn<int>("sens"); // -1 darker, 0 the same, 1 lighter
+    QTest::newRow("rouge sur blanc") << QColor(255, 0, 0) << QColor(255, 255, 255) << 3.0 << 0;
+    QTest::newRow("rouge sur rose") << QColor(255, 0, 0) << QColor(255, 128, 128) << 4.0 << -1;
+    QTest::newRow("rouge sur gris moyen") << QColor(255, 0, 0) << QColor(128, 128, 128) << 4.0 << -1;
+    QTest::newRow("rouge sur vert fonce") << QColor(255, 0, 0) << QColor(0, 68, 0) << 4.0 << 1;
+    QTest::newRow("rouge sur bleu nuit") << QColor(255, 0, 0) << QColor(32, 32, 80) << 4.5 << 1;
+    QTest::newRow("rouge fonce sur noir") << QColor(100, 0, 0) << QColor(0, 0, 0) << 4.5 << 1;
+    QTest::newRow("jaune sur blanc") << QColor(230, 230, 0) << QColor(255, 255, 255) << 4.0 << -1;
+}
+
+void TestServices::encreLisible()
+{
+    QFETCH(QColor, voulue);
+    QFETCH(QColor, fond);
+    QFETCH(double, rapport);
+    QFETCH(int, sens);
+    const QColor c = Encre::lisible(voulue, fond, rapport);
+    QVERIFY2(Encre::contraste(QColor(c.rgb()), fond) >= rapport, qPrintable(c.name()));
+    if (sens == 0) {
+        QCOMPARE(c, voulue);
+        return;
+    }
+    QCOMPARE(Encre::luminance(c) > Encre::luminance(voulue), sens > 0);
+    QVERIFY2(std::abs(c.hsvHueF() - voulue.hsvHueF()) < 0.01, qPrintable(c.name()));
 }
 
 void TestServices::texteDeCellule_data()

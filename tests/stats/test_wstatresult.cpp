@@ -4,9 +4,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -104,6 +107,28 @@ void imprime(WStatResult *w, const QString &pdf, const QString &reponse = QStrin
 
 QString pdfEnTexte(const QString &pdf) { return texteDuPdf(pdf); }
 
+// Runs `imprime`, which opens the real print dialog, and hands the dialog
+// to `repond`, which closes it. False when no dialog was seen.
+bool repondAuDialogue(const std::function<void()> &imprime, const std::function<void(QPrintDialog *)> &repond)
+{
+    bool vu = false;
+    int tours = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        QWidget *m = QApplication::activeModalWidget();
+        if (auto *d = qobject_cast<QPrintDialog *>(m); d && !vu) {
+            vu = true;
+            t.stop();
+            repond(d);
+        } else if (m && ++tours > 250) {
+            m->close(); // not the print dialog: never wait for ever
+        }
+    });
+    t.start(20);
+    imprime();
+    return vu;
+}
+
 } // namespace
 
 class TestWStatResult : public QObject
@@ -123,9 +148,9 @@ class TestWStatResult : public QObject
     }
 
     // The March account, its amounts written in the current locale's form.
-    void remplit()
+    void remplit(Fenetre1 *cible = nullptr)
     {
-        Compte *c = f->compte();
+        Compte *c = (cible ? cible : f.data())->compte();
         c->ListOperation.videListe();
         c->TriListOperation = 1;
         for (const Op &o : kMars) {
@@ -925,6 +950,56 @@ private slots:
         Interaction::pousseReponse(QStringLiteral("Annuler"));
         w()->Print(&*p);
         QCOMPARE(p->outputFileName(), propose);
+    }
+
+    // The file name typed in the print dialog is the one proposed at the
+    // window's next print, as in the account window and the detail, until
+    // the window shows another account's statistics; the dialog answered as
+    // a person does, by its name field and its buttons.
+    void nomTapeProposeAuTirageSuivant()
+    {
+        f->myFile = dossier.filePath(QStringLiteral("compte.tra"));
+        calcule();
+        w()->PageSetup()->setOutputFormat(QPrinter::PdfFormat);
+        const QString tape = dossier.filePath(QStringLiteral("mes-statistiques.pdf"));
+        QString propose;
+        QString propose2;
+        const bool vu = repondAuDialogue([&] { w()->_FilePrint_Action(); }, [&](QPrintDialog *d) {
+            auto *nom = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+            propose = nom ? nom->text() : QStringLiteral("(no name field)");
+            if (nom) {
+                nom->clear();
+                QTest::keyClicks(nom, tape);
+            }
+            d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        QVERIFY(vu);
+        QCOMPARE(propose, dossier.filePath(QStringLiteral("Statistiques.pdf")));
+        QTRY_VERIFY(QFile::exists(tape));
+        const bool vu2 = repondAuDialogue([&] { w()->_FilePrint_Action(); }, [&](QPrintDialog *d) {
+            auto *nom = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+            propose2 = nom ? nom->text() : QStringLiteral("(no name field)");
+            d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
+        });
+        QVERIFY(vu2);
+        QCOMPARE(propose2, tape);
+
+        // Another account's statistics: its own file is proposed, beside it.
+        QVERIFY(QDir(dossier.path()).mkpath(QStringLiteral("autre")));
+        Fenetre1 autre;
+        autre.myFile = dossier.filePath(QStringLiteral("autre/compte.tra"));
+        remplit(&autre);
+        w()->Get(&autre);
+        w()->PageSetup()->setOutputFormat(QPrinter::PdfFormat);
+        QString propose3;
+        QVERIFY(repondAuDialogue([&] { w()->_FilePrint_Action(); }, [&](QPrintDialog *d) {
+            auto *nom = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+            propose3 = nom ? nom->text() : QStringLiteral("(no name field)");
+            d->reject();
+        }));
+        QCOMPARE(propose3, dossier.filePath(QStringLiteral("autre/Statistiques.pdf")));
+        delete WStatResult::existant();
+        autre.compte()->bmodif = false;
     }
 
     void separateurEtTaille()
