@@ -135,12 +135,13 @@ bool Fenetre1::enregistre(bool enFond)
     // always answered; one that ends well lets the next failure be told.
     const bool autosave = m_autosaveEnCours;
     QPointer<Fenetre1> moi(this);
+    const QString chemin = myFile;
     const QString nom = QFileInfo(myFile).fileName();
-    const auto signaleEchec = [moi, autosave, nom](const Stockage::ResultatEcriture &r) {
+    const auto signaleEchec = [moi, autosave, chemin, nom](const Stockage::ResultatEcriture &r) {
         if (!moi)
             return;
         if (!autosave) {
-            ServicesFenetre::afficheErreur(Erreurs::erreur11(), moi);
+            ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), moi);
             return;
         }
         if (moi->m_echecDit)
@@ -211,8 +212,8 @@ QString Fenetre1::choisitCheminSous()
             this);
         return QString();
     }
-    // Nor is the settings file, which only the quit writes, however the
-    // name reaches it.
+    // Nor is the settings file, which holds the settings alone, however
+    // the name reaches it.
     if (Prefs::estFichierReglages(chemin)) {
         ServicesFenetre::afficheErreur(mEchange::ExportSurReglages().arg(QFileInfo(chemin).fileName()), this);
         return QString();
@@ -236,8 +237,7 @@ bool Fenetre1::EnregistreSous()
     copieFenetreVersCompte();
     const Stockage::ResultatEcriture r = Stockage::enregistreCompte(chemin, *m_compte);
     if (!r.ok()) {
-        ServicesFenetre::afficheErreur(Erreurs::erreur11(),
-                                       this);
+        ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), this);
         return false;
     }
     nommeFichier(chemin);
@@ -256,11 +256,11 @@ bool Fenetre1::EnregistreSousEnFond()
     m_cheminSous = chemin;
     const Stockage::ResultatEcriture r = Stockage::enregistreCompteEnFond(
         chemin, *m_compte,
-        [moi](const Stockage::ResultatEcriture &) {
+        [moi, chemin](const Stockage::ResultatEcriture &echec) {
             if (!moi)
                 return;
             moi->m_cheminSous.clear();
-            ServicesFenetre::afficheErreur(Erreurs::erreur11(), moi);
+            ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, echec.message), moi);
         },
         [moi, chemin] {
             if (!moi)
@@ -270,7 +270,7 @@ bool Fenetre1::EnregistreSousEnFond()
         });
     if (!r.ok()) {
         m_cheminSous.clear();
-        ServicesFenetre::afficheErreur(Erreurs::erreur11(), this);
+        ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), this);
         return false;
     }
     return true;

@@ -13,8 +13,10 @@
 #include "interaction.h"
 #include "mechange.h"
 #include "mmenu.h"
+#include "mstockage.h"
 #include "montant.h"
 #include "prefs.h"
+#include "stockage.h"
 #include "typesfichiers.h"
 
 void installeEchange()
@@ -54,7 +56,11 @@ void FileImport(Fenetre1 *fenetre)
         AfficheErreur(messageMontantHorsLimite(r.import.numeroLigneRefusee), fenetre);
         break;
     case Erreur::Lecture:
-        AfficheErreur(Erreurs::erreur09(), fenetre);
+        // The file and why: too large, not a regular file, not readable.
+        AfficheErreur(r.raison.isEmpty()
+                          ? Erreurs::erreur09()
+                          : mStockage::LectureImpossible().arg(Disque::nomDuFichier(chemin), r.raison),
+                      fenetre);
         break;
     case Erreur::FormatInconnu:
     case Erreur::Ecriture:
@@ -82,7 +88,7 @@ void FileExporter(Fenetre1 *fenetre)
     // a range written over it, or anything written over another window's
     // file, would lose the operations left out the next time it is read.
     const bool sauvegarde = FormatDuNom(chemin) == Format::Compte && plage.derniere >= 1;
-    // Nor is the settings file, which only the quit writes.
+    // Nor is the settings file, which holds the settings alone.
     if (const Fenetre1 *proprietaire = Fenetre1::fenetreDuFichier(chemin);
         proprietaire && !(proprietaire == fenetre && sauvegarde)) {
         AfficheErreur(mEchange::ExportSurCompteOuvert().arg(Disque::nomDuFichier(chemin)), fenetre);
@@ -94,11 +100,12 @@ void FileExporter(Fenetre1 *fenetre)
     }
     if (FormatDuNom(chemin) == Format::Compte) {
         if (!fenetre->SaveOperation(chemin, plage.premiere, plage.derniere, false))
-            AfficheErreur(Erreurs::erreur11(), fenetre);
+            AfficheErreur(Stockage::messageEcriture(chemin, Stockage::raisonDernierEchec()), fenetre);
         return;
     }
-    if (ExporteFichier(liste, chemin, plage.premiere, plage.derniere).erreur != Erreur::Aucune)
-        AfficheErreur(Erreurs::erreur11(), fenetre);
+    if (const ResultatFichier r = ExporteFichier(liste, chemin, plage.premiere, plage.derniere);
+        r.erreur != Erreur::Aucune)
+        AfficheErreur(Stockage::messageEcriture(chemin, r.raison), fenetre);
 }
 
 void Print(Fenetre1 *fenetre, int premiere, int derniere)

@@ -64,6 +64,10 @@ bool memeFichier(const QString &a, const QString &b);
 // for compte.tra, is named so and not by an empty name.
 QString nomDuFichier(const QString &chemin);
 
+// Why the system refused a write (its errno), in the program's French
+// whatever the system's language, short enough to stand in parentheses.
+QString raisonSysteme(int e);
+
 // The largest file the program reads, account or exchange file: about
 // three million operations, far above the largest account it writes. A
 // larger one is refused before a byte of it is read: holding it and

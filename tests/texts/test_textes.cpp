@@ -297,6 +297,8 @@ const QList<Attendu> &textesAttendus()
         {"mStockage", "FichierTropGrand", u8("plus de %1 Mo, bien trop pour un compte")},
         {"mStockage", "ReglagesIllisiblesConserves",
          u8("Le fichier de réglages illisible au démarrage est conservé tel quel.")},
+        {"mStockage", "EcritureImpossible", u8("Le fichier « %1 » n'a pu être enregistré (%2).")},
+        {"mStockage", "EcritureImpossibleSansRaison", u8("Le fichier « %1 » n'a pu être enregistré.")},
         {"mStockage", "RaisonDisquePlein", u8("disque plein")},
         {"mStockage", "RaisonQuotaDepasse", u8("quota du disque dépassé")},
         {"mStockage", "RaisonFichierTropGrand", u8("fichier trop grand pour la limite de taille permise")},
