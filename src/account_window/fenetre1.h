@@ -126,6 +126,11 @@ public:
     // convention of printing and export) into chemin. Does not clear bmodif
     // unless chemin is the account's own file.
     bool SaveOperation(const QString &chemin, int premiere, int derniere, bool b = false);
+    // At a session's end that asks nothing: the account written as the
+    // autosave would write it (autosave on, a file, changes), once a save
+    // still being written has settled; otherwise left as it is. What to say
+    // when the write failed (the file and why), empty otherwise.
+    QString enregistreSansQuestion();
     // Writes the automatic operations that have fallen due.
     void AjouteOpAuto();
 

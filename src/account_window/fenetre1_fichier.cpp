@@ -304,6 +304,16 @@ void Fenetre1::Timer1_Action()
     m_autosaveEnCours = false;
 }
 
+QString Fenetre1::enregistreSansQuestion()
+{
+    Stockage::attendsEcritures(m_compte);
+    if (m_timerArrete || myFile.isEmpty() || !gSauvegardeAuto || !m_compte->bmodif)
+        return QString();
+    copieFenetreVersCompte();
+    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(myFile, *m_compte);
+    return r.ok() ? QString() : Stockage::messageEcriture(myFile, r.message);
+}
+
 bool Fenetre1::Event_CancelClose(bool appQuitting)
 {
     Q_UNUSED(appQuitting); // the question is the same when the program quits

@@ -19,6 +19,8 @@ QString ReglagesIllisiblesConserves(const QString &langue = QString());
 QString EcritureImpossible(const QString &langue = QString());
 // The same where the system gave no reason.
 QString EcritureImpossibleSansRaison(const QString &langue = QString());
+// %1: the folder of the settings file, %2: the reason.
+QString ReglagesNonEnregistres(const QString &langue = QString());
 // Why a file could not be written, as the system gave it: short, to go
 // inside the parentheses of a message.
 QString RaisonDisquePlein(const QString &langue = QString());

@@ -299,6 +299,8 @@ const QList<Attendu> &textesAttendus()
          u8("Le fichier de réglages illisible au démarrage est conservé tel quel.")},
         {"mStockage", "EcritureImpossible", u8("Le fichier « %1 » n'a pu être enregistré (%2).")},
         {"mStockage", "EcritureImpossibleSansRaison", u8("Le fichier « %1 » n'a pu être enregistré.")},
+        {"mStockage", "ReglagesNonEnregistres",
+         u8("Les réglages n'ont pu être enregistrés dans le dossier « %1 » (%2).")},
         {"mStockage", "RaisonDisquePlein", u8("disque plein")},
         {"mStockage", "RaisonQuotaDepasse", u8("quota du disque dépassé")},
         {"mStockage", "RaisonFichierTropGrand", u8("fichier trop grand pour la limite de taille permise")},
