@@ -587,8 +587,10 @@ void Preferences::ButtonOK_Action()
     redessineFenetres();
     // Written now, frame included, and not only at quit: a session ended
     // by a signal or a lost display keeps them too.
+    // The message belongs to no window: this one goes once closed, and its
+    // sheets with it.
     if (const QString echec = Prefs::messageEchec(Prefs::SavePrefs()); !echec.isEmpty())
-        AfficheErreur(echec, QApplication::activeWindow());
+        AfficheErreur(echec, nullptr);
 }
 
 // --- Lists of natures and categories ---------------------------------------------------

@@ -231,8 +231,10 @@ void TestFinSession::signalRecu()
     QVERIFY(programme.waitForFinished(30000));
     const QByteArray erreurs = programme.readAllStandardError();
     QVERIFY2(programme.exitStatus() == QProcess::NormalExit, erreurs.constData());
-    // Qt itself ends the program whose display is gone, with status 1.
-    QCOMPARE(programme.exitCode(), signal == 0 ? 1 : 128 + signal);
+    // Qt itself ends the program whose display is gone (exit(1), which a
+    // leak checker may change): its status is Qt's.
+    if (signal != 0)
+        QCOMPARE(programme.exitCode(), 128 + signal);
 
     // The settings: the autosave as OK set it, the frame as moved since.
     InitialiseReglages();
@@ -285,6 +287,9 @@ void TestFinSession::reglagesImpossibles()
     if (!parQuitter) {
         reglePreferences(App()->fenetreMenu(), true);
         QCOMPARE(Interaction::erreursAffichees(), QStringList{message});
+        // Still up once the closed preferences window is gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(ErreurWindow::existe() && ErreurWindow::instance()->isVisible());
         return;
     }
     QSignalSpy fin(App(), &QCoreApplication::aboutToQuit);
