@@ -315,6 +315,10 @@ void Capplication::finSansQuestion(int statut)
         if (auto *f = qobject_cast<Fenetre1 *>(w))
             if (const QString echec = f->enregistreSansQuestion(); !echec.isEmpty())
                 std::fprintf(stderr, "%s\n", echec.toLocal8Bit().constData());
+    // Put away while this object is whole: windows still shown as the
+    // application object goes would hand their activation to its menus.
+    for (QWidget *w : topLevelWidgets())
+        w->hide();
 }
 
 void Capplication::Event_EnableMenuItems()

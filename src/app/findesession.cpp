@@ -1,6 +1,7 @@
 #include "findesession.h"
 
 #include "capplication.h"
+#include "stockage.h"
 
 #include <QSocketNotifier>
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,7 +33,7 @@ QtMessageHandler g_messagesDeQt = nullptr;
 // Qt's X11 layer says the connection broke, then calls exit(): the windows
 // and accounts are still whole while it says so, and no later moment is
 // given to the program. The display is gone: nothing is shown, nothing
-// asked.
+// asked, and the program ends here once its work is done.
 void surMessage(QtMsgType type, const QMessageLogContext &contexte, const QString &texte)
 {
     if (g_messagesDeQt)
@@ -44,7 +46,11 @@ void surMessage(QtMsgType type, const QMessageLogContext &contexte, const QStrin
         return;
     enCours = true;
     app->finSansQuestion(1);
-    enCours = false;
+    // Then the end Qt would give, status included, without the static
+    // destructors that exit() would run under threads still at work.
+    Stockage::attendsEcritures();
+    std::fflush(nullptr);
+    ::_exit(1);
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 // The signals reach the event loop through a socket pair: the handler only
 // writes the signal's number there. The display's loss cannot: Qt ends the
 // process on it (exit) right after saying so in a warning, so the quit's
-// work is done as that warning goes by.
+// work is done as that warning goes by, and the process ends there with
+// Qt's status (1).
 class Capplication;
 
 void installeFinDeSession(Capplication &app);

@@ -203,8 +203,9 @@ bool ouvreEnLecture(QFile &fichier, const QString &chemin, QString *erreur)
     const QByteArray nom = QFile::encodeName(chemin);
     const int fd = ::open(nom.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
+        // In the program's French, whatever the system's language.
         if (erreur)
-            *erreur = QString::fromLocal8Bit(strerror(errno));
+            *erreur = errno == ENOENT ? mStockage::FichierIntrouvable() : raisonSysteme(errno);
         return false;
     }
     struct stat st;

@@ -231,10 +231,8 @@ void TestFinSession::signalRecu()
     QVERIFY(programme.waitForFinished(30000));
     const QByteArray erreurs = programme.readAllStandardError();
     QVERIFY2(programme.exitStatus() == QProcess::NormalExit, erreurs.constData());
-    // Qt itself ends the program whose display is gone (exit(1), which a
-    // leak checker may change): its status is Qt's.
-    if (signal != 0)
-        QCOMPARE(programme.exitCode(), 128 + signal);
+    // A program whose display is gone ends with Qt's status for it, 1.
+    QCOMPARE(programme.exitCode(), signal == 0 ? 1 : 128 + signal);
 
     // The settings: the autosave as OK set it, the frame as moved since.
     InitialiseReglages();
