@@ -108,28 +108,6 @@ QWidget *preferencesProvisoire()
     return w;
 }
 
-// Calls `action` once, when `fenetre` is next hidden.
-void quandCachee(QWidget *fenetre, std::function<void()> action)
-{
-    class Guet : public QObject
-    {
-    public:
-        Guet(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Hide && m_action) {
-                std::exchange(m_action, nullptr)();
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        std::function<void()> m_action;
-    };
-    fenetre->installEventFilter(new Guet(fenetre, std::move(action)));
-}
-
 QString nomCanonique(const QString &chemin)
 {
     const QFileInfo f(chemin);
@@ -513,6 +491,30 @@ void Capplication::verifieFenetreMenu()
         m_fenetreMenu->hide();
     }
 }
+
+namespace {
+// Calls `action` once, when `fenetre` is next hidden.
+void quandCachee(QWidget *fenetre, std::function<void()> action)
+{
+    class Guet : public QObject
+    {
+    public:
+        Guet(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide && m_action) {
+                std::exchange(m_action, nullptr)();
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_action;
+    };
+    fenetre->installEventFilter(new Guet(fenetre, std::move(action)));
+}
+} // namespace
 
 bool Capplication::Quitte()
 {
