@@ -131,6 +131,11 @@ public:
     // unless the whole list goes to the account's own file, by whatever
     // name: that is a save, after which the name given names the saved file.
     bool SaveOperation(const QString &chemin, int premiere, int derniere, bool b = false);
+    // At a session's end that asks nothing: the account written as the
+    // autosave would write it (autosave on, a file, changes), once a save
+    // still being written has settled; otherwise left as it is. What to say
+    // when the write failed (the file and why), empty otherwise.
+    QString enregistreSansQuestion();
     // Writes the automatic operations that have fallen due.
     void AjouteOpAuto();
 

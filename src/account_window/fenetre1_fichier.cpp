@@ -136,12 +136,13 @@ bool Fenetre1::enregistre(bool enFond)
     // always answered; one that ends well lets the next failure be told.
     const bool autosave = m_autosaveEnCours;
     QPointer<Fenetre1> moi(this);
+    const QString chemin = myFile;
     const QString nom = QFileInfo(myFile).fileName();
-    const auto signaleEchec = [moi, autosave, nom](const Stockage::ResultatEcriture &r) {
+    const auto signaleEchec = [moi, autosave, chemin, nom](const Stockage::ResultatEcriture &r) {
         if (!moi)
             return;
         if (!autosave) {
-            ServicesFenetre::afficheErreur(Erreurs::erreur11(), moi);
+            ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), moi);
             return;
         }
         if (moi->m_echecDit)
@@ -205,7 +206,7 @@ QString Fenetre1::choisitCheminSous()
     };
     // One file, one window: two windows saving one file would overwrite
     // each other's changes at every save and autosave. Nor is the settings
-    // file written, which only the quit writes, however the name reaches it.
+    // file, which holds the settings alone, however the name reaches it.
     const auto refus = [this, &complete](const QString &choisi) {
         const QString c = complete(choisi);
         if (Fenetre1 *autre = fenetreDuFichier(c); autre && autre != this)
@@ -245,8 +246,7 @@ bool Fenetre1::EnregistreSous()
     copieFenetreVersCompte();
     const Stockage::ResultatEcriture r = Stockage::enregistreCompte(chemin, *m_compte);
     if (!r.ok()) {
-        ServicesFenetre::afficheErreur(Erreurs::erreur11(),
-                                       this);
+        ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), this);
         return false;
     }
     nommeFichier(chemin);
@@ -265,11 +265,11 @@ bool Fenetre1::EnregistreSousEnFond()
     m_cheminSous = chemin;
     const Stockage::ResultatEcriture r = Stockage::enregistreCompteEnFond(
         chemin, *m_compte,
-        [moi](const Stockage::ResultatEcriture &) {
+        [moi, chemin](const Stockage::ResultatEcriture &echec) {
             if (!moi)
                 return;
             moi->m_cheminSous.clear();
-            ServicesFenetre::afficheErreur(Erreurs::erreur11(), moi);
+            ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, echec.message), moi);
         },
         [moi, chemin] {
             if (!moi)
@@ -279,7 +279,7 @@ bool Fenetre1::EnregistreSousEnFond()
         });
     if (!r.ok()) {
         m_cheminSous.clear();
-        ServicesFenetre::afficheErreur(Erreurs::erreur11(), this);
+        ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), this);
         return false;
     }
     return true;
@@ -323,6 +323,16 @@ void Fenetre1::Timer1_Action()
     m_autosaveEnCours = true;
     enregistre(true);
     m_autosaveEnCours = false;
+}
+
+QString Fenetre1::enregistreSansQuestion()
+{
+    Stockage::attendsEcritures(m_compte);
+    if (m_timerArrete || myFile.isEmpty() || !gSauvegardeAuto || !m_compte->bmodif)
+        return QString();
+    copieFenetreVersCompte();
+    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(myFile, *m_compte);
+    return r.ok() ? QString() : Stockage::messageEcriture(myFile, r.message);
 }
 
 bool Fenetre1::Event_CancelClose(bool appQuitting)

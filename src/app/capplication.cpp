@@ -39,6 +39,9 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include <cstdio>
+#include <utility>
+
 namespace {
 
 // Stands in for the desktop's global menu bar while no account is open.
@@ -263,14 +266,37 @@ void Capplication::ReadPrefs()
     Prefs::ReadPrefs(zone);
 }
 
-void Capplication::SavePrefs() { Prefs::SavePrefs(); }
+QString Capplication::SavePrefs() { return Prefs::messageEchec(Prefs::SavePrefs()); }
 
 void Capplication::Event_Close()
 {
     if (m_fermeFaite)
         return;
     m_fermeFaite = true;
-    SavePrefs();
+    m_echecReglages = SavePrefs();
+    // Also where no window can say it any more (a signal, the display gone).
+    if (!m_echecReglages.isEmpty())
+        std::fprintf(stderr, "%s\n", m_echecReglages.toLocal8Bit().constData());
+}
+
+void Capplication::finSansQuestion(int statut)
+{
+    if (m_finSansQuestion)
+        return;
+    m_finSansQuestion = true;
+    m_quitEnCours = true;
+    // Every event loop ends, a question's included, and none begins any
+    // more: nothing may wait for an answer that will not come.
+    QCoreApplication::exit(statut);
+    Event_Close();
+    for (QWidget *w : topLevelWidgets())
+        if (auto *f = qobject_cast<Fenetre1 *>(w))
+            if (const QString echec = f->enregistreSansQuestion(); !echec.isEmpty())
+                std::fprintf(stderr, "%s\n", echec.toLocal8Bit().constData());
+    // Put away while this object is whole: windows still shown as the
+    // application object goes would hand their activation to its menus.
+    for (QWidget *w : topLevelWidgets())
+        w->hide();
 }
 
 void Capplication::Event_EnableMenuItems()
@@ -464,6 +490,30 @@ void Capplication::verifieFenetreMenu()
     }
 }
 
+namespace {
+// Calls `action` once, when `fenetre` is next hidden.
+void quandCachee(QWidget *fenetre, std::function<void()> action)
+{
+    class Guet : public QObject
+    {
+    public:
+        Guet(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide && m_action) {
+                std::exchange(m_action, nullptr)();
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_action;
+    };
+    fenetre->installEventFilter(new Guet(fenetre, std::move(action)));
+}
+} // namespace
+
 bool Capplication::Quitte()
 {
     if (m_quitEnCours)
@@ -482,6 +532,12 @@ bool Capplication::Quitte()
     Event_Close();
     for (QWidget *w : topLevelWidgets())
         w->close();
+    if (!m_echecReglages.isEmpty()) {
+        // The settings lost are said, and the program ends once it is read.
+        AfficheErreur(m_echecReglages, nullptr);
+        quandCachee(ErreurWindow::instance(), [] { QCoreApplication::quit(); });
+        return true;
+    }
     quit();
     return true;
 }

@@ -65,12 +65,19 @@ public:
     Fenetre1 *NewDoc();
     void EditPreferences();
     void ReadPrefs();
-    void SavePrefs();
+    // Writes the settings; what to tell the user when they could not be
+    // (empty when written).
+    QString SavePrefs();
 
     // Closes every account window (each may ask and cancel), then Event_Close
     // and the end of the event loop. False when a window cancelled the quit.
     bool Quitte();
     bool quitteEnCours() const { return m_quitEnCours; }
+    // The quit of a session that ends (a signal, the display gone): nothing
+    // is asked or shown; the settings are written, each account the
+    // autosave would write is written, the others are left as they are,
+    // and the event loop ends with `statut`.
+    void finSansQuestion(int statut);
 
     // The account windows open, in the order of the top-level widgets.
     static QList<Fenetre1 *> fenetresCompte();
@@ -94,6 +101,8 @@ private:
     LecteurMultimedia *m_lecteur = nullptr;
     bool m_quitEnCours = false;
     bool m_fermeFaite = false;
+    bool m_finSansQuestion = false;
+    QString m_echecReglages; // why the settings could not be written at the end
 };
 
 // The running application object.

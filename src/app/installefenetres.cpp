@@ -15,32 +15,90 @@
 #include "preferences.h"
 #include "prefs.h"
 #include "ressources.h"
+#include "stockage.h"
 
-#include <QFile>
+#include <QIODevice>
+
+#include <cerrno>
+#include <optional>
 
 namespace {
+// The bytes of a PDF file to its copy's descriptor, in blocks, keeping why
+// the system refused one: the message of a print that could not be written
+// gives that reason.
+class SortieDisque : public QIODevice
+{
+public:
+    explicit SortieDisque(int fd) : m_fd(fd) {}
+    bool isSequential() const override { return true; }
+    // Every byte on its way to the file; false (errno in erreur()) when the
+    // system refused one.
+    bool vide()
+    {
+        if (m_erreur == 0 && !m_tampon.isEmpty() && !Disque::ecritTout(m_fd, m_tampon))
+            m_erreur = errno ? errno : EIO;
+        m_tampon.clear();
+        return m_erreur == 0;
+    }
+    int erreur() const { return m_erreur; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *octets, qint64 n) override
+    {
+        if (m_erreur != 0)
+            return -1;
+        m_tampon.append(octets, n);
+        if (m_tampon.size() >= kBloc && !vide())
+            return -1;
+        return n;
+    }
+
+private:
+    static constexpr qsizetype kBloc = qsizetype(1) << 16;
+    int m_fd;
+    int m_erreur = 0;
+    QByteArray m_tampon;
+};
+
 // A PDF file written as the account files are: a copy that a job killed
 // midway leaves beside it carries the mark the next write of that name
 // removes.
 class CopieDisque : public Impression::CopieFichier
 {
 public:
-    bool ouvre(const QString &chemin)
+    bool ouvre(const QString &chemin, QString *refus)
     {
-        return Disque::prepare(chemin, m_remplacement, nullptr)
-               && m_fichier.open(m_remplacement.fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
+        m_chemin = chemin;
+        QString raison;
+        if (!Disque::prepare(chemin, m_remplacement, &raison)) {
+            if (refus)
+                *refus = Stockage::messageEcriture(chemin, raison);
+            return false;
+        }
+        m_sortie.emplace(m_remplacement.fd);
+        return m_sortie->open(QIODevice::WriteOnly);
     }
-    QIODevice *appareil() override { return &m_fichier; }
+    QIODevice *appareil() override { return &*m_sortie; }
     bool metEnPlace() override
     {
-        const bool ecrit = m_fichier.flush() && m_fichier.error() == QFileDevice::NoError;
-        m_fichier.close();
-        return ecrit && Disque::termine(m_remplacement, QByteArray(), nullptr);
+        QString raison;
+        const bool ecrit = m_sortie->vide();
+        if (!ecrit)
+            raison = Disque::raisonSysteme(m_sortie->erreur());
+        m_sortie->close();
+        if (ecrit && Disque::termine(m_remplacement, QByteArray(), &raison))
+            return true;
+        m_refus = Stockage::messageEcriture(m_chemin, raison);
+        return false;
     }
+    QString refus() const override { return m_refus; }
 
 private:
-    Disque::Remplacement m_remplacement; // outlives the file on its descriptor
-    QFile m_fichier;
+    Disque::Remplacement m_remplacement; // outlives the output on its descriptor
+    std::optional<SortieDisque> m_sortie;
+    QString m_chemin;
+    QString m_refus;
 };
 } // namespace
 
@@ -57,9 +115,9 @@ void installeImpression()
             return mEchange::ExportSurReglages().arg(nom);
         return QString();
     });
-    Impression::setFabriqueCopie([](const QString &chemin) -> std::unique_ptr<Impression::CopieFichier> {
+    Impression::setFabriqueCopie([](const QString &chemin, QString *refus) -> std::unique_ptr<Impression::CopieFichier> {
         auto copie = std::make_unique<CopieDisque>();
-        if (!copie->ouvre(chemin))
+        if (!copie->ouvre(chemin, refus))
             return nullptr;
         return copie;
     });

@@ -1,6 +1,7 @@
 #include "lancement.h"
 
 #include "capplication.h"
+#include "findesession.h"
 #include "instanceunique.h"
 #include "mapplication.h"
 #include "reglages.h"
@@ -138,6 +139,7 @@ int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication 
     if (instance.demarre(documents) == InstanceUnique::Transmis)
         return 0;
     QObject::connect(&instance, &InstanceUnique::documentsRecus, &app, &Capplication::ouvreDocuments);
+    installeFinDeSession(app);
 
     app.demarre(documents);
     if (avantBoucle)

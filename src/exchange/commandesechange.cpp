@@ -14,8 +14,10 @@
 #include "lignes.h"
 #include "mechange.h"
 #include "mmenu.h"
+#include "mstockage.h"
 #include "montant.h"
 #include "prefs.h"
+#include "stockage.h"
 #include "typesfichiers.h"
 
 void installeEchange()
@@ -81,7 +83,11 @@ void FileImport(Fenetre1 *fenetre)
         AfficheErreur(messageTexteTropLong(r.import.numeroLigneRefusee), fenetre);
         break;
     case Erreur::Lecture:
-        AfficheErreur(Erreurs::erreur09(), fenetre);
+        // The file and why: too large, not a regular file, not readable.
+        AfficheErreur(r.raison.isEmpty()
+                          ? Erreurs::erreur09()
+                          : mStockage::LectureImpossible().arg(Disque::nomDuFichier(chemin), r.raison),
+                      fenetre);
         break;
     case Erreur::FormatInconnu:
     case Erreur::Ecriture:
@@ -102,7 +108,7 @@ QString refusExport(const Fenetre1 *fenetre, const PlageLignes &plage, const QSt
     if (const Fenetre1 *proprietaire = Fenetre1::fenetreDuFichier(chemin);
         proprietaire && !(proprietaire == fenetre && sauvegarde))
         return mEchange::ExportSurCompteOuvert().arg(Disque::nomDuFichier(chemin));
-    // Nor is the settings file, which only the quit writes.
+    // Nor is the settings file, which holds the settings alone.
     if (Prefs::estFichierReglages(chemin))
         return mEchange::ExportSurReglages().arg(Disque::nomDuFichier(chemin));
     return QString();
@@ -135,11 +141,12 @@ void FileExporter(Fenetre1 *fenetre)
     }
     if (FormatDuNom(chemin) == Format::Compte) {
         if (!fenetre->SaveOperation(chemin, plage.premiere, plage.derniere, false))
-            AfficheErreur(Erreurs::erreur11(), fenetre);
+            AfficheErreur(Stockage::messageEcriture(chemin, Stockage::raisonDernierEchec()), fenetre);
         return;
     }
-    if (ExporteFichier(liste, chemin, plage.premiere, plage.derniere).erreur != Erreur::Aucune)
-        AfficheErreur(Erreurs::erreur11(), fenetre);
+    if (const ResultatFichier r = ExporteFichier(liste, chemin, plage.premiere, plage.derniere);
+        r.erreur != Erreur::Aucune)
+        AfficheErreur(Stockage::messageEcriture(chemin, r.raison), fenetre);
 }
 
 void Print(Fenetre1 *fenetre, int premiere, int derniere)

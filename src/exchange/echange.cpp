@@ -4,13 +4,16 @@
 
 #include <QFile>
 #include <QIODevice>
+#include <QLocale>
 #include <algorithm>
+#include <cerrno>
 
 #include "champscsv.h"
 #include "compte.h"
 #include "disque.h"
 #include "echangeinterne.h"
 #include "modeles.h"
+#include "mstockage.h"
 
 namespace Echange {
 
@@ -136,7 +139,9 @@ ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
     QFile f;
     // Only a regular file is opened, without waiting on it (a FIFO would
     // never end), and read only up to the size of the largest exchange file.
-    if (!Disque::ouvreEnLecture(f, chemin, nullptr) || f.size() > kTailleMaxImport) {
+    if (!Disque::ouvreEnLecture(f, chemin, &r.raison) || f.size() > kTailleMaxImport) {
+        if (r.raison.isEmpty())
+            r.raison = mStockage::FichierTropGrand().arg(QLocale().toString(kTailleMaxImport >> 20));
         r.erreur = Erreur::Lecture;
         return r;
     }
@@ -189,11 +194,13 @@ ResultatFichier ExporteFichier(ModeleOperations &liste, const QString &chemin, q
     // only once every byte is on the disk; a copy left by an export cut short
     // is the program's own and goes at the next.
     Disque::Remplacement remplacement;
-    bool ecrit = Disque::prepare(chemin, remplacement, nullptr);
+    bool ecrit = Disque::prepare(chemin, remplacement, &r.raison);
     if (ecrit) {
         // Straight to the file, block by block.
         ecrit = exporteFd(remplacement.fd, liste, rangs, format == Format::TXT ? Sorte::TXT : Sorte::CSV);
-        ecrit = ecrit && Disque::termine(remplacement, QByteArray(), nullptr);
+        if (!ecrit)
+            r.raison = Disque::raisonSysteme(errno);
+        ecrit = ecrit && Disque::termine(remplacement, QByteArray(), &r.raison);
     }
     if (!ecrit) {
         r.erreur = Erreur::Ecriture;

@@ -98,6 +98,9 @@ enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse, Mon
 struct ResultatFichier {
     Erreur erreur = Erreur::Aucune;
     ResultatImport import;
+    // Why a file could not be read (Lecture) or written (Ecriture), in
+    // French, when the system or the ceiling says why.
+    QString raison;
 };
 // The largest exchange file read: the ceiling of account files.
 constexpr qint64 kTailleMaxImport = Disque::kTailleMaxLue;

@@ -10,6 +10,7 @@
 #include "menu.h"
 #include "mfenetre1.h"
 #include "msaisie.h"
+#include "prefs.h"
 #include "reglages.h"
 #include "routines_textes.h"
 #include "sons.h"
@@ -584,6 +585,12 @@ void Preferences::ButtonOK_Action()
     JoueSon(gSons.value(SonValidation));
     close();
     redessineFenetres();
+    // Written now, frame included, and not only at quit: a session ended
+    // by a signal or a lost display keeps them too.
+    // The message belongs to no window: this one goes once closed, and its
+    // sheets with it.
+    if (const QString echec = Prefs::messageEchec(Prefs::SavePrefs()); !echec.isEmpty())
+        AfficheErreur(echec, nullptr);
 }
 
 // --- Lists of natures and categories ---------------------------------------------------

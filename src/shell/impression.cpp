@@ -139,7 +139,7 @@ private:
 
 FabriqueCopie &fabriqueCopie()
 {
-    static FabriqueCopie fabrique = [](const QString &chemin) -> std::unique_ptr<CopieFichier> {
+    static FabriqueCopie fabrique = [](const QString &chemin, QString *) -> std::unique_ptr<CopieFichier> {
         auto copie = std::make_unique<CopieSauvee>(chemin);
         if (!copie->ouvre())
             return nullptr;
@@ -228,7 +228,7 @@ Surface::Surface(QPagedPaintDevice *appareil)
         if (nom.isEmpty())
             return;
         nomFichier_ = nom;
-        fichier_ = fabriqueCopie()(nom);
+        fichier_ = fabriqueCopie()(nom, &refus_);
         if (!fichier_)
             return;
         pdf_ = std::make_unique<QPdfWriter>(fichier_->appareil());
@@ -297,7 +297,10 @@ bool Surface::termine()
         }
         // Every byte is in the copy: it takes the name now; dropped
         // unfinished, it goes.
-        ok = ok && fichier_->metEnPlace();
+        if (ok && !fichier_->metEnPlace()) {
+            ok = false;
+            refus_ = fichier_->refus();
+        }
         fichier_.reset();
     }
     reussi_ = ok;

@@ -114,7 +114,8 @@ public:
     // then left as it was). Called once; later calls give the same answer.
     bool termine();
     // The guard's message when it refused the PDF file as the job ended
-    // (see setSortieInterdite); empty otherwise.
+    // (see setSortieInterdite), or the file's when it could not be written
+    // (naming it and why); empty otherwise.
     QString refus() const { return refus_; }
 
     // Cancels the job: nothing more is drawn and termine() sends nothing.
@@ -230,9 +231,12 @@ public:
     virtual ~CopieFichier() = default;
     virtual QIODevice *appareil() = 0;
     virtual bool metEnPlace() = 0;
+    // Once metEnPlace() failed: the message that names the file and why.
+    virtual QString refus() const { return QString(); }
 };
-// Makes the copy of `chemin`, or nothing where the place refuses it.
-using FabriqueCopie = std::function<std::unique_ptr<CopieFichier>(const QString &chemin)>;
+// Makes the copy of `chemin`, or nothing where the place refuses it (the
+// message that names the file and why in *refus).
+using FabriqueCopie = std::function<std::unique_ptr<CopieFichier>(const QString &chemin, QString *refus)>;
 // The windows install the program's own replacement of a file (whose
 // copies, left by a job killed midway, go at the next write of that name);
 // until then a copy is a QSaveFile.

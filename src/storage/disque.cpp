@@ -22,39 +22,6 @@ namespace {
 
 QString pasUnFichier() { return mStockage::PasUnFichierOrdinaire(); }
 
-// Why the system refused a write, in the program's French whatever the
-// system's language: the message names it to a person who can act on it
-// (make room, pick another folder).
-QString raisonSysteme(int e)
-{
-    switch (e) {
-    case ENOSPC:
-        return mStockage::RaisonDisquePlein();
-    case EDQUOT:
-        return mStockage::RaisonQuotaDepasse();
-    case EFBIG:
-        return mStockage::RaisonFichierTropGrand();
-    case EACCES:
-    case EPERM:
-        return mStockage::RaisonAccesRefuse();
-    case EROFS:
-        return mStockage::RaisonLectureSeule();
-    case ENOENT:
-        return mStockage::RaisonDossierIntrouvable();
-    case ENOTDIR:
-        return mStockage::RaisonPasUnDossier();
-    case ENAMETOOLONG:
-        return mStockage::RaisonNomTropLong();
-    case EIO:
-        return mStockage::RaisonErreurDisque();
-    case EMFILE:
-    case ENFILE:
-        return mStockage::RaisonTropDeFichiers();
-    default:
-        return mStockage::RaisonSysteme().arg(e);
-    }
-}
-
 // What sets a copy of ours apart from any name a person gives a file beside
 // the account ("compte.tra.backup", "compte.tra.ancien", "compte.tra.AbC123").
 constexpr QLatin1StringView kMarque(".~tresoria-");
@@ -112,6 +79,39 @@ QString cibleDe(const QString &chemin)
 }
 
 } // namespace
+
+// Why the system refused a write, in the program's French whatever the
+// system's language: the message names it to a person who can act on it
+// (make room, pick another folder).
+QString raisonSysteme(int e)
+{
+    switch (e) {
+    case ENOSPC:
+        return mStockage::RaisonDisquePlein();
+    case EDQUOT:
+        return mStockage::RaisonQuotaDepasse();
+    case EFBIG:
+        return mStockage::RaisonFichierTropGrand();
+    case EACCES:
+    case EPERM:
+        return mStockage::RaisonAccesRefuse();
+    case EROFS:
+        return mStockage::RaisonLectureSeule();
+    case ENOENT:
+        return mStockage::RaisonDossierIntrouvable();
+    case ENOTDIR:
+        return mStockage::RaisonPasUnDossier();
+    case ENAMETOOLONG:
+        return mStockage::RaisonNomTropLong();
+    case EIO:
+        return mStockage::RaisonErreurDisque();
+    case EMFILE:
+    case ENFILE:
+        return mStockage::RaisonTropDeFichiers();
+    default:
+        return mStockage::RaisonSysteme().arg(e);
+    }
+}
 
 bool ecritTout(int fd, QByteArrayView octets)
 {
@@ -231,8 +231,9 @@ bool ouvreEnLecture(QFile &fichier, const QString &chemin, QString *erreur)
     const QByteArray nom = QFile::encodeName(chemin);
     const int fd = ::open(nom.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
+        // In the program's French, whatever the system's language.
         if (erreur)
-            *erreur = QString::fromLocal8Bit(strerror(errno));
+            *erreur = errno == ENOENT ? mStockage::FichierIntrouvable() : raisonSysteme(errno);
         return false;
     }
     struct stat st;

@@ -70,6 +70,10 @@ bool relie(const QString &fichier, const QString &nom, QString *erreur);
 // for compte.tra, is named so and not by an empty name.
 QString nomDuFichier(const QString &chemin);
 
+// Why the system refused a write (its errno), in the program's French
+// whatever the system's language, short enough to stand in parentheses.
+QString raisonSysteme(int e);
+
 // The largest file the program reads, account or exchange file: about
 // three million operations, far above the largest account it writes. A
 // larger one is refused before a byte of it is read: holding it and

@@ -251,4 +251,15 @@ Stockage::ResultatEcriture SavePrefs()
     return Stockage::ecritFichier(c, ecrisPrefs());
 }
 
+QString messageEchec(const Stockage::ResultatEcriture &r)
+{
+    if (r.ok())
+        return QString();
+    // The refusal to replace a file never read says so itself.
+    if (r.message == mStockage::ReglagesIllisiblesConserves())
+        return r.message;
+    return mStockage::ReglagesNonEnregistres().arg(QDir::toNativeSeparators(QFileInfo(chemin()).absolutePath()),
+                                                  r.message);
+}
+
 } // namespace Prefs

@@ -1,8 +1,9 @@
 #pragma once
 // The settings file "Tresoria prefs": read once at start-up (ReadPrefs, from
-// the application's opening) and written once at quit (SavePrefs, from its
-// closing). It lives beside the program when a file of that name is there,
-// otherwise in the user's configuration folder, where the first quit makes it.
+// the application's opening) and written when the preferences' OK is
+// pressed and at quit (SavePrefs). It lives beside the program when a file
+// of that name is there, otherwise in the user's configuration folder,
+// where the first writing makes it.
 
 #include <QByteArray>
 #include <QRect>
@@ -48,5 +49,8 @@ QByteArray ecrisPrefs();
 // Writes the settings file atomically. Refuses (and writes nothing) when
 // the file found at start-up could not be read.
 Stockage::ResultatEcriture SavePrefs();
+// What to tell the user of a SavePrefs that failed: the folder it could not
+// be written in and why (or why the file was kept as it was).
+QString messageEchec(const Stockage::ResultatEcriture &r);
 
 } // namespace Prefs

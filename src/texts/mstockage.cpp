@@ -9,6 +9,9 @@
     T(PasUnFichierOrdinaire, "ce n'est pas un fichier ordinaire") \
     T(FichierTropGrand, "plus de %1 Mo, bien trop pour un compte") \
     T(ReglagesIllisiblesConserves, "Le fichier de réglages illisible au démarrage est conservé tel quel.") \
+    T(EcritureImpossible, "Le fichier « %1 » n'a pu être enregistré (%2).") \
+    T(EcritureImpossibleSansRaison, "Le fichier « %1 » n'a pu être enregistré.") \
+    T(ReglagesNonEnregistres, "Les réglages n'ont pu être enregistrés dans le dossier « %1 » (%2).") \
     T(RaisonDisquePlein, "disque plein") \
     T(RaisonQuotaDepasse, "quota du disque dépassé") \
     T(RaisonFichierTropGrand, "fichier trop grand pour la limite de taille permise") \

@@ -14,6 +14,13 @@ QString PasUnFichierOrdinaire(const QString &langue = QString());
 // %1: the largest account file read, in MiB.
 QString FichierTropGrand(const QString &langue = QString());
 QString ReglagesIllisiblesConserves(const QString &langue = QString());
+// A file the user asked to write (a save, an export, a print) that could not
+// be: %1 its name, %2 the reason (one of the Raison... below).
+QString EcritureImpossible(const QString &langue = QString());
+// The same where the system gave no reason.
+QString EcritureImpossibleSansRaison(const QString &langue = QString());
+// %1: the folder of the settings file, %2: the reason.
+QString ReglagesNonEnregistres(const QString &langue = QString());
 // Why a file could not be written, as the system gave it: short, to go
 // inside the parentheses of a message.
 QString RaisonDisquePlein(const QString &langue = QString());

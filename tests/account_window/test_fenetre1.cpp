@@ -38,6 +38,7 @@
 #include "interaction.h"
 #include "menu.h"
 #include "mfenetre1.h"
+#include "mstockage.h"
 #include "oligne.h"
 #include "reglages.h"
 #include "ressources.h"
@@ -1272,7 +1273,7 @@ private slots:
         QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
         Stockage::attendsEcritures();
         QCOMPARE(Interaction::erreursAffichees().size(), 2);
-        QCOMPARE(Interaction::erreursAffichees().last(), Erreurs::erreur11());
+        QCOMPARE(Interaction::erreursAffichees().last(), mStockage::EcritureImpossible().arg(QStringLiteral("compte.tra"), raison));
         ErreurWindow::instance()->hide();
 
         // Writable again: the next tick writes, and a later failure is news.
@@ -1286,6 +1287,69 @@ private slots:
         QVERIFY(Interaction::erreursAffichees().last().contains(raison));
         repare();
         gSauvegardeAuto = false;
+    }
+
+    // A save the user asks for into a folder that refuses it (mounted
+    // read-only for root, whom permission bits do not stop; closed to
+    // writing for anyone else), by each way of asking: the message names
+    // the file and the reason, the account stays modified and the file as
+    // it was.
+    void sauvegardeDemandeeEchoue_data()
+    {
+        QTest::addColumn<QString>("facon");
+        QTest::newRow("Ctrl+S") << "Ctrl+S";
+        QTest::newRow("Sauvegarder Sous...") << "SaveAs";
+        QTest::newRow("Enregistrer de la question de fermeture") << "Save";
+    }
+    void sauvegardeDemandeeEchoue()
+    {
+        QFETCH(QString, facon);
+        remplit();
+        const QString place = dossier.filePath(QStringLiteral("ferme-") + facon.left(4));
+        QVERIFY(QDir().mkpath(place));
+        const QString chemin = place + QStringLiteral("/compte.tra");
+        f->myFile = chemin;
+        QVERIFY(f->Enregistre(false));
+        const QByteArray avant = contenu(chemin);
+        const QByteArray placeLocale = QFile::encodeName(place);
+        const auto rouvre = qScopeGuard([&] { ::chmod(placeLocale.constData(), 0755); });
+        MontageDeTest lectureSeule;
+        QString raison = mStockage::RaisonAccesRefuse();
+        if (::geteuid() == 0) {
+            if (!lectureSeule.monte(place, place))
+                QSKIP(qPrintable(lectureSeule.refus()));
+            QVERIFY(lectureSeule.lectureSeule(true));
+            raison = mStockage::RaisonLectureSeule();
+        } else {
+            QCOMPARE(::chmod(placeLocale.constData(), 0555), 0);
+        }
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+
+        QString nom = QStringLiteral("compte.tra");
+        if (facon == QLatin1String("Ctrl+S")) {
+            QApplication::setActiveWindow(f);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.data()));
+            QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        } else if (facon == QLatin1String("SaveAs")) {
+            nom = QStringLiteral("copie.tra");
+            Interaction::pousseReponse(place + QStringLiteral("/") + nom);
+            QVERIFY(Menu::choisit("SaveAs", f));
+        } else {
+            Interaction::pousseReponse(QStringLiteral("Save"));
+            QVERIFY(!f->close());
+            QVERIFY(f->isVisible());
+        }
+        Stockage::attendsEcritures();
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{mStockage::EcritureImpossible().arg(nom, raison)});
+        QCOMPARE(Interaction::erreursAffichees().first(),
+                 QStringLiteral("Le fichier « %1 » n'a pu être enregistré (%2).").arg(nom, raison));
+        QVERIFY(c()->bmodif);
+        QCOMPARE(f->myFile, chemin);
+        QCOMPARE(contenu(chemin), avant);
+        QVERIFY(!QFile::exists(place + QStringLiteral("/copie.tra")));
+        if (lectureSeule.estMonte())
+            QVERIFY(lectureSeule.lectureSeule(false));
     }
 
     // ---- Close question ------------------------------------------------------------------
@@ -1563,7 +1627,7 @@ private slots:
         QVERIFY(!ecrit);
         QVERIFY(c()->bmodif);
         QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{"L'enregistrement du fichier n'a pu se realiser."});
+                 QStringList{"Le fichier « plein.tra » n'a pu être enregistré (fichier trop grand pour la limite de taille permise)."});
         QVERIFY(fichier.open(QIODevice::ReadOnly));
         QCOMPARE(fichier.readAll(), avant);
     }
@@ -1612,7 +1676,8 @@ private slots:
         QCOMPARE(c()->ListOperation.cellule(1, 3), QStringLiteral("Changée"));
         if (plein) {
             QCOMPARE(Interaction::erreursAffichees(),
-                     QStringList{"L'enregistrement du fichier n'a pu se realiser."});
+                     QStringList{mStockage::EcritureImpossible().arg(QFileInfo(cible).fileName(),
+                                                                     mStockage::RaisonFichierTropGrand())});
             QCOMPARE(contenu(ancien), avant);
             QVERIFY(!QFile::exists(nouveau));
             QCOMPARE(f->myFile, ancien);
@@ -1682,7 +1747,7 @@ private slots:
         }
         QCOMPARE(Interaction::questionsPosees(), QStringList{"SaveChanges"});
         QCOMPARE(Interaction::erreursAffichees(),
-                 QStringList{"L'enregistrement du fichier n'a pu se realiser."});
+                 QStringList{mStockage::EcritureImpossible().arg("fermeture.tra", mStockage::RaisonFichierTropGrand())});
         QVERIFY(f && f->isVisible());
         QVERIFY(c()->bmodif);
         QCOMPARE(contenu(chemin), avant);

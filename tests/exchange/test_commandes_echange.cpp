@@ -20,6 +20,8 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 #include "../storage/limitetaille.h"
@@ -39,6 +41,7 @@
 #include "interaction.h"
 #include "mechange.h"
 #include "mfenetre1.h"
+#include "mstockage.h"
 #include "modeles.h"
 #include "montage.h"
 #include "prefs.h"
@@ -200,7 +203,8 @@ private slots:
         Interaction::pousseReponse(fichier);
         QVERIFY(!f->_FileExporter_Action());
         QCOMPARE(Interaction::questionsPosees().size(), 1);
-        QCOMPARE(Interaction::erreursAffichees(), erreur ? QStringList{Erreurs::erreur11()} : QStringList{});
+        QCOMPARE(Interaction::erreursAffichees(),
+                 erreur ? QStringList{mStockage::EcritureImpossibleSansRaison().arg(nom)} : QStringList{});
         QCOMPARE(f->windowTitle(), QStringLiteral("Sans titre"));
         if (lignes == -1) {
             QVERIFY(fichier.isEmpty() || !QFile::exists(fichier));
@@ -223,25 +227,67 @@ private slots:
         QVERIFY(!c()->bmodif);
     }
 
-    // An export that cannot be written shows the message and leaves the
-    // earlier file as it was.
-    void exportEchoue()
+    // An export or a print that cannot be written names the file and the
+    // reason, and leaves the earlier file as it was: the disk fills up
+    // (a file-size limit) while it is written, or the folder refuses the
+    // file at once (mounted read-only for root, whom permission bits do
+    // not stop; closed to writing for anyone else).
+    void ecritureEchoue_data()
     {
-        remplit(3);
-        const QString fichier = chemin(QStringLiteral("releve.txt"));
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("lectureSeule");
+        QTest::newRow("txt, disque plein") << "releve.txt" << false;
+        QTest::newRow("csv, disque plein") << "releve.csv" << false;
+        QTest::newRow("compte, disque plein") << "releve.tra" << false;
+        QTest::newRow("impression, disque plein") << "releve.pdf" << false;
+        QTest::newRow("txt, dossier en lecture seule") << "releve.txt" << true;
+        QTest::newRow("compte, dossier en lecture seule") << "releve.tra" << true;
+        QTest::newRow("impression, dossier en lecture seule") << "releve.pdf" << true;
+    }
+    void ecritureEchoue()
+    {
+        QFETCH(QString, nom);
+        QFETCH(bool, lectureSeule);
+        remplit(lectureSeule ? 3 : 300);
+        QTemporaryDir d;
+        const QString fichier = d.filePath(nom);
         QFile ancien(fichier);
         QVERIFY(ancien.open(QIODevice::WriteOnly));
         ancien.write("ancien\n");
         ancien.close();
-        Interaction::pousseReponse(fichier);
+        const QByteArray dossierLocal = QFile::encodeName(d.path());
+        const auto rouvre = qScopeGuard([&] { ::chmod(dossierLocal.constData(), 0755); });
+        MontageDeTest montage;
+        QString raison = mStockage::RaisonFichierTropGrand();
+        if (lectureSeule && ::geteuid() == 0) {
+            if (!montage.monte(d.path(), d.path()))
+                QSKIP(qPrintable(montage.refus()));
+            QVERIFY(montage.lectureSeule(true));
+            raison = mStockage::RaisonLectureSeule();
+        } else if (lectureSeule) {
+            QCOMPARE(::chmod(dossierLocal.constData(), 0555), 0);
+            raison = mStockage::RaisonAccesRefuse();
+        }
         {
-            const LimiteTaille plein(20); // the disk fills up
-            f->_FileExporter_Action();
+            std::optional<LimiteTaille> plein;
+            if (!lectureSeule)
+                plein.emplace(20);
+            if (nom.endsWith(QLatin1String(".pdf"))) {
+                QPrinter *p = f->PageSetup();
+                p->setOutputFormat(QPrinter::PdfFormat);
+                p->setOutputFileName(fichier);
+                Interaction::pousseReponse(QStringLiteral("Imprimer"));
+                f->Print(1, 0);
+            } else {
+                Interaction::pousseReponse(fichier);
+                f->_FileExporter_Action();
+            }
         }
         QCOMPARE(contenu(fichier), QByteArray("ancien\n"));
-        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{QStringLiteral("Le fichier « %1 » n'a pu être enregistré (%2).").arg(nom, raison)});
+        QVERIFY(montage.lectureSeule(false) || !montage.estMonte());
     }
-
 
     // No export may replace an open account's file, but for the whole list
     // written as an account over the window's own file, which is a save.
@@ -867,7 +913,36 @@ private slots:
         QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
         Interaction::pousseReponse(fifo);
         f->_FileImport_Action();
-        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur09()});
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{mStockage::LectureImpossible().arg("tube.txt", mStockage::PasUnFichierOrdinaire())});
+        QCOMPARE(c()->ListOperation.nbLignes(), 2);
+        QVERIFY(!c()->bmodif);
+    }
+
+    // A file over the ceiling (a sparse one, of no real size on the disk) is
+    // refused at once, its name and the ceiling said in the words of an
+    // account's opening; the account stays as it was.
+    void importTropGrand_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::newRow("txt") << "gros.txt";
+        QTest::newRow("csv") << "gros.csv";
+    }
+    void importTropGrand()
+    {
+        QFETCH(QString, nom);
+        remplit(2);
+        QTemporaryDir d;
+        const QString gros = d.filePath(nom);
+        QFile g(gros);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        QVERIFY(g.resize(Echange::kTailleMaxImport + 1));
+        g.close();
+        Interaction::pousseReponse(gros);
+        f->_FileImport_Action();
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{QStringLiteral("Le fichier « %1 » n'a pu être lu (plus de %2 Mo, bien trop pour un compte).")
+                                 .arg(nom, QLocale().toString(256))});
         QCOMPARE(c()->ListOperation.nbLignes(), 2);
         QVERIFY(!c()->bmodif);
     }

@@ -21,6 +21,7 @@
 
 #include "disque.h"
 #include "erreurs.h"
+#include "mstockage.h"
 #include "erreurwindow.h"
 #include "installefenetres.h"
 #include "horloge.h"
@@ -197,19 +198,25 @@ private slots:
             QVERIFY(colores > 500);
     }
 
-    // A file that cannot be made: the error is shown, nothing is created.
+    // A file that cannot be made: the error names it and why (a name never
+    // given has no file to name), nothing is created.
     void cheminImpossible_data()
     {
         QTest::addColumn<QString>("nom");
         QTest::addColumn<bool>("lectureSeule");
-        QTest::newRow("dossier absent") << "absent/liste.pdf" << false;
-        QTest::newRow("dossier en lecture seule") << "liste.pdf" << true;
-        QTest::newRow("nom vide") << "" << false;
+        QTest::addColumn<QString>("message");
+        QTest::newRow("dossier absent")
+            << "absent/liste.pdf" << false
+            << mStockage::EcritureImpossible().arg("liste.pdf", mStockage::RaisonDossierIntrouvable());
+        QTest::newRow("dossier en lecture seule")
+            << "liste.pdf" << true << mStockage::EcritureImpossible().arg("liste.pdf", mStockage::RaisonAccesRefuse());
+        QTest::newRow("nom vide") << "" << false << Erreurs::erreur11();
     }
     void cheminImpossible()
     {
         QFETCH(QString, nom);
         QFETCH(bool, lectureSeule);
+        QFETCH(QString, message);
         if (lectureSeule && geteuid() == 0)
             QSKIP("root writes in any folder");
         QTemporaryDir dossier;
@@ -221,7 +228,7 @@ private slots:
         QPrinter p;
         imprimanteVers(p, chemin);
         QCOMPARE(imprimeLignes(&p, 10), Fin::Echouee);
-        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{message});
         QFile::setPermissions(dossier.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         if (lectureSeule) {
             QCOMPARE(contenu(chemin), kAncien);
@@ -231,9 +238,9 @@ private slots:
         }
     }
 
-    // A disk that fills up during the job: the error is shown and the
-    // earlier file stays whole. The job runs in a child process whose files
-    // may not grow past 4 KiB.
+    // A disk that fills up during the job: the error names the file and
+    // why, and the earlier file stays whole. The job runs in a child process
+    // whose files may not grow past 4 KiB.
     void disquePlein()
     {
         QTemporaryDir dossier;
@@ -252,7 +259,7 @@ private slots:
         QVERIFY(enfant.waitForFinished(120000));
         const QString sortie = QString::fromUtf8(enfant.readAllStandardOutput() + enfant.readAllStandardError());
         QVERIFY2(enfant.exitCode() == 0, qPrintable(sortie));
-        QVERIFY2(sortie.contains(QStringLiteral("ERREUR11")), qPrintable(sortie));
+        QVERIFY2(sortie.contains(QStringLiteral("MESSAGE")), qPrintable(sortie));
         QCOMPARE(contenu(chemin), kAncien);
         QCOMPARE(fichiers(dossier.path()), QStringList{QStringLiteral("liste.pdf")});
     }
@@ -265,8 +272,9 @@ private slots:
         QPrinter p;
         imprimanteVers(p, chemin);
         QCOMPARE(imprimeLignes(&p, 400), Fin::Echouee);
-        QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur11()});
-        qInfo("ERREUR11");
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{mStockage::EcritureImpossible().arg("liste.pdf", mStockage::RaisonFichierTropGrand())});
+        qInfo("MESSAGE");
     }
 
     // "Annuler" in the progress window stops the job: no file, the earlier

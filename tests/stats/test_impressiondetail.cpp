@@ -14,6 +14,7 @@
 
 #include "compte.h"
 #include "erreurs.h"
+#include "mstockage.h"
 #include "erreurwindow.h"
 #include "detailstat.h"
 #include "fenetre1.h"
@@ -273,7 +274,8 @@ private slots:
         }
         QCOMPARE(Interaction::erreursAffichees(),
                  QStringList{surLeCompte ? mEchange::ImpressionSurCompteOuvert().arg(QStringLiteral("compte.tra"))
-                                         : Erreurs::erreur11()});
+                                         : mStockage::EcritureImpossible().arg(QStringLiteral("sortie.pdf"),
+                                                                               mStockage::RaisonDossierIntrouvable())});
         QVERIFY(!QFileInfo::exists(dossier.filePath(QStringLiteral("absent"))));
         QVERIFY(lu.open(QIODevice::ReadOnly));
         QCOMPARE(lu.readAll(), avant);

@@ -1,0 +1,85 @@
+#include "findesession.h"
+
+#include "capplication.h"
+#include "stockage.h"
+
+#include <QSocketNotifier>
+#include <QString>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSignaux[] = {SIGTERM, SIGHUP, SIGINT};
+int g_paire[2] = {-1, -1}; // [0] written by the handler, [1] read by the loop
+
+// Async-signal-safe: one byte, never waiting (the socket does not block).
+void surSignal(int signal)
+{
+    const int avant = errno;
+    const unsigned char octet = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t n = ::write(g_paire[0], &octet, 1);
+    errno = avant;
+}
+
+QtMessageHandler g_messagesDeQt = nullptr;
+
+// Qt's X11 layer says the connection broke, then calls exit(): the windows
+// and accounts are still whole while it says so, and no later moment is
+// given to the program. The display is gone: nothing is shown, nothing
+// asked, and the program ends here once its work is done.
+void surMessage(QtMsgType type, const QMessageLogContext &contexte, const QString &texte)
+{
+    if (g_messagesDeQt)
+        g_messagesDeQt(type, contexte, texte);
+    static bool enCours = false;
+    if (enCours || type != QtWarningMsg || !texte.startsWith(QLatin1String("The X11 connection broke")))
+        return;
+    Capplication *app = App();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    enCours = true;
+    app->finSansQuestion(1);
+    // Then the end Qt would give, status included, without the static
+    // destructors that exit() would run under threads still at work.
+    Stockage::attendsEcritures();
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
+} // namespace
+
+void installeFinDeSession(Capplication &app)
+{
+    g_messagesDeQt = qInstallMessageHandler(surMessage);
+
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_paire) != 0)
+        return;
+    auto *notif = new QSocketNotifier(g_paire[1], QSocketNotifier::Read, &app);
+    QObject::connect(notif, &QSocketNotifier::activated, &app, [&app] {
+        unsigned char octet = 0;
+        int dernier = 0;
+        while (::read(g_paire[1], &octet, 1) == 1)
+            dernier = octet;
+        // The shell's convention: ended by signal n, the status is 128 + n.
+        if (dernier != 0)
+            app.finSansQuestion(128 + dernier);
+    });
+    for (const int s : kSignaux) {
+        struct sigaction avant = {};
+        // A signal the launcher ignored (nohup) stays ignored.
+        if (::sigaction(s, nullptr, &avant) == 0 && avant.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action = {};
+        action.sa_handler = surSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(s, &action, nullptr);
+    }
+}
