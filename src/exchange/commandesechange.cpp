@@ -90,6 +90,9 @@ void FileImport(Fenetre1 *fenetre)
                       fenetre);
         break;
     case Erreur::FormatInconnu:
+        // Said of the file chosen: "the save failed" would name nothing.
+        AfficheErreur(mEchange::ImportFormatInconnu().arg(Disque::nomDuFichier(chemin)), fenetre);
+        break;
     case Erreur::Ecriture:
         AfficheErreur(Erreurs::erreur11(), fenetre);
         break;

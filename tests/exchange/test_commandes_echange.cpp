@@ -682,7 +682,7 @@ private slots:
         QTest::newRow("categorie Mac OS Roman au-dela du plafond en ligne 1")
             << "p.txt" << " \t03\t02\t2024\tCarte\tX\t" + QByteArray(borne / 2 + 1, '\x8E') + "\t1\t\t\t\n" + txt
             << 0 << Echange::messageTexteTropLong(1) << true;
-        QTest::newRow("fichier de compte") << "k.tra" << txt << 0 << Erreurs::erreur11() << true;
+        QTest::newRow("fichier de compte") << "k.tra" << txt << 0 << mEchange::ImportFormatInconnu().arg("k.tra") << true;
         QTest::newRow("releve de banque")
             << "banque.csv" << QByteArray("Date;Libell\xc3\xa9;Montant\r\n05/03/2024;Caf\xc3\xa9;-3,50\r\n") << 0
             << mEchange::LigneNonReconnue().arg(1) << true;

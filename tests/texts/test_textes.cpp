@@ -330,6 +330,9 @@ const QList<Attendu> &textesAttendus()
         {"mEchange", "TexteTropLong",
          u8("La ligne %1 du fichier porte un texte de plus de %2 Mo, plus qu'un compte ne peut garder : "
             "l'importation s'arrête à cette ligne.")},
+        {"mEchange", "ImportFormatInconnu",
+         u8("Le fichier « %1 » n'est pas un fichier d'échange : seuls les fichiers .txt (séparés par des "
+            "tabulations) et .csv (séparés par des virgules) peuvent être importés.")},
     };
     return tous;
 }
