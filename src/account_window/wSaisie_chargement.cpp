@@ -78,7 +78,7 @@ void wSaisie::rafraichitListeLibelles()
     auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
     const QString texte = m_FieldLibelle->currentText();
     // Every libellé of the index is offered, the smallest one included.
-    modele->setStringList(c ? c->LbIndex : QStringList());
+    modele->setStringList(c ? c->LbIndex() : QStringList());
     m_FieldLibelle->setCurrentIndex(-1);
     m_FieldLibelle->setEditText(texte);
 }
@@ -93,7 +93,7 @@ void wSaisie::Get(int index)
         index = -1;
     pNumOp = index < 0 ? -1 : index;
     // The account may have rebuilt its libellé index since (an import...).
-    if (qobject_cast<QStringListModel *>(m_FieldLibelle->model())->stringList() != c->LbIndex)
+    if (qobject_cast<QStringListModel *>(m_FieldLibelle->model())->stringList() != c->LbIndex())
         rafraichitListeLibelles();
     if (pNumOp < 0) {
         pIdOp = 0;
