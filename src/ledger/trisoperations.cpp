@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -66,8 +67,13 @@ OrdreTable ordonneTable(std::vector<QString> textes, const QLocale &locale)
     };
     {
         std::vector<std::thread> fils;
-        for (size_t k = 1; k < parts; ++k)
-            fils.emplace_back(part, k);
+        for (size_t k = 1; k < parts; ++k) {
+            try {
+                fils.emplace_back(part, k);
+            } catch (const std::system_error &) {
+                part(k); // no thread to be had: this one does that share
+            }
+        }
         part(0);
         for (std::thread &f : fils)
             f.join();
