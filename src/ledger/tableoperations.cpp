@@ -53,15 +53,15 @@ void TableOperations::agrandis(size_t taille)
 
 quint32 TableOperations::ref(QStringView texte)
 {
-    return refDe(texte, nullptr);
+    return refTexte(texte, nullptr);
 }
 
 quint32 TableOperations::ref(const QString &texte)
 {
-    return refDe(texte, &texte);
+    return refTexte(texte, &texte);
 }
 
-quint32 TableOperations::refDe(QStringView texte, const QString *entier)
+quint32 TableOperations::refTexte(QStringView texte, const QString *entier)
 {
     if (texte.isEmpty())
         return 0;

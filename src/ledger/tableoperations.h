@@ -169,7 +169,7 @@ private:
     };
     std::vector<Case> cases_ = std::vector<Case>(64);
     void agrandis(size_t taille);
-    quint32 refDe(QStringView texte, const QString *entier);
+    quint32 refTexte(QStringView texte, const QString *entier);
     QHash<quint64, QString> aCote_;
     Marques marques_;
 };
