@@ -197,7 +197,7 @@ void ecritEtat(const Compte &c, QTextStream &t)
                                     gStatMoisFin, gStatAnneeFin}.join(u' '));
     prop("bmodif", c.bmodif ? QStringLiteral("True") : QStringLiteral("False"));
     num("NbBudget", c.NbBudget);
-    num("LbIndex", c.LbIndex.size());
+    num("LbIndex", c.LbIndex().size());
     num("ScrollPosition", c.scrollPosition());
 
     const ModeleOperations &l = c.ListOperation;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "compte.h"
 #include "releve.h"
@@ -26,6 +28,7 @@
 #include "reglages.h"
 #include "stockage.h"
 #include "fenetres.h"
+#include "wSaisie.h"
 
 namespace {
 
@@ -66,14 +69,36 @@ QString fichierDe(int n)
     return chemin;
 }
 
+// n operations whose libellés are all different ("CB CARTE REF 04217", a
+// bank's export giving each card payment its own reference), the rest as
+// above.
+QString fichierDistinctsDe(int n)
+{
+    const QString chemin = dossier->filePath(QStringLiteral("distincts%1.tra").arg(n));
+    if (!QFile::exists(chemin)) {
+        QList<QStringList> operations = operationsGenerees(n, forme());
+        for (int i = 0; i < n; ++i)
+            operations[i][3] = QStringLiteral("CB CARTE REF %1").arg(qint64(i) * 7919 % n, 5, 10, QLatin1Char('0'));
+        Compte c;
+        c.ListOperation.ajouteLignes(operations);
+        c.setFieldSoldeInit(QStringLiteral("1000,00"));
+        c.TriListOperation = 1;
+        c.TriParDateUp();
+        c.CalcSolde();
+        c.CalcSoldeBanque();
+        Stockage::enregistreCompte(chemin, c);
+    }
+    return chemin;
+}
+
 // Fixed-size window, as an account opens.
 // Opens the account in a window. `regarde`: then gives the program the
 // moment a person takes to look at the list before acting (what the window
 // prepares once it is on screen runs then, as it would for that person).
-Fenetre1 *ouvre(int n, bool regarde = true)
+Fenetre1 *ouvre(int n, bool regarde = true, bool distincts = false)
 {
     auto *f = new Fenetre1;
-    f->Lecture(fichierDe(n));
+    f->Lecture(distincts ? fichierDistinctsDe(n) : fichierDe(n));
     f->show();
     QApplication::processEvents();
     if (regarde)
@@ -227,6 +252,73 @@ void BM_PremierClicEnTete(benchmark::State &state)
     }
 }
 
+// The same on the libellé heading of an account whose libellés are all
+// different; range(1) 0: clicked as soon as the list is painted, 1: after the
+// look.
+void BM_PremierTriLibellesDistincts(benchmark::State &state)
+{
+    Releve releve(state);
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Fenetre1 *f = ouvre(n, state.range(1) != 0, true);
+        QHeaderView *h = f->ListOperation()->horizontalHeader();
+        const QPoint ou(h->sectionViewportPosition(3) + 5, h->height() / 2);
+        Chrono t;
+        t.start();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
+        QApplication::processEvents();
+        releve.note(t);
+        if (f->compte()->ListOperation.colonneTriee() != 3)
+            state.SkipWithError("the list was not sorted");
+        ferme(f);
+    }
+}
+
+// The longest the program keeps the user waiting in the second after an
+// account of distinct libellés has been painted (what it prepares then
+// included): the longest gap between two ticks of a 1 ms timer.
+void BM_AttenteApresOuvertureLibellesDistincts(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Fenetre1 *f = ouvre(n, false, true);
+        QElapsedTimer t;
+        t.start();
+        qint64 avant = 0, pire = 0;
+        QTimer tic;
+        QObject::connect(&tic, &QTimer::timeout, [&] {
+            const qint64 maintenant = t.nsecsElapsed();
+            pire = std::max(pire, maintenant - avant);
+            avant = maintenant;
+        });
+        tic.start(1);
+        while (t.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        tic.stop();
+        state.SetIterationTime(double(pire) / 1e9);
+        ferme(f);
+    }
+}
+
+// The entry window opened by its button on an account of distinct libellés
+// (its libellé list offers every one); range(1) as above.
+void BM_PremiereSaisieLibellesDistincts(benchmark::State &state)
+{
+    Releve releve(state);
+    const int n = int(state.range(0));
+    for (auto _ : state) {
+        Fenetre1 *f = ouvre(n, state.range(1) != 0, true);
+        Chrono t;
+        t.start();
+        f->Boutonsaisie()->click();
+        QApplication::processEvents();
+        releve.note(t);
+        if (!f->myWsaisie || f->myWsaisie->FieldLibelle()->count() != n)
+            state.SkipWithError("the libellés are not all offered");
+        ferme(f);
+    }
+}
+
 // Later clicks on a text or amount heading (the date one is above).
 void BM_ClicEnTete(benchmark::State &state)
 {
@@ -344,8 +436,10 @@ void BM_PremiereRecherche(benchmark::State &state)
 {
     Releve releve(state);
     const int n = int(state.range(0));
+    // range(1): 1 on an account whose libellés are all different.
+    const bool distincts = state.range(1) != 0;
     for (auto _ : state) {
-        Fenetre1 *f = ouvre(n);
+        Fenetre1 *f = ouvre(n, true, distincts);
         Chrono t;
         QTest::mouseClick(f->ButtonChercher(), Qt::LeftButton);
         QApplication::processEvents();
@@ -395,6 +489,12 @@ void taillesEtColonnes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_PremierClicEnTete)->Apply(taillesEtColonnes)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PremierTriLibellesDistincts)->Args({100000, 1})->Args({100000, 0})->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PremiereSaisieLibellesDistincts)->Args({100000, 1})->Args({100000, 0})->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AttenteApresOuvertureLibellesDistincts)->Arg(100000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClicEnTete)->Apply(taillesEtColonnes)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PremiereSuppression)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
@@ -405,7 +505,7 @@ BENCHMARK(BM_RechercheAbsente)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RechercheAbsenteDialogue)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_PremiereRecherche)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
+BENCHMARK(BM_PremiereRecherche)->ArgsProduct({{1000, 10000, 100000, 1000000}, {0}})->Args({100000, 1})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SauvegardeAuto)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);

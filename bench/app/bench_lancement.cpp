@@ -4,6 +4,9 @@
 // first paint of the account's list. Accounts of 0 to 1,000,000 operations,
 // spread over twenty years, nine in ten debits, a fifth ticked. The
 // counter cpu_ms is the program's own processor time up to that paint.
+// BM_LancementLibelles: 100,000 operations whose libellés are all different
+// (a bank's export giving each card payment its own reference), beside the
+// same bytes with one libellé repeated.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -23,9 +26,12 @@ namespace {
 
 QTemporaryDir *dossier = nullptr;
 
-QString fichierDe(int n)
+// distincts: each operation's libellé its own ("CB CARTE REF 04217"), taken
+// in an order unlike the list's; otherwise one libellé of the same length.
+QString fichierDe(int n, int distincts = -1)
 {
-    const QString chemin = dossier->filePath(QStringLiteral("compte%1.tra").arg(n));
+    const QString chemin = dossier->filePath(distincts < 0 ? QStringLiteral("compte%1.tra").arg(n)
+                                                           : QStringLiteral("libelles%1-%2.tra").arg(n).arg(distincts));
     if (QFile::exists(chemin))
         return chemin;
     // The amounts are written in the point locale's form, as the program
@@ -36,6 +42,8 @@ QString fichierDe(int n)
     e.triListOperation = 1;
     e.largeurs = QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0,");
     e.operations = operationsGenerees(n);
+    for (int i = 0; distincts >= 0 && i < n; ++i)
+        e.operations[i][3] = QStringLiteral("CB CARTE REF %1").arg(distincts ? qint64(i) * 7919 % n : 0, 5, 10, QLatin1Char('0'));
     e.soldeInit = QStringLiteral("1500.25");
     e.joursaisie = "14";
     e.moissaisie = "12";
@@ -84,9 +92,8 @@ bool lance(const QString &fichier, double &ms, double &cpu, double &kio)
     return true;
 }
 
-void BM_Lancement(benchmark::State &state)
+void lancements(benchmark::State &state, const QString &fichier)
 {
-    const QString fichier = fichierDe(int(state.range(0)));
     QDir().mkpath(dossier->filePath(QStringLiteral("home")));
     double ms, cpu, kio;
     // The first launch brings the program and the file into the disk cache.
@@ -107,10 +114,22 @@ void BM_Lancement(benchmark::State &state)
     state.counters["pic_Mio"] = kioMax / 1024;
 }
 
+void BM_Lancement(benchmark::State &state)
+{
+    lancements(state, fichierDe(int(state.range(0))));
+}
+
+// range(0): 1 every libellé different, 0 one repeated.
+void BM_LancementLibelles(benchmark::State &state)
+{
+    lancements(state, fichierDe(100000, int(state.range(0))));
+}
+
 } // namespace
 
 BENCHMARK(BM_Lancement)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LancementLibelles)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {

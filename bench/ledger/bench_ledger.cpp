@@ -116,7 +116,7 @@ void BM_InitlbIndex(benchmark::State &state)
     auto c = compteDe(int(state.range(0)));
     for (auto _ : state) {
         c->InitlbIndex();
-        benchmark::DoNotOptimize(c->LbIndex.size());
+        benchmark::DoNotOptimize(c->LbIndex().size());
     }
 }
 

@@ -78,7 +78,7 @@ void wSaisie::rafraichitListeLibelles()
     auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
     const QString texte = m_FieldLibelle->currentText();
     // Every libellé of the index is offered, the smallest one included.
-    modele->setStringList(c ? c->LbIndex : QStringList());
+    modele->setStringList(c ? c->LbIndex() : QStringList());
     m_FieldLibelle->setCurrentIndex(-1);
     m_FieldLibelle->setEditText(texte);
 }
@@ -96,7 +96,7 @@ void wSaisie::Get(int index)
     m_debitModele.oublie();
     m_creditModele.oublie();
     // The account may have rebuilt its libellé index since (an import...).
-    if (qobject_cast<QStringListModel *>(m_FieldLibelle->model())->stringList() != c->LbIndex)
+    if (qobject_cast<QStringListModel *>(m_FieldLibelle->model())->stringList() != c->LbIndex())
         rafraichitListeLibelles();
     if (pNumOp < 0) {
         pIdOp = 0;

@@ -149,7 +149,7 @@ void wSaisie::montreLibelleAjoute(int rang, const QString &libelle)
     auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
     // The completion's list follows the index row by row while it was in
     // step with it before the libellé came in; otherwise it is read again.
-    const bool enPhase = modele->rowCount() == c->LbIndex.size() - 1;
+    const bool enPhase = modele->rowCount() == c->LbIndex().size() - 1;
     if (enPhase) {
         modele->insertRows(rang, 1);
         modele->setData(modele->index(rang), libelle);

@@ -361,33 +361,115 @@ void Compte::SupOperations()
 
 // --- libellé index, search, period bounds -----------------------------------------
 
-void Compte::InitlbIndex()
+namespace {
+
+// The index of the libellés `refs` (references in a table whose texts are
+// `textes`): those the ordered table `o` holds by their place in it, the
+// others by keys made here.
+QStringList indexDesLibelles(const std::vector<quint32> &refs, const std::vector<QString> &textes,
+                             const OrdreTable &o, const QLocale &locale)
 {
-    // Distinct texts first: an account repeats its libellés a lot.
-    const TableOperations &T = ListOperation.table();
-    std::vector<char> vus(T.textes().size(), 0);
+    const size_t n = refs.size();
     QStringList distincts;
-    for (qsizetype t = 0; t < T.taille(); ++t) {
-        const quint32 r = T.at(t).libelle;
-        if (!vus[r]) {
-            vus[r] = 1;
-            distincts.append(T.textes()[r]);
+    distincts.reserve(qsizetype(n));
+    QCollator coll{locale};
+    coll.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QCollatorSortKey> propres;
+    propres.reserve(n);
+    std::vector<const QCollatorSortKey *> cles(n);
+    std::vector<int> places(n, -1);
+    for (size_t k = 0; k < n; ++k) {
+        const size_t r = refs[k];
+        distincts.append(textes[r]);
+        if (r < o.textes.size() && o.textes[r] == textes[r]) {
+            cles[k] = &o.cles[r];
+            places[k] = o.places[r];
+        } else {
+            propres.push_back(coll.sortKey(textes[r]));
+            cles[k] = &propres.back();
         }
     }
-    const OrdreTextes tri = ordonneTextes(distincts);
-    const std::vector<QCollatorSortKey> &cles = tri.cles;
-    const std::vector<int> &ordre = tri.ordre;
+    const std::vector<int> ordre = ordonneSelonPlaces(distincts, cles, places, o.textes.size());
     QStringList index;
-    index.reserve(distincts.size());
+    index.reserve(qsizetype(n));
     int dernier = -1;
     for (int i : ordre) {
         // Texts that differ only in letter case are one libellé.
-        if (dernier >= 0 && cles[dernier].compare(cles[i]) == 0)
+        if (dernier >= 0 && cles[size_t(dernier)]->compare(*cles[size_t(i)]) == 0)
             continue;
         index.append(distincts.at(i));
         dernier = i;
     }
-    LbIndex = index;
+    return index;
+}
+
+} // namespace
+
+void Compte::InitlbIndex()
+{
+    // Distinct texts first: an account repeats its libellés a lot. Putting
+    // them in order waits until the index is read or made ready: it costs
+    // microseconds a text, and an account may have a hundred thousand
+    // different ones. A text's reference always names the same text.
+    const TableOperations &T = ListOperation.table();
+    std::vector<char> vus(T.textes().size(), 0);
+    if (lbEnCours_.valid())
+        lbEnCours_.wait();
+    lbEnCours_ = {};
+    lbRefs_.clear();
+    for (qsizetype t = 0; t < T.taille(); ++t) {
+        const quint32 r = T.at(t).libelle;
+        if (!vus[r]) {
+            vus[r] = 1;
+            lbRefs_.push_back(r);
+        }
+    }
+    lbIndex_.clear();
+    lbAFaire_ = true;
+}
+
+const QStringList &Compte::LbIndex() const
+{
+    if (lbAFaire_)
+        faisLbIndex();
+    return lbIndex_;
+}
+
+void Compte::setLbIndex(const QStringList &index)
+{
+    if (lbEnCours_.valid())
+        lbEnCours_.wait();
+    lbEnCours_ = {};
+    lbAFaire_ = false;
+    lbRefs_.clear();
+    lbIndex_ = index;
+}
+
+void Compte::prepareLbIndex(const std::shared_future<std::shared_ptr<const OrdreTable>> &ordre)
+{
+    if (!lbAFaire_ || lbEnCours_.valid())
+        return;
+    lbEnCours_ = std::async(std::launch::async, [refs = lbRefs_, ordre, locale = QLocale()]() -> std::optional<QStringList> {
+        const std::shared_ptr<const OrdreTable> o = ordre.get();
+        // Only texts of the table when the order was begun are read here.
+        for (quint32 r : refs)
+            if (r >= o->textes.size())
+                return std::nullopt;
+        return indexDesLibelles(refs, o->textes, *o, locale);
+    });
+}
+
+void Compte::faisLbIndex() const
+{
+    std::optional<QStringList> fait;
+    if (lbEnCours_.valid())
+        fait = lbEnCours_.get();
+    // Otherwise from the order of the table's texts, usually made ahead on
+    // other threads (ModeleOperations::ordreTextes).
+    lbIndex_ = fait ? std::move(*fait)
+                    : indexDesLibelles(lbRefs_, ListOperation.table().textes(), *ListOperation.ordreTextes(), QLocale());
+    lbRefs_.clear();
+    lbAFaire_ = false;
 }
 
 qint32 Compte::Chercher(const QString &texte) const

@@ -28,7 +28,10 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "modeles.h"
 #include "oligne.h"
@@ -89,7 +92,13 @@ public:
     QString anneesaisie;
     qint32 NbBudget = 0;
     QStringList ListeBudget{QString(), QString(), QString(), QString(), QString(), QString()};
-    QStringList LbIndex;
+    // The libellés of the list, each once whatever its letter case, in the
+    // locale's order; after InitlbIndex it is made the first time it is read.
+    const QStringList &LbIndex() const;
+    void setLbIndex(const QStringList &index);
+    // Makes the index pending since InitlbIndex on another thread, from the
+    // order of the table's texts being made there (ModeleOperations::prepareTris).
+    void prepareLbIndex(const std::shared_future<std::shared_ptr<const OrdreTable>> &ordre);
     qint32 SaisieLeft = 100;
     qint32 SaisieTop = 100;
     qint32 SaisieAutoMensLeft = 50;
@@ -257,8 +266,16 @@ private:
     int ecritAvecId(oLigne &ligne, quint64 id);
     void classementAvecId(qint32 pos, const oLigne &ligne, quint64 id);
 
+    void faisLbIndex() const;
+
     QString soldeInit_;
     QString soldeBanque_;
+    mutable QStringList lbIndex_;
+    // InitlbIndex's distinct libellés, by their references in the table,
+    // until the index is made from them; the index being made from them.
+    mutable std::vector<quint32> lbRefs_;
+    mutable bool lbAFaire_ = false;
+    mutable std::future<std::optional<QStringList>> lbEnCours_;
     qint32 scrollPosition_ = 0;
     quint64 nbChangements_ = 0;
 };

@@ -5,10 +5,13 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <future>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "grandsblocs.h"
+#include "ordretextes.h"
 #include "tableoperations.h"
 
 class Compte;
@@ -90,9 +93,14 @@ public:
     void setDirectionTri(int col, int direction);
     int colonneTriee() const { return colonneTriee_; }              // -1 before any sort
     void setColonneTriee(int col);                                  // emits triChange when it changes
-    // Works out ahead what the text columns' sorts need (the collation of
-    // their distinct texts), so that a first click on a heading does not.
+    // Works out ahead, on other threads, what the text columns' sorts and
+    // the libellé index need (the order of the table's texts), so that
+    // neither a first click on a heading nor the event loop waits for it.
     void prepareTris() const;
+    // That order, for the table's texts when it was begun: waits for it, or
+    // makes it now when nothing has begun it (or the locale has changed).
+    // Texts the table gained since are not in it.
+    std::shared_ptr<const OrdreTable> ordreTextes() const;
 
     // Numbers of a row, always in step with its texts.
     qint32 cleDate(int row) const;                                  // DateVersEntier(column 1)
@@ -157,4 +165,7 @@ private:
     };
     mutable std::unordered_map<QString, QCollatorSortKey, HachageTexte> cles_;
     mutable QString langueCles_;
+    mutable std::shared_ptr<const OrdreTable> ordreTable_;
+    // The order being made by prepareTris (a model being destroyed waits for it).
+    mutable std::shared_future<std::shared_ptr<const OrdreTable>> ordreEnCours_;
 };

@@ -134,29 +134,33 @@ bool Compte::saisitSoldeInit(const QString &texte, QString *local)
 
 int Compte::ajouteAuLbIndex(const QString &libelle)
 {
+    if (lbAFaire_)
+        faisLbIndex();
+    QStringList &index = lbIndex_;
     // Texts equal in the index's order are one libellé.
     QCollator ordre{QLocale()};
     ordre.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto pos = std::lower_bound(LbIndex.begin(), LbIndex.end(), libelle,
+    const auto pos = std::lower_bound(index.begin(), index.end(), libelle,
                                       [&ordre](const QString &a, const QString &b) {
                                           return ordre.compare(a, b) < 0;
                                       });
-    if (pos != LbIndex.end() && ordre.compare(*pos, libelle) == 0)
+    if (pos != index.end() && ordre.compare(*pos, libelle) == 0)
         return -1;
-    const int rang = int(pos - LbIndex.begin());
-    LbIndex.insert(rang, libelle);
+    const int rang = int(pos - index.begin());
+    index.insert(rang, libelle);
     return rang;
 }
 
 QString Compte::orthographeConnue(const QString &libelle) const
 {
+    const QStringList &index = LbIndex();
     QCollator ordre{QLocale()};
     ordre.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto pos = std::lower_bound(LbIndex.begin(), LbIndex.end(), libelle,
+    const auto pos = std::lower_bound(index.begin(), index.end(), libelle,
                                       [&ordre](const QString &a, const QString &b) {
                                           return ordre.compare(a, b) < 0;
                                       });
-    if (pos != LbIndex.end() && pos->compare(libelle, Qt::CaseInsensitive) == 0)
+    if (pos != index.end() && pos->compare(libelle, Qt::CaseInsensitive) == 0)
         return *pos;
     return libelle;
 }

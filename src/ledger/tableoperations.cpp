@@ -36,9 +36,9 @@ size_t hachage(QStringView v)
 }
 } // namespace
 
-void TableOperations::agrandis()
+void TableOperations::agrandis(size_t taille)
 {
-    std::vector<Case> anciennes(cases_.size() * 2);
+    std::vector<Case> anciennes(taille);
     anciennes.swap(cases_);
     const size_t masque = cases_.size() - 1;
     for (const Case &a : anciennes) {
@@ -53,19 +53,29 @@ void TableOperations::agrandis()
 
 quint32 TableOperations::ref(QStringView texte)
 {
+    return refTexte(texte, nullptr);
+}
+
+quint32 TableOperations::ref(const QString &texte)
+{
+    return refTexte(texte, &texte);
+}
+
+quint32 TableOperations::refTexte(QStringView texte, const QString *entier)
+{
     if (texte.isEmpty())
         return 0;
-    const size_t h = hachage(texte);
+    const quint32 h = quint32(hachage(texte));
     const size_t masque = cases_.size() - 1;
     for (size_t i = h & masque;; i = (i + 1) & masque) {
         Case &c = cases_[i];
         if (c.ref == 0) {
             const quint32 r = quint32(textes_.size());
-            textes_.push_back(texte.toString());
+            textes_.push_back(entier ? *entier : texte.toString());
             c.hachage = h;
             c.ref = r;
             if (2 * textes_.size() > cases_.size())
-                agrandis();
+                agrandis(cases_.size() * 2);
             return r;
         }
         if (c.hachage == h && QStringView(textes_[c.ref]) == texte)
@@ -469,8 +479,14 @@ void TableOperations::Remplissage::Fil::place(qsizetype r)
 void TableOperations::Remplissage::joinsTextes(std::vector<Fil> &fils)
 {
     TableOperations &T = table_;
+    // The drafts' texts not taken yet: the table grows once for all of them.
+    size_t restants = 0;
+    for (const Fil &f : fils)
+        restants += f.brouillon_.textes_.size();
+    bool agrandie = false;
     for (size_t k = 0; k < fils.size(); ++k) {
         Fil &f = fils[k];
+        restants -= f.brouillon_.textes_.size();
         for (auto &[cle, texte] : f.aCote_)
             T.aCote_.insert(cle, std::move(texte));
         f.aCote_.clear();
@@ -481,7 +497,19 @@ void TableOperations::Remplissage::joinsTextes(std::vector<Fil> &fils)
             T.cases_ = std::move(f.brouillon_.cases_);
             f.versCible_.clear();
         } else {
+            // The drafts' texts are shared, not copied: an account whose
+            // every libellé differs has as many texts as operations.
             const std::vector<QString> &textes = f.brouillon_.textes_;
+            if (!agrandie) {
+                const size_t total = T.textes_.size() + textes.size() + restants;
+                size_t taille = T.cases_.size();
+                while (2 * total > taille)
+                    taille *= 2;
+                if (taille != T.cases_.size())
+                    T.agrandis(taille);
+                T.textes_.reserve(total);
+                agrandie = true;
+            }
             f.versCible_.resize(textes.size());
             for (size_t r = 0; r < textes.size(); ++r)
                 f.versCible_[r] = T.ref(textes[r]);

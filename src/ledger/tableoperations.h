@@ -133,6 +133,8 @@ public:
     static int chiffresNombre(quint32 ref) { return int((ref >> 24) & 0xFu); }
     QString texteDeRef(quint32 ref) const;
     quint32 ref(QStringView texte);
+    // The same for a text held whole: a new text shares it, nothing is copied.
+    quint32 ref(const QString &texte);
     // A text kept aside for a cell (only when its bit is set in `cote`).
     const QString &aCote(qsizetype i, int col) const;
 
@@ -162,11 +164,12 @@ private:
     // Open addressing over textes_: looked up from a view, so that reading
     // a file makes no text for a cell whose text is known.
     struct Case {
-        size_t hachage = 0;
-        quint32 ref = 0; // 0: empty
+        quint32 hachage = 0; // the low bits of the text's hash
+        quint32 ref = 0;     // 0: empty
     };
     std::vector<Case> cases_ = std::vector<Case>(64);
-    void agrandis();
+    void agrandis(size_t taille);
+    quint32 refTexte(QStringView texte, const QString *entier);
     QHash<quint64, QString> aCote_;
     Marques marques_;
 };

@@ -4,11 +4,15 @@
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 
+#include "compte.h"
 #include "formescellules.h"
 
 using namespace FormesCellules;
@@ -33,12 +37,127 @@ OrdreTextes ordonneTextes(const QStringList &textes)
     return r;
 }
 
+OrdreTable ordonneTable(std::vector<QString> textes, const QLocale &locale)
+{
+    OrdreTable o;
+    o.langue = locale.bcp47Name();
+    const size_t m = textes.size();
+    // A collation key costs microseconds: an account whose every libellé
+    // differs (a bank giving each card payment its reference) has a hundred
+    // thousand of them. Each thread makes the keys of its share and puts it
+    // in order; the shares are merged after.
+    const size_t parts = std::clamp<size_t>(m / 2048, 1, size_t(std::max(QThread::idealThreadCount(), 1)));
+    std::vector<std::vector<QCollatorSortKey>> clesParPart(parts);
+    std::vector<int> ordre(m);
+    for (size_t i = 0; i < m; ++i)
+        ordre[i] = int(i);
+    const auto debutPart = [m, parts](size_t k) { return m * k / parts; };
+    const auto part = [&](size_t k) {
+        QCollator coll{locale};
+        coll.setCaseSensitivity(Qt::CaseInsensitive);
+        const size_t a = debutPart(k), b = debutPart(k + 1);
+        std::vector<QCollatorSortKey> &cles = clesParPart[k];
+        cles.reserve(b - a);
+        for (size_t i = a; i < b; ++i)
+            cles.push_back(coll.sortKey(textes[i]));
+        std::sort(ordre.begin() + qsizetype(a), ordre.begin() + qsizetype(b), [&](int x, int y) {
+            const int c = cles[size_t(x) - a].compare(cles[size_t(y) - a]);
+            return c != 0 ? c < 0 : textes[size_t(x)] < textes[size_t(y)];
+        });
+    };
+    {
+        std::vector<std::thread> fils;
+        for (size_t k = 1; k < parts; ++k) {
+            try {
+                fils.emplace_back(part, k);
+            } catch (const std::system_error &) {
+                part(k); // no thread to be had: this one does that share
+            }
+        }
+        part(0);
+        for (std::thread &f : fils)
+            f.join();
+    }
+    o.cles.reserve(m);
+    for (std::vector<QCollatorSortKey> &cles : clesParPart)
+        for (QCollatorSortKey &c : cles)
+            o.cles.push_back(std::move(c));
+    clesParPart.clear();
+    const auto avant = [&](int x, int y) {
+        const int c = o.cles[size_t(x)].compare(o.cles[size_t(y)]);
+        return c != 0 ? c < 0 : textes[size_t(x)] < textes[size_t(y)];
+    };
+    for (size_t largeur = 1; largeur < parts; largeur *= 2)
+        for (size_t k = 0; k + largeur < parts; k += 2 * largeur)
+            std::inplace_merge(ordre.begin() + qsizetype(debutPart(k)), ordre.begin() + qsizetype(debutPart(k + largeur)),
+                               ordre.begin() + qsizetype(debutPart(std::min(k + 2 * largeur, parts))), avant);
+    o.places.resize(m);
+    for (size_t p = 0; p < m; ++p)
+        o.places[size_t(ordre[p])] = int(p);
+    o.textes = std::move(textes);
+    return o;
+}
+
+std::vector<int> ordonneSelonPlaces(const QStringList &textes, const std::vector<const QCollatorSortKey *> &cles,
+                                    const std::vector<int> &places, size_t nbPlaces)
+{
+    const auto avant = [&](int a, int b) {
+        const int c = cles[size_t(a)]->compare(*cles[size_t(b)]);
+        return c != 0 ? c < 0 : textes.at(a) < textes.at(b);
+    };
+    std::vector<int> connus, autres;
+    for (int k = 0; k < int(places.size()); ++k)
+        (places[size_t(k)] >= 0 ? connus : autres).push_back(k);
+    // Places are read in their order where they are many, sorted otherwise.
+    if (connus.size() * 16 >= nbPlaces) {
+        std::vector<int> parPlace(nbPlaces, -1);
+        for (int k : connus)
+            parPlace[size_t(places[size_t(k)])] = k;
+        connus.clear();
+        for (int k : parPlace)
+            if (k >= 0)
+                connus.push_back(k);
+    } else {
+        std::sort(connus.begin(), connus.end(),
+                  [&places](int a, int b) { return places[size_t(a)] < places[size_t(b)]; });
+    }
+    std::sort(autres.begin(), autres.end(), avant);
+    std::vector<int> ordre(places.size());
+    std::merge(connus.begin(), connus.end(), autres.begin(), autres.end(), ordre.begin(), avant);
+    return ordre;
+}
+
 // --- Sorts of the operation list --------------------------------------------
 
 void ModeleOperations::prepareTris() const
 {
-    for (int col : {int(ColNature), int(ColDescription), int(ColCategorie)})
-        (void)rangsColonne(col);
+    // Only what has not begun yet, for the texts the table holds now.
+    const std::vector<QString> &textes = table_.textes();
+    if (!ordreEnCours_.valid()) {
+        if (ordreTable_ && ordreTable_->langue == QLocale().bcp47Name() && ordreTable_->textes.size() == textes.size()) {
+            std::promise<std::shared_ptr<const OrdreTable>> fait;
+            fait.set_value(ordreTable_);
+            ordreEnCours_ = fait.get_future().share();
+        } else {
+            ordreEnCours_ = std::async(std::launch::async, [textes, locale = QLocale()] {
+                return std::make_shared<const OrdreTable>(ordonneTable(textes, locale));
+            }).share();
+        }
+    }
+    // The libellé index waiting to be made is made from it there too.
+    if (compte_)
+        compte_->prepareLbIndex(ordreEnCours_);
+}
+
+std::shared_ptr<const OrdreTable> ModeleOperations::ordreTextes() const
+{
+    if (ordreEnCours_.valid()) {
+        ordreTable_ = ordreEnCours_.get();
+        ordreEnCours_ = {};
+    }
+    if (!ordreTable_ || ordreTable_->langue != QLocale().bcp47Name())
+        ordreTable_ = std::make_shared<const OrdreTable>(ordonneTable(table_.textes(), QLocale()));
+    return ordreTable_;
 }
 
 // Collation ranks of the texts of a text column, row by row (list order).
@@ -48,11 +167,48 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
 {
     const int n = nbLignes();
     const TableOperations &T = table_;
+    const bool ordreCommence = ordreTable_ || ordreEnCours_.valid();
+    if (ordreCommence && (col == ColNature || col == ColDescription || col == ColCategorie)) {
+        // Usually every cell of the column is a text of the table that the
+        // order made ahead holds: a row's rank is then its text's place in
+        // it, counted among the column's texts only.
+        const std::shared_ptr<const OrdreTable> table = ordreTextes();
+        const size_t m = table->textes.size();
+        std::vector<char> verifiee(m, 0), prise(m, 0);
+        std::vector<int> id(static_cast<size_t>(n));
+        int i = 0;
+        for (; i < n; ++i) {
+            const TableOperations::Ligne &l = T.at(ordre_[size_t(i)]);
+            const quint32 r = col == ColNature ? l.nature : col == ColDescription ? l.libelle : l.categorie;
+            if (TableOperations::estACote(l, col) || TableOperations::estNombre(r) || r >= m)
+                break;
+            if (!verifiee[r]) {
+                if (table->textes[r] != T.textes()[r])
+                    break;
+                verifiee[r] = 1;
+            }
+            const int place = table->places[r];
+            prise[size_t(place)] = 1;
+            id[size_t(i)] = place;
+        }
+        if (i == n) {
+            std::vector<int> rang(m);
+            int suivant = 0;
+            for (size_t p = 0; p < m; ++p) {
+                rang[p] = suivant;
+                suivant += prise[p];
+            }
+            for (int &k : id)
+                k = rang[size_t(k)];
+            return id;
+        }
+    }
     // Distinct texts of the column: the table's references and texts kept
     // aside, each given an index into `textes`; natures kept as numbers
     // (cheque numbers, often one per cheque) apart in `nombres`, their
     // index written -1 - j.
     QStringList textes;
+    std::vector<qint64> refs; // each text's reference in the table, -1 for the others
     std::vector<quint32> nombres;
     std::vector<int> parRef(T.textes().size(), -1);
     QHash<quint32, int> parNombre;
@@ -69,6 +225,7 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
             if (it == parTexte.constEnd()) {
                 it = parTexte.insert(s, int(textes.size()));
                 textes.append(s);
+                refs.push_back(-1);
             }
             k = it.value();
         } else if (col == ColPointage) {
@@ -76,6 +233,7 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
             if (m < 0) {
                 m = int(textes.size());
                 textes.append(marqueTexte(l.marque));
+                refs.push_back(-1);
             }
             k = m;
         } else {
@@ -93,6 +251,7 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
                 if (m < 0) {
                     m = int(textes.size());
                     textes.append(T.textes()[r]);
+                    refs.push_back(r);
                 }
                 k = m;
             }
@@ -106,22 +265,27 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
     }
     QCollator coll{QLocale()};
     coll.setCaseSensitivity(Qt::CaseInsensitive);
-    // The texts in collation order, then plain order.
-    std::vector<int> ordre(size_t(textes.size()));
+    // The texts in collation order, then plain order: the table's texts by
+    // their place in the order made ahead, the others (texts kept aside,
+    // texts the table gained since) by their keys.
+    // Many texts are worth ordering all the table's at once, on several threads.
+    const std::shared_ptr<const OrdreTable> table =
+        ordreCommence || textes.size() > 2048 ? ordreTextes() : std::make_shared<const OrdreTable>();
     std::vector<const QCollatorSortKey *> cles(size_t(textes.size()));
+    std::vector<int> places(size_t(textes.size()), -1);
     for (qsizetype k = 0; k < textes.size(); ++k) {
+        const qint64 r = refs[size_t(k)];
+        if (r >= 0 && size_t(r) < table->textes.size() && table->textes[size_t(r)] == textes.at(k)) {
+            cles[size_t(k)] = &table->cles[size_t(r)];
+            places[size_t(k)] = table->places[size_t(r)];
+            continue;
+        }
         auto it = cles_.find(textes.at(k));
         if (it == cles_.end())
             it = cles_.emplace(textes.at(k), coll.sortKey(textes.at(k))).first;
         cles[size_t(k)] = &it->second;
-        ordre[size_t(k)] = int(k);
     }
-    std::sort(ordre.begin(), ordre.end(), [&](int a, int b) {
-        const int c = cles[size_t(a)]->compare(*cles[size_t(b)]);
-        if (c != 0)
-            return c < 0;
-        return textes.at(a) < textes.at(b);
-    });
+    const std::vector<int> ordre = ordonneSelonPlaces(textes, cles, places, table->textes.size());
     // Texts of ASCII digits collate digit by digit, as plain order has
     // them: the numbers need no collation key (there may be one per
     // operation), only a place among the other texts.

@@ -384,12 +384,14 @@ private:
         const quint32 *cherche(QByteArrayView o, size_t h) const
         {
             const size_t masque = m_cases.size() - 1;
-            for (size_t i = h & masque;; i = (i + 1) & masque) {
+            const quint32 h32 = quint32(h);
+            for (size_t i = h32 & masque;; i = (i + 1) & masque) {
                 const Case &c = m_cases[i];
-                if (!c.occupee)
+                if (c.tailleUn == 0)
                     return nullptr;
-                if (c.hachage == h && c.taille == size_t(o.size())
-                    && (c.taille == 0 || std::memcmp(m_octets.data() + c.debut, o.data(), c.taille) == 0))
+                const size_t taille = c.tailleUn - 1;
+                if (c.hachage == h32 && taille == size_t(o.size())
+                    && (taille == 0 || std::memcmp(m_octets.data() + c.debut, o.data(), taille) == 0))
                     return &c.ref;
             }
         }
@@ -399,28 +401,30 @@ private:
                 std::vector<Case> anciennes(m_cases.size() * 2);
                 anciennes.swap(m_cases);
                 for (const Case &c : anciennes)
-                    if (c.occupee)
+                    if (c.tailleUn != 0)
                         place(c);
             }
-            place({h, m_octets.size(), size_t(o.size()), ref, true});
+            place({quint32(h), quint32(m_octets.size()), quint32(o.size() + 1), ref});
             if (!o.isEmpty())
                 m_octets.append(o.data(), size_t(o.size()));
             ++m_nombre;
         }
 
     private:
+        // Sixteen bytes a text: an account whose every libellé differs meets
+        // as many texts as lines. A text and the bytes met lie below 4 GiB
+        // (a file is read only under 256 MiB).
         struct Case {
-            size_t hachage = 0;
-            size_t debut = 0;
-            size_t taille = 0;
+            quint32 hachage = 0; // the low bits of the text's hash
+            quint32 debut = 0;
+            quint32 tailleUn = 0; // its size plus one; 0: an empty case
             quint32 ref = 0;
-            bool occupee = false;
         };
         void place(const Case &c)
         {
             const size_t masque = m_cases.size() - 1;
             size_t i = c.hachage & masque;
-            while (m_cases[i].occupee)
+            while (m_cases[i].tailleUn != 0)
                 i = (i + 1) & masque;
             m_cases[i] = c;
         }

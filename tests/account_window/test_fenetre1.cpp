@@ -3,6 +3,8 @@
 // autosave, the close question and the menus.
 #include <QAction>
 #include <QApplication>
+#include <QCollator>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
@@ -406,6 +408,73 @@ private slots:
         QCOMPARE(cell(4, 7), QStringLiteral("350,00"));
         QCOMPARE(cell(0, 7), FormatMontantCentimes(100000 - 65000 + 200000 - 8540 + 3000 - 6000));
         QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+    }
+
+    // An opened account of many different libellés (letter case and accents
+    // apart): the first click on "Libellé" orders them as the texts' sorts do,
+    // and the entry window offers each once, in that order, whether the
+    // click comes at once or once what the window prepares has run.
+    void libellesDistinctsRelus_data()
+    {
+        QTest::addColumn<bool>("regarde");
+        QTest::newRow("at once") << false;
+        QTest::newRow("after a look") << true;
+    }
+    void libellesDistinctsRelus()
+    {
+        QFETCH(bool, regarde);
+        const QStringList bases{"Été", "ete", "ÉTÉ", "Zoé", "zoe", "Œuvre", "oeuvre", "CB", "cb", "1er", "", "Ça", "ca"};
+        QList<QStringList> lignes;
+        QStringList libelles;
+        quint32 graine = 11;
+        for (int i = 0; i < 6000; ++i) {
+            graine = graine * 1103515245u + 12345u;
+            const QString libelle = bases.at(int((graine >> 16) % bases.size())) + QString::number((graine >> 8) % 900);
+            libelles << libelle;
+            lignes << QStringList{" ", QStringLiteral("%1/01/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')), "CB",
+                                  libelle, "Divers", "1,00"};
+        }
+        c()->ListOperation.ajouteLignes(lignes);
+        c()->TriParDateUp();
+        const QString chemin = dossier.filePath(QStringLiteral("distincts.tra"));
+        QVERIFY(f->SaveOperation(chemin, 1, c()->ListOperation.nbLignes()));
+
+        QCollator coll{QLocale()};
+        coll.setCaseSensitivity(Qt::CaseInsensitive);
+        const auto avant = [&coll](const QString &a, const QString &b) {
+            const int r = coll.compare(a, b);
+            return r != 0 ? r < 0 : a < b;
+        };
+        libelles.removeDuplicates();
+        std::sort(libelles.begin(), libelles.end(), avant);
+        QStringList index;
+        for (const QString &l : std::as_const(libelles))
+            if (index.isEmpty() || coll.compare(index.last(), l) != 0)
+                index << l;
+
+        QPointer<Fenetre1> g = new Fenetre1;
+        const auto supprime = qScopeGuard([&g] {
+            if (g) {
+                g->compte()->bmodif = false;
+                delete g;
+            }
+        });
+        QVERIFY(g->Lecture(chemin));
+        if (regarde)
+            QTest::qWait(150);
+        QHeaderView *h = g->ListOperation()->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, h->height() / 2));
+        const ModeleOperations &liste = g->compte()->ListOperation;
+        QCOMPARE(liste.colonneTriee(), 3);
+        for (int r = 1; r < liste.nbLignes(); ++r)
+            QVERIFY2(!avant(liste.cellule(r, 3), liste.cellule(r - 1, 3)), qPrintable(QString::number(r)));
+        g->Boutonsaisie()->click();
+        QVERIFY(g->myWsaisie);
+        const auto *modele = g->myWsaisie->FieldLibelle()->model();
+        QStringList offerts;
+        for (int r = 0; r < modele->rowCount(); ++r)
+            offerts << modele->index(r, 0).data().toString();
+        QCOMPARE(offerts, index);
     }
 
     // A new account is sorted by ascending date like an opened one: the first

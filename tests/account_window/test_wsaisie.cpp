@@ -614,14 +614,14 @@ private slots:
             s->FieldCheque()->setText(valeur);
         }
         const QString numero = c()->numerocheque;
-        const QStringList index = c()->LbIndex;
+        const QStringList index = c()->LbIndex();
         ok();
         QCOMPARE(Interaction::erreursAffichees(), QStringList{message});
         QVERIFY(sons.joues.contains(QStringLiteral("Basso")));
         QVERIFY(!sons.joues.contains(QStringLiteral("Glass")));
         QCOMPARE(c()->ListOperation.nbLignes(), 0);
         QCOMPARE(c()->numerocheque, numero);
-        QCOMPARE(c()->LbIndex, index);
+        QCOMPARE(c()->LbIndex(), index);
         QCOMPARE(c()->joursaisie + '/' + c()->moissaisie + '/' + c()->anneesaisie, dateProposee);
         QCOMPARE(s->pNumOp, -1);
         QVERIFY(!c()->bmodif);
@@ -841,7 +841,7 @@ private slots:
 
     void indexDesLibelles()
     {
-        QVERIFY(c()->LbIndex.isEmpty());
+        QVERIFY(c()->LbIndex().isEmpty());
         remplitValide();
         tapeLibelle(QStringLiteral("Zinc"));
         ok();
@@ -855,7 +855,7 @@ private slots:
         remplitValide();
         s->FieldLibelle()->setEditText(QStringLiteral("Éclair"));
         ok();
-        QCOMPARE(c()->LbIndex, (QStringList{"Abeille", "Éclair", "Zinc"}));
+        QCOMPARE(c()->LbIndex(), (QStringList{"Abeille", "Éclair", "Zinc"}));
         // Every element is offered, the smallest one included.
         auto *m = s->FieldLibelle()->model();
         QCOMPARE(m->rowCount(), 3);
@@ -875,17 +875,17 @@ private slots:
         QCOMPARE(libelles.count(QStringLiteral("Abeille")), 2);
         QCOMPARE(libelles.count(QStringLiteral("Zinc")), 2);
         QVERIFY(!libelles.contains(QStringLiteral("abeille")));
-        QCOMPARE(c()->LbIndex, (QStringList{"Abeille", "Éclair", "Zinc"}));
+        QCOMPARE(c()->LbIndex(), (QStringList{"Abeille", "Éclair", "Zinc"}));
     }
 
     void setOffreToutLIndex()
     {
         // An index the account rebuilt meanwhile reaches the open window.
-        c()->LbIndex = {QStringLiteral("Nouveau")};
+        c()->setLbIndex({QStringLiteral("Nouveau")});
         s->Get(-1);
         QCOMPARE(s->FieldLibelle()->count(), 1);
 
-        c()->LbIndex = {QStringLiteral("A"), QStringLiteral("B")};
+        c()->setLbIndex({QStringLiteral("A"), QStringLiteral("B")});
         wSaisie autre(f);
         autre.Set(f);
         QCOMPARE(autre.FieldLibelle()->count(), 2);
@@ -898,7 +898,7 @@ private slots:
         s->FieldLibelle()->setEditText(QStringLiteral("Une\tdeux\r\ntrois"));
         ok();
         QCOMPARE(c()->ListOperation.cellule(0, 3), QStringLiteral("Une deux  trois"));
-        QCOMPARE(c()->LbIndex, QStringList{QStringLiteral("Une deux  trois")});
+        QCOMPARE(c()->LbIndex(), QStringList{QStringLiteral("Une deux  trois")});
     }
 
     // ---- The operation being modified, whatever happens to the list --------------------------

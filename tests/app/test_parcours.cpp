@@ -267,7 +267,7 @@ void TestParcours::nouveauCompteEtSaisies()
     };
     QCOMPARE(lignes(c), attendu);
     QCOMPARE(c->FieldSoldeBanque(), QStringLiteral("3\u202f620,35"));
-    QCOMPARE(c->LbIndex, QStringList({"Boulangerie", "Essence", "Loyer mars", "Pharmacie", "Salaire"}));
+    QCOMPARE(c->LbIndex(), QStringList({"Boulangerie", "Essence", "Loyer mars", "Pharmacie", "Salaire"}));
     QCOMPARE(c->joursaisie + "/" + c->moissaisie + "/" + c->anneesaisie, QStringLiteral("09/03/2026"));
 }
 
@@ -357,7 +357,7 @@ void TestParcours::reouverture()
     QCOMPARE(c->numerocheque, QStringLiteral("0123458"));
     QVERIFY(!c->bmodif);
     QCOMPARE(c->gDateAuto, 202602);
-    QCOMPARE(c->LbIndex, QStringList({"Boulangerie", "Essence", "Loyer mars", "Pharmacie", "Salaire"}));
+    QCOMPARE(c->LbIndex(), QStringList({"Boulangerie", "Essence", "Loyer mars", "Pharmacie", "Salaire"}));
 
     // The entry window proposes the last date entered and the next cheque.
     QTest::mouseClick(w->Boutonsaisie(), Qt::LeftButton);

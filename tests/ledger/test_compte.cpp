@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "compte.h"
+#include "ordretextes.h"
 #include "routines.h"
 
 namespace {
@@ -386,23 +387,63 @@ private slots:
         QCOMPARE(demandes.at(1).at(0).toInt(), -1);
     }
 
+    // The index made when it is first read, or ahead on other threads (as
+    // an opened account's window has it made), with texts the list gained
+    // in between: the same index.
+    void indexLibelles_data()
+    {
+        QTest::addColumn<bool>("avance");
+        QTest::newRow("made when read") << false;
+        QTest::newRow("made ahead") << true;
+    }
     void indexLibelles()
     {
+        QFETCH(bool, avance);
         Compte c;
         c.InitlbIndex();
-        QVERIFY(c.LbIndex.isEmpty());
+        QVERIFY(c.LbIndex().isEmpty());
         c.TriListOperation = 1;
-        for (const char *t : {"Loyer", "EDF", "loyer", "", "EDF", "Électricité", "Zèbre"}) {
+        for (const char *t : {"Loyer", "EDF", "loyer", "", "EDF", "Électricité"}) {
             oLigne l = operation("01/03/2024", QString(), QString(), QString::fromUtf8(t));
             c.EcritOperation(l);
         }
         c.InitlbIndex();
-        QCOMPARE(c.LbIndex.size(), 5);
-        QCOMPARE(c.LbIndex.at(0), QString());
-        QCOMPARE(c.LbIndex.at(1), QStringLiteral("EDF"));
-        QCOMPARE(c.LbIndex.at(2), QString::fromUtf8("Électricité"));
-        QVERIFY(c.LbIndex.at(3).compare(QStringLiteral("loyer"), Qt::CaseInsensitive) == 0);
-        QCOMPARE(c.LbIndex.at(4), QString::fromUtf8("Zèbre"));
+        if (avance)
+            c.ListOperation.prepareTris();
+        // Written after: in the list's texts, not in the index until it is
+        // added as the entry window adds it.
+        oLigne l = operation("02/03/2024", QString(), QString(), QString::fromUtf8("Zèbre"));
+        c.EcritOperation(l);
+        QCOMPARE(c.LbIndex().size(), 4);
+        QCOMPARE(c.ajouteAuLbIndex(QString::fromUtf8("Zèbre")), 4);
+        QCOMPARE(c.LbIndex().size(), 5);
+        QCOMPARE(c.LbIndex().at(0), QString());
+        QCOMPARE(c.LbIndex().at(1), QStringLiteral("EDF"));
+        QCOMPARE(c.LbIndex().at(2), QString::fromUtf8("Électricité"));
+        QVERIFY(c.LbIndex().at(3).compare(QStringLiteral("loyer"), Qt::CaseInsensitive) == 0);
+        QCOMPARE(c.LbIndex().at(4), QString::fromUtf8("Zèbre"));
+    }
+
+    // The order of many texts made on several threads is the order of the
+    // texts' sorts: collation with letter case ignored, then plain order.
+    void ordreDeBeaucoupDeTextes()
+    {
+        const QStringList bases{"Été", "ete", "ÉTÉ", "Zoé", "zoe", "Œuvre", "oeuvre", "CB", "cb", "1er", "10", "", " a",
+                                "a", "Ça", "ca"};
+        QStringList textes;
+        std::vector<QString> table;
+        quint32 graine = 7;
+        for (int i = 0; i < 20000; ++i) {
+            graine = graine * 1103515245u + 12345u;
+            textes.append(bases.at(int((graine >> 16) % bases.size())) + QString::number((graine >> 8) % 3000));
+        }
+        textes.removeDuplicates();
+        table.assign(textes.begin(), textes.end());
+        const OrdreTable o = ordonneTable(table, QLocale());
+        const OrdreTextes attendu = ordonneTextes(textes);
+        QCOMPARE(o.places.size(), attendu.ordre.size());
+        for (size_t r = 0; r < attendu.ordre.size(); ++r)
+            QCOMPARE(o.places[size_t(attendu.ordre[r])], int(r));
     }
 
     void recherche()
@@ -575,16 +616,22 @@ private slots:
     {
         QTest::addColumn<int>("col");
         QTest::addColumn<qint64>("echelle"); // cents per step of the amounts
-        QTest::newRow("debit") << int(Col::ColDebit) << qint64(1);
-        QTest::newRow("debit, amounts far apart") << int(Col::ColDebit) << qint64(1000000000);
-        QTest::newRow("category") << int(Col::ColCategorie) << qint64(1);
-        QTest::newRow("nature") << int(Col::ColNature) << qint64(1);
-        QTest::newRow("tick mark") << int(Col::ColPointage) << qint64(1);
+        // The order of the table's texts made ahead, then texts it did not
+        // hold added between the sorts.
+        QTest::addColumn<bool>("avance");
+        QTest::newRow("debit") << int(Col::ColDebit) << qint64(1) << false;
+        QTest::newRow("debit, amounts far apart") << int(Col::ColDebit) << qint64(1000000000) << false;
+        QTest::newRow("category") << int(Col::ColCategorie) << qint64(1) << false;
+        QTest::newRow("nature") << int(Col::ColNature) << qint64(1) << false;
+        QTest::newRow("tick mark") << int(Col::ColPointage) << qint64(1) << false;
+        QTest::newRow("category, order made ahead") << int(Col::ColCategorie) << qint64(1) << true;
+        QTest::newRow("nature, order made ahead") << int(Col::ColNature) << qint64(1) << true;
     }
     void triStableSurBeaucoupDeLignes()
     {
         QFETCH(int, col);
         QFETCH(qint64, echelle);
+        QFETCH(bool, avance);
         // Natures made of digits are held as numbers: with and without
         // leading zeros, past what a number holds, beside texts that begin
         // with digits or hold other digits.
@@ -604,8 +651,14 @@ private slots:
                                   FormatMontantCentimes((tirage - 20) * echelle)};
         }
         c.ListOperation.ajouteLignes(lignes);
-        const OrdreTextes ordre = ordonneTextes(col == Col::ColPointage ? marques : textes);
-        const QStringList &source = col == Col::ColPointage ? marques : textes;
+        // Texts the order made ahead does not hold, written as the list
+        // stands after each sort.
+        const QStringList nouveaux{"ÉTÉ", "Zoe", "a", "b2", "00", "B", "1", "été"};
+        if (avance)
+            c.ListOperation.prepareTris();
+        const QStringList textesTous = textes + QStringList{"ÉTÉ", "Zoe", "b2", "00"};
+        const OrdreTextes ordre = ordonneTextes(col == Col::ColPointage ? marques : textesTous);
+        const QStringList &source = col == Col::ColPointage ? marques : textesTous;
         auto rang = [&](const QString &t) {
             for (size_t r = 0; r < ordre.ordre.size(); ++r)
                 if (source.at(ordre.ordre[r]) == t)
@@ -616,7 +669,16 @@ private slots:
             return col == Col::ColDebit ? c.ListOperation.debitCentimes(r)
                                         : rang(c.ListOperation.cellule(r, col));
         };
+        int ajoutees = 0;
         for (int sens : {1, -1, -1, 1}) {
+            if (avance && ajoutees > 0) {
+                QList<QStringList> plus;
+                for (int k = 0; k < 40; ++k, ++ajoutees)
+                    plus << QStringList{"", "01/01/2024", nouveaux.at(k % nouveaux.size()),
+                                        QString::number(3000 + ajoutees), nouveaux.at((k + 3) % nouveaux.size()), "1,00"};
+                c.ListOperation.ajouteLignes(plus);
+            }
+            ajoutees += 1;
             const QStringList avant = colonne(c, Col::ColDescription);
             c.ListOperation.setDirectionTri(col, sens);
             c.ListOperation_HeaderPressed(col);

@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(colonne(c, 7), QStringList({FormatMontantCentimes(5000), FormatMontantCentimes(4800),
                                              FormatMontantCentimes(1280)}));
         // The index holds the written month's libellé too.
-        QCOMPARE(c.LbIndex, QStringList({"Assurance", "Boulangerie", "Essence"}));
+        QCOMPARE(c.LbIndex(), QStringList({"Assurance", "Boulangerie", "Essence"}));
         QCOMPARE(c.gDateAuto, 202402);
         // Writing the month modifies the account; the sort and the codes do not.
         QVERIFY(c.bmodif);
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(categories, QStringList({"", "M", "Maison", "Maison", "z"}));
         QCOMPARE(c.FieldOpAutoMois.cellule(0, 4), QStringLiteral("Voiture"));
         // One libellé for two spellings; the empty one is no libellé.
-        QVERIFY(c.LbIndex.contains(QStringLiteral("Normale")) != c.LbIndex.contains(QStringLiteral("normale")));
+        QVERIFY(c.LbIndex().contains(QStringLiteral("Normale")) != c.LbIndex().contains(QStringLiteral("normale")));
         QCOMPARE(c.gDateAuto, 202401);
         QVERIFY(!c.bmodif);
     }

@@ -179,12 +179,12 @@ private slots:
     void lbIndex()
     {
         Compte c;
-        c.LbIndex = {QStringLiteral("banque"), QStringLiteral("Électricité"), QStringLiteral("loyer")};
+        c.setLbIndex({QStringLiteral("banque"), QStringLiteral("Électricité"), QStringLiteral("loyer")});
         QCOMPARE(c.ajouteAuLbIndex(QStringLiteral("Assurance")), 0);
         QCOMPARE(c.ajouteAuLbIndex(QStringLiteral("Eau")), 2);   // before "Électricité": accents come second
         QCOMPARE(c.ajouteAuLbIndex(QStringLiteral("zoo")), 5);
         QCOMPARE(c.ajouteAuLbIndex(QStringLiteral("LOYER")), -1);   // letter case ignored
-        QCOMPARE(c.LbIndex, QStringList({"Assurance", "banque", "Eau", "Électricité", "loyer", "zoo"}));
+        QCOMPARE(c.LbIndex(), QStringList({"Assurance", "banque", "Eau", "Électricité", "loyer", "zoo"}));
         QCOMPARE(c.orthographeConnue(QStringLiteral("LOYER")), QStringLiteral("loyer"));
         QCOMPARE(c.orthographeConnue(QStringLiteral("Loyers")), QStringLiteral("Loyers"));
     }
@@ -207,7 +207,7 @@ private slots:
         QFETCH(QString, numero);
         Compte c;
         c.setFieldSoldeInit(QStringLiteral("100,00"));
-        c.LbIndex = {QStringLiteral("Loyer")};
+        c.setLbIndex({QStringLiteral("Loyer")});
         c.numerocheque = QStringLiteral("0000007");
         oLigne l;
         l.jour = QStringLiteral("2");
@@ -220,7 +220,7 @@ private slots:
         const Compte::EcritureSaisie e = c.enregistreSaisie(l, 0, cheque, numero);
         QVERIFY(e.ecrite);
         QCOMPARE(e.rangLibelle, 0);
-        QCOMPARE(c.LbIndex, QStringList({"Boulangerie", "Loyer"}));
+        QCOMPARE(c.LbIndex(), QStringList({"Boulangerie", "Loyer"}));
         QCOMPARE(c.ListOperation.nbLignes(), 1);
         QCOMPARE(c.ListOperation.cellule(0, 1), QStringLiteral("02/03/2026"));
         QCOMPARE(c.ListOperation.cellule(0, 7), FormatMontantCentimes(8750));
@@ -259,12 +259,12 @@ private slots:
         c.ListOperation.setSelection({0});
         c.SupOperations();
         c.bmodif = false;
-        const QStringList index = c.LbIndex;
+        const QStringList index = c.LbIndex();
         oLigne perdue = l;
         perdue.description = QStringLiteral("Nouveau");
         QVERIFY(!c.enregistreSaisie(perdue, gaz, true, QStringLiteral("0000100")).ecrite);
         QCOMPARE(c.ListOperation.nbLignes(), 1);
-        QCOMPARE(c.LbIndex, index);
+        QCOMPARE(c.LbIndex(), index);
         QCOMPARE(c.numerocheque, QStringLiteral("0000007"));
         QVERIFY(!c.bmodif);
     }

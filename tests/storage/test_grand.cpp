@@ -201,7 +201,7 @@ private slots:
                                           lu.ListOperation.ligne(r).join(u'|'))));
         QCOMPARE(ouvert.FieldSoldeInit(), lu.FieldSoldeInit());
         QCOMPARE(ouvert.FieldSoldeBanque(), lu.FieldSoldeBanque());
-        QCOMPARE(ouvert.LbIndex, lu.LbIndex);
+        QCOMPARE(ouvert.LbIndex(), lu.LbIndex());
         QCOMPARE(Stockage::SaveOperation(ouvert, 1, ouvert.ListOperation.nbLignes()),
                  Stockage::SaveOperation(lu, 1, lu.ListOperation.nbLignes()));
     }

@@ -113,7 +113,7 @@ void TestLecture::fichierCourantTrieDescendant()
     QVERIFY(!c.bmodif);
     QCOMPARE(c.gDateAuto, 202402);
     QCOMPARE(c.scrollPosition(), 0);
-    QVERIFY(!c.LbIndex.isEmpty());
+    QVERIFY(!c.LbIndex().isEmpty());
 }
 
 void TestLecture::fichiersAnciensTriesAscendant()
