@@ -35,6 +35,7 @@
 #include "erreurs.h"
 #include "textesdessines.h"
 #include "erreurwindow.h"
+#include "dialoguefichier.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "interaction.h"
@@ -1944,35 +1945,10 @@ private slots:
         });
         g->NewDoc();
         g->compte()->bmodif = true;
-        QString question;
-        bool vu = false;
-        QTimer::singleShot(0, this, [&] {
-            auto *dialogue = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialogue)
-                return;
-            vu = true;
-            dialogue->setDirectory(dossier.path());
-            auto *champ = dialogue->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!champ) {
-                dialogue->reject();
-                return;
-            }
-            champ->setFocus();
-            champ->selectAll();
-            QTest::keyClicks(champ, tape);
-            QTimer::singleShot(0, this, [&] {
-                if (auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                    question = q->text();
-                    q->button(QMessageBox::Yes)->click();
-                }
-            });
-            QTest::keyClick(champ, Qt::Key_Return);
-            if (dialogue->isVisible())
-                dialogue->reject();
-        });
+        ReponseDialogueFichier reponse(tape, true, dossier.path());
         QVERIFY(!g->EnregistreSous());
-        QVERIFY(vu);
-        QCOMPARE(question, QString());
+        QVERIFY(reponse.vu);
+        QCOMPARE(reponse.question, QString());
         QCOMPARE(Interaction::erreursAffichees(), QStringList{mFenetre1::FichierDejaOuvert().arg("tenu.tra")});
         QVERIFY(g->myFile.isEmpty());
     }

@@ -32,6 +32,7 @@
 #include "echange.h"
 #include "erreurs.h"
 #include "erreurwindow.h"
+#include "dialoguefichier.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "impression.h"
@@ -601,48 +602,10 @@ private slots:
         const QByteArray avant = contenu(d.filePath(nom));
         if (selection)
             f->selectionneLignes({1, 4, 8});
-        questionRemplacement_.clear();
-        bool vu = false;
-        QTimer::singleShot(0, this, [&] {
-            auto *dialogue = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialogue)
-                return;
-            vu = true;
-            auto *champ = dialogue->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            auto *boutons = dialogue->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
-            QPushButton *enregistrer = nullptr;
-            for (QAbstractButton *b : boutons->buttons())
-                if (boutons->buttonRole(b) == QDialogButtonBox::AcceptRole)
-                    enregistrer = qobject_cast<QPushButton *>(b);
-            if (!champ || !enregistrer) {
-                dialogue->reject();
-                return;
-            }
-            dialogue->activateWindow();
-            if (!QTest::qWaitForWindowActive(dialogue)) {
-                dialogue->reject();
-                return;
-            }
-            champ->setFocus();
-            champ->selectAll();
-            QTest::keyClicks(champ, tape);
-            // A replace question, noted and answered "Yes".
-            QTimer::singleShot(0, this, [this] {
-                if (auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-                    questionRemplacement_ = q->text();
-                    q->button(QMessageBox::Yes)->click();
-                }
-            });
-            if (entree)
-                QTest::keyClick(champ, Qt::Key_Return);
-            else
-                QTest::mouseClick(enregistrer, Qt::LeftButton);
-            if (dialogue->isVisible())
-                dialogue->reject();
-        });
+        ReponseDialogueFichier reponse(tape, entree);
         f->_FileExporter_Action();
-        QVERIFY(vu);
-        QCOMPARE(questionRemplacement_, QString());
+        QVERIFY(reponse.vu);
+        QCOMPARE(reponse.question, QString());
         QCOMPARE(Interaction::erreursAffichees(), QStringList{mEchange::ExportSurCompteOuvert().arg(nom)});
         QCOMPARE(contenu(d.filePath(nom)), avant);
         QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
