@@ -6,6 +6,7 @@
 #include "capplication.h"
 #include "compte.h"
 #include "detailstat.h"
+#include "dialogueimpression.h"
 #include "dialstat.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -92,22 +93,7 @@ class TestMenuFenetres : public QObject
     // dialog to `repond`, which closes it. False when none was seen.
     bool repondAuDialogue(QWidget *w, const std::function<void(QPrintDialog *)> &repond)
     {
-        bool vu = false;
-        int tours = 0;
-        QTimer t;
-        connect(&t, &QTimer::timeout, this, [&] {
-            QWidget *m = QApplication::activeModalWidget();
-            if (auto *d = qobject_cast<QPrintDialog *>(m); d && !vu) {
-                vu = true;
-                t.stop();
-                repond(d);
-            } else if (m && ++tours > 250) {
-                m->close(); // not the print dialog: never wait for ever
-            }
-        });
-        t.start(20);
-        Menu::choisit(QStringLiteral("FilePrint"), w);
-        return vu;
+        return repondAuDialogueImpression([w] { Menu::choisit(QStringLiteral("FilePrint"), w); }, repond);
     }
 
     // Gives the window the print dialog opened over; Escape closes the dialog.

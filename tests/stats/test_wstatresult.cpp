@@ -38,6 +38,7 @@
 #include "tablestat.h"
 #include "texteaffiche.h"
 #include "textespeints.h"
+#include "dialogueimpression.h"
 #include "wstatresult.h"
 
 namespace {
@@ -106,28 +107,6 @@ void imprime(WStatResult *w, const QString &pdf, const QString &reponse = QStrin
 }
 
 QString pdfEnTexte(const QString &pdf) { return texteDuPdf(pdf); }
-
-// Runs `imprime`, which opens the real print dialog, and hands the dialog
-// to `repond`, which closes it. False when no dialog was seen.
-bool repondAuDialogue(const std::function<void()> &imprime, const std::function<void(QPrintDialog *)> &repond)
-{
-    bool vu = false;
-    int tours = 0;
-    QTimer t;
-    QObject::connect(&t, &QTimer::timeout, [&] {
-        QWidget *m = QApplication::activeModalWidget();
-        if (auto *d = qobject_cast<QPrintDialog *>(m); d && !vu) {
-            vu = true;
-            t.stop();
-            repond(d);
-        } else if (m && ++tours > 250) {
-            m->close(); // not the print dialog: never wait for ever
-        }
-    });
-    t.start(20);
-    imprime();
-    return vu;
-}
 
 } // namespace
 
@@ -964,7 +943,7 @@ private slots:
         const QString tape = dossier.filePath(QStringLiteral("mes-statistiques.pdf"));
         QString propose;
         QString propose2;
-        const bool vu = repondAuDialogue([&] { w()->_FilePrint_Action(); }, [&](QPrintDialog *d) {
+        const bool vu = repondAuDialogueImpression([&] { w()->_FilePrint_Action(); }, [&](QPrintDialog *d) {
             auto *nom = d->findChild<QLineEdit *>(QStringLiteral("filename"));
             propose = nom ? nom->text() : QStringLiteral("(no name field)");
             if (nom) {
@@ -976,7 +955,7 @@ private slots:
         QVERIFY(vu);
         QCOMPARE(propose, dossier.filePath(QStringLiteral("Statistiques.pdf")));
         QTRY_VERIFY(QFile::exists(tape));
-        const bool vu2 = repondAuDialogue([&] { w()->_FilePrint_Action(); }, [&](QPrintDialog *d) {
+        const bool vu2 = repondAuDialogueImpression([&] { w()->_FilePrint_Action(); }, [&](QPrintDialog *d) {
             auto *nom = d->findChild<QLineEdit *>(QStringLiteral("filename"));
             propose2 = nom ? nom->text() : QStringLiteral("(no name field)");
             d->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Cancel)->click();
@@ -992,7 +971,7 @@ private slots:
         w()->Get(&autre);
         w()->PageSetup()->setOutputFormat(QPrinter::PdfFormat);
         QString propose3;
-        QVERIFY(repondAuDialogue([&] { w()->_FilePrint_Action(); }, [&](QPrintDialog *d) {
+        QVERIFY(repondAuDialogueImpression([&] { w()->_FilePrint_Action(); }, [&](QPrintDialog *d) {
             auto *nom = d->findChild<QLineEdit *>(QStringLiteral("filename"));
             propose3 = nom ? nom->text() : QStringLiteral("(no name field)");
             d->reject();
