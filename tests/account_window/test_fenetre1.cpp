@@ -1160,7 +1160,7 @@ private slots:
     {
         remplit();
         f->gLastSearch = QStringLiteral("Loyer");
-        Fenetre1 *autre = new Fenetre1;
+        const QPointer<Fenetre1> autre = new Fenetre1;
         autre->NewDoc();
         autre->gLastSearch = QStringLiteral("autre");
         autre->doSearch();
@@ -1178,19 +1178,19 @@ private slots:
         // Opened by Ctrl+F on a window that then closes, it goes with it,
         // shown or already hidden by OK.
         for (bool cache : {false, true}) {
-            autre = new Fenetre1;
-            autre->NewDoc();
-            autre->show();
-            QApplication::setActiveWindow(autre);
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(autre));
-            QTest::keyClick(autre->windowHandle(), Qt::Key_F, Qt::ControlModifier);
+            auto *cherche = new Fenetre1;
+            cherche->NewDoc();
+            cherche->show();
+            QApplication::setActiveWindow(cherche);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(cherche));
+            QTest::keyClick(cherche->windowHandle(), Qt::Key_F, Qt::ControlModifier);
             const QPointer<DialChercher> dial = DialChercher::existant();
             QVERIFY(dial);
-            QCOMPARE(dial->pCompte.data(), autre);
+            QCOMPARE(dial->pCompte.data(), cherche);
             QTRY_VERIFY(dial->isVisible());
             if (cache)
                 dial->PushButton1_Action();
-            autre->close();
+            cherche->close();
             QTRY_VERIFY(!dial);
         }
         // The next search makes a new one, on its own account.
@@ -1202,6 +1202,8 @@ private slots:
         QVERIFY(!d->isVisible());
         QCOMPARE(f->gLastSearch, QStringLiteral("Loyer"));
         QCOMPARE(bips, 0);
+        autre->close();
+        QTRY_VERIFY(!autre);
     }
 
     // ---- Autosave ----------------------------------------------------------------------
