@@ -48,15 +48,17 @@ FormeCompte forme()
     return f;
 }
 
-void remplit(Compte &c, int n)
+void remplit(Compte &c, const QList<QStringList> &operations)
 {
-    c.ListOperation.ajouteLignes(operationsGenerees(n, forme()));
+    c.ListOperation.ajouteLignes(operations);
     c.setFieldSoldeInit(QStringLiteral("1000,00"));
     c.TriListOperation = 1;
     c.TriParDateUp();
     c.CalcSolde();
     c.CalcSoldeBanque();
 }
+
+void remplit(Compte &c, int n) { remplit(c, operationsGenerees(n, forme())); }
 
 QString fichierDe(int n)
 {
@@ -80,12 +82,7 @@ QString fichierDistinctsDe(int n)
         for (int i = 0; i < n; ++i)
             operations[i][3] = QStringLiteral("CB CARTE REF %1").arg(qint64(i) * 7919 % n, 5, 10, QLatin1Char('0'));
         Compte c;
-        c.ListOperation.ajouteLignes(operations);
-        c.setFieldSoldeInit(QStringLiteral("1000,00"));
-        c.TriListOperation = 1;
-        c.TriParDateUp();
-        c.CalcSolde();
-        c.CalcSoldeBanque();
+        remplit(c, operations);
         Stockage::enregistreCompte(chemin, c);
     }
     return chemin;

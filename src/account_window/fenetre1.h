@@ -130,7 +130,8 @@ public:
     // convention of printing and export) into chemin. Does not clear bmodif
     // unless the whole list goes to the account's own file, by whatever
     // name: that is a save, after which the name given names the saved file.
-    bool SaveOperation(const QString &chemin, int premiere, int derniere, bool b = false);
+    // A write that fails gives its reason in *raison, when asked for.
+    bool SaveOperation(const QString &chemin, int premiere, int derniere, bool b = false, QString *raison = nullptr);
     // At a session's end that asks nothing: the account written as the
     // autosave would write it (autosave on, a file, changes), once a save
     // still being written has settled; otherwise left as it is. What to say

@@ -285,8 +285,13 @@ bool Fenetre1::EnregistreSousEnFond()
     return true;
 }
 
-bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, bool)
+bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, bool, QString *raison)
 {
+    const auto ecrit = [raison](const Stockage::ResultatEcriture &r) {
+        if (!r.ok() && raison)
+            *raison = r.message;
+        return r.ok();
+    };
     copieFenetreVersCompte();
     const bool toutLeCompte = derniere >= 1 && premiere == 1 && derniere == m_compte->ListOperation.nbLignes();
     // A save as still being written names the file first.
@@ -296,14 +301,14 @@ bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, 
     // folder mounted twice), is a save: the account's file is replaced, and
     // the name given names the new file too.
     if (toutLeCompte && Disque::memeFichier(chemin, myFile)) {
-        if (!Stockage::enregistreCompte(myFile, *m_compte).ok())
+        if (!ecrit(Stockage::enregistreCompte(myFile, *m_compte)))
             return false;
         m_echecDit = false;
         // A second hard link still names the file the save replaced.
         if (Disque::memeFichier(chemin, myFile) || Disque::relie(myFile, chemin, nullptr))
             return true;
     }
-    return Stockage::exporteCompte(chemin, *m_compte, premiere, derniere).ok();
+    return ecrit(Stockage::exporteCompte(chemin, *m_compte, premiere, derniere));
 }
 
 void Fenetre1::AjouteOpAuto() { ::AjouteOpAuto(*m_compte); }

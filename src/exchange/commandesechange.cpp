@@ -143,8 +143,8 @@ void FileExporter(Fenetre1 *fenetre)
         return;
     }
     if (FormatDuNom(chemin) == Format::Compte) {
-        if (!fenetre->SaveOperation(chemin, plage.premiere, plage.derniere, false))
-            AfficheErreur(Stockage::messageEcriture(chemin, Stockage::raisonDernierEchec()), fenetre);
+        if (QString raison; !fenetre->SaveOperation(chemin, plage.premiere, plage.derniere, false, &raison))
+            AfficheErreur(Stockage::messageEcriture(chemin, raison), fenetre);
         return;
     }
     if (const ResultatFichier r = ExporteFichier(liste, chemin, plage.premiere, plage.derniere);

@@ -498,21 +498,13 @@ QByteArray SaveOperation(const Compte &compte, int premiere, int derniere)
                                 OperationsDeLaTable(liste.table(), lignesDeLaTable(liste, rows)));
 }
 
-namespace {
-thread_local QString raisonEchec;
-}
-
 ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets)
 {
     ResultatEcriture r;
-    if (!Disque::remplace(chemin, octets, &r.message)) {
+    if (!Disque::remplace(chemin, octets, &r.message))
         r.erreur = Erreur::Ecriture;
-        raisonEchec = r.message;
-    }
     return r;
 }
-
-QString raisonDernierEchec() { return raisonEchec; }
 
 QString messageEcriture(const QString &chemin, const QString &raison)
 {
@@ -638,7 +630,6 @@ ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
     ResultatEcriture r;
     if (!Disque::prepare(chemin, *remplacement, &r.message)) {
         r.erreur = Erreur::Ecriture;
-        raisonEchec = r.message;
         return r;
     }
     std::shared_ptr<const Instantane> instantane = instantaneDe(compte);

@@ -112,12 +112,6 @@ ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int 
 
 // Writes bytes to a file atomically (Disque::remplace), checking every write.
 ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets);
-// Why the last write of this thread that failed (ecritFichier and so every
-// save and export in account format, or a background save refused at once)
-// failed: for callers that only learn "false" (the account window's
-// SaveOperation).
-QString raisonDernierEchec();
-
 // The message of a file the user asked to write that could not be (a save,
 // an export, a print): the file's name and the reason, when there is one.
 QString messageEcriture(const QString &chemin, const QString &raison);
