@@ -70,16 +70,6 @@ oLigne operation(const QString &date, const QString &nature, const QString &libe
     return l;
 }
 
-void tape(QLineEdit *champ, const QString &texte)
-{
-    champ->setFocus(Qt::TabFocusReason);
-    champ->selectAll();
-    if (texte.isEmpty())
-        QTest::keyClick(champ, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(champ, texte);
-}
-
 void ecrit(Compte &c, oLigne l) { c.EcritOperation(l); }
 
 QStringList cellules(const Compte &c, int row) { return c.ListOperation.ligne(row).mid(0, 8); }

@@ -5,6 +5,8 @@
 // locale, amounts typed with either mark (initial balance, entry window,
 // libellé template, budget), budget lines stored with a comma kept through the budget window
 // and a save, and all of it read back.
+#include "champs.h"
+#include "erreurs.h"
 #include "capplication.h"
 #include "compte.h"
 #include "budget.h"
@@ -43,16 +45,6 @@ constexpr Lieu kLieux[] = {
     {"fr_FR.UTF-8", u',', u'\u202F'}, {"en_US.UTF-8", u'.', u','}, {"de_DE.UTF-8", u',', u'.'},
     {"C.UTF-8", u'.', u','},          {"C", u'.', u','},
 };
-
-void tape(QLineEdit *champ, const QString &texte)
-{
-    champ->setFocus(Qt::TabFocusReason);
-    champ->selectAll();
-    if (texte.isEmpty())
-        QTest::keyClick(champ, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(champ, texte);
-}
 
 void choisit(QComboBox *menu, const QString &texte)
 {
@@ -285,6 +277,67 @@ private slots:
         QCOMPARE(w->compte()->soldeInitCentimes(), qint64(152035));
         QCOMPARE(montants(w->compte()), m_operations);
         QCOMPARE(budget(w->compte()), m_budget);
+    }
+
+    // Texts whose reading is the locale's: with both marks, the point or
+    // comma before the last digits is the decimal mark and the other one
+    // groups, where the locale groups with it, and the text is refused
+    // where that other mark is the locale's own decimal mark; before three
+    // digits, each locale keeps its own reading. Typed in the entry window,
+    // then OK.
+    void saisieSelonLeLieu_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<qint64>("siVirgule"); // cents where the comma is the decimal mark, -1: refused
+        QTest::addColumn<qint64>("siPoint");   // where the point is
+        QTest::newRow("1,234.56") << "1,234.56" << qint64(-1) << qint64(123456);
+        QTest::newRow("1.234,56") << "1.234,56" << qint64(123456) << qint64(-1);
+        QTest::newRow("12,3,4") << "12,3,4" << qint64(-1) << qint64(12340);
+        QTest::newRow("1,234") << "1,234" << qint64(123) << qint64(123400);
+        QTest::newRow("1.234") << "1.234" << qint64(123400) << qint64(123);
+    }
+    void saisieSelonLeLieu()
+    {
+        QFETCH(QString, texte);
+        QFETCH(qint64, siVirgule);
+        QFETCH(qint64, siPoint);
+        const qint64 attendu = MarqueDecimale() == u',' ? siVirgule : siPoint;
+        Fenetre1 *w = seuleFenetre();
+        QVERIFY(w);
+        const Compte *c = w->compte();
+        QTest::mouseClick(w->Boutonsaisie(), Qt::LeftButton);
+        wSaisie *s = w->myWsaisie;
+        QVERIFY(s);
+        QTRY_VERIFY(s->isVisible());
+        const int avant = c->ListOperation.nbLignes();
+        tape(s->FieldJour(), QStringLiteral("11"));
+        tape(s->FieldMois(), QStringLiteral("3"));
+        tape(s->FieldAnnee(), QStringLiteral("2026"));
+        choisit(s->MenuType(), QStringLiteral("Carte"));
+        s->FieldLibelle()->setFocus(Qt::TabFocusReason);
+        s->FieldLibelle()->lineEdit()->selectAll();
+        const QString libelle = QStringLiteral("Lieu ") + QString::fromLatin1(QTest::currentDataTag());
+        QTest::keyClicks(s->FieldLibelle()->lineEdit(), libelle);
+        choisit(s->MenuCategorie(), QStringLiteral("Depense ordinaire"));
+        tape(s->FieldDebit(), texte);
+        tape(s->FieldCredit(), QString());
+        QTest::mouseClick(s->BouttonOK(), Qt::LeftButton);
+        if (attendu < 0) {
+            QCOMPARE(Interaction::erreursAffichees(), QStringList{Erreurs::erreur10()});
+            QCOMPARE(c->ListOperation.nbLignes(), avant);
+            s->close();
+            return;
+        }
+        QCOMPARE(Interaction::erreursAffichees(), QStringList());
+        QCOMPARE(c->ListOperation.nbLignes(), avant + 1);
+        bool trouve = false;
+        for (int r = 0; r < c->ListOperation.nbLignes(); ++r)
+            if (c->ListOperation.cellule(r, 3) == libelle) {
+                QCOMPARE(c->ListOperation.debitCentimes(r), attendu);
+                trouve = true;
+            }
+        QVERIFY(trouve);
+        s->close();
     }
 };
 

@@ -2,6 +2,7 @@
 // driven through the application object as a person would: menus, buttons,
 // the entry window's fields, the questions and the file dialogs (answered by
 // script). Each step builds on the one before, in order.
+#include "champs.h"
 #include "capplication.h"
 #include "compte.h"
 #include "dialchercher.h"
@@ -55,16 +56,6 @@ void choisit(QComboBox *menu, const QString &texte)
     QVERIFY2(i >= 0, qPrintable(texte));
     menu->setCurrentIndex(i);
     emit menu->activated(i);
-}
-
-void tape(QLineEdit *champ, const QString &texte)
-{
-    champ->setFocus(Qt::TabFocusReason);
-    champ->selectAll();
-    if (texte.isEmpty())
-        QTest::keyClick(champ, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(champ, texte);
 }
 
 } // namespace

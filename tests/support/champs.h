@@ -3,7 +3,21 @@
 // cursor at each end of the text, as the field lays it out when painted.
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QTest>
 #include <QVariant>
+
+// Types `texte` over the field's whole text, as a person does from the
+// keyboard (the field given the focus, its text selected); an empty text
+// erases it.
+inline void tape(QLineEdit *champ, const QString &texte)
+{
+    champ->setFocus(Qt::TabFocusReason);
+    champ->selectAll();
+    if (texte.isEmpty())
+        QTest::keyClick(champ, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(champ, texte);
+}
 
 inline int xDuCurseur(QLineEdit *champ, int position)
 {
