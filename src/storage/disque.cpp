@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace Disque {
@@ -76,6 +78,117 @@ QString cibleDe(const QString &chemin)
     for (int profondeur = 0; profondeur < 128 && f.isSymLink(); ++profondeur)
         f.setFile(f.symLinkTarget());
     return f.isSymLink() ? chemin : f.absoluteFilePath();
+}
+
+// What a reading of a size the system cannot tell in advance (a list of
+// attribute names, an attribute's value) gives: `lis` called with a buffer
+// until the value fits it, as one that grows between two calls asks.
+// Nothing where the system refuses to say.
+template<typename Lecture>
+std::optional<QByteArray> lisEntier(Lecture lis)
+{
+    for (int essai = 0; essai < 8; ++essai) {
+        const ssize_t taille = lis(nullptr, 0);
+        if (taille < 0)
+            return std::nullopt;
+        QByteArray valeur(taille, Qt::Uninitialized);
+        const ssize_t lu = lis(valeur.data(), size_t(valeur.size()));
+        if (lu >= 0) {
+            valeur.truncate(lu);
+            return valeur;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// An access ACL as the system stores it in its attribute (a version word,
+// then entries of a tag, permissions and an id, little-endian), with the
+// owning group's entry given no more than others have: for a group that
+// is not the old file's.
+QByteArray aclSansGroupe(QByteArray acl)
+{
+    constexpr qsizetype kEntete = 4, kEntree = 8;
+    constexpr quint16 kGroupe = 0x04, kAutres = 0x20;
+    if (acl.size() < kEntete || (acl.size() - kEntete) % kEntree != 0)
+        return acl;
+    auto mot = [&acl](qsizetype i) { return quint16(quint8(acl.at(i)) | quint8(acl.at(i + 1)) << 8); };
+    quint16 autres = 0;
+    for (qsizetype i = kEntete; i < acl.size(); i += kEntree)
+        if (mot(i) == kAutres)
+            autres = mot(i + 2);
+    for (qsizetype i = kEntete; i < acl.size(); i += kEntree)
+        if (mot(i) == kGroupe) {
+            const quint16 droits = mot(i + 2) & autres;
+            acl[i + 2] = char(droits & 0xff);
+            acl[i + 3] = char(droits >> 8);
+        }
+    return acl;
+}
+
+// Gives the new copy of a file (fd) what the old one (the path ancien)
+// carries besides its bytes: its owner and group, its permissions, its ACL
+// and its extended attributes, so that a save takes nothing from the people
+// the file was shared with. Where the system refuses one of them (a user
+// may give a file only a group he belongs to, and no other owner; a file
+// system may not hold a kind of attribute), the save goes on without it:
+// the account is whole and in place. A group that cannot be kept gets no
+// more than others had, so that the saver's group is not let into a file
+// that was shared with another.
+void reprendCeQuePorte(int fd, const QByteArray &ancien)
+{
+    struct stat avant, copie;
+    if (::stat(ancien.constData(), &avant) != 0 || !S_ISREG(avant.st_mode) || ::fstat(fd, &copie) != 0)
+        return;
+    // The owner first: a change of owner takes the set-id bits away, and
+    // the permissions must come after it to stay.
+    bool proprietaire = copie.st_uid == avant.st_uid;
+    bool groupe = copie.st_gid == avant.st_gid;
+    if (!proprietaire || !groupe) {
+        if (::fchown(fd, avant.st_uid, avant.st_gid) == 0)
+            proprietaire = groupe = true;
+        else if (!groupe && ::fchown(fd, uid_t(-1), avant.st_gid) == 0)
+            groupe = true;
+    }
+
+    // Every attribute. One the system will not take (a trusted or security
+    // name for a user, a kind the file system does not hold) is left behind
+    // without a word. The copy is its owner's alone meanwhile: a user's
+    // attribute needs a file its owner may write.
+    constexpr char kAcl[] = "system.posix_acl_access";
+    std::optional<QByteArray> acl;
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    const QByteArray noms = lisEntier([&](char *tampon, size_t taille) {
+                                return ::listxattr(ancien.constData(), tampon, taille);
+                            }).value_or(QByteArray());
+    for (const QByteArray &nom : noms.split('\0')) {
+        if (nom.isEmpty())
+            continue;
+        const std::optional<QByteArray> valeur = lisEntier([&](char *tampon, size_t taille) {
+            return ::getxattr(ancien.constData(), nom.constData(), tampon, taille);
+        });
+        if (nom == kAcl)
+            acl = valeur;
+        else if (valeur)
+            ::fsetxattr(fd, nom.constData(), valeur->constData(), size_t(valeur->size()), 0);
+    }
+
+    // Then the permissions, and the ACL last: setting the permissions would
+    // rewrite its mask. An ACL the copy took from its folder goes, when the
+    // old file had none.
+    mode_t mode = avant.st_mode & 07777;
+    if (!proprietaire)
+        mode &= ~mode_t(S_ISUID);
+    if (!groupe)
+        mode = (mode & ~mode_t(S_ISGID | S_IRWXG)) | ((mode >> 3) & mode & S_IRWXO) << 3;
+    if (!acl)
+        ::fremovexattr(fd, kAcl);
+    ::fchmod(fd, mode);
+    if (acl) {
+        const QByteArray donne = groupe ? *acl : aclSansGroupe(*acl);
+        ::fsetxattr(fd, kAcl, donne.constData(), size_t(donne.size()), 0);
+    }
 }
 
 } // namespace
@@ -336,6 +449,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     // only then does the copy take its name, in one step.
     if (!ecritTout(r.fd, octets))
         return echec(errno);
+    reprendCeQuePorte(r.fd, QFile::encodeName(r.cible));
     if (::fsync(r.fd) != 0 && errno != EINVAL && errno != EROFS)
         return echec(errno);
     const QByteArray cible = QFile::encodeName(r.cible);

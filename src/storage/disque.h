@@ -19,9 +19,12 @@ bool ouvreEnLecture(QFile &fichier, const QString &chemin, QString *erreur);
 
 // Replaces chemin by octets, or leaves it byte for byte as it was: every
 // byte is written and on the disk before the new file takes the old one's
-// name. Refuses a path that is there but is not a regular file. On success,
-// copies of the file left behind by earlier saves that were cut short are
-// removed.
+// name. Refuses a path that is there but is not a regular file. The new
+// file carries what the old one did: its owner and group where the system
+// allows them (a group it refuses gets no more than others had), its
+// permissions, ACL and extended attributes, those the system takes. On
+// success, copies of the file left behind by earlier saves that were cut
+// short are removed.
 bool remplace(const QString &chemin, const QByteArray &octets, QString *erreur);
 
 // The same in two steps, so that the writing may run on another thread:

@@ -24,11 +24,13 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstring>
 #include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "attributs.h"
 #include "champs.h"
 #include "compte.h"
 #include "dialchercher.h"
@@ -1422,6 +1424,74 @@ private slots:
         QVERIFY(!QFile::exists(place + QStringLiteral("/copie.tra")));
         if (lectureSeule.estMonte())
             QVERIFY(lectureSeule.lectureSeule(false));
+    }
+
+    // A save of an account that another user owns and shares (nobody:users,
+    // 640, one more reader in its ACL, attributes of its own), by each way
+    // the program saves onto it: the new file carries all of it.
+    void sauvegardeGardeCeQuePorteLeFichier_data()
+    {
+        QTest::addColumn<QString>("facon");
+        QTest::newRow("Ctrl+S") << "Ctrl+S";
+        QTest::newRow("sauvegarde automatique") << "auto";
+        QTest::newRow("Sauvegarder Sous...") << "SaveAs";
+    }
+    void sauvegardeGardeCeQuePorteLeFichier()
+    {
+        QFETCH(QString, facon);
+        if (::geteuid() != 0)
+            QSKIP("giving a file another user's ownership needs root");
+        remplit();
+        const QString chemin = dossier.filePath(QStringLiteral("partage-") + facon.left(4) + QStringLiteral(".tra"));
+        const QByteArray local = QFile::encodeName(chemin);
+        f->myFile = chemin;
+        QVERIFY(f->Enregistre(false));
+        // One more reader (daemon) in its ACL, which makes it 640.
+        using namespace Attributs;
+        const QByteArray listeAcl = acl({{Proprietaire, 6}, {Utilisateur, 6, 1}, {Groupe, 0}, {Masque, 4}, {Autres, 0}});
+        QCOMPARE(::chown(local.constData(), 65534, 100), 0);
+        if (!donne(chemin, "system.posix_acl_access", listeAcl) || !donne(chemin, "user.tresoria.note", "famille")
+            || !donne(chemin, "user.tresoria.vide", ""))
+            QSKIP(qPrintable(QStringLiteral("the temporary folder takes no ACL or user attribute (%1)")
+                                 .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+        struct stat avant;
+        QCOMPARE(::stat(local.constData(), &avant), 0);
+        QCOMPARE(avant.st_mode & 07777, mode_t(0640));
+        const QByteArray aclAvant = valeur(chemin, "system.posix_acl_access");
+        const QList<QByteArray> nomsAvant = noms(chemin);
+
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        if (facon == QLatin1String("Ctrl+S")) {
+            QApplication::setActiveWindow(f);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.data()));
+            QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        } else if (facon == QLatin1String("auto")) {
+            gSauvegardeAuto = true;
+            f->setIntervalleSauvegarde(20);
+            QTRY_VERIFY(!c()->bmodif);
+            gSauvegardeAuto = false;
+        } else {
+            f->myFile = dossier.filePath(QStringLiteral("autre.tra"));
+            Interaction::pousseReponse(chemin);
+            QVERIFY(Menu::choisit("SaveAs", f));
+        }
+        Stockage::attendsEcritures();
+        QVERIFY(Interaction::erreursAffichees().isEmpty());
+        QCOMPARE(f->myFile, chemin);
+        QVERIFY(!c()->bmodif);
+
+        struct stat apres;
+        QCOMPARE(::stat(local.constData(), &apres), 0);
+        QVERIFY(apres.st_ino != avant.st_ino); // a new file took the name
+        QVERIFY(contenu(chemin).contains("Loyer de mars"));
+        QCOMPARE(apres.st_uid, uid_t(65534));
+        QCOMPARE(apres.st_gid, gid_t(100));
+        QCOMPARE(apres.st_mode & 07777, mode_t(0640));
+        QCOMPARE(valeur(chemin, "system.posix_acl_access"), aclAvant);
+        QCOMPARE(valeur(chemin, "user.tresoria.note"), QByteArray("famille"));
+        QCOMPARE(valeur(chemin, "user.tresoria.vide"), QByteArray(""));
+        QCOMPARE(noms(chemin), nomsAvant);
     }
 
     // ---- Close question ------------------------------------------------------------------

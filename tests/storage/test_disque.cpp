@@ -9,12 +9,15 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
+#include "attributs.h"
 #include "compte.h"
 #include "disque.h"
 #include "limitetaille.h"
@@ -75,6 +78,8 @@ private slots:
     void reglagesPasUnFichier();
     void restesDesSauvegardesTuees();
     void copieALaPlaceDeLAncien();
+    void partageAvecUnUtilisateur_data();
+    void partageAvecUnUtilisateur();
     void nomsLongs_data();
     void nomsLongs();
 };
@@ -313,6 +318,88 @@ void TestDisque::copieALaPlaceDeLAncien()
         QCOMPARE(lis(vrai), avant);
         QCOMPARE(fichiersDe(dir.path()), (QStringList{"compte.tra", "vrai.tra"}));
     }
+}
+
+// The group a household shares the account through (4242 here), with an
+// ACL that lets one more user (daemon) write and others read it.
+constexpr gid_t kFamille = 4242;
+constexpr uid_t kMembre = 1000;
+
+void TestDisque::partageAvecUnUtilisateur_data()
+{
+    using namespace Attributs;
+    QTest::addColumn<gid_t>("groupeDuSauveur");
+    QTest::addColumn<QByteArray>("aclAvant");
+    QTest::addColumn<gid_t>("groupeApres");
+    QTest::addColumn<QByteArray>("aclApres");
+    QTest::addColumn<mode_t>("modeApres");
+    const QByteArray partage = acl({{Proprietaire, 6}, {Utilisateur, 6, 1}, {Groupe, 6}, {Masque, 6}, {Autres, 4}});
+    // A member of the group keeps it, and everything the ACL says.
+    QTest::newRow("membre du groupe") << kFamille << partage << kFamille << partage << mode_t(0664);
+    // One who is not cannot give the file that group: his own gets no more
+    // than others had, in the ACL and in the permissions; the other entries
+    // stay.
+    QTest::newRow("hors du groupe, ACL")
+        << gid_t(kMembre) << partage << gid_t(kMembre)
+        << acl({{Proprietaire, 6}, {Utilisateur, 6, 1}, {Groupe, 4}, {Masque, 6}, {Autres, 4}}) << mode_t(0664);
+    QTest::newRow("hors du groupe, sans ACL")
+        << gid_t(kMembre) << QByteArray() << gid_t(kMembre) << QByteArray("absent") << mode_t(0644);
+}
+
+// A user's save of an account another user owns (nobody) and shares with
+// him (his group, the ACL): the system lets him give the new file neither
+// the owner nor, unless he is one of it, the group. The save still puts the
+// account whole in place, the new file his, with every attribute; and no
+// group but the account's own is let in. Run as root, the rights of a user
+// taken for the save alone (setfsuid/setfsgid).
+void TestDisque::partageAvecUnUtilisateur()
+{
+    QFETCH(gid_t, groupeDuSauveur);
+    QFETCH(QByteArray, aclAvant);
+    QFETCH(gid_t, groupeApres);
+    QFETCH(QByteArray, aclApres);
+    QFETCH(mode_t, modeApres);
+    if (::geteuid() != 0)
+        QSKIP("taking another user's rights for a save needs root");
+    QTemporaryDir dir;
+    const QString dossier = dir.filePath(QStringLiteral("maison"));
+    QVERIFY(QDir().mkpath(dossier));
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0711), 0);
+    QCOMPARE(::chown(QFile::encodeName(dossier).constData(), kMembre, kMembre), 0);
+    const QString chemin = dossier + QStringLiteral("/compte.tra");
+    const QByteArray local = QFile::encodeName(chemin);
+    Compte c;
+    remplis(c, 3);
+    QVERIFY(Stockage::enregistreCompte(chemin, c).ok());
+    QCOMPARE(::chown(local.constData(), 65534, kFamille), 0);
+    QCOMPARE(::chmod(local.constData(), 0664), 0);
+    if (!Attributs::donne(chemin, "user.tresoria.note", "famille")
+        || (!aclAvant.isEmpty() && !Attributs::donne(chemin, "system.posix_acl_access", aclAvant)))
+        QSKIP(qPrintable(QStringLiteral("the temporary folder takes no ACL or user attribute (%1)")
+                             .arg(QString::fromLocal8Bit(std::strerror(errno)))));
+
+    Compte cinq;
+    remplis(cinq, 5);
+    ::setfsgid(groupeDuSauveur);
+    ::setfsuid(kMembre);
+    const bool estLui = uid_t(::setfsuid(uid_t(-1))) == kMembre && gid_t(::setfsgid(gid_t(-1))) == groupeDuSauveur;
+    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(chemin, cinq);
+    ::setfsuid(0);
+    ::setfsgid(0);
+    QVERIFY(estLui);
+    QVERIFY2(r.ok(), qPrintable(r.message));
+
+    Compte relu;
+    QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+    QCOMPARE(relu.ListOperation.nbLignes(), 5);
+    struct stat st;
+    QCOMPARE(::stat(local.constData(), &st), 0);
+    QCOMPARE(st.st_uid, kMembre);
+    QCOMPARE(st.st_gid, groupeApres);
+    QCOMPARE(st.st_mode & 07777, modeApres);
+    QCOMPARE(Attributs::valeur(chemin, "system.posix_acl_access"), aclApres);
+    QCOMPARE(Attributs::valeur(chemin, "user.tresoria.note"), QByteArray("famille"));
+    QCOMPARE(fichiersDe(dossier), QStringList{"compte.tra"});
 }
 
 void TestDisque::nomsLongs_data()
