@@ -215,11 +215,11 @@ QString Fenetre1::choisitCheminSous()
             return mEchange::ExportSurReglages().arg(QFileInfo(c).fileName());
         return QString();
     };
-    // Refused before the dialog asks whether to replace the file.
+    // Refused in the dialog, before it asks whether to replace the file; the
+    // dialog stays for another name.
     const QString choisi = Interaction::fichierAEnregistrer(
         this, mMenu::mSauvegarderSous(), propose,
-        FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"),
-        [&refus](const QString &c) { return !refus(c).isEmpty(); });
+        FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"), refus);
     if (choisi.isEmpty())
         return QString();
     const QString chemin = complete(choisi);

@@ -128,13 +128,12 @@ void FileExporter(Fenetre1 *fenetre)
     // this window, or beside the account.
     const QString propose = QDir(dossierDuDialogue(fenetre, fenetre->dossierExport))
                                 .filePath(fenetre->windowTitle().remove(QLatin1String("[*]")));
-    // A file the export will refuse is refused before the dialog asks
-    // whether to replace it.
+    // A file the export will refuse is refused in the dialog, before it asks
+    // whether to replace it; the dialog stays for another name.
     const auto refus = [fenetre, plage](const QString &chemin) { return refusExport(fenetre, plage, chemin); };
     const QString chemin = Interaction::fichierAEnregistrer(
         fenetre, mMenu::mExporter(), propose,
-        FileTypes::filtre(QString::fromLatin1(FileTypes::Export)), QString(),
-        [&refus](const QString &c) { return !refus(c).isEmpty(); });
+        FileTypes::filtre(QString::fromLatin1(FileTypes::Export)), QString(), refus);
     if (chemin.isEmpty())
         return;
     fenetre->dossierExport = QFileInfo(chemin).absolutePath();
@@ -142,7 +141,14 @@ void FileExporter(Fenetre1 *fenetre)
         AfficheErreur(pourquoi, fenetre);
         return;
     }
-    if (FormatDuNom(chemin) == Format::Compte) {
+    // Said of the file named, with the endings that are written: "could not
+    // be saved" alone would leave the user guessing why.
+    const Format format = FormatDuNom(chemin);
+    if (format == Format::Inconnu) {
+        AfficheErreur(mEchange::ExportFormatInconnu().arg(Disque::nomDuFichier(chemin)), fenetre);
+        return;
+    }
+    if (format == Format::Compte) {
         if (QString raison; !fenetre->SaveOperation(chemin, plage.premiere, plage.derniere, false, &raison))
             AfficheErreur(Stockage::messageEcriture(chemin, raison), fenetre);
         return;

@@ -1,6 +1,7 @@
 #include "budget.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -99,6 +100,14 @@ bool montantTropLong(const QString &tape)
         chiffres += c >= QLatin1Char('0') && c <= QLatin1Char('9');
     }
     return chiffres > kChiffresEntiersMax;
+}
+
+QString montantAffiche(const QString &stocke)
+{
+    if (const qint64 centimes = ConvertitMontantCentimes(stocke); centimes != 0)
+        return FormatMontantCentimes(centimes);
+    const bool chiffre = std::any_of(stocke.cbegin(), stocke.cend(), [](QChar c) { return c.isDigit(); });
+    return chiffre ? QString() : stocke.trimmed();
 }
 
 double objectif(const QString &mensuel, const QString &annuel)

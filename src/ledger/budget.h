@@ -46,6 +46,11 @@ inline constexpr int kLongueurMax = 12;
 // True when the text montantSaisi keeps for `tape` passes those limits: the
 // window then keeps nothing and says so.
 bool montantTropLong(const QString &tape);
+// The display form, under the current locale's marks, of a stored amount:
+// as it is read (whatever its decimal mark, as the statistics read it), not
+// as it was typed. Blank for a zero; a text holding no figure at all (kept
+// as typed, and read as 0) is shown as it is.
+QString montantAffiche(const QString &stocke);
 // The monthly objective: the annual amount / 12 + the monthly amount, both
 // read whatever their decimal mark; texts that hold no number read as 0.
 double objectif(const QString &mensuel, const QString &annuel);

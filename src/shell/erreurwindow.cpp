@@ -45,6 +45,17 @@ void AfficheErreur(const QString &message, QWidget *parent)
     w->activateWindow();
 }
 
+void RendErreur(QWidget *dialogue)
+{
+    if (!ErreurWindow::existe() || ErreurWindow::instance()->parentWidget() != dialogue)
+        return;
+    // Belonging to no window until the next message (as at its creation):
+    // the dialog's own window may be going too.
+    ErreurWindow *w = ErreurWindow::instance();
+    w->hide();
+    w->setParent(nullptr, w->windowFlags());
+}
+
 bool ErreurWindow::existe() { return !partage().isNull(); }
 
 ErreurWindow *ErreurWindow::instance()

@@ -14,6 +14,9 @@ class QLabel;
 class QPushButton;
 
 void AfficheErreur(const QString &message, QWidget *parent);
+// A dialog that showed the sheet over itself (a name it refuses) hands it
+// back before it goes, so that the run's one sheet does not go with it.
+void RendErreur(QWidget *dialogue);
 
 // The one error sheet of the run; built at the first error, hidden (never
 // closed) by OK, shown again with the next message.

@@ -803,6 +803,31 @@ QString TexteAjuste(const QFontMetricsF &mesure, const QString &texte, double li
 
 // ---- Dialogs ---------------------------------------------------------------------------
 
+namespace {
+// The print dialog, but for a PDF file no printout may replace: the refusal,
+// naming it, comes up over the dialog, which stays open on that name for
+// another. Closed, it would leave the message's "choose another name" with
+// nowhere to choose.
+class DialogueImpression : public QPrintDialog
+{
+public:
+    using QPrintDialog::QPrintDialog;
+    ~DialogueImpression() override { RendErreur(this); }
+
+    void done(int resultat) override
+    {
+        // The dialog has set the printer by now: its file is the one chosen.
+        if (resultat == Accepted && printer()->outputFormat() == QPrinter::PdfFormat) {
+            if (const QString refus = refusDeSortie(printer()->outputFileName()); !refus.isEmpty()) {
+                AfficheErreur(refus, this);
+                return;
+            }
+        }
+        QPrintDialog::done(resultat);
+    }
+};
+} // namespace
+
 bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdfPropose, QString *dejaPropose)
 {
     // A name the user chose in the dialog stays; one the program proposed is
@@ -819,7 +844,7 @@ bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdf
     // Over the window that prints, which it holds alone: the other windows
     // stay usable, and one of them may close that window meanwhile, taking
     // the dialog and the printer with it. Then nothing prints.
-    QPointer<QPrintDialog> dialogue = new QPrintDialog(imprimante, parent);
+    QPointer<QPrintDialog> dialogue = new DialogueImpression(imprimante, parent);
     dialogue->setOption(QAbstractPrintDialog::PrintSelection, false);
     dialogue->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialogue->setOption(QAbstractPrintDialog::PrintPageRange, true);

@@ -1,4 +1,5 @@
 #include "interaction.h"
+#include "erreurwindow.h"
 #include "placement.h"
 
 #include <QApplication>
@@ -172,22 +173,25 @@ class DialogueEnregistrement : public QFileDialog
 {
 public:
     using QFileDialog::QFileDialog;
+    ~DialogueEnregistrement() override { RendErreur(this); }
     void completeLesFins(bool oui) { completeLesFins_ = oui; }
-    void refuse(const std::function<bool(const QString &)> &f) { refuse_ = f; }
+    void refus(const std::function<QString(const QString &)> &f) { refus_ = f; }
 
     void accept() override
     {
         if (completeLesFins_)
             completeLeNom();
-        // A file the caller refuses is not asked about: the refusal, naming
-        // it, is the only answer.
+        // A file the caller refuses is not asked about, nor taken: the
+        // refusal, naming it, comes up over the dialog, which stays open on
+        // that name for another to be chosen. Closed, it would leave the
+        // message's "choose another name" with nowhere to choose.
         const QString chemin = selectedFiles().value(0);
-        const bool sansQuestion = refuse_ && !chemin.isEmpty() && refuse_(chemin);
-        const bool avant = testOption(DontConfirmOverwrite);
-        if (sansQuestion)
-            setOption(DontConfirmOverwrite, true);
+        if (const QString pourquoi = refus_ && !chemin.isEmpty() ? refus_(chemin) : QString();
+            !pourquoi.isEmpty()) {
+            AfficheErreur(pourquoi, this);
+            return;
+        }
         QFileDialog::accept();
-        setOption(DontConfirmOverwrite, avant);
     }
 
 private:
@@ -221,13 +225,13 @@ private:
     }
 
     bool completeLesFins_ = false;
-    std::function<bool(const QString &)> refuse_;
+    std::function<QString(const QString &)> refus_;
 };
 } // namespace
 
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre,
-                            const QString &suffixe, const std::function<bool(const QString &)> &refuse)
+                            const QString &suffixe, const std::function<QString(const QString &)> &refus)
 {
     if (reponseEnAttente()) {
         etat().questions << titre;
@@ -243,11 +247,13 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
         dialogue.setDefaultSuffix(suffixe);
     } else {
         dialogue.completeLesFins(true);
-        // A dialog of the desktop's would hand back the name as typed,
-        // after its own replace question.
-        dialogue.setOption(QFileDialog::DontUseNativeDialog);
     }
-    dialogue.refuse(refuse);
+    // A dialog of the desktop's would hand back the name as typed, after its
+    // own replace question, and close whatever the name: a refused name
+    // could only be told once the dialog is gone.
+    if (suffixe.isEmpty() || refus)
+        dialogue.setOption(QFileDialog::DontUseNativeDialog);
+    dialogue.refus(refus);
     prepareDialogueFichier(&dialogue);
     if (dialogue.exec() != QDialog::Accepted)
         return QString();

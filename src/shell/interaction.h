@@ -49,13 +49,16 @@ QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &fil
 // Without one, a name ending with one of the filter's endings (in any case,
 // of any type) keeps it whatever type is shown; any other name gets the
 // first ending of the type shown. Return in the name field and the button
-// give the same file. A file `refuse` answers true for (the caller will
-// refuse it with its own message) is handed back without the question
-// whether to replace it.
+// give the same file. A file `refus` gives a message for (naming it) is not
+// taken: the message comes up over the dialog, which stays open on that
+// name, in its folder, for another, until one is taken or the dialog is
+// cancelled; the question whether to replace a file is never asked of a
+// file refused. A scripted answer is handed back as it is: the caller
+// refuses it with the same message.
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre,
                             const QString &suffixe = QString(),
-                            const std::function<bool(const QString &)> &refuse = {});
+                            const std::function<QString(const QString &)> &refus = {});
 
 // --- Errors shown -------------------------------------------------------------
 // Every message given to AfficheErreur, in order (for tests); emptied by

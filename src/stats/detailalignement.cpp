@@ -19,6 +19,8 @@ DelegueDecimalStat *DelegueDecimalStat::colonneTexte(QObject *parent)
 void DelegueDecimalStat::initStyleOption(QStyleOptionViewItem *opt, const QModelIndex &index) const
 {
     DelegueMontant::initStyleOption(opt, index);
+    if (affichage)
+        opt->text = affichage(opt->text);
     const auto *vue = qobject_cast<const QAbstractItemView *>(opt->widget);
     // The view makes its first cell current as soon as it takes the focus;
     // until the user selects something, no cell may look as if he had.

@@ -24,6 +24,9 @@ public:
 
     // The fill of a row that is not selected, 0xRRGGBB, or -1 for none.
     std::function<int(int row)> fond;
+    // The text shown for a cell's own, when the model keeps another form of
+    // it (a stored amount shown in the display form); empty: as it is.
+    std::function<QString(const QString &texte)> affichage;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

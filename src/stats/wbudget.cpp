@@ -207,8 +207,15 @@ void WBudget::_CreateControls0()
     m_liste->horizontalHeader()->setHighlightSections(false);
     // No row looks current until the user selects one.
     m_liste->setItemDelegate(DelegueDecimalStat::colonneTexte(m_liste));
-    m_liste->setItemDelegateForColumn(1, new DelegueDecimalStat(-20, m_liste));
-    m_liste->setItemDelegateForColumn(2, new DelegueDecimalStat(-20, m_liste));
+    // The rows keep the amounts as stored, which is what is saved and what
+    // the fields start from; the list shows them as every other amount is
+    // shown: "1,234" stored under a comma locale reads 1.23 under a point
+    // locale, never 1,234.
+    for (int col : {1, 2}) {
+        auto *delegue = new DelegueDecimalStat(-20, m_liste);
+        delegue->affichage = &Budget::montantAffiche;
+        m_liste->setItemDelegateForColumn(col, delegue);
+    }
 
     auto champ = [c](const char *nom, bool lectureSeule, Qt::Alignment a) {
         auto *e = new QLineEdit(c);

@@ -7,6 +7,7 @@
     T(ExportSurCompteOuvert, "Le fichier « %1 » est celui d'un compte ouvert : l'exportation ne peut le remplacer. Choisissez un autre nom.") \
     T(ImpressionSurCompteOuvert, "Le fichier « %1 » est celui d'un compte ouvert : l'impression ne peut le remplacer. Choisissez un autre nom.") \
     T(ExportSurReglages, "Le fichier « %1 » est celui des réglages : il ne peut être remplacé. Choisissez un autre nom.") \
+    T(ExportFormatInconnu, "Le fichier « %1 » n'a pu être enregistré : seuls les fichiers .txt (séparés par des tabulations), .csv (séparés par des virgules) et .tra (compte) peuvent être exportés.") \
     T(LigneNonReconnue, "La ligne %1 du fichier n'est pas une opération : l'importation s'arrête à cette ligne.") \
     T(MontantHorsLimite, "La ligne %1 du fichier porte un montant au-delà de %2 : l'importation s'arrête à cette ligne.") \
     T(MontantIncorrect, "La ligne %1 du fichier porte une valeur numérique incorrecte : l'importation s'arrête à cette ligne.") \

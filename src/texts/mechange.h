@@ -5,7 +5,8 @@
 
 // Messages of the import and export commands: an export or a printout
 // refused because it would replace an open account's file (each in its own
-// words) or the settings file, a line of an imported file that is no
+// words) or the settings file, an export under an ending it does not write,
+// a line of an imported file that is no
 // operation, a line whose debit or credit is beyond the amount ceiling, a
 // line whose amount cannot be read, a line holding a text longer than an
 // account keeps, a file chosen for import that is no exchange file.
@@ -15,6 +16,7 @@ namespace mEchange {
 QString ExportSurCompteOuvert(const QString &langue = QString());
 QString ImpressionSurCompteOuvert(const QString &langue = QString());
 QString ExportSurReglages(const QString &langue = QString());
+QString ExportFormatInconnu(const QString &langue = QString());
 QString LigneNonReconnue(const QString &langue = QString());
 QString MontantHorsLimite(const QString &langue = QString());
 QString MontantIncorrect(const QString &langue = QString());

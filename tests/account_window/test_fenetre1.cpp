@@ -1994,19 +1994,27 @@ private slots:
     }
 
     // In the real dialog, another window's file is refused before Qt asks
-    // whether to replace it: a "Yes" there would replace nothing.
+    // whether to replace it: a "Yes" there would replace nothing. The
+    // message comes up over the dialog, which stays open on the name
+    // refused, in its folder: another name typed there is saved, or the
+    // dialog cancelled leaves the window as it was.
     void enregistrerSousRefuseDansLeDialogue_data()
     {
         QTest::addColumn<QString>("tape");
-        QTest::newRow("its name") << "tenu.tra";
-        QTest::newRow("its name without the ending") << "tenu";
+        QTest::addColumn<QString>("ensuite"); // "": cancelled
+        QTest::newRow("its name, then another") << "tenu.tra" << "neuf";
+        QTest::newRow("its name without the ending, then another") << "tenu" << "neuf.tra";
+        QTest::newRow("its name, then cancelled") << "tenu.tra" << "";
     }
     void enregistrerSousRefuseDansLeDialogue()
     {
         QFETCH(QString, tape);
+        QFETCH(QString, ensuite);
         remplit();
         const QString chemin = dossier.filePath(QStringLiteral("tenu.tra"));
+        const QString neuf = dossier.filePath(QStringLiteral("neuf.tra"));
         QFile::remove(chemin);
+        QFile::remove(neuf);
         Interaction::pousseReponse(chemin);
         QVERIFY(f->EnregistreSous());
         QPointer<Fenetre1> g = new Fenetre1;
@@ -2017,12 +2025,20 @@ private slots:
         });
         g->NewDoc();
         g->compte()->bmodif = true;
-        ReponseDialogueFichier reponse(tape, true, dossier.path());
-        QVERIFY(!g->EnregistreSous());
+        QStringList noms{tape};
+        if (!ensuite.isEmpty())
+            noms << ensuite;
+        ReponseDialogueFichier reponse(noms, true, dossier.path());
+        QCOMPARE(g->EnregistreSous(), !ensuite.isEmpty());
         QVERIFY(reponse.vu);
         QCOMPARE(reponse.question, QString());
-        QCOMPARE(Interaction::erreursAffichees(), QStringList{mFenetre1::FichierDejaOuvert().arg("tenu.tra")});
-        QVERIFY(g->myFile.isEmpty());
+        const QString message = mFenetre1::FichierDejaOuvert().arg("tenu.tra");
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{message});
+        QCOMPARE(reponse.refus, QStringList{message});
+        QCOMPARE(reponse.champsRefuses, QStringList{tape});
+        QCOMPARE(reponse.dossiersRefuses, QStringList{QDir(dossier.path()).absolutePath()});
+        QCOMPARE(g->myFile, ensuite.isEmpty() ? QString() : neuf);
+        QCOMPARE(QFile::exists(neuf), !ensuite.isEmpty());
     }
 };
 

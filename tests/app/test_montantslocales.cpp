@@ -6,6 +6,7 @@
 // libellé template, budget), budget lines stored with a comma kept through the budget window
 // and a save, and all of it read back.
 #include "champs.h"
+#include "textesdessines.h"
 #include "erreurs.h"
 #include "capplication.h"
 #include "compte.h"
@@ -45,6 +46,23 @@ constexpr Lieu kLieux[] = {
     {"fr_FR.UTF-8", u',', u'\u202F'}, {"en_US.UTF-8", u'.', u','}, {"de_DE.UTF-8", u',', u'.'},
     {"C.UTF-8", u'.', u','},          {"C", u'.', u','},
 };
+
+const Lieu *lieuEnVigueur()
+{
+    const QString nom = qEnvironmentVariable("LC_ALL");
+    for (const Lieu &l : kLieux)
+        if (nom == QLatin1String(l.nom))
+            return &l;
+    return nullptr;
+}
+
+// The text a list shows in one cell, as drawn.
+QString texteMontre(QTableView *liste, const QModelIndex &index)
+{
+    ReleveTextes releve;
+    liste->viewport()->render(&releve, QPoint(), QRegion(liste->visualRect(index)));
+    return releve.textes().join(QString());
+}
 
 void choisit(QComboBox *menu, const QString &texte)
 {
@@ -135,10 +153,7 @@ private slots:
     void localeEnVigueur()
     {
         const QString nom = qEnvironmentVariable("LC_ALL");
-        const Lieu *lieu = nullptr;
-        for (const Lieu &l : kLieux)
-            if (nom == QLatin1String(l.nom))
-                lieu = &l;
+        const Lieu *lieu = lieuEnVigueur();
         QVERIFY2(lieu, qPrintable(QStringLiteral("LC_ALL=%1 is not a locale of this test").arg(nom)));
         qInfo("LC_ALL=%s: decimal mark '%s', grouping mark U+%04X", qPrintable(nom),
               qPrintable(QLocale().decimalPoint()), unsigned(QLocale().groupSeparator().isEmpty() ? 0 : QLocale().groupSeparator().at(0).unicode()));
@@ -239,6 +254,21 @@ private slots:
         QVERIFY(b && b->isVisible());
         QTableView *liste = b->findChild<QTableView *>(QStringLiteral("ListCategories"));
         QVERIFY(liste);
+        // The list shows each amount as it is read, in the locale's marks
+        // (as every other amount), whatever marks it is stored with.
+        const Lieu *lieu = lieuEnVigueur();
+        QVERIFY(lieu);
+        const auto montre = [&](const QString &categorie, int col) {
+            const QList<QStandardItem *> trouves = b->lignes()->findItems(categorie);
+            return trouves.isEmpty() ? QStringLiteral("(absent)")
+                                     : texteMontre(liste, b->lignes()->index(trouves.first()->row(), col));
+        };
+        const auto affiche = [lieu](const char *texte) {
+            return QString::fromUtf8(texte).replace(u',', QChar(lieu->decimale)).replace(u' ', QChar(lieu->groupe));
+        };
+        QCOMPARE(montre(QStringLiteral("Maison"), 1), affiche("250,50"));
+        QCOMPARE(montre(QStringLiteral("Voiture"), 1), affiche("1,23"));
+        QCOMPARE(montre(QStringLiteral("Voiture"), 2), QString());
         for (const auto &[categorie, annuel] :
              {std::pair{QStringLiteral("Maison"), QStringLiteral("1200,5")},
               std::pair{QStringLiteral("Voiture"), QStringLiteral("99.9")}}) {
@@ -250,6 +280,11 @@ private slots:
             tape(b->efAnnuel(), annuel);
             QTest::mouseClick(b->ButBudgetModif(), Qt::LeftButton);
         }
+        QCOMPARE(montre(QStringLiteral("Maison"), 2), affiche("1 200,50"));
+        QCOMPARE(montre(QStringLiteral("Voiture"), 2), affiche("99,90"));
+        // The stored texts themselves are left as they were.
+        QCOMPARE(b->lignes()->item(b->lignes()->findItems(QStringLiteral("Voiture")).first()->row(), 1)->text(),
+                 QStringLiteral("1,234"));
         QTest::mouseClick(b->PushButton1(), Qt::LeftButton);
         QVERIFY(!b->isVisible());
 

@@ -33,6 +33,7 @@
 #include "erreurs.h"
 #include "erreurwindow.h"
 #include "dialoguefichier.h"
+#include "dialogueimpression.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "impression.h"
@@ -188,8 +189,14 @@ private slots:
         QTest::newRow("une ligne choisie vaut la liste") << "c.txt" << QList<int>{4} << 10 << false;
         QTest::newRow("selection") << "d.csv" << QList<int>{1, 4, 8} << 3 << false;
         QTest::newRow("fichier de compte") << "e.Tra" << QList<int>{} << -2 << false;
+        // A name reaching the export without one of its endings (the dialog
+        // completes those it is given) is refused, the endings it writes said.
         QTest::newRow("fin inconnue") << "f.dat" << QList<int>{} << -1 << true;
+        QTest::newRow("fin de document") << "xa.doc" << QList<int>{} << -1 << true;
+        QTest::newRow("selection, fin de document") << "xa.DOC" << QList<int>{1, 4, 8} << -1 << true;
+        QTest::newRow("une fin connue avant une autre") << "g.txt.doc" << QList<int>{} << -1 << true;
         QTest::newRow("sans fin") << "Sans titre" << QList<int>{} << -1 << true;
+        QTest::newRow("point final") << "xa." << QList<int>{} << -1 << true;
         QTest::newRow("annule") << "" << QList<int>{} << -1 << false;
     }
     void exportFormats()
@@ -205,7 +212,7 @@ private slots:
         QVERIFY(!f->_FileExporter_Action());
         QCOMPARE(Interaction::questionsPosees().size(), 1);
         QCOMPARE(Interaction::erreursAffichees(),
-                 erreur ? QStringList{mStockage::EcritureImpossibleSansRaison().arg(nom)} : QStringList{});
+                 erreur ? QStringList{mEchange::ExportFormatInconnu().arg(nom)} : QStringList{});
         QCOMPARE(f->windowTitle(), QStringLiteral("Sans titre"));
         if (lignes == -1) {
             QVERIFY(fichier.isEmpty() || !QFile::exists(fichier));
@@ -568,18 +575,24 @@ private slots:
     // A file the export refuses, typed into the real dialog, is refused
     // with a message naming it and nothing else: no question whether to
     // replace it first, and a name ending with "/" is not made into
-    // "compte.tra/.tra".
+    // "compte.tra/.tra". The message comes up over the dialog, which stays
+    // open on the name refused, in its folder, for another name: typed
+    // there, that one is written.
     void exportRefuseDansLeDialogue_data()
     {
         QTest::addColumn<QString>("tape");
         QTest::addColumn<bool>("selection");
         QTest::addColumn<bool>("entree");
-        QTest::addColumn<QString>("nom"); // the file the message names
+        QTest::addColumn<QString>("nom");     // the file the message names
+        QTest::addColumn<QString>("ensuite"); // typed after the refusal
         for (bool entree : {true, false}) {
             const char *comment = entree ? "Entree" : "clic";
-            QTest::addRow("son fichier suivi de /, %s", comment) << "compte.tra/" << false << entree << "compte.tra";
-            QTest::addRow("selection sur son fichier, %s", comment) << "compte.tra" << true << entree << "compte.tra";
-            QTest::addRow("liste sur une autre fenetre, %s", comment) << "autre.tra" << false << entree << "autre.tra";
+            QTest::addRow("son fichier suivi de /, %s", comment)
+                << "compte.tra/" << false << entree << "compte.tra" << "releve.txt";
+            QTest::addRow("selection sur son fichier, %s", comment)
+                << "compte.tra" << true << entree << "compte.tra" << "releve.csv";
+            QTest::addRow("liste sur une autre fenetre, %s", comment)
+                << "autre.tra" << false << entree << "autre.tra" << "copie.tra";
         }
     }
     void exportRefuseDansLeDialogue()
@@ -588,6 +601,7 @@ private slots:
         QFETCH(bool, selection);
         QFETCH(bool, entree);
         QFETCH(QString, nom);
+        QFETCH(QString, ensuite);
         QTemporaryDir d;
         remplit(10);
         const QString compte = d.filePath("compte.tra");
@@ -602,14 +616,24 @@ private slots:
         const QByteArray avant = contenu(d.filePath(nom));
         if (selection)
             f->selectionneLignes({1, 4, 8});
-        ReponseDialogueFichier reponse(tape, entree);
+        ReponseDialogueFichier reponse({tape, ensuite}, entree);
         f->_FileExporter_Action();
         QVERIFY(reponse.vu);
         QCOMPARE(reponse.question, QString());
-        QCOMPARE(Interaction::erreursAffichees(), QStringList{mEchange::ExportSurCompteOuvert().arg(nom)});
+        const QString message = mEchange::ExportSurCompteOuvert().arg(nom);
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{message});
+        QCOMPARE(reponse.refus, QStringList{message});
+        QCOMPARE(reponse.champsRefuses, QStringList{tape});
+        QCOMPARE(reponse.dossiersRefuses, QStringList{QDir(d.path()).absolutePath()});
         QCOMPARE(contenu(d.filePath(nom)), avant);
-        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList({"autre.tra", "compte.tra"}));
+        // The name typed next is written.
+        const QString ecrit = ensuite;
+        const QByteArray octets = contenu(d.filePath(ecrit));
+        QVERIFY(octets.contains("Libelle2"));
+        QCOMPARE(octets.contains("Libelle3"), !selection);
+        QStringList fichiers{"autre.tra", "compte.tra", ecrit};
+        fichiers.sort();
+        QCOMPARE(QDir(d.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), fichiers);
     }
 
     // ---- Import ----------------------------------------------------------------
@@ -1012,6 +1036,71 @@ private slots:
         autre->close();
         delete autre;
         QFile::remove(reglages);
+    }
+
+    // In the real print dialog, an open account's file named as the PDF is
+    // refused over the dialog, which stays open on that name: another name
+    // typed there is printed, the account's file left as it was.
+    void impressionRefuseeDansLeDialogue()
+    {
+        QTemporaryDir d;
+        remplit(5);
+        const QString compte = d.filePath("compte.tra");
+        QVERIFY(f->SaveOperation(compte, 1, 5));
+        f->myFile = compte;
+        const QByteArray avant = contenu(compte);
+        const QString pdf = d.filePath("releve.pdf");
+        QPrinter *p = f->PageSetup();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(QString());
+        QString question;
+        QStringList refus;
+        QString champRefuse;
+        bool resteOuvert = false;
+        const bool vu = repondAuDialogueImpression([&] { f->Print(1, 5); }, [&](QPrintDialog *dialogue) {
+            auto *nom = dialogue->findChild<QLineEdit *>(QStringLiteral("filename"));
+            auto *boutons = dialogue->findChild<QDialogButtonBox *>();
+            if (!nom || !boutons) {
+                dialogue->reject();
+                return;
+            }
+            const auto tape = [&](const QString &texte) {
+                nom->clear();
+                QTest::keyClicks(nom, texte);
+                // Qt's own question whether to replace a file there.
+                QTimer::singleShot(0, dialogue, [&question] {
+                    if (auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                        question = q->text();
+                        q->button(QMessageBox::Yes)->click();
+                    }
+                });
+                boutons->button(QDialogButtonBox::Ok)->click();
+            };
+            tape(compte);
+            resteOuvert = dialogue->isVisible();
+            auto *feuille = dialogue->findChild<QDialog *>(QStringLiteral("ErreurWindow"));
+            if (!resteOuvert || !feuille || !feuille->isVisible()) {
+                if (dialogue->isVisible())
+                    dialogue->reject();
+                return;
+            }
+            refus << feuille->findChild<QLabel *>(QStringLiteral("STerreur"))->text();
+            champRefuse = nom->text();
+            QTest::mouseClick(feuille->findChild<QPushButton *>(QStringLiteral("PushButton1")), Qt::LeftButton);
+            QVERIFY(QTest::qWaitForWindowActive(dialogue));
+            tape(pdf);
+            if (dialogue->isVisible())
+                dialogue->reject();
+        });
+        QVERIFY(vu);
+        const QString message = mEchange::ImpressionSurCompteOuvert().arg("compte.tra");
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{message});
+        QVERIFY(resteOuvert);
+        QCOMPARE(refus, QStringList{message});
+        QCOMPARE(champRefuse, compte);
+        QCOMPARE(contenu(compte), avant);
+        QTRY_VERIFY(QFile::exists(pdf));
+        QVERIFY(pagesPdf(pdf).join(QString()).contains(QStringLiteral("Libelle5")));
     }
 
     // A file reached by a second path is the same file: a folder mounted a

@@ -321,6 +321,9 @@ const QList<Attendu> &textesAttendus()
             "Choisissez un autre nom.")},
         {"mEchange", "ExportSurReglages",
          u8("Le fichier « %1 » est celui des réglages : il ne peut être remplacé. Choisissez un autre nom.")},
+        {"mEchange", "ExportFormatInconnu",
+         u8("Le fichier « %1 » n'a pu être enregistré : seuls les fichiers .txt (séparés par des "
+            "tabulations), .csv (séparés par des virgules) et .tra (compte) peuvent être exportés.")},
         {"mEchange", "LigneNonReconnue",
          u8("La ligne %1 du fichier n'est pas une opération : l'importation s'arrête à cette ligne.")},
         {"mEchange", "MontantHorsLimite",
