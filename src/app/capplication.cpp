@@ -147,26 +147,7 @@ public:
 
 namespace {
 // Calls `action` once, when `fenetre` is next hidden.
-void quandCachee(QWidget *fenetre, std::function<void()> action)
-{
-    class Guet : public QObject
-    {
-    public:
-        Guet(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Hide && m_action) {
-                std::exchange(m_action, nullptr)();
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        std::function<void()> m_action;
-    };
-    fenetre->installEventFilter(new Guet(fenetre, std::move(action)));
-}
+void quandCachee(QWidget *fenetre, std::function<void()> action);
 } // namespace
 
 Capplication *App() { return qobject_cast<Capplication *>(QCoreApplication::instance()); }
@@ -533,6 +514,30 @@ void Capplication::verifieFenetreMenu()
     }
 }
 
+
+namespace {
+// Calls `action` once, when `fenetre` is next hidden.
+void quandCachee(QWidget *fenetre, std::function<void()> action)
+{
+    class Guet : public QObject
+    {
+    public:
+        Guet(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Hide && m_action) {
+                std::exchange(m_action, nullptr)();
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        std::function<void()> m_action;
+    };
+    fenetre->installEventFilter(new Guet(fenetre, std::move(action)));
+}
+} // namespace
 
 bool Capplication::Quitte()
 {
