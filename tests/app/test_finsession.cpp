@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -106,15 +107,19 @@ struct Demarrage {
 };
 
 // The program launched as main() launches it, in `dossier` with `env`
-// (HOME, XDG_CONFIG_HOME...): it says what its start-up gave, then
+// (HOME, XDG_CONFIG_HOME...), on `compte` when given: it says what its
+// start-up gave (each message as its window showed it, read with OK), then
 // "Quitter" is chosen in its menu.
-Demarrage lanceEtQuitte(const QProcessEnvironment &env, const QString &dossier)
+Demarrage lanceEtQuitte(const QProcessEnvironment &env, const QString &dossier, const QString &compte = QString())
 {
     Demarrage d;
     QProcess programme;
     programme.setProcessEnvironment(env);
     programme.setWorkingDirectory(dossier);
-    programme.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--lancement")});
+    QStringList arguments{QStringLiteral("--lancement")};
+    if (!compte.isEmpty())
+        arguments << compte;
+    programme.start(QCoreApplication::applicationFilePath(), arguments);
     if (!programme.waitForFinished(60000)) {
         programme.kill();
         programme.waitForFinished();
@@ -341,19 +346,22 @@ void TestFinSession::reglagesEndommages_data()
     QTest::addColumn<int>("copiesAvant"); // kept from earlier launches
     QTest::addColumn<bool>("endommage");
     QTest::addColumn<int>("categories");
+    // A launch on an account that cannot be opened: its message first.
+    QTest::addColumn<bool>("surUnCompteAbsent");
     const QByteArray hasard("\x8f\x03\xd1\x00\xfe\x7fZq\x91\xc3(\x00\x00\xb7\x1e\n\xe9\x88\x10*\r\x04\x9a", 23);
-    QTest::newRow("octets au hasard") << hasard << 0 << true << 11;
-    QTest::newRow("octets au hasard, deux copies gardées avant") << hasard << 2 << true << 11;
-    QTest::newRow("des zéros (écriture coupée)") << QByteArray(4096, '\0') << 0 << true << 11;
-    QTest::newRow("un autre document") << QByteArray("Relevé de compte\n1\n") << 0 << true << 11;
+    QTest::newRow("octets au hasard") << hasard << 0 << true << 11 << false;
+    QTest::newRow("octets au hasard, deux copies gardées avant") << hasard << 2 << true << 11 << false;
+    QTest::newRow("octets au hasard, lancé sur un compte absent") << hasard << 0 << true << 11 << true;
+    QTest::newRow("des zéros (écriture coupée)") << QByteArray(4096, '\0') << 0 << true << 11 << false;
+    QTest::newRow("un autre document") << QByteArray("Relevé de compte\n1\n") << 0 << true << 11 << false;
     // What reads without a word, as it always did.
-    QTest::newRow("vide") << QByteArray() << 0 << false << 0;
-    QTest::newRow("lignes vides") << QByteArray(" \n\r\n") << 0 << false << 0;
-    QTest::newRow("310") << QByteArray("310\n2\nA\nB\n0\n0\n") << 0 << false << 2;
-    QTest::newRow("300: le compte négatif") << QByteArray("-1\r\nA\r\n") << 0 << false << 1;
-    QTest::newRow("100: Mac OS Roman, fins CR") << QByteArray("2\rD\x8Epense\rNo\x91l\r") << 0 << false << 2;
+    QTest::newRow("vide") << QByteArray() << 0 << false << 0 << false;
+    QTest::newRow("lignes vides") << QByteArray(" \n\r\n") << 0 << false << 0 << false;
+    QTest::newRow("310") << QByteArray("310\n2\nA\nB\n0\n0\n") << 0 << false << 2 << false;
+    QTest::newRow("300: le compte négatif") << QByteArray("-1\r\nA\r\n") << 0 << false << 1 << false;
+    QTest::newRow("100: Mac OS Roman, fins CR") << QByteArray("2\rD\x8Epense\rNo\x91l\r") << 0 << false << 2 << false;
     QTest::newRow("abîmé après sa première ligne")
-        << QByteArray("310\n2\nA\n\xff\xfe\x00\x01z\n", 14) + QByteArray(64, '\0') << 0 << false << 2;
+        << QByteArray("310\n2\nA\n\xff\xfe\x00\x01z\n", 14) + QByteArray(64, '\0') << 0 << false << 2 << false;
 }
 
 // A settings file that holds no settings: the launch says so, naming it and
@@ -366,6 +374,7 @@ void TestFinSession::reglagesEndommages()
     QFETCH(int, copiesAvant);
     QFETCH(bool, endommage);
     QFETCH(int, categories);
+    QFETCH(bool, surUnCompteAbsent);
     QTemporaryDir maison;
     QVERIFY(maison.isValid());
     const QString dossier = maison.filePath(QStringLiteral("config/Tresoria"));
@@ -378,15 +387,22 @@ void TestFinSession::reglagesEndommages()
         ecris(dossier + QLatin1Char('/') + avant.last(), "copie " + QByteArray::number(i));
     }
 
-    const Demarrage d = lanceEtQuitte(environnementDans(maison), maison.path());
+    const Demarrage d = lanceEtQuitte(environnementDans(maison), maison.path(),
+                                      surUnCompteAbsent ? maison.filePath(QStringLiteral("absent.tra")) : QString());
     QCOMPARE(d.categories, categories);
     QStringList apres = avant;
+    // The account's refusal comes first, whatever its words; the settings'
+    // message once it is read.
+    QStringList messages = d.messages;
+    if (surUnCompteAbsent)
+        QVERIFY2(!messages.isEmpty() && messages.takeFirst().contains(QLatin1String("absent.tra")),
+                 qPrintable(d.messages.join(QLatin1Char('\n'))));
     if (endommage) {
         const QString garde = copiesAvant == 0 ? QStringLiteral("Tresoria prefs (endommagé)")
                                                : QStringLiteral("Tresoria prefs (endommagé %1)").arg(copiesAvant + 1);
-        QCOMPARE(d.messages, QStringList{QStringLiteral("Le fichier « %1 » ne contient pas de réglages : les réglages "
-                                                        "de départ le remplaceront, et il est conservé sous le nom "
-                                                        "« %2 ».").arg(reglages, garde)});
+        QCOMPARE(messages, QStringList{QStringLiteral("Le fichier « %1 » ne contient pas de réglages : les réglages "
+                                                      "de départ le remplaceront, et il est conservé sous le nom « %2 ».")
+                                           .arg(reglages, garde)});
         QCOMPARE(contenu(dossier + QLatin1Char('/') + garde), octets);
         apres << garde;
         // "Quitter" wrote the first-run values in its place.
@@ -394,7 +410,7 @@ void TestFinSession::reglagesEndommages()
         Prefs::LecturePrefs(contenu(reglages));
         QCOMPARE(gNbCategories, 11);
     } else {
-        QCOMPARE(d.messages, QStringList());
+        QCOMPARE(messages, QStringList());
     }
     for (int i = 1; i <= copiesAvant; ++i)
         QCOMPARE(contenu(dossier + QLatin1Char('/') + avant.at(i)), "copie " + QByteArray::number(i));
@@ -530,13 +546,23 @@ int main(int argc, char **argv)
     // gave (categories read, the first, the messages shown), then chooses
     // "Quitter"; with "attend", it waits for the end instead.
     if ((argc == 2 || argc == 3) && qstrcmp(argv[1], "--lancement") == 0) {
-        const bool attend = argc == 3;
-        char *arguments[] = {argv[0], nullptr};
-        int n = 1;
+        const bool attend = argc == 3 && qstrcmp(argv[2], "attend") == 0;
+        char *arguments[] = {argv[0], attend ? nullptr : argv[2], nullptr};
+        int n = argc == 3 && !attend ? 2 : 1;
         return lanceTresoria(n, arguments, [attend](Capplication &app) {
             QTimer::singleShot(0, &app, [attend] {
+                // Each message as the window shows it, read with OK; the
+                // next one (if any) comes up then.
+                QStringList lus;
+                for (int i = 0; i < 10 && ErreurWindow::existe() && ErreurWindow::instance()->isVisible(); ++i) {
+                    lus << ErreurWindow::instance()->STerreur()->text();
+                    ErreurWindow::instance()->PushButton1()->click();
+                    QCoreApplication::processEvents();
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
                 QStringList l{QStringLiteral("pret"), QString::number(gNbCategories), gCategories.value(0)};
-                l << Interaction::erreursAffichees();
+                l << lus;
                 std::printf("%s\n", l.join(QLatin1Char('\t')).toUtf8().constData());
                 std::fflush(stdout);
                 if (!attend)
