@@ -145,6 +145,11 @@ public:
 };
 } // namespace
 
+namespace {
+// Calls `action` once, when `fenetre` is next hidden.
+void quandCachee(QWidget *fenetre, std::function<void()> action);
+} // namespace
+
 Capplication *App() { return qobject_cast<Capplication *>(QCoreApplication::instance()); }
 
 Capplication::Capplication(int &argc, char **argv)
@@ -247,6 +252,7 @@ void Capplication::demarre(const QStringList &documents)
             Event_OpenDocument(d);
         if (!documents.isEmpty())
             verifieFenetreMenu();
+        ditMessageReglages();
         if (m_lecteur)
             QTimer::singleShot(300, this, [this] { m_lecteur->prepare(); });
     });
@@ -264,6 +270,22 @@ void Capplication::ReadPrefs()
     if (QScreen *s = primaryScreen())
         zone = s->availableGeometry();
     Prefs::ReadPrefs(zone);
+    m_messageReglages = Prefs::messageLecture();
+}
+
+void Capplication::ditMessageReglages()
+{
+    if (m_messageReglages.isEmpty() || m_quitEnCours)
+        return;
+    // After a message about a file of the launch, not in its place.
+    if (ErreurWindow::existe() && ErreurWindow::instance()->isVisible()) {
+        quandCachee(ErreurWindow::instance(),
+                    [this] { QTimer::singleShot(0, this, [this] { ditMessageReglages(); }); });
+        return;
+    }
+    const QString message = std::exchange(m_messageReglages, QString());
+    const QList<Fenetre1 *> fenetres = fenetresCompte();
+    AfficheErreur(message, fenetres.isEmpty() ? static_cast<QWidget *>(fenetreMenuAJour()) : fenetres.last());
 }
 
 QString Capplication::SavePrefs() { return Prefs::messageEchec(Prefs::SavePrefs()); }
@@ -298,6 +320,8 @@ void Capplication::finSansQuestion(int statut)
     for (QWidget *w : topLevelWidgets())
         w->hide();
 }
+
+bool Capplication::sonEnPreparation() const { return m_lecteur && m_lecteur->enPreparation(); }
 
 void Capplication::Event_EnableMenuItems()
 {
@@ -489,6 +513,7 @@ void Capplication::verifieFenetreMenu()
         m_fenetreMenu->hide();
     }
 }
+
 
 namespace {
 // Calls `action` once, when `fenetre` is next hidden.

@@ -78,6 +78,9 @@ public:
     // autosave would write is written, the others are left as they are,
     // and the event loop ends with `statut`.
     void finSansQuestion(int statut);
+    // The sound back end still being set up on its thread (the first
+    // seconds of a launch): the end of the program does not wait for it.
+    bool sonEnPreparation() const;
 
     // The account windows open, in the order of the top-level widgets.
     static QList<Fenetre1 *> fenetresCompte();
@@ -97,6 +100,10 @@ private:
     // window is open), for a message that goes over it.
     QMainWindow *fenetreMenuAJour();
     void suitFenetre(Fenetre1 *w);
+    // What the settings file read at start must tell the user, said once
+    // the launch's windows are up (after any message of its files).
+    void ditMessageReglages();
+    QString m_messageReglages;
     QPointer<QMainWindow> m_fenetreMenu;
     LecteurMultimedia *m_lecteur = nullptr;
     bool m_quitEnCours = false;

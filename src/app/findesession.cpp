@@ -3,10 +3,12 @@
 #include "capplication.h"
 #include "stockage.h"
 
+#include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +31,24 @@ void surSignal(int signal)
 }
 
 QtMessageHandler g_messagesDeQt = nullptr;
+QLoggingCategory::CategoryFilter g_filtreDeQt = nullptr;
+// Whether the user's logging rules (QT_LOGGING_RULES, qtlogging.ini,
+// QT_LOGGING_CONF) let the default category's warnings through; the
+// category itself lets them through always, for the display's loss.
+std::atomic<bool> g_avertissementsVoulus{true};
+
+// The rules apply to every category as Qt applies them; only the default
+// category's warnings stay on whatever they say, and what they would have
+// silenced is kept from the output by surMessage.
+void filtreCategories(QLoggingCategory *categorie)
+{
+    if (g_filtreDeQt)
+        g_filtreDeQt(categorie);
+    if (qstrcmp(categorie->categoryName(), "default") == 0) {
+        g_avertissementsVoulus = categorie->isWarningEnabled();
+        categorie->setEnabled(QtWarningMsg, true);
+    }
+}
 
 // Qt's X11 layer says the connection broke, then calls exit(): the windows
 // and accounts are still whole while it says so, and no later moment is
@@ -36,7 +56,8 @@ QtMessageHandler g_messagesDeQt = nullptr;
 // asked, and the program ends here once its work is done.
 void surMessage(QtMsgType type, const QMessageLogContext &contexte, const QString &texte)
 {
-    if (g_messagesDeQt)
+    const bool parDefaut = !contexte.category || qstrcmp(contexte.category, "default") == 0;
+    if (g_messagesDeQt && (type != QtWarningMsg || !parDefaut || g_avertissementsVoulus))
         g_messagesDeQt(type, contexte, texte);
     static bool enCours = false;
     if (enCours || type != QtWarningMsg || !texte.startsWith(QLatin1String("The X11 connection broke")))
@@ -58,6 +79,12 @@ void surMessage(QtMsgType type, const QMessageLogContext &contexte, const QStrin
 void installeFinDeSession(Capplication &app)
 {
     g_messagesDeQt = qInstallMessageHandler(surMessage);
+    // Qt says the display is gone as a warning of its default category: no
+    // logging rule may keep it from the program.
+    // Installed twice: the first gives the filter it follows, which the
+    // second applies to every category made so far.
+    g_filtreDeQt = QLoggingCategory::installFilter(filtreCategories);
+    QLoggingCategory::installFilter(filtreCategories);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_paire) != 0)
         return;

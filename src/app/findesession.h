@@ -9,7 +9,8 @@
 // writes the signal's number there. The display's loss cannot: Qt ends the
 // process on it (exit) right after saying so in a warning, so the quit's
 // work is done as that warning goes by, and the process ends there with
-// Qt's status (1).
+// Qt's status (1). That warning reaches the program whatever the logging
+// rules say; it is printed only where they let it be.
 class Capplication;
 
 void installeFinDeSession(Capplication &app);

@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -147,5 +148,12 @@ int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication 
     const int statut = app.exec();
     // A save still being written reaches the disk before the program ends.
     Stockage::attendsEcritures();
+    // Everything is written. A sound back end still being set up on its
+    // thread is not waited for (seconds at a first launch): the process
+    // ends here, without the destructors that would run under it.
+    if (app.sonEnPreparation()) {
+        std::fflush(nullptr);
+        ::_exit(statut);
+    }
     return statut;
 }

@@ -10,8 +10,10 @@
 #include "interaction.h"
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
+class QThread;
 
 // Plays the event sound of that name (case ignored, no trimming); "---", the
 // empty text and any other name play nothing.
@@ -26,23 +28,35 @@ void JoueFichierSon(const QString &chemin);
 // that two different sounds may overlap. Without an audio device, playing
 // fails quietly. The media libraries live in a module beside the program
 // (tresoria_sons), loaded at the first sound or by prepare(): none of them
-// loads at launch. Without the module, nothing plays.
+// loads at launch. Their first setting up is done on a thread of its own,
+// never on the program's: a sound asked for meanwhile plays once it is
+// done. Without the module, nothing plays.
 class LecteurMultimedia : public Interaction::LecteurSon
 {
 public:
     LecteurMultimedia();
     ~LecteurMultimedia() override;
     void joue(const QString &chemin) override;
-    // Loads the media back end ahead of the first sound (it takes a moment
-    // the first time).
+    // Starts setting up the media back end ahead of the first sound;
+    // returns at once.
     void prepare();
-    // Loads the module when not yet done; false when it cannot be loaded
-    // (then nothing plays).
+    // Whether that setting up is still at work (started and not finished).
+    bool enPreparation() const;
+    // Sets the back end up when not yet done, waiting for it; false when
+    // the module cannot be loaded (then nothing plays).
     bool disponible();
 
 private:
-    bool m_charge = false;
+    // Once the preparation's thread is done, on the program's thread.
+    void termine();
+
+    struct Module {
+        QObject *(*cree)() = nullptr;
+        void (*joue)(QObject *, const QString *) = nullptr;
+    };
+    Module m_module;           // written by the preparation's thread only
+    QThread *m_fil = nullptr;  // the preparation, once started
+    bool m_pret = false;       // the preparation done and taken over
     QObject *m_lecteur = nullptr;
-    void (*m_joue)(QObject *, const QString *) = nullptr;
-    void (*m_prepare)() = nullptr;
+    QStringList m_enAttente;   // sounds asked for before it was done
 };

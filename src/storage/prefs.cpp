@@ -13,6 +13,10 @@
 #include <QStandardPaths>
 #include <algorithm>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace Prefs {
 
 namespace {
@@ -22,6 +26,76 @@ QString &fichierIlisible()
 {
     static QString chemin;
     return chemin;
+}
+
+// What the start-up says of the file it read (empty: nothing to say).
+QString &messageDuDemarrage()
+{
+    static QString message;
+    return message;
+}
+
+// Every settings file the program ever wrote begins with a line holding a
+// whole number and nothing else (the generation, or the count of
+// categories in the oldest ones), and an empty file reads as no settings.
+// Anything else in that first line (zeros left by a crash, another
+// document copied over it, an editor's byte order mark) is no settings
+// file: read, it would give empty lists, written back at quit. A file whose
+// first line is right is read as it stands, however damaged its rest.
+bool pasDesReglages(const QByteArray &octets)
+{
+    const auto blanc = [](char c) { return c == ' ' || c == '\t'; };
+    if (std::all_of(octets.begin(), octets.end(),
+                    [&blanc](char c) { return blanc(c) || c == '\n' || c == '\r'; }))
+        return false;
+    LecteurLignes in(octets);
+    const QByteArray tete = in.ligneBrute();
+    qsizetype i = 0;
+    while (i < tete.size() && blanc(tete.at(i)))
+        ++i;
+    if (i < tete.size() && (tete.at(i) == '-' || tete.at(i) == '+'))
+        ++i;
+    const qsizetype chiffres = i;
+    while (i < tete.size() && tete.at(i) >= '0' && tete.at(i) <= '9')
+        ++i;
+    if (i == chiffres)
+        return true;
+    while (i < tete.size() && blanc(tete.at(i)))
+        ++i;
+    return i != tete.size();
+}
+
+// Keeps a file that holds no settings beside it, under a name of its own
+// that no earlier kept file has ("Tresoria prefs (endommagé)", then
+// "(endommagé 2)"...): a second name of the file where the file system
+// gives one (the replacement at quit puts a new file in its place and
+// leaves this one whole), a copy on the disk otherwise. Empty when neither
+// could be made.
+QString gardeFichierEndommage(const QString &chemin, const QByteArray &octets)
+{
+    const QFileInfo info(chemin);
+    const QByteArray source = QFile::encodeName(info.absoluteFilePath());
+    for (int n = 1; n < 1000; ++n) {
+        const QString nom = info.fileName()
+                            + (n == 1 ? mStockage::SuffixeEndommage() : mStockage::SuffixeEndommageN().arg(n));
+        const QString garde = info.dir().filePath(nom);
+        const QByteArray g = QFile::encodeName(garde);
+        if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, g.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return garde;
+        if (errno == EEXIST)
+            continue;
+        QFile copie(garde);
+        if (!copie.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(garde) || QFileInfo(garde).isSymLink())
+                continue;
+            return QString();
+        }
+        if (copie.write(octets) == octets.size() && copie.flush() && ::fsync(copie.handle()) == 0)
+            return garde;
+        copie.remove();
+        return QString();
+    }
+    return QString();
 }
 
 quint32 couleur(LecteurLignes &in)
@@ -56,7 +130,11 @@ QString cheminProgramme()
 
 QString cheminConfiguration()
 {
-    const QString dossier = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QString dossier = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    // A relative XDG_CONFIG_HOME is not one (the base directory rule): it
+    // would move the settings with the working folder of each launch.
+    if (!QStandardPaths::isTestModeEnabled() && QDir::isRelativePath(qEnvironmentVariable("XDG_CONFIG_HOME")))
+        dossier = QDir::homePath() + QStringLiteral("/.config");
     return QDir(dossier).filePath(QStringLiteral("Tresoria/") + QString::fromLatin1(kNomFichier));
 }
 
@@ -167,6 +245,7 @@ Lecture ReadPrefs(const QRect &zone)
 {
     const QString c = chemin();
     fichierIlisible().clear();
+    messageDuDemarrage().clear();
     QFile fichier;
     if (!QFileInfo::exists(c)) {
         InstalleReglagesParDefaut();
@@ -176,9 +255,24 @@ Lecture ReadPrefs(const QRect &zone)
     // the start-up for ever) and, like any unreadable file, never replaced.
     if (Disque::ouvreEnLecture(fichier, c, nullptr)) {
         const QByteArray octets = fichier.readAll();
-        if (fichier.error() == QFileDevice::NoError) {
+        if (fichier.error() == QFileDevice::NoError && !pasDesReglages(octets)) {
             LecturePrefs(octets, zone);
             return Lecture::Lu;
+        }
+        if (fichier.error() == QFileDevice::NoError) {
+            // Not a settings file: the first-run values, said at start; the
+            // file is kept beside before the quit replaces it, or, where it
+            // cannot be, never replaced.
+            InstalleReglagesParDefaut();
+            const QString nom = QDir::toNativeSeparators(QFileInfo(c).absoluteFilePath());
+            const QString garde = gardeFichierEndommage(c, octets);
+            if (!garde.isEmpty()) {
+                messageDuDemarrage() = mStockage::ReglagesEndommages().arg(nom, QFileInfo(garde).fileName());
+                return Lecture::Endommage;
+            }
+            messageDuDemarrage() = mStockage::ReglagesEndommagesConserves().arg(nom);
+            fichierIlisible() = QFileInfo(c).absoluteFilePath();
+            return Lecture::Illisible;
         }
     }
     // The file is there but unreadable: work with the defaults and never
@@ -187,6 +281,8 @@ Lecture ReadPrefs(const QRect &zone)
     InstalleReglagesParDefaut();
     return Lecture::Illisible;
 }
+
+QString messageLecture() { return messageDuDemarrage(); }
 
 QByteArray ecrisPrefs()
 {

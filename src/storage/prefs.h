@@ -19,7 +19,8 @@ inline constexpr int kGeneration = 310;
 // Beside the program (its own folder, never the current directory); empty
 // when there is no application object.
 QString cheminProgramme();
-// In the user's configuration folder ($XDG_CONFIG_HOME/Tresoria/).
+// In the user's configuration folder ($XDG_CONFIG_HOME/Tresoria/, or
+// ~/.config/Tresoria/ when it is unset, empty or relative).
 QString cheminConfiguration();
 // Where reading and writing go: beside the program when a file is there.
 QString chemin();
@@ -31,8 +32,11 @@ bool estFichierReglages(const QString &fichier);
 enum class Lecture {
     Lu,          // read from the file
     ParDefaut,   // no file: the first-run defaults were installed
-    Illisible    // a file exists but could not be read: defaults for this
+    Illisible,   // a file exists but could not be read: defaults for this
                  // run, and the file will not be replaced at quit
+    Endommage    // a file holds no settings (not one the program wrote):
+                 // the first-run defaults; the file is kept beside under a
+                 // name of its own, and replaced at quit
 };
 
 // Reads the settings file into the settings values, or installs the
@@ -40,6 +44,10 @@ enum class Lecture {
 // which the preferences window's saved frame is brought back into (a null
 // rectangle keeps it as stored).
 Lecture ReadPrefs(const QRect &zoneDisponible = {});
+// What the start-up must tell the user of the file ReadPrefs read, in
+// French (a file that holds no settings, naming it and where it was kept);
+// empty when there is nothing to say.
+QString messageLecture();
 // Reads the lines of a settings file of any generation into the settings
 // values. Never fails; missing lines read as empty text or 0.
 void LecturePrefs(const QByteArray &octets, const QRect &zoneDisponible = {});

@@ -9,6 +9,10 @@
     T(PasUnFichierOrdinaire, "ce n'est pas un fichier ordinaire") \
     T(FichierTropGrand, "plus de %1 Mo, bien trop pour un compte") \
     T(ReglagesIllisiblesConserves, "Le fichier de réglages illisible au démarrage est conservé tel quel.") \
+    T(ReglagesEndommages, "Le fichier « %1 » ne contient pas de réglages : les réglages de départ le remplaceront, et il est conservé sous le nom « %2 ».") \
+    T(ReglagesEndommagesConserves, "Le fichier « %1 » ne contient pas de réglages : les réglages de départ servent pour cette fois, et il est conservé tel quel.") \
+    T(SuffixeEndommage, " (endommagé)") \
+    T(SuffixeEndommageN, " (endommagé %1)") \
     T(EcritureImpossible, "Le fichier « %1 » n'a pu être enregistré (%2).") \
     T(EcritureImpossibleSansRaison, "Le fichier « %1 » n'a pu être enregistré.") \
     T(ReglagesNonEnregistres, "Les réglages n'ont pu être enregistrés dans le dossier « %1 » (%2).") \

@@ -14,6 +14,16 @@ QString PasUnFichierOrdinaire(const QString &langue = QString());
 // %1: the largest account file read, in MiB.
 QString FichierTropGrand(const QString &langue = QString());
 QString ReglagesIllisiblesConserves(const QString &langue = QString());
+// A settings file that holds no settings, said at start: %1 its path; %2
+// the name it was kept under beside it.
+QString ReglagesEndommages(const QString &langue = QString());
+// The same where it could not be kept under another name (it is then never
+// replaced): %1 its path.
+QString ReglagesEndommagesConserves(const QString &langue = QString());
+// Added to the settings file's name for the copy kept of a damaged one; %1
+// counts from 2 where earlier copies are there.
+QString SuffixeEndommage(const QString &langue = QString());
+QString SuffixeEndommageN(const QString &langue = QString());
 // A file the user asked to write (a save, an export, a print) that could not
 // be: %1 its name, %2 the reason (one of the Raison... below).
 QString EcritureImpossible(const QString &langue = QString());

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -97,6 +98,68 @@ void sessionDeLEnfant(bool sauvegardeAuto, bool question)
     });
 }
 
+// What a launch of the program saw at start: the count of categories read,
+// the first of them, and each message shown.
+struct Demarrage {
+    int categories = -1;
+    QString premiere;
+    QStringList messages;
+};
+
+// The program launched as main() launches it, in `dossier` with `env`
+// (HOME, XDG_CONFIG_HOME...), on `compte` when given: it says what its
+// start-up gave (each message as its window showed it, read with OK), then
+// "Quitter" is chosen in its menu.
+Demarrage lanceEtQuitte(const QProcessEnvironment &env, const QString &dossier, const QString &compte = QString())
+{
+    Demarrage d;
+    QProcess programme;
+    programme.setProcessEnvironment(env);
+    programme.setWorkingDirectory(dossier);
+    QStringList arguments{QStringLiteral("--lancement")};
+    if (!compte.isEmpty())
+        arguments << compte;
+    programme.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!programme.waitForFinished(60000)) {
+        programme.kill();
+        programme.waitForFinished();
+        return d;
+    }
+    const QList<QByteArray> lignes = programme.readAllStandardOutput().split('\n');
+    for (const QByteArray &l : lignes) {
+        if (!l.startsWith("pret\t"))
+            continue;
+        const QStringList champs = QString::fromUtf8(l).split(QLatin1Char('\t'));
+        d.categories = champs.value(1).toInt();
+        d.premiere = champs.value(2);
+        d.messages = champs.mid(3);
+    }
+    if (programme.exitStatus() != QProcess::NormalExit || programme.exitCode() != 0)
+        d.categories = -2;
+    return d;
+}
+
+// An environment of the test's own: HOME in `maison`, its run folder made.
+QProcessEnvironment environnementDans(const QTemporaryDir &maison)
+{
+    QDir(maison.path()).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(maison.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), maison.path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), maison.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), maison.filePath(QStringLiteral("run")));
+    return env;
+}
+
+void ecris(const QString &chemin, const QByteArray &octets)
+{
+    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(octets), qint64(octets.size()));
+}
+
 } // namespace
 
 class TestFinSession : public QObject
@@ -127,6 +190,10 @@ private slots:
     void reglagesEcritsAuOK();
     void signalRecu_data();
     void signalRecu();
+    void reglagesEndommages_data();
+    void reglagesEndommages();
+    void configurationRelative();
+    void signalPendantLaPreparationDesSons();
     void reglagesImpossibles_data();
     void reglagesImpossibles(); // last: its "Quitter" row ends the application
 
@@ -150,13 +217,23 @@ void TestFinSession::signalRecu_data()
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("sauvegardeAuto");
     QTest::addColumn<bool>("question");
-    QTest::newRow("SIGTERM") << int(SIGTERM) << true << false;
-    QTest::newRow("SIGHUP") << int(SIGHUP) << true << false;
-    QTest::newRow("SIGINT") << int(SIGINT) << true << false;
-    QTest::newRow("SIGTERM, sans sauvegarde automatique") << int(SIGTERM) << false << false;
-    QTest::newRow("SIGTERM pendant la question de fermeture") << int(SIGTERM) << true << true;
+    // The user's logging rules: an environment variable and its value
+    // (QT_LOGGING_CONF: the value is the file's content).
+    QTest::addColumn<QString>("journal");
+    QTest::addColumn<QString>("regles");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << true << false << QString() << QString();
+    QTest::newRow("SIGHUP") << int(SIGHUP) << true << false << QString() << QString();
+    QTest::newRow("SIGINT") << int(SIGINT) << true << false << QString() << QString();
+    QTest::newRow("SIGTERM, sans sauvegarde automatique") << int(SIGTERM) << false << false << QString() << QString();
+    QTest::newRow("SIGTERM pendant la question de fermeture") << int(SIGTERM) << true << true << QString() << QString();
     // 0: the X server the program draws on goes away (Xvfb ended).
-    QTest::newRow("serveur X disparu") << 0 << true << false;
+    QTest::newRow("serveur X disparu") << 0 << true << false << QString() << QString();
+    // Qt says so in a warning: rules that silence warnings silence it in
+    // the output, not for the program.
+    QTest::newRow("serveur X disparu, avertissements coupés (QT_LOGGING_RULES)")
+        << 0 << true << false << QStringLiteral("QT_LOGGING_RULES") << QStringLiteral("default.warning=false");
+    QTest::newRow("serveur X disparu, tout coupé (QT_LOGGING_CONF)")
+        << 0 << true << false << QStringLiteral("QT_LOGGING_CONF") << QStringLiteral("[Rules]\n*=false\n");
 }
 
 // The program, sent a signal (or its X server gone) while it runs with a
@@ -169,6 +246,8 @@ void TestFinSession::signalRecu()
     QFETCH(int, signal);
     QFETCH(bool, sauvegardeAuto);
     QFETCH(bool, question);
+    QFETCH(QString, journal);
+    QFETCH(QString, regles);
     QTemporaryDir maison;
     QVERIFY(maison.isValid());
     QVERIFY(QDir(maison.path()).mkpath(QStringLiteral("run")));
@@ -206,6 +285,12 @@ void TestFinSession::signalRecu()
     env.insert(QStringLiteral("HOME"), maison.path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), maison.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), maison.filePath(QStringLiteral("run")));
+    if (journal == QLatin1String("QT_LOGGING_CONF")) {
+        ecris(maison.filePath(QStringLiteral("run/journal.ini")), regles.toUtf8());
+        env.insert(journal, maison.filePath(QStringLiteral("run/journal.ini")));
+    } else if (!journal.isEmpty()) {
+        env.insert(journal, regles);
+    }
     programme.setProcessEnvironment(env);
     programme.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--programme"),
@@ -233,6 +318,9 @@ void TestFinSession::signalRecu()
     QVERIFY2(programme.exitStatus() == QProcess::NormalExit, erreurs.constData());
     // A program whose display is gone ends with Qt's status for it, 1.
     QCOMPARE(programme.exitCode(), signal == 0 ? 1 : 128 + signal);
+    // Qt's warning printed where the rules let it be, and only there.
+    if (signal == 0)
+        QCOMPARE(erreurs.contains("The X11 connection broke"), journal.isEmpty());
 
     // The settings: the autosave as OK set it, the frame as moved since.
     InitialiseReglages();
@@ -250,6 +338,147 @@ void TestFinSession::signalRecu()
     }
     // Nothing else written: the untitled account has no file to go to.
     QCOMPARE(QDir(maison.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("compte.tra")});
+}
+
+void TestFinSession::reglagesEndommages_data()
+{
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<int>("copiesAvant"); // kept from earlier launches
+    QTest::addColumn<bool>("endommage");
+    QTest::addColumn<int>("categories");
+    // A launch on an account that cannot be opened: its message first.
+    QTest::addColumn<bool>("surUnCompteAbsent");
+    const QByteArray hasard("\x8f\x03\xd1\x00\xfe\x7fZq\x91\xc3(\x00\x00\xb7\x1e\n\xe9\x88\x10*\r\x04\x9a", 23);
+    QTest::newRow("octets au hasard") << hasard << 0 << true << 11 << false;
+    QTest::newRow("octets au hasard, deux copies gardées avant") << hasard << 2 << true << 11 << false;
+    QTest::newRow("octets au hasard, lancé sur un compte absent") << hasard << 0 << true << 11 << true;
+    QTest::newRow("des zéros (écriture coupée)") << QByteArray(4096, '\0') << 0 << true << 11 << false;
+    QTest::newRow("un autre document") << QByteArray("Relevé de compte\n1\n") << 0 << true << 11 << false;
+    // What reads without a word, as it always did.
+    QTest::newRow("vide") << QByteArray() << 0 << false << 0 << false;
+    QTest::newRow("lignes vides") << QByteArray(" \n\r\n") << 0 << false << 0 << false;
+    QTest::newRow("310") << QByteArray("310\n2\nA\nB\n0\n0\n") << 0 << false << 2 << false;
+    QTest::newRow("300: le compte négatif") << QByteArray("-1\r\nA\r\n") << 0 << false << 1 << false;
+    QTest::newRow("100: Mac OS Roman, fins CR") << QByteArray("2\rD\x8Epense\rNo\x91l\r") << 0 << false << 2 << false;
+    QTest::newRow("abîmé après sa première ligne")
+        << QByteArray("310\n2\nA\n\xff\xfe\x00\x01z\n", 14) + QByteArray(64, '\0') << 0 << false << 2 << false;
+}
+
+// A settings file that holds no settings: the launch says so, naming it and
+// the name it is kept under beside it (never one kept before); the program
+// runs with the first-run values, and "Quitter" writes them in its place.
+// One that reads, damaged or not, reads as it always did, without a word.
+void TestFinSession::reglagesEndommages()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(int, copiesAvant);
+    QFETCH(bool, endommage);
+    QFETCH(int, categories);
+    QFETCH(bool, surUnCompteAbsent);
+    QTemporaryDir maison;
+    QVERIFY(maison.isValid());
+    const QString dossier = maison.filePath(QStringLiteral("config/Tresoria"));
+    const QString reglages = dossier + QStringLiteral("/Tresoria prefs");
+    ecris(reglages, octets);
+    QStringList avant{QStringLiteral("Tresoria prefs")};
+    for (int i = 1; i <= copiesAvant; ++i) {
+        avant << (i == 1 ? QStringLiteral("Tresoria prefs (endommagé)")
+                         : QStringLiteral("Tresoria prefs (endommagé %1)").arg(i));
+        ecris(dossier + QLatin1Char('/') + avant.last(), "copie " + QByteArray::number(i));
+    }
+
+    const Demarrage d = lanceEtQuitte(environnementDans(maison), maison.path(),
+                                      surUnCompteAbsent ? maison.filePath(QStringLiteral("absent.tra")) : QString());
+    QCOMPARE(d.categories, categories);
+    QStringList apres = avant;
+    // The account's refusal comes first, whatever its words; the settings'
+    // message once it is read.
+    QStringList messages = d.messages;
+    if (surUnCompteAbsent)
+        QVERIFY2(!messages.isEmpty() && messages.takeFirst().contains(QLatin1String("absent.tra")),
+                 qPrintable(d.messages.join(QLatin1Char('\n'))));
+    if (endommage) {
+        const QString garde = copiesAvant == 0 ? QStringLiteral("Tresoria prefs (endommagé)")
+                                               : QStringLiteral("Tresoria prefs (endommagé %1)").arg(copiesAvant + 1);
+        QCOMPARE(messages, QStringList{QStringLiteral("Le fichier « %1 » ne contient pas de réglages : les réglages "
+                                                      "de départ le remplaceront, et il est conservé sous le nom « %2 ».")
+                                           .arg(reglages, garde)});
+        QCOMPARE(contenu(dossier + QLatin1Char('/') + garde), octets);
+        apres << garde;
+        // "Quitter" wrote the first-run values in its place.
+        InitialiseReglages();
+        Prefs::LecturePrefs(contenu(reglages));
+        QCOMPARE(gNbCategories, 11);
+    } else {
+        QCOMPARE(messages, QStringList());
+    }
+    for (int i = 1; i <= copiesAvant; ++i)
+        QCOMPARE(contenu(dossier + QLatin1Char('/') + avant.at(i)), "copie " + QByteArray::number(i));
+    apres.sort();
+    QStringList la = QDir(dossier).entryList(QDir::Files | QDir::Hidden);
+    la.sort();
+    QCOMPARE(la, apres);
+}
+
+// A relative XDG_CONFIG_HOME is no configuration folder: the settings are
+// read from and written to ~/.config, never a folder of the working one.
+void TestFinSession::configurationRelative()
+{
+    QTemporaryDir maison;
+    QVERIFY(maison.isValid());
+    const QString reglages = maison.filePath(QStringLiteral(".config/Tresoria/Tresoria prefs"));
+    ecris(reglages, "310\n1\nDepuis la maison\n");
+    const QString travail = maison.filePath(QStringLiteral("travail"));
+    QVERIFY(QDir().mkpath(travail));
+    QProcessEnvironment env = environnementDans(maison);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("config"));
+
+    const Demarrage d = lanceEtQuitte(env, travail);
+    QCOMPARE(d.categories, 1);
+    QCOMPARE(d.premiere, QStringLiteral("Depuis la maison"));
+    QCOMPARE(d.messages, QStringList());
+    QVERIFY(contenu(reglages).startsWith("310\n1\nDepuis la maison\n0\n1\nCheque\n"));
+    QCOMPARE(QDir(travail).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A signal that comes while the sound back end is being set up (the first
+// seconds of a launch; at a first launch GStreamer looks over all its
+// plug-ins, seconds of work) ends the program at once, its settings
+// written: before the back end is set up, as GStreamer's registry of
+// plug-ins, written at the end of its look, shows. There is no hook into
+// the back end: the signal goes once its library is in the process, and
+// the program then ends in a small part of the time the look takes.
+void TestFinSession::signalPendantLaPreparationDesSons()
+{
+    QTemporaryDir maison;
+    QVERIFY(maison.isValid());
+    QProcessEnvironment env = environnementDans(maison);
+    const QString registre = maison.filePath(QStringLiteral("registre-gstreamer.bin"));
+    env.insert(QStringLiteral("GST_REGISTRY"), registre);
+    env.insert(QStringLiteral("GST_REGISTRY_UPDATE"), QStringLiteral("yes"));
+    QProcess programme;
+    programme.setProcessEnvironment(env);
+    programme.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--lancement"), QStringLiteral("attend")});
+    QVERIFY(programme.waitForStarted());
+    const auto fin = qScopeGuard([&programme] {
+        if (programme.state() != QProcess::NotRunning) {
+            programme.kill();
+            programme.waitForFinished();
+        }
+    });
+    const QString carte = QStringLiteral("/proc/%1/maps").arg(programme.processId());
+    const auto gstreamer = [&carte] { return contenu(carte).contains("libgstreamer-1.0"); };
+    QTRY_VERIFY_WITH_TIMEOUT(gstreamer() || programme.state() == QProcess::NotRunning, 30000);
+    if (!gstreamer())
+        QSKIP("Qt's media back end here is not GStreamer");
+    QCOMPARE(::kill(programme.processId(), SIGTERM), 0);
+    QVERIFY(programme.waitForFinished(30000));
+    QCOMPARE(programme.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(programme.exitCode(), 128 + SIGTERM);
+    QVERIFY2(!QFile::exists(registre), "the program waited for the sound back end before it ended");
+    InitialiseReglages();
+    Prefs::LecturePrefs(contenu(maison.filePath(QStringLiteral("config/Tresoria/Tresoria prefs"))));
+    QCOMPARE(gNbCategories, 11);
 }
 
 void TestFinSession::reglagesImpossibles_data()
@@ -311,6 +540,34 @@ int main(int argc, char **argv)
         int n = 2;
         return lanceTresoria(n, arguments, [sauvegardeAuto, question](Capplication &app) {
             QTimer::singleShot(0, &app, [sauvegardeAuto, question] { sessionDeLEnfant(sauvegardeAuto, question); });
+        });
+    }
+    // The program itself for the start-up tests: it says what its start-up
+    // gave (categories read, the first, the messages shown), then chooses
+    // "Quitter"; with "attend", it waits for the end instead.
+    if ((argc == 2 || argc == 3) && qstrcmp(argv[1], "--lancement") == 0) {
+        const bool attend = argc == 3 && qstrcmp(argv[2], "attend") == 0;
+        char *arguments[] = {argv[0], attend ? nullptr : argv[2], nullptr};
+        int n = argc == 3 && !attend ? 2 : 1;
+        return lanceTresoria(n, arguments, [attend](Capplication &app) {
+            QTimer::singleShot(0, &app, [attend] {
+                // Each message as the window shows it, read with OK; the
+                // next one (if any) comes up then.
+                QStringList lus;
+                for (int i = 0; i < 10 && ErreurWindow::existe() && ErreurWindow::instance()->isVisible(); ++i) {
+                    lus << ErreurWindow::instance()->STerreur()->text();
+                    ErreurWindow::instance()->PushButton1()->click();
+                    QCoreApplication::processEvents();
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                QStringList l{QStringLiteral("pret"), QString::number(gNbCategories), gCategories.value(0)};
+                l << lus;
+                std::printf("%s\n", l.join(QLatin1Char('\t')).toUtf8().constData());
+                std::fflush(stdout);
+                if (!attend)
+                    Menu::choisit(QStringLiteral("FileQuit"), App()->fenetreMenu());
+            });
         });
     }
     // Settings go to a folder of the test's own, never the user's.

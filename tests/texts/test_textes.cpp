@@ -297,6 +297,14 @@ const QList<Attendu> &textesAttendus()
         {"mStockage", "FichierTropGrand", u8("plus de %1 Mo, bien trop pour un compte")},
         {"mStockage", "ReglagesIllisiblesConserves",
          u8("Le fichier de réglages illisible au démarrage est conservé tel quel.")},
+        {"mStockage", "ReglagesEndommages",
+         u8("Le fichier « %1 » ne contient pas de réglages : les réglages de départ le remplaceront, et il est "
+            "conservé sous le nom « %2 ».")},
+        {"mStockage", "ReglagesEndommagesConserves",
+         u8("Le fichier « %1 » ne contient pas de réglages : les réglages de départ servent pour cette fois, et "
+            "il est conservé tel quel.")},
+        {"mStockage", "SuffixeEndommage", u8(" (endommagé)")},
+        {"mStockage", "SuffixeEndommageN", u8(" (endommagé %1)")},
         {"mStockage", "EcritureImpossible", u8("Le fichier « %1 » n'a pu être enregistré (%2).")},
         {"mStockage", "EcritureImpossibleSansRaison", u8("Le fichier « %1 » n'a pu être enregistré.")},
         {"mStockage", "ReglagesNonEnregistres",
