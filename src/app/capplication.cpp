@@ -26,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -223,10 +225,35 @@ QStringList Capplication::documentsDeLaLigneDeCommande(const QStringList &argume
                 *inconnues << a;
             continue;
         }
-        docs << QFileInfo(a).absoluteFilePath();
+        docs << cheminDeLArgument(a);
     }
     return docs;
 }
+
+QString Capplication::cheminDeLArgument(const QString &argument)
+{
+    // A file of that name is that file, whatever it looks like.
+    if (QFileInfo::exists(argument))
+        return QFileInfo(argument).absoluteFilePath();
+    // An address, as a file manager or a browser gives one: a file of this
+    // computer is the file it names ("file:///home/u/mon%20compte.tra");
+    // any other is kept as it is, and reported as a file that cannot be
+    // opened.
+    const QUrl adresse(argument);
+    if (adresse.isValid() && adresse.scheme().size() > 1 && !adresse.isRelative()) {
+        const QString hote = adresse.host();
+        if (adresse.isLocalFile() && (hote.isEmpty() || hote == QLatin1String("localhost"))) {
+            // Decoded to the bytes the system names the file with.
+            const QByteArray nom = QByteArray::fromPercentEncoding(adresse.path(QUrl::FullyEncoded).toLatin1());
+            if (nom.startsWith('/'))
+                return QFile::decodeName(nom);
+        }
+        return argument;
+    }
+    return QFileInfo(argument).absoluteFilePath();
+}
+
+bool Capplication::estAdresseDistante(const QString &document) { return !QDir::isAbsolutePath(document); }
 
 void Capplication::demarre(const QStringList &documents)
 {
@@ -244,7 +271,7 @@ void Capplication::demarre(const QStringList &documents)
         a->raise();
         a->activateWindow();
         for (const QString &d : documents)
-            Event_OpenDocument(d);
+            ouvreDocument(d);
         if (!documents.isEmpty())
             verifieFenetreMenu();
         if (m_lecteur)
@@ -407,10 +434,22 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     return w;
 }
 
+void Capplication::ouvreDocument(const QString &document)
+{
+    if (!estAdresseDistante(document)) {
+        Event_OpenDocument(document);
+        return;
+    }
+    QWidget *devant = Menu::premierPlan();
+    if (devant && !qobject_cast<Fenetre1 *>(devant) && devant != m_fenetreMenu)
+        devant = nullptr;
+    AfficheErreur(mApplication::AdresseNonLocale().arg(document), devant ? devant : fenetreMenuAJour());
+}
+
 void Capplication::ouvreDocuments(const QStringList &chemins)
 {
     for (const QString &d : chemins)
-        Event_OpenDocument(d);
+        ouvreDocument(d);
     if (!chemins.isEmpty())
         return;
     const QList<Fenetre1 *> fenetres = fenetresCompte();

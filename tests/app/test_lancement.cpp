@@ -8,8 +8,10 @@
 #include "compte.h"
 #include "comptes.h"
 #include "disque.h"
+#include "erreurwindow.h"
 #include "fenetre1.h"
 #include "fichiercompte.h"
+#include "instanceunique.h"
 #include "interaction.h"
 #include "lancement.h"
 #include "menu.h"
@@ -19,8 +21,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -31,8 +35,9 @@
 
 namespace {
 
-const char *const kComptes[] = {"compte.tra", "-un.tra", "-reverse", "-deux.tra", "-trois.tra",
-                                "-style", "-cinq.tra", "six.tra", "sept.tra"};
+const char *const kComptes[] = {"compte.tra", "-un.tra", "-reverse", "-deux.tra", "-trois.tra", "-style",
+                                "-cinq.tra", "six.tra", "sept.tra", "fusion", "deux\nlignes.tra",
+                                "avant\napres.tra", "apres.tra", "mon compte.tra", "\xc3\xa9t\xc3\xa9.tra"};
 
 // The lines of a launch's standard error that report an option.
 QStringList optionsSignalees(const QByteArray &erreurs)
@@ -66,6 +71,8 @@ private slots:
     void lancementSurDesNoms();
     void ouvertureParUnAutreChemin_data();
     void ouvertureParUnAutreChemin();
+    void demandeQuiNestPasUnLancement_data();
+    void demandeQuiNestPasUnLancement();
     void ouvertureDuFichierEnregistreSous_data();
     void ouvertureDuFichierEnregistreSous();
     void cleanup() { Interaction::videReponses(); }
@@ -100,30 +107,45 @@ void TestLancement::lancementSurDesNoms()
 void TestLancement::ouvertureParUnAutreChemin_data()
 {
     // The arguments of a later launch, or the path the Open dialog answers
-    // ("@montage": the account folder mounted a second time); the account
-    // expected in front, in one window; the options the launch reports.
+    // ("@montage": the account folder mounted a second time; "@dossier": the
+    // accounts' folder); the account expected in front, in one window, and
+    // no other window opened; the options the launch reports; the errors
+    // shown.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("parOuvrir");
     QTest::addColumn<QString>("attendu");
     QTest::addColumn<QStringList>("signalees");
-    QTest::newRow("lien dur, second lancement") << QStringList{"autre/lien.tra"} << false << "compte.tra"
-                                                << QStringList();
-    QTest::newRow("lien dur, Ouvrir...") << QStringList{"autre/lien.tra"} << true << "compte.tra" << QStringList();
-    QTest::newRow("dossier monté deux fois, second lancement")
-        << QStringList{"@montage/compte.tra"} << false << "compte.tra" << QStringList();
-    QTest::newRow("dossier monté deux fois, Ouvrir...")
-        << QStringList{"@montage/compte.tra"} << true << "compte.tra" << QStringList();
-    QTest::newRow("nom commençant par un tiret") << QStringList{"-deux.tra"} << false << "-deux.tra"
-                                                 << QStringList();
-    QTest::newRow("nom après --") << QStringList{"--", "-trois.tra"} << false << "-trois.tra" << QStringList();
-    QTest::newRow("option inconnue") << QStringList{"-y"} << false << QString()
-                                     << QStringList{"Option inconnue : -y"};
+    QTest::addColumn<QStringList>("erreurs");
+    const auto ligne = [](const char *nom, const QStringList &arguments, bool parOuvrir, const QString &attendu,
+                          const QStringList &signalees = {}, const QStringList &erreurs = {}) {
+        QTest::newRow(nom) << arguments << parOuvrir << attendu << signalees << erreurs;
+    };
+    ligne("lien dur, second lancement", {"autre/lien.tra"}, false, "compte.tra");
+    ligne("lien dur, Ouvrir...", {"autre/lien.tra"}, true, "compte.tra");
+    ligne("dossier monté deux fois, second lancement", {"@montage/compte.tra"}, false, "compte.tra");
+    ligne("dossier monté deux fois, Ouvrir...", {"@montage/compte.tra"}, true, "compte.tra");
+    ligne("nom commençant par un tiret", {"-deux.tra"}, false, "-deux.tra");
+    ligne("nom après --", {"--", "-trois.tra"}, false, "-trois.tra");
+    ligne("option inconnue", {"-y"}, false, QString(), {"Option inconnue : -y"});
     // The argument after one of Qt's options that takes a value is Qt's,
-    // whatever it names; what follows is the program's again.
-    QTest::newRow("valeur d'une option de Qt") << QStringList{"--stylesheet", "-cinq.tra", "six.tra"} << false
-                                               << "six.tra" << QStringList();
-    QTest::newRow("option de Qt au nom d'un fichier") << QStringList{"-style", "fusion", "sept.tra"} << false
-                                                      << "sept.tra" << QStringList();
+    // whatever it names; what follows is the program's again, even a file
+    // of the same name.
+    ligne("valeur d'une option de Qt", {"--stylesheet", "-cinq.tra", "six.tra"}, false, "six.tra");
+    ligne("option de Qt au nom d'un fichier", {"-style", "fusion", "sept.tra"}, false, "sept.tra");
+    ligne("fichier au nom de la valeur d'une option de Qt", {"-style", "fusion", "fusion"}, false, "fusion");
+    // A name is handed over whole: a line feed in it names no other file,
+    // not even one of the running program's folder ("apres.tra").
+    ligne("nom sur deux lignes", {"deux\nlignes.tra"}, false, "deux\nlignes.tra");
+    ligne("nom dont la seconde ligne est un fichier", {"avant\napres.tra"}, false, "avant\napres.tra");
+    // Addresses, as a file manager hands them: a file of this computer is
+    // the file they name; any other place is reported.
+    ligne("adresse file:// avec %20", {"file://@dossier/mon%20compte.tra"}, false, "mon compte.tra");
+    ligne("adresse file:// non ASCII", {"file://@dossier/%C3%A9t%C3%A9.tra"}, false,
+          QString::fromUtf8("\u00e9t\u00e9.tra"));
+    ligne("adresse file://localhost", {"file://localhost@dossier/mon%20compte.tra"}, false, "mon compte.tra");
+    ligne("adresse d'un autre endroit", {"https://exemple.fr/compte.tra"}, false, QString(), {},
+          {QString::fromUtf8("Le fichier \u00ab https://exemple.fr/compte.tra \u00bb n'a pu \u00eatre ouvert "
+                             "(ce n'est pas un fichier de cet ordinateur).")});
 }
 
 void TestLancement::ouvertureParUnAutreChemin()
@@ -132,6 +154,8 @@ void TestLancement::ouvertureParUnAutreChemin()
     QFETCH(bool, parOuvrir);
     QFETCH(QString, attendu);
     QFETCH(QStringList, signalees);
+    QFETCH(QStringList, erreurs);
+    arguments.replaceInStrings(QStringLiteral("@dossier"), m_dossier);
     if (arguments.join(QString()).contains(QStringLiteral("@montage"))) {
         if (!m_monte.estMonte()) {
             QVERIFY(m_montage.isValid());
@@ -152,7 +176,7 @@ void TestLancement::ouvertureParUnAutreChemin()
         }
     }
 
-    QByteArray erreurs;
+    QByteArray sortieErreurs;
     if (parOuvrir) {
         Interaction::pousseReponse(QDir(m_dossier).absoluteFilePath(arguments.first()));
         // Ctrl+O, as a person opens it.
@@ -165,11 +189,17 @@ void TestLancement::ouvertureParUnAutreChemin()
         QVERIFY(second.waitForStarted());
         // This program answers the launch from its event loop: no blocking wait.
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
-        erreurs = second.readAllStandardError();
-        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, erreurs.constData());
+        sortieErreurs = second.readAllStandardError();
+        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, sortieErreurs.constData());
     }
-    QCOMPARE(optionsSignalees(erreurs), signalees);
-    QVERIFY(Interaction::erreursAffichees().isEmpty());
+    QCOMPARE(optionsSignalees(sortieErreurs), signalees);
+    if (!erreurs.isEmpty()) {
+        QTRY_COMPARE(Interaction::erreursAffichees(), erreurs);
+        // Read, as a person does.
+        QVERIFY(ErreurWindow::instance()->isVisible());
+        ErreurWindow::instance()->PushButton1()->click();
+    }
+    QCOMPARE(Interaction::erreursAffichees(), erreurs);
     if (cible.isEmpty()) {
         QTest::qWait(50);
         QCOMPARE(Capplication::fenetresCompte().size(), avant);
@@ -179,6 +209,34 @@ void TestLancement::ouvertureParUnAutreChemin()
     const QList<Fenetre1 *> siennes = fenetresDe(cible);
     QCOMPARE(siennes.size(), 1);
     QTRY_COMPARE(QApplication::activeWindow(), siennes.first());
+}
+
+void TestLancement::demandeQuiNestPasUnLancement_data()
+{
+    // What reaches the channel later launches use, from a program that is
+    // not one of them; "apres.tra" is in the running program's folder.
+    QTest::addColumn<QByteArray>("octets");
+    QTest::newRow("un nom par ligne") << QByteArray("apres.tra\n\n");
+    QTest::newRow("octets quelconques") << QByteArray("\xff\xfe\x01 rien\n\napres.tra\n\n");
+    QTest::newRow("nom relatif") << QByteArray("tresoria-documents-1\0apres.tra\0\0", 32);
+}
+
+// Nothing of such a request is opened: no file of the running program's
+// folder, no error; later launches are still answered (the rows after).
+void TestLancement::demandeQuiNestPasUnLancement()
+{
+    QFETCH(QByteArray, octets);
+    const qsizetype avant = Capplication::fenetresCompte().size();
+    QLocalSocket pair;
+    pair.connectToServer(InstanceUnique::nomParDefaut());
+    QVERIFY(pair.waitForConnected(5000));
+    pair.write(octets);
+    QVERIFY(pair.waitForBytesWritten(5000));
+    // Answered or dropped, once this program read it in its event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(pair.state() != QLocalSocket::ConnectedState || pair.bytesAvailable() > 0, 10000);
+    QVERIFY(fenetresDe(QDir(m_dossier).filePath(QStringLiteral("apres.tra"))).isEmpty());
+    QCOMPARE(Capplication::fenetresCompte().size(), avant);
+    QCOMPARE(Interaction::erreursAffichees(), QStringList());
 }
 
 void TestLancement::ouvertureDuFichierEnregistreSous_data()
