@@ -110,9 +110,19 @@ QWidget *preferencesProvisoire()
     return w;
 }
 
+// The absolute path, the name kept as it is written: QFileInfo would give
+// U+FFFD for a byte of it that is not UTF-8.
+QString cheminAbsolu(const QString &chemin)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin);
+}
+
 QString nomCanonique(const QString &chemin)
 {
     const QFileInfo f(chemin);
+    // Qt would look for another file where a byte of the name is not UTF-8.
+    if (Disque::nomLisible(chemin) != chemin)
+        return cheminAbsolu(chemin);
     const QString c = f.canonicalFilePath();
     return c.isEmpty() ? f.absoluteFilePath() : c;
 }
@@ -203,7 +213,7 @@ void Capplication::AddMenuHandlers()
 
 bool Capplication::optionQuiEstUnFichier(const QString &argument)
 {
-    return argument.startsWith(QLatin1Char('-')) && QFileInfo::exists(argument);
+    return argument.startsWith(QLatin1Char('-')) && Disque::existe(argument);
 }
 
 QStringList Capplication::documentsDeLaLigneDeCommande(const QStringList &arguments, QStringList *inconnues)
@@ -233,8 +243,8 @@ QStringList Capplication::documentsDeLaLigneDeCommande(const QStringList &argume
 QString Capplication::cheminDeLArgument(const QString &argument)
 {
     // A file of that name is that file, whatever it looks like.
-    if (QFileInfo::exists(argument))
-        return QFileInfo(argument).absoluteFilePath();
+    if (Disque::existe(argument))
+        return cheminAbsolu(argument);
     // An address, as a file manager or a browser gives one: a file of this
     // computer is the file it names ("file:///home/u/mon%20compte.tra");
     // any other is kept as it is, and reported as a file that cannot be
@@ -246,11 +256,11 @@ QString Capplication::cheminDeLArgument(const QString &argument)
             // Decoded to the bytes the system names the file with.
             const QByteArray nom = QByteArray::fromPercentEncoding(adresse.path(QUrl::FullyEncoded).toLatin1());
             if (nom.startsWith('/'))
-                return QFile::decodeName(nom);
+                return Disque::nomDuSysteme(nom);
         }
         return argument;
     }
-    return QFileInfo(argument).absoluteFilePath();
+    return cheminAbsolu(argument);
 }
 
 bool Capplication::estAdresseDistante(const QString &document) { return !QDir::isAbsolutePath(document); }
@@ -410,7 +420,7 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     if (QWidget *a = Menu::premierPlan(); a && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu))
         devant = a;
     if (!Disque::ouvreEnLecture(essai, chemin, nullptr)) {
-        AfficheErreur(mApplication::FichierIllisible().arg(info.fileName()),
+        AfficheErreur(mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName())),
                       devant ? devant : fenetreMenuAJour());
         return nullptr;
     }
@@ -423,13 +433,14 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         const QString pourquoi = w->messageLecture;
         w->hide();
         w->deleteLater();
-        AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(info.fileName()) : pourquoi,
+        AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName()))
+                                         : pourquoi,
                       devant ? devant : fenetreMenuAJour());
         QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
         return nullptr;
     }
     w->myFile = nom;
-    w->setWindowTitle(info.fileName());
+    w->setWindowTitle(Disque::nomLisible(info.fileName()));
     verifieFenetreMenu();
     return w;
 }

@@ -1,5 +1,7 @@
 #include "instanceunique.h"
 
+#include "disque.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -205,7 +207,7 @@ QByteArray InstanceUnique::demande(const QStringList &documents)
 {
     QByteArray octets(kMarque, kLongueurMarque);
     for (const QString &d : documents) {
-        const QByteArray nom = QFile::encodeName(d);
+        const QByteArray nom = Disque::nomSysteme(d);
         if (nom.isEmpty())
             continue; // it would end the request
         octets += nom;
@@ -232,7 +234,7 @@ InstanceUnique::Lecture InstanceUnique::lisDemande(const QByteArray &octets, QSt
                 *documents = docs;
             return Lecture::Complete;
         }
-        const QString nom = QFile::decodeName(octets.mid(debut, fin - debut));
+        const QString nom = Disque::nomDuSysteme(octets.mid(debut, fin - debut));
         // Only what a launch sends is taken: its files' absolute paths, and
         // addresses of other places, which are only reported.
         if (QDir::isAbsolutePath(nom) || !QUrl(nom, QUrl::StrictMode).scheme().isEmpty())

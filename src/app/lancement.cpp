@@ -1,6 +1,7 @@
 #include "lancement.h"
 
 #include "capplication.h"
+#include "disque.h"
 #include "findesession.h"
 #include "instanceunique.h"
 #include "mapplication.h"
@@ -45,7 +46,8 @@ public:
         if (argc > 0)
             m_pourQt.push_back(argv[0]);
         for (int i = 1; i < argc; ++i) {
-            const QString a = QString::fromLocal8Bit(argv[i]);
+            // A file's name whatever bytes it holds; Qt's options as Qt reads them.
+            const QString a = Disque::nomDuSysteme(argv[i]);
             if (!m_apresFin && a == QLatin1String("--")) {
                 m_apresFin = true;
                 continue;
@@ -63,7 +65,8 @@ public:
             // value of one of its options can take.
             const bool fichier = m_apresFin || !a.startsWith(QLatin1Char('-'))
                                  || Capplication::optionQuiEstUnFichier(a);
-            (m_apresFin ? m_fin : m_avant).append({a, fichier ? Genre::Fichier : Genre::PourQt});
+            (m_apresFin ? m_fin : m_avant)
+                .append({fichier ? a : QString::fromLocal8Bit(argv[i]), fichier ? Genre::Fichier : Genre::PourQt});
             if (!fichier)
                 m_pourQt.push_back(argv[i]);
         }

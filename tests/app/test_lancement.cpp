@@ -31,13 +31,26 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
 const char *const kComptes[] = {"compte.tra", "-un.tra", "-reverse", "-deux.tra", "-trois.tra", "-style",
                                 "-cinq.tra", "six.tra", "sept.tra", "fusion", "deux\nlignes.tra",
-                                "avant\napres.tra", "apres.tra", "mon compte.tra", "\xc3\xa9t\xc3\xa9.tra"};
+                                "avant\napres.tra", "apres.tra", "mon compte.tra", "\xc3\xa9t\xc3\xa9.tra",
+                                // names that are not UTF-8 (Latin-1 "café", "début", "finé")
+                                "caf\xe9.tra", "d\xe9" "but.tra", "fin\xe9.tra",
+                                // a surrogate, an overlong '/', a value past U+10FFFF
+                                "x\xed\xa0\x80\xc0\xaf\xf4\x90\x80\x80.tra",
+                                // U+FFFD itself, which Qt reads "caf\xe9.tra" as
+                                "caf\xef\xbf\xbd.tra"};
+
+// A name as the program holds it, whatever bytes it has.
+QString nomDe(const char *octets) { return Disque::nomDuSysteme(QByteArray(octets)); }
 
 // The lines of a launch's standard error that report an option.
 QStringList optionsSignalees(const QByteArray &erreurs)
@@ -71,6 +84,7 @@ private slots:
     void lancementSurDesNoms();
     void ouvertureParUnAutreChemin_data();
     void ouvertureParUnAutreChemin();
+    void nomQuiNestPasUtf8();
     void demandeQuiNestPasUnLancement_data();
     void demandeQuiNestPasUnLancement();
     void ouvertureDuFichierEnregistreSous_data();
@@ -86,8 +100,9 @@ private:
     MontageDeTest m_monte; // after the folder it mounts on, so undone first
 };
 
-// Launched as "tresoria compte.tra -un.tra -x -style fusion -- -reverse":
-// "-un.tra" is there, so it is a file; "-x" is not, so it is reported and
+// Launched as "tresoria compte.tra caf\xe9.tra -un.tra -x -style fusion --
+// -reverse": a name that is not UTF-8 is that file, shown with U+FFFD for
+// the byte; "-un.tra" is there, so it is a file; "-x" is not, so it is reported and
 // the launch goes on; Qt still has its own options, "-style" followed by its
 // value even though a file has that name, and after "--" even a file
 // spelled as one of them is a file.
@@ -97,7 +112,7 @@ void TestLancement::lancementSurDesNoms()
     for (Fenetre1 *f : Capplication::fenetresCompte())
         titres << f->windowTitle();
     titres.sort();
-    QCOMPARE(titres, QStringList({"-reverse", "-un.tra", "compte.tra"}));
+    QCOMPARE(titres, QStringList({"-reverse", "-un.tra", QString::fromUtf8("caf\uFFFD.tra"), "compte.tra"}));
     QVERIFY(Interaction::erreursAffichees().isEmpty());
     QCOMPARE(optionsSignalees(m_erreurs), QStringList{"Option inconnue : -x"});
     QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
@@ -143,6 +158,15 @@ void TestLancement::ouvertureParUnAutreChemin_data()
     ligne("adresse file:// non ASCII", {"file://@dossier/%C3%A9t%C3%A9.tra"}, false,
           QString::fromUtf8("\u00e9t\u00e9.tra"));
     ligne("adresse file://localhost", {"file://localhost@dossier/mon%20compte.tra"}, false, "mon compte.tra");
+    // A name that is not UTF-8 (byte 0xE9), as the system spells it.
+    ligne("nom qui n'est pas UTF-8", {nomDe("d\xe9" "but.tra")}, false, nomDe("d\xe9" "but.tra"));
+    ligne("suites qui ne sont pas UTF-8", {nomDe("x\xed\xa0\x80\xc0\xaf\xf4\x90\x80\x80.tra")}, false,
+          nomDe("x\xed\xa0\x80\xc0\xaf\xf4\x90\x80\x80.tra"));
+    // Not "caf\xe9.tra", open since the launch, although both show so.
+    ligne("nom au caractère U+FFFD", {QString::fromUtf8("caf\uFFFD.tra")}, false,
+          QString::fromUtf8("caf\uFFFD.tra"));
+    ligne("adresse file:// d'un nom qui n'est pas UTF-8", {"file://@dossier/fin%E9.tra"}, false,
+          nomDe("fin\xe9.tra"));
     ligne("adresse d'un autre endroit", {"https://exemple.fr/compte.tra"}, false, QString(), {},
           {QString::fromUtf8("Le fichier \u00ab https://exemple.fr/compte.tra \u00bb n'a pu \u00eatre ouvert "
                              "(ce n'est pas un fichier de cet ordinateur).")});
@@ -183,8 +207,20 @@ void TestLancement::ouvertureParUnAutreChemin()
         QTest::keyClick(QApplication::activeWindow(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
     } else {
+        // Started on the names' own bytes, which QProcess would give as UTF-8.
+        QList<QByteArray> octets{TRESORIA_EXE};
+        for (const QString &a : std::as_const(arguments))
+            octets << Disque::nomSysteme(a);
+        std::vector<char *> argv;
+        for (QByteArray &o : octets)
+            argv.push_back(o.data());
+        argv.push_back(nullptr);
         QProcess second;
         second.setWorkingDirectory(m_dossier);
+        second.setChildProcessModifier([&argv] {
+            ::execv(argv.front(), argv.data());
+            ::_exit(127);
+        });
         second.start(QStringLiteral(TRESORIA_EXE), arguments);
         QVERIFY(second.waitForStarted());
         // This program answers the launch from its event loop: no blocking wait.
@@ -209,6 +245,38 @@ void TestLancement::ouvertureParUnAutreChemin()
     const QList<Fenetre1 *> siennes = fenetresDe(cible);
     QCOMPARE(siennes.size(), 1);
     QTRY_COMPARE(QApplication::activeWindow(), siennes.first());
+}
+
+// The account opened at launch under a name that is not UTF-8 is saved
+// under that very name: the file is replaced, no other name appears.
+void TestLancement::nomQuiNestPasUtf8()
+{
+    const QByteArray chemin = QFile::encodeName(m_dossier) + "/caf\xe9.tra";
+    const QList<Fenetre1 *> siennes = fenetresDe(Disque::nomDuSysteme(chemin));
+    QCOMPARE(siennes.size(), 1);
+    Fenetre1 *f = siennes.first();
+    QCOMPARE(Disque::nomSysteme(f->myFile), chemin);
+    QCOMPARE(f->windowTitle(), QString::fromUtf8("caf\uFFFD.tra"));
+    const qsizetype noms = QDir(m_dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+    struct stat avant;
+    QCOMPARE(::stat(chemin.constData(), &avant), 0);
+
+    f->compte()->setFieldSoldeInit(QStringLiteral("12,34"));
+    f->compte()->bmodif = true;
+    f->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f);
+    QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    Stockage::attendsEcritures();
+    QCOMPARE(Interaction::erreursAffichees(), QStringList());
+    QTRY_VERIFY(!f->compte()->modifie());
+    struct stat apres;
+    QCOMPARE(::stat(chemin.constData(), &apres), 0);
+    QVERIFY(apres.st_ino != avant.st_ino); // a new file took the name
+    QCOMPARE(QDir(m_dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), noms);
+    Compte relu;
+    QVERIFY(Stockage::lisCompte(Disque::nomDuSysteme(chemin), relu).ok());
+    QCOMPARE(relu.soldeInitCentimes(), 1234);
+    QCOMPARE(f->windowTitle(), QString::fromUtf8("caf\uFFFD.tra"));
 }
 
 void TestLancement::demandeQuiNestPasUnLancement_data()
@@ -349,7 +417,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     for (const char *nom : kComptes) {
         Compte c;
-        if (!Stockage::enregistreCompte(dossier.filePath(QString::fromUtf8(nom)), c).ok())
+        if (!Stockage::enregistreCompte(dossier.filePath(nomDe(nom)), c).ok())
             return 2;
     }
     if (!QDir(dossier.path()).mkdir(QStringLiteral("autre"))
@@ -367,7 +435,8 @@ int main(int argc, char **argv)
     const int stderrAvant = ::dup(STDERR_FILENO);
     ::dup2(erreurs.handle(), STDERR_FILENO);
 
-    QList<QByteArray> ligne{"tresoria", "compte.tra", "-un.tra", "-x", "-style", "fusion", "--", "-reverse"};
+    QList<QByteArray> ligne{"tresoria", "compte.tra", "caf\xe9.tra", "-un.tra", "-x", "-style", "fusion", "--",
+                            "-reverse"};
     QList<char *> arguments;
     for (QByteArray &a : ligne)
         arguments << a.data();
