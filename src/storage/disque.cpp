@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
@@ -72,6 +73,24 @@ QString cheminDeCopie(const QFileInfo &cible)
 // it names (made when missing), so that the link stays a link.
 QString cibleDe(const QString &chemin)
 {
+    // A name with a byte that is not UTF-8 is followed with the system's
+    // own calls: Qt would look at another name.
+    if (nomLisible(chemin) != chemin) {
+        QString c = QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin);
+        for (int profondeur = 0; profondeur < 128; ++profondeur) {
+            struct stat st;
+            const QByteArray nom = nomSysteme(c);
+            if (::lstat(nom.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+                return c;
+            QByteArray lien(PATH_MAX, Qt::Uninitialized);
+            const ssize_t n = ::readlink(nom.constData(), lien.data(), size_t(lien.size()));
+            if (n <= 0 || n >= lien.size())
+                return chemin;
+            const QString vers = nomDuSysteme(lien.first(n));
+            c = QDir::cleanPath(QDir::isAbsolutePath(vers) ? vers : c.first(c.lastIndexOf(QLatin1Char('/')) + 1) + vers);
+        }
+        return chemin;
+    }
     QFileInfo f(chemin);
     for (int profondeur = 0; profondeur < 128 && f.isSymLink(); ++profondeur)
         f.setFile(f.symLinkTarget());

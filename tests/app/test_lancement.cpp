@@ -84,6 +84,7 @@ private slots:
     void lancementSurDesNoms();
     void ouvertureParUnAutreChemin_data();
     void ouvertureParUnAutreChemin();
+    void nomQuiNestPasUtf8_data();
     void nomQuiNestPasUtf8();
     void demandeQuiNestPasUnLancement_data();
     void demandeQuiNestPasUnLancement();
@@ -247,19 +248,46 @@ void TestLancement::ouvertureParUnAutreChemin()
     QTRY_COMPARE(QApplication::activeWindow(), siennes.first());
 }
 
-// The account opened at launch under a name that is not UTF-8 is saved
-// under that very name: the file is replaced, no other name appears.
+void TestLancement::nomQuiNestPasUtf8_data()
+{
+    // The name the window holds, the file a save replaces, the title.
+    QTest::addColumn<QByteArray>("nom");
+    QTest::addColumn<QByteArray>("fichier");
+    QTest::addColumn<QString>("titre");
+    QTest::newRow("ouvert au lancement") << QByteArray("caf\xe9.tra") << QByteArray("caf\xe9.tra")
+                                         << QString::fromUtf8("caf\uFFFD.tra");
+    QTest::newRow("lien") << QByteArray("lien\xe9.tra") << QByteArray("cible\xe9.tra")
+                          << QString::fromUtf8("lien\uFFFD.tra");
+}
+
+// An account under a name that is not UTF-8 is saved under that very name:
+// the file is replaced, a link stays a link to it, no other name appears.
 void TestLancement::nomQuiNestPasUtf8()
 {
-    const QByteArray chemin = QFile::encodeName(m_dossier) + "/caf\xe9.tra";
+    QFETCH(QByteArray, nom);
+    QFETCH(QByteArray, fichier);
+    QFETCH(QString, titre);
+    const QByteArray dossier = QFile::encodeName(m_dossier) + '/';
+    const QByteArray chemin = dossier + nom;
+    const QByteArray cible = dossier + fichier;
+    if (nom != fichier && fenetresDe(Disque::nomDuSysteme(chemin)).isEmpty()) {
+        Compte c;
+        QVERIFY(Stockage::enregistreCompte(Disque::nomDuSysteme(cible), c).ok());
+        QCOMPARE(::symlink(fichier.constData(), chemin.constData()), 0);
+        QVERIFY(App()->Event_OpenDocument(Disque::nomDuSysteme(chemin)));
+    }
     const QList<Fenetre1 *> siennes = fenetresDe(Disque::nomDuSysteme(chemin));
     QCOMPARE(siennes.size(), 1);
     Fenetre1 *f = siennes.first();
     QCOMPARE(Disque::nomSysteme(f->myFile), chemin);
-    QCOMPARE(f->windowTitle(), QString::fromUtf8("caf\uFFFD.tra"));
-    const qsizetype noms = QDir(m_dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
-    struct stat avant;
-    QCOMPARE(::stat(chemin.constData(), &avant), 0);
+    QCOMPARE(f->windowTitle(), titre);
+    const auto noms = [this] {
+        return QDir(m_dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+    };
+    const qsizetype avant = noms();
+    struct stat avantLien, avantFichier;
+    QCOMPARE(::lstat(chemin.constData(), &avantLien), 0);
+    QCOMPARE(::stat(cible.constData(), &avantFichier), 0);
 
     f->compte()->setFieldSoldeInit(QStringLiteral("12,34"));
     f->compte()->bmodif = true;
@@ -269,14 +297,17 @@ void TestLancement::nomQuiNestPasUtf8()
     Stockage::attendsEcritures();
     QCOMPARE(Interaction::erreursAffichees(), QStringList());
     QTRY_VERIFY(!f->compte()->modifie());
-    struct stat apres;
-    QCOMPARE(::stat(chemin.constData(), &apres), 0);
-    QVERIFY(apres.st_ino != avant.st_ino); // a new file took the name
-    QCOMPARE(QDir(m_dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), noms);
+    struct stat apresLien, apresFichier;
+    QCOMPARE(::lstat(chemin.constData(), &apresLien), 0);
+    QCOMPARE(::stat(cible.constData(), &apresFichier), 0);
+    QVERIFY(apresFichier.st_ino != avantFichier.st_ino); // a new file took the name
+    if (nom != fichier)
+        QCOMPARE(apresLien.st_ino, avantLien.st_ino); // the link itself untouched
+    QCOMPARE(noms(), avant);
     Compte relu;
-    QVERIFY(Stockage::lisCompte(Disque::nomDuSysteme(chemin), relu).ok());
+    QVERIFY(Stockage::lisCompte(Disque::nomDuSysteme(cible), relu).ok());
     QCOMPARE(relu.soldeInitCentimes(), 1234);
-    QCOMPARE(f->windowTitle(), QString::fromUtf8("caf\uFFFD.tra"));
+    QCOMPARE(f->windowTitle(), titre);
 }
 
 void TestLancement::demandeQuiNestPasUnLancement_data()
