@@ -34,9 +34,10 @@ public:
     void demarre(const QStringList &documents = {});
     // The files named on the command line (absolute paths), from the
     // arguments Qt left: "--" ends the options, and an argument naming a
-    // file that exists is that file whatever its first character. Any other
-    // argument beginning with '-' is an option the program does not know,
-    // added to `inconnues` when given.
+    // file that exists is that file whatever its first character, and an
+    // address is read by cheminDeLArgument. Any other argument beginning
+    // with '-' is an option the program does not know, added to
+    // `inconnues` when given.
     static QStringList documentsDeLaLigneDeCommande(const QStringList &arguments,
                                                     QStringList *inconnues = nullptr);
     // The file an argument names, as an absolute path: the file of that
