@@ -74,7 +74,7 @@ bool Fenetre1::Lecture(const QString &chemin)
         // does not hold up the rest of the reading. The window shows at its
         // own place and with its own name from the start.
         copieCompteVersFenetre();
-        setWindowTitle(QFileInfo(chemin).fileName());
+        setWindowTitle(Disque::nomLisible(QFileInfo(chemin).fileName()));
         show();
         if (services().questionOpAutos)
             services().questionOpAutos(this);
@@ -91,7 +91,7 @@ bool Fenetre1::Lecture(const QString &chemin)
     }
     copieCompteVersFenetre();
     myFile = chemin;
-    setWindowTitle(QFileInfo(chemin).fileName());
+    setWindowTitle(Disque::nomLisible(QFileInfo(chemin).fileName()));
     show();
     if (ligneVoulue >= 0)
         positionneListe(ligneVoulue);
@@ -235,7 +235,7 @@ void Fenetre1::nommeFichier(const QString &chemin)
     myFile = chemin;
     // Written under its new name: a failure there is news.
     m_echecDit = false;
-    setWindowTitle(QFileInfo(chemin).fileName());
+    setWindowTitle(Disque::nomLisible(QFileInfo(chemin).fileName()));
 }
 
 bool Fenetre1::EnregistreSous()

@@ -26,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -108,9 +110,19 @@ QWidget *preferencesProvisoire()
     return w;
 }
 
+// The absolute path, the name kept as it is written: QFileInfo would give
+// U+FFFD for a byte of it that is not UTF-8.
+QString cheminAbsolu(const QString &chemin)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin);
+}
+
 QString nomCanonique(const QString &chemin)
 {
     const QFileInfo f(chemin);
+    // Qt would look for another file where a byte of the name is not UTF-8.
+    if (Disque::nomLisible(chemin) != chemin)
+        return cheminAbsolu(chemin);
     const QString c = f.canonicalFilePath();
     return c.isEmpty() ? f.absoluteFilePath() : c;
 }
@@ -206,7 +218,7 @@ void Capplication::AddMenuHandlers()
 
 bool Capplication::optionQuiEstUnFichier(const QString &argument)
 {
-    return argument.startsWith(QLatin1Char('-')) && QFileInfo::exists(argument);
+    return argument.startsWith(QLatin1Char('-')) && Disque::existe(argument);
 }
 
 QStringList Capplication::documentsDeLaLigneDeCommande(const QStringList &arguments, QStringList *inconnues)
@@ -228,10 +240,35 @@ QStringList Capplication::documentsDeLaLigneDeCommande(const QStringList &argume
                 *inconnues << a;
             continue;
         }
-        docs << QFileInfo(a).absoluteFilePath();
+        docs << cheminDeLArgument(a);
     }
     return docs;
 }
+
+QString Capplication::cheminDeLArgument(const QString &argument)
+{
+    // A file of that name is that file, whatever it looks like.
+    if (Disque::existe(argument))
+        return cheminAbsolu(argument);
+    // An address, as a file manager or a browser gives one: a file of this
+    // computer is the file it names ("file:///home/u/mon%20compte.tra");
+    // any other is kept as it is, and reported as a file that cannot be
+    // opened.
+    const QUrl adresse(argument);
+    if (adresse.isValid() && adresse.scheme().size() > 1 && !adresse.isRelative()) {
+        const QString hote = adresse.host();
+        if (adresse.isLocalFile() && (hote.isEmpty() || hote == QLatin1String("localhost"))) {
+            // Decoded to the bytes the system names the file with.
+            const QByteArray nom = QByteArray::fromPercentEncoding(adresse.path(QUrl::FullyEncoded).toLatin1());
+            if (nom.startsWith('/'))
+                return Disque::nomDuSysteme(nom);
+        }
+        return argument;
+    }
+    return cheminAbsolu(argument);
+}
+
+bool Capplication::estAdresseDistante(const QString &document) { return !QDir::isAbsolutePath(document); }
 
 void Capplication::demarre(const QStringList &documents)
 {
@@ -249,7 +286,7 @@ void Capplication::demarre(const QStringList &documents)
         a->raise();
         a->activateWindow();
         for (const QString &d : documents)
-            Event_OpenDocument(d);
+            ouvreDocument(d);
         if (!documents.isEmpty())
             verifieFenetreMenu();
         ditMessageReglages();
@@ -407,7 +444,7 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     if (QWidget *a = Menu::premierPlan(); a && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu))
         devant = a;
     if (!Disque::ouvreEnLecture(essai, chemin, nullptr)) {
-        AfficheErreur(mApplication::FichierIllisible().arg(info.fileName()),
+        AfficheErreur(mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName())),
                       devant ? devant : fenetreMenuAJour());
         return nullptr;
     }
@@ -420,21 +457,34 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         const QString pourquoi = w->messageLecture;
         w->hide();
         w->deleteLater();
-        AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(info.fileName()) : pourquoi,
+        AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName()))
+                                         : pourquoi,
                       devant ? devant : fenetreMenuAJour());
         QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
         return nullptr;
     }
     w->myFile = nom;
-    w->setWindowTitle(info.fileName());
+    w->setWindowTitle(Disque::nomLisible(info.fileName()));
     verifieFenetreMenu();
     return w;
+}
+
+void Capplication::ouvreDocument(const QString &document)
+{
+    if (!estAdresseDistante(document)) {
+        Event_OpenDocument(document);
+        return;
+    }
+    QWidget *devant = Menu::premierPlan();
+    if (devant && !qobject_cast<Fenetre1 *>(devant) && devant != m_fenetreMenu)
+        devant = nullptr;
+    AfficheErreur(mApplication::AdresseNonLocale().arg(document), devant ? devant : fenetreMenuAJour());
 }
 
 void Capplication::ouvreDocuments(const QStringList &chemins)
 {
     for (const QString &d : chemins)
-        Event_OpenDocument(d);
+        ouvreDocument(d);
     if (!chemins.isEmpty())
         return;
     const QList<Fenetre1 *> fenetres = fenetresCompte();

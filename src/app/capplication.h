@@ -34,11 +34,18 @@ public:
     void demarre(const QStringList &documents = {});
     // The files named on the command line (absolute paths), from the
     // arguments Qt left: "--" ends the options, and an argument naming a
-    // file that exists is that file whatever its first character. Any other
-    // argument beginning with '-' is an option the program does not know,
-    // added to `inconnues` when given.
+    // file that exists is that file whatever its first character, and an
+    // address is read by cheminDeLArgument. Any other argument beginning
+    // with '-' is an option the program does not know, added to
+    // `inconnues` when given.
     static QStringList documentsDeLaLigneDeCommande(const QStringList &arguments,
                                                     QStringList *inconnues = nullptr);
+    // The file an argument names, as an absolute path: the file of that
+    // name when there is one, else the one a "file:" address names; the
+    // address of another place is kept as it is (estAdresseDistante).
+    static QString cheminDeLArgument(const QString &argument);
+    // Whether a document handed over is an address this program cannot open.
+    static bool estAdresseDistante(const QString &document);
     // Whether an argument before "--" that looks like an option is a file
     // all the same: it names one that exists ("-compte.tra").
     static bool optionQuiEstUnFichier(const QString &argument);
@@ -51,6 +58,9 @@ public:
     Fenetre1 *Event_OpenDocument(const QString &chemin);
     // Files handed over by a later launch; none brings the program forward.
     void ouvreDocuments(const QStringList &chemins);
+    // A file from the command line or a later launch; an address of another
+    // place is reported as a file that cannot be opened.
+    void ouvreDocument(const QString &document);
     void Event_NewDocument() {}
     void Event_EnableMenuItems();
     void Event_Close();

@@ -1,5 +1,7 @@
 #include "instanceunique.h"
 
+#include "disque.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QUrl>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -145,11 +148,7 @@ bool InstanceUnique::transmet(const QStringList &documents, int attenteMs)
     s.connectToServer(m_nom);
     if (!s.waitForConnected(attenteMs))
         return false;
-    QByteArray message;
-    for (const QString &d : documents)
-        message += d.toUtf8() + '\n';
-    message += '\n'; // the empty line ends the request
-    s.write(message);
+    s.write(demande(documents));
     if (!s.waitForBytesWritten(attenteMs))
         return false;
     // Wait for the running program to take the request before leaving.
@@ -193,16 +192,75 @@ InstanceUnique::Nom InstanceUnique::prendLeNom()
     return m_serveur->listen(m_nom) ? Nom::Pris : Nom::Impossible;
 }
 
+namespace {
+// A request: this mark, then each file's path as the system spells it
+// (whatever bytes it holds, a line feed included), each ended by a NUL,
+// which no path holds; an empty path ends the request.
+constexpr char kMarque[] = "tresoria-documents-1";
+constexpr qsizetype kLongueurMarque = sizeof kMarque; // its NUL included
+// Far beyond any command line the system runs: a peer that sends more is
+// not a launch of this program.
+constexpr qsizetype kTailleMax = qsizetype(64) << 20;
+} // namespace
+
+QByteArray InstanceUnique::demande(const QStringList &documents)
+{
+    QByteArray octets(kMarque, kLongueurMarque);
+    for (const QString &d : documents) {
+        const QByteArray nom = Disque::nomSysteme(d);
+        if (nom.isEmpty())
+            continue; // it would end the request
+        octets += nom;
+        octets += '\0';
+    }
+    octets += '\0';
+    return octets;
+}
+
+InstanceUnique::Lecture InstanceUnique::lisDemande(const QByteArray &octets, QStringList *documents)
+{
+    const QByteArrayView marque(kMarque, kLongueurMarque);
+    if (!marque.startsWith(octets.first(qMin(octets.size(), kLongueurMarque))))
+        return Lecture::Invalide;
+    if (octets.size() > kTailleMax)
+        return Lecture::Invalide;
+    QStringList docs;
+    for (qsizetype debut = kLongueurMarque; debut < octets.size();) {
+        const qsizetype fin = octets.indexOf('\0', debut);
+        if (fin < 0)
+            break;
+        if (fin == debut) {
+            if (documents)
+                *documents = docs;
+            return Lecture::Complete;
+        }
+        const QString nom = Disque::nomDuSysteme(octets.mid(debut, fin - debut));
+        // Only what a launch sends is taken: its files' absolute paths, and
+        // addresses of other places, which are only reported.
+        if (QDir::isAbsolutePath(nom) || !QUrl(nom, QUrl::StrictMode).scheme().isEmpty())
+            docs << nom;
+        debut = fin + 1;
+    }
+    return Lecture::Incomplete;
+}
+
 void InstanceUnique::recoit(QLocalSocket *s)
 {
     QByteArray &tampon = m_tampons[s];
     tampon += s->readAll();
-    if (!tampon.endsWith("\n\n") && tampon != "\n")
-        return;
     QStringList docs;
-    for (const QByteArray &l : tampon.split('\n'))
-        if (!l.isEmpty())
-            docs << QString::fromUtf8(l);
+    switch (lisDemande(tampon, &docs)) {
+    case Lecture::Incomplete:
+        return; // the rest is on its way
+    case Lecture::Invalide:
+        // Not a launch of this program: nothing of it is opened, and it is
+        // kept no longer.
+        m_tampons.remove(s);
+        s->abort();
+        return;
+    case Lecture::Complete:
+        break;
+    }
     tampon.clear();
     s->write("ok\n");
     s->flush();

@@ -43,6 +43,12 @@ public:
     // program holds it: the name is never removed from under it).
     bool ecoute();
 
+    // The bytes a launch sends for its files, and what the running program
+    // reads of them: every name whole, whatever bytes it holds.
+    static QByteArray demande(const QStringList &documents);
+    enum class Lecture { Incomplete, Complete, Invalide };
+    static Lecture lisDemande(const QByteArray &octets, QStringList *documents);
+
 signals:
     // A later launch's files (possibly none: it asks to be brought forward).
     void documentsRecus(const QStringList &documents);

@@ -1,6 +1,7 @@
 #include "lancement.h"
 
 #include "capplication.h"
+#include "disque.h"
 #include "findesession.h"
 #include "instanceunique.h"
 #include "mapplication.h"
@@ -46,7 +47,8 @@ public:
         if (argc > 0)
             m_pourQt.push_back(argv[0]);
         for (int i = 1; i < argc; ++i) {
-            const QString a = QString::fromLocal8Bit(argv[i]);
+            // A file's name whatever bytes it holds; Qt's options as Qt reads them.
+            const QString a = Disque::nomDuSysteme(argv[i]);
             if (!m_apresFin && a == QLatin1String("--")) {
                 m_apresFin = true;
                 continue;
@@ -59,8 +61,13 @@ public:
                 m_pourQt.push_back(argv[++i]);
                 continue;
             }
-            const bool fichier = m_apresFin || Capplication::optionQuiEstUnFichier(a);
-            (m_apresFin ? m_fin : m_avant).append({a, fichier ? Genre::Fichier : Genre::PourQt});
+            // Qt's options all begin with '-': any other word is a file,
+            // kept from Qt, which would otherwise leave it in a place the
+            // value of one of its options can take.
+            const bool fichier = m_apresFin || !a.startsWith(QLatin1Char('-'))
+                                 || Capplication::optionQuiEstUnFichier(a);
+            (m_apresFin ? m_fin : m_avant)
+                .append({fichier ? a : QString::fromLocal8Bit(argv[i]), fichier ? Genre::Fichier : Genre::PourQt});
             if (!fichier)
                 m_pourQt.push_back(argv[i]);
         }
@@ -79,16 +86,29 @@ public:
     {
         QStringList tous{laisses.value(0)};
         qsizetype suivant = 1;
+        bool optionLaissee = false;
         for (const Argument &a : m_avant) {
-            if (a.genre == Genre::Fichier) {
+            const bool laisse = suivant < laisses.size() && laisses.at(suivant) == a.texte;
+            switch (a.genre) {
+            case Genre::Fichier:
                 tous << a.texte;
-            } else if (suivant < laisses.size() && laisses.at(suivant) == a.texte) {
+                break;
+            case Genre::PourQt:
                 // An option Qt left (one of X11's on another platform) is
-                // reported; its value is never a file.
-                if (a.genre == Genre::PourQt)
+                // reported; else Qt took it as one of its own.
+                optionLaissee = laisse;
+                if (laisse) {
                     tous << a.texte;
-                ++suivant;
-            } // else Qt took it as one of its options or their values
+                    ++suivant;
+                }
+                break;
+            case Genre::ValeurPourQt:
+                // Left or taken with its option, never a file: a word Qt
+                // left further on may have the same text.
+                if (optionLaissee && laisse)
+                    ++suivant;
+                break;
+            }
         }
         if (m_apresFin)
             tous << QStringLiteral("--");

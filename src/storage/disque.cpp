@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -46,7 +47,7 @@ bool estUnReste(const QString &nom, const QString &debut)
 // and report more than they take.
 qsizetype longueurMaxNom(const QString &dossier)
 {
-    const long n = ::pathconf(QFile::encodeName(dossier).constData(), _PC_NAME_MAX);
+    const long n = ::pathconf(nomSysteme(dossier).constData(), _PC_NAME_MAX);
     return n > 0 && n < kLongueurNomUsuelle ? qsizetype(n) : kLongueurNomUsuelle;
 }
 
@@ -58,7 +59,7 @@ QString racineDeCopie(const QString &nom, qsizetype octetsMax)
 {
     const qsizetype place = octetsMax - kMarque.size() - kAleatoire;
     qsizetype n = nom.size();
-    while (n > 0 && QFile::encodeName(nom.first(n)).size() > place)
+    while (n > 0 && nomSysteme(nom.first(n)).size() > place)
         n -= n >= 2 && nom.at(n - 1).isLowSurrogate() && nom.at(n - 2).isHighSurrogate() ? 2 : 1;
     // No room at all: the name is left whole and the copy refused by the
     // system, rather than a copy whose name holds nothing of the file's.
@@ -74,6 +75,24 @@ QString cheminDeCopie(const QFileInfo &cible)
 // it names (made when missing), so that the link stays a link.
 QString cibleDe(const QString &chemin)
 {
+    // A name with a byte that is not UTF-8 is followed with the system's
+    // own calls: Qt would look at another name.
+    if (nomLisible(chemin) != chemin) {
+        QString c = QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin);
+        for (int profondeur = 0; profondeur < 128; ++profondeur) {
+            struct stat st;
+            const QByteArray nom = nomSysteme(c);
+            if (::lstat(nom.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+                return c;
+            QByteArray lien(PATH_MAX, Qt::Uninitialized);
+            const ssize_t n = ::readlink(nom.constData(), lien.data(), size_t(lien.size()));
+            if (n <= 0 || n >= lien.size())
+                return chemin;
+            const QString vers = nomDuSysteme(lien.first(n));
+            c = QDir::cleanPath(QDir::isAbsolutePath(vers) ? vers : c.first(c.lastIndexOf(QLatin1Char('/')) + 1) + vers);
+        }
+        return chemin;
+    }
     QFileInfo f(chemin);
     for (int profondeur = 0; profondeur < 128 && f.isSymLink(); ++profondeur)
         f.setFile(f.symLinkTarget());
@@ -249,6 +268,10 @@ QString cheminResolu(const QString &chemin)
     // there yet too: a link to the settings file before its first writing
     // names it all the same.
     const QFileInfo f(cibleDe(chemin));
+    // Qt would look for another file where a byte of the name is not
+    // UTF-8: such a name is taken as it is written.
+    if (nomLisible(chemin) != chemin)
+        return QDir::cleanPath(f.absoluteFilePath());
     const QString canonique = f.canonicalFilePath();
     if (!canonique.isEmpty())
         return canonique;
@@ -262,7 +285,7 @@ namespace {
 bool identite(const QString &chemin, dev_t &peripherique, ino_t &inode)
 {
     struct stat st;
-    if (chemin.isEmpty() || ::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+    if (chemin.isEmpty() || ::stat(nomSysteme(chemin).constData(), &st) != 0)
         return false;
     peripherique = st.st_dev;
     inode = st.st_ino;
@@ -295,10 +318,10 @@ bool relie(const QString &fichier, const QString &nom, QString *erreur)
     // The new name is made beside `nom`, then takes its place: a link to
     // the file stays a link.
     const QFileInfo ci(cibleDe(nom));
-    const QByteArray source = QFile::encodeName(fichier);
-    const QByteArray cible = QFile::encodeName(ci.absoluteFilePath());
+    const QByteArray source = nomSysteme(fichier);
+    const QByteArray cible = nomSysteme(ci.absoluteFilePath());
     for (int essai = 0; essai < 100; ++essai) {
-        const QByteArray copie = QFile::encodeName(cheminDeCopie(ci));
+        const QByteArray copie = nomSysteme(cheminDeCopie(ci));
         if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, copie.constData(), AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST)
                 continue;
@@ -318,7 +341,99 @@ bool relie(const QString &fichier, const QString &nom, QString *erreur)
     return false;
 }
 
-QString nomDuFichier(const QString &chemin) { return QFileInfo(QDir::cleanPath(chemin)).fileName(); }
+QString nomDuFichier(const QString &chemin) { return nomLisible(QFileInfo(QDir::cleanPath(chemin)).fileName()); }
+
+namespace {
+bool estOctetGarde(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+// The length of the UTF-8 sequence at p (at most `reste` bytes), 0 where
+// it is not one: overlong forms, surrogates and values past U+10FFFF are not.
+qsizetype sequenceUtf8(const unsigned char *p, qsizetype reste)
+{
+    const unsigned char c = p[0];
+    if (c < 0x80)
+        return 1;
+    qsizetype n = 0;
+    unsigned char min = 0x80, max = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0)
+            min = 0xA0;
+        else if (c == 0xED)
+            max = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0)
+            min = 0x90;
+        else if (c == 0xF4)
+            max = 0x8F;
+    } else {
+        return 0;
+    }
+    if (reste < n || p[1] < min || p[1] > max)
+        return 0;
+    for (qsizetype i = 2; i < n; ++i)
+        if (p[i] < 0x80 || p[i] > 0xBF)
+            return 0;
+    return n;
+}
+} // namespace
+
+QString nomDuSysteme(const QByteArray &octets)
+{
+    QString nom;
+    nom.reserve(octets.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(octets.constData());
+    qsizetype debut = 0; // of the run of UTF-8 not yet added
+    for (qsizetype i = 0; i < octets.size();) {
+        const qsizetype n = sequenceUtf8(p + i, octets.size() - i);
+        if (n > 0) {
+            i += n;
+            continue;
+        }
+        nom += QString::fromUtf8(octets.constData() + debut, i - debut);
+        nom += QChar(char16_t(0xDC00 + p[i]));
+        debut = ++i;
+    }
+    nom += QString::fromUtf8(octets.constData() + debut, octets.size() - debut);
+    return nom;
+}
+
+QByteArray nomSysteme(const QString &chemin)
+{
+    QByteArray octets;
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i < chemin.size(); ++i) {
+        const char16_t c = chemin.at(i).unicode();
+        // A surrogate pair is a character, never a byte held.
+        if (!estOctetGarde(c) || (i > 0 && chemin.at(i - 1).isHighSurrogate()))
+            continue;
+        octets += QStringView(chemin).sliced(debut, i - debut).toUtf8();
+        octets += char(c - 0xDC00);
+        debut = i + 1;
+    }
+    if (debut == 0)
+        return QFile::encodeName(chemin);
+    octets += QStringView(chemin).sliced(debut).toUtf8();
+    return octets;
+}
+
+QString nomLisible(const QString &chemin)
+{
+    QString nom = chemin;
+    for (qsizetype i = 0; i < nom.size(); ++i)
+        if (estOctetGarde(nom.at(i).unicode()) && (i == 0 || !nom.at(i - 1).isHighSurrogate()))
+            nom[i] = QChar::ReplacementCharacter;
+    return nom;
+}
+
+bool existe(const QString &chemin)
+{
+    struct stat st;
+    return !chemin.isEmpty() && ::stat(nomSysteme(chemin).constData(), &st) == 0;
+}
 
 QString nomDeCopie(const QString &nom, qsizetype octetsMax)
 {
@@ -334,14 +449,14 @@ Remplacement::~Remplacement()
     if (fd >= 0)
         ::close(fd);
     if (!copie.isEmpty())
-        ::unlink(QFile::encodeName(copie).constData());
+        ::unlink(nomSysteme(copie).constData());
 }
 
 bool ouvreEnLecture(QFile &fichier, const QString &chemin, QString *erreur)
 {
     // Opened without waiting (a FIFO would block the open for ever), then
     // judged on what was really opened, not on a look at the name before.
-    const QByteArray nom = QFile::encodeName(chemin);
+    const QByteArray nom = nomSysteme(chemin);
     const int fd = ::open(nom.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         // In the program's French, whatever the system's language.
@@ -387,7 +502,7 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
 
     r.debut = QDateTime::currentMSecsSinceEpoch();
     r.cible = cibleDe(chemin);
-    const QByteArray cible = QFile::encodeName(r.cible);
+    const QByteArray cible = nomSysteme(r.cible);
     struct stat existant;
     const bool existe = ::stat(cible.constData(), &existant) == 0;
     // A file its owner closed to writing stays as it is.
@@ -401,7 +516,7 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
     // others while it is written; it takes the old file's permissions, or
     // a new file's, as it takes its place.
     if (::access("/proc/self/fd", X_OK) == 0) {
-        const int fd = ::open(QFile::encodeName(ci.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        const int fd = ::open(nomSysteme(ci.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd >= 0) {
             if (existe)
                 ::fchmod(fd, existant.st_mode & 07777);
@@ -411,7 +526,7 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
     }
     for (int essai = 0; essai < 100; ++essai) {
         const QString copie = cheminDeCopie(ci);
-        const int fd = ::open(QFile::encodeName(copie).constData(),
+        const int fd = ::open(nomSysteme(copie).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -436,7 +551,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
             ::close(r.fd);
         r.fd = -1;
         if (!r.copie.isEmpty())
-            ::unlink(QFile::encodeName(r.copie).constData());
+            ::unlink(nomSysteme(r.copie).constData());
         r.copie.clear();
         return false;
     };
@@ -452,7 +567,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     reprendCeQuePorte(r.fd, QFile::encodeName(r.cible));
     if (::fsync(r.fd) != 0 && errno != EINVAL && errno != EROFS)
         return echec(errno);
-    const QByteArray cible = QFile::encodeName(r.cible);
+    const QByteArray cible = nomSysteme(r.cible);
     if (r.copie.isEmpty()) {
         const QByteArray anonyme = "/proc/self/fd/" + QByteArray::number(r.fd);
         // A new file takes its name at once, never over one that appeared
@@ -469,7 +584,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
         const QFileInfo ci(r.cible);
         for (int essai = 0; r.copie.isEmpty(); ++essai) {
             const QString copie = cheminDeCopie(ci);
-            if (::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, QFile::encodeName(copie).constData(),
+            if (::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, nomSysteme(copie).constData(),
                          AT_SYMLINK_FOLLOW) == 0)
                 r.copie = copie;
             else if (errno != EEXIST || essai == 100)
@@ -479,7 +594,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     const int fd = std::exchange(r.fd, -1);
     if (::close(fd) != 0 && errno != EINTR)
         return echec(errno);
-    if (::rename(QFile::encodeName(r.copie).constData(), cible.constData()) != 0)
+    if (::rename(nomSysteme(r.copie).constData(), cible.constData()) != 0)
         return echec(errno);
     r.copie.clear();
     retireRestes(r.cible, r.debut);
@@ -499,7 +614,7 @@ void retireRestes(const QString &chemin, qint64 avant)
         if (!estUnReste(nom, racine))
             continue;
         // Only a plain file of ours that no save still running could be writing.
-        const QByteArray n = QFile::encodeName(dossier.filePath(nom));
+        const QByteArray n = nomSysteme(dossier.filePath(nom));
         struct stat st;
         if (::lstat(n.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
             continue;

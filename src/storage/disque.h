@@ -12,6 +12,19 @@ class QFile;
 
 namespace Disque {
 
+// A file name as the system spells it, whatever bytes it holds. Qt reads a
+// byte that is not UTF-8 as U+FFFD and cannot give it back: such a byte
+// (0x80 to 0xFF) is held as the lone surrogate U+DC80 to U+DCFF, which no
+// decoded text holds, and given back as that byte. Every other name reads
+// and writes as QFile::decodeName / encodeName do.
+QString nomDuSysteme(const QByteArray &octets);
+QByteArray nomSysteme(const QString &chemin);
+// What a person is shown of such a name: U+FFFD in place of each byte
+// that is not UTF-8.
+QString nomLisible(const QString &chemin);
+// Whether chemin names something there (links followed).
+bool existe(const QString &chemin);
+
 // Opens chemin for reading when it is a regular file (links followed). A
 // FIFO, a device or a folder is refused without being waited on or read.
 // On a refusal *erreur holds the reason, in French.

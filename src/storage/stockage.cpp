@@ -136,7 +136,7 @@ bool lisEnParties(int fd, char *bloc, qint64 taille)
 QString messageLecture(const QString &chemin, const QString &detail)
 {
     return mStockage::LectureImpossible()
-        .arg(QFileInfo(chemin).fileName(), detail);
+        .arg(Disque::nomDuFichier(chemin), detail);
 }
 
 // The file from its position to its end, as readAll() reads it, but never
@@ -257,7 +257,7 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
 {
     ResultatLecture r;
     QFile fichier;
-    if (!QFileInfo::exists(chemin)) {
+    if (!Disque::existe(chemin)) {
         r.erreur = Erreur::Introuvable;
         r.message = messageLecture(chemin, mStockage::FichierIntrouvable());
         return r;

@@ -7,6 +7,7 @@
     T(AideFenetreMenu, "Aucun compte ouvert.\nChoisissez « Nouveau » ou « Ouvrir... » dans le menu Fichier.") \
     T(TousLesFichiers, "Tous les fichiers (*)") \
     T(FichierIllisible, "Le fichier « %1 » n'a pu etre ouvert en lecture.") \
+    T(AdresseNonLocale, "Le fichier « %1 » n'a pu être ouvert (ce n'est pas un fichier de cet ordinateur).") \
     T(Dossier, "Dossier") \
     T(Lecteur, "Lecteur") \
     T(Fichier, "Fichier") \

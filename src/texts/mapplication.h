@@ -14,6 +14,7 @@ namespace mApplication {
 QString AideFenetreMenu(const QString &langue = QString());
 QString TousLesFichiers(const QString &langue = QString());
 QString FichierIllisible(const QString &langue = QString());
+QString AdresseNonLocale(const QString &langue = QString());
 QString Dossier(const QString &langue = QString());
 QString Lecteur(const QString &langue = QString());
 QString Fichier(const QString &langue = QString());

@@ -8,8 +8,10 @@
 #include "compte.h"
 #include "comptes.h"
 #include "disque.h"
+#include "erreurwindow.h"
 #include "fenetre1.h"
 #include "fichiercompte.h"
+#include "instanceunique.h"
 #include "interaction.h"
 #include "lancement.h"
 #include "menu.h"
@@ -19,20 +21,36 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocalSocket>
 #include <QLocale>
 #include <QProcess>
+#include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
-const char *const kComptes[] = {"compte.tra", "-un.tra", "-reverse", "-deux.tra", "-trois.tra",
-                                "-style", "-cinq.tra", "six.tra", "sept.tra"};
+const char *const kComptes[] = {"compte.tra", "-un.tra", "-reverse", "-deux.tra", "-trois.tra", "-style",
+                                "-cinq.tra", "six.tra", "sept.tra", "fusion", "deux\nlignes.tra",
+                                "avant\napres.tra", "apres.tra", "mon compte.tra", "\xc3\xa9t\xc3\xa9.tra",
+                                // names that are not UTF-8 (Latin-1 "café", "début", "finé")
+                                "caf\xe9.tra", "d\xe9" "but.tra", "fin\xe9.tra",
+                                // a surrogate, an overlong '/', a value past U+10FFFF
+                                "x\xed\xa0\x80\xc0\xaf\xf4\x90\x80\x80.tra",
+                                // U+FFFD itself, which Qt reads "caf\xe9.tra" as
+                                "caf\xef\xbf\xbd.tra"};
+
+// A name as the program holds it, whatever bytes it has.
+QString nomDe(const char *octets) { return Disque::nomDuSysteme(QByteArray(octets)); }
 
 // The lines of a launch's standard error that report an option.
 QStringList optionsSignalees(const QByteArray &erreurs)
@@ -66,6 +84,10 @@ private slots:
     void lancementSurDesNoms();
     void ouvertureParUnAutreChemin_data();
     void ouvertureParUnAutreChemin();
+    void nomQuiNestPasUtf8_data();
+    void nomQuiNestPasUtf8();
+    void demandeQuiNestPasUnLancement_data();
+    void demandeQuiNestPasUnLancement();
     void ouvertureDuFichierEnregistreSous_data();
     void ouvertureDuFichierEnregistreSous();
     void cleanup() { Interaction::videReponses(); }
@@ -79,8 +101,9 @@ private:
     MontageDeTest m_monte; // after the folder it mounts on, so undone first
 };
 
-// Launched as "tresoria compte.tra -un.tra -x -style fusion -- -reverse":
-// "-un.tra" is there, so it is a file; "-x" is not, so it is reported and
+// Launched as "tresoria compte.tra caf\xe9.tra -un.tra -x -style fusion --
+// -reverse": a name that is not UTF-8 is that file, shown with U+FFFD for
+// the byte; "-un.tra" is there, so it is a file; "-x" is not, so it is reported and
 // the launch goes on; Qt still has its own options, "-style" followed by its
 // value even though a file has that name, and after "--" even a file
 // spelled as one of them is a file.
@@ -90,7 +113,7 @@ void TestLancement::lancementSurDesNoms()
     for (Fenetre1 *f : Capplication::fenetresCompte())
         titres << f->windowTitle();
     titres.sort();
-    QCOMPARE(titres, QStringList({"-reverse", "-un.tra", "compte.tra"}));
+    QCOMPARE(titres, QStringList({"-reverse", "-un.tra", QString::fromUtf8("caf\uFFFD.tra"), "compte.tra"}));
     QVERIFY(Interaction::erreursAffichees().isEmpty());
     QCOMPARE(optionsSignalees(m_erreurs), QStringList{"Option inconnue : -x"});
     QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
@@ -100,30 +123,54 @@ void TestLancement::lancementSurDesNoms()
 void TestLancement::ouvertureParUnAutreChemin_data()
 {
     // The arguments of a later launch, or the path the Open dialog answers
-    // ("@montage": the account folder mounted a second time); the account
-    // expected in front, in one window; the options the launch reports.
+    // ("@montage": the account folder mounted a second time; "@dossier": the
+    // accounts' folder); the account expected in front, in one window, and
+    // no other window opened; the options the launch reports; the errors
+    // shown.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("parOuvrir");
     QTest::addColumn<QString>("attendu");
     QTest::addColumn<QStringList>("signalees");
-    QTest::newRow("lien dur, second lancement") << QStringList{"autre/lien.tra"} << false << "compte.tra"
-                                                << QStringList();
-    QTest::newRow("lien dur, Ouvrir...") << QStringList{"autre/lien.tra"} << true << "compte.tra" << QStringList();
-    QTest::newRow("dossier monté deux fois, second lancement")
-        << QStringList{"@montage/compte.tra"} << false << "compte.tra" << QStringList();
-    QTest::newRow("dossier monté deux fois, Ouvrir...")
-        << QStringList{"@montage/compte.tra"} << true << "compte.tra" << QStringList();
-    QTest::newRow("nom commençant par un tiret") << QStringList{"-deux.tra"} << false << "-deux.tra"
-                                                 << QStringList();
-    QTest::newRow("nom après --") << QStringList{"--", "-trois.tra"} << false << "-trois.tra" << QStringList();
-    QTest::newRow("option inconnue") << QStringList{"-y"} << false << QString()
-                                     << QStringList{"Option inconnue : -y"};
+    QTest::addColumn<QStringList>("erreurs");
+    const auto ligne = [](const char *nom, const QStringList &arguments, bool parOuvrir, const QString &attendu,
+                          const QStringList &signalees = {}, const QStringList &erreurs = {}) {
+        QTest::newRow(nom) << arguments << parOuvrir << attendu << signalees << erreurs;
+    };
+    ligne("lien dur, second lancement", {"autre/lien.tra"}, false, "compte.tra");
+    ligne("lien dur, Ouvrir...", {"autre/lien.tra"}, true, "compte.tra");
+    ligne("dossier monté deux fois, second lancement", {"@montage/compte.tra"}, false, "compte.tra");
+    ligne("dossier monté deux fois, Ouvrir...", {"@montage/compte.tra"}, true, "compte.tra");
+    ligne("nom commençant par un tiret", {"-deux.tra"}, false, "-deux.tra");
+    ligne("nom après --", {"--", "-trois.tra"}, false, "-trois.tra");
+    ligne("option inconnue", {"-y"}, false, QString(), {"Option inconnue : -y"});
     // The argument after one of Qt's options that takes a value is Qt's,
-    // whatever it names; what follows is the program's again.
-    QTest::newRow("valeur d'une option de Qt") << QStringList{"--stylesheet", "-cinq.tra", "six.tra"} << false
-                                               << "six.tra" << QStringList();
-    QTest::newRow("option de Qt au nom d'un fichier") << QStringList{"-style", "fusion", "sept.tra"} << false
-                                                      << "sept.tra" << QStringList();
+    // whatever it names; what follows is the program's again, even a file
+    // of the same name.
+    ligne("valeur d'une option de Qt", {"--stylesheet", "-cinq.tra", "six.tra"}, false, "six.tra");
+    ligne("option de Qt au nom d'un fichier", {"-style", "fusion", "sept.tra"}, false, "sept.tra");
+    ligne("fichier au nom de la valeur d'une option de Qt", {"-style", "fusion", "fusion"}, false, "fusion");
+    // A name is handed over whole: a line feed in it names no other file,
+    // not even one of the running program's folder ("apres.tra").
+    ligne("nom sur deux lignes", {"deux\nlignes.tra"}, false, "deux\nlignes.tra");
+    ligne("nom dont la seconde ligne est un fichier", {"avant\napres.tra"}, false, "avant\napres.tra");
+    // Addresses, as a file manager hands them: a file of this computer is
+    // the file they name; any other place is reported.
+    ligne("adresse file:// avec %20", {"file://@dossier/mon%20compte.tra"}, false, "mon compte.tra");
+    ligne("adresse file:// non ASCII", {"file://@dossier/%C3%A9t%C3%A9.tra"}, false,
+          QString::fromUtf8("\u00e9t\u00e9.tra"));
+    ligne("adresse file://localhost", {"file://localhost@dossier/mon%20compte.tra"}, false, "mon compte.tra");
+    // A name that is not UTF-8 (byte 0xE9), as the system spells it.
+    ligne("nom qui n'est pas UTF-8", {nomDe("d\xe9" "but.tra")}, false, nomDe("d\xe9" "but.tra"));
+    ligne("suites qui ne sont pas UTF-8", {nomDe("x\xed\xa0\x80\xc0\xaf\xf4\x90\x80\x80.tra")}, false,
+          nomDe("x\xed\xa0\x80\xc0\xaf\xf4\x90\x80\x80.tra"));
+    // Not "caf\xe9.tra", open since the launch, although both show so.
+    ligne("nom au caractère U+FFFD", {QString::fromUtf8("caf\uFFFD.tra")}, false,
+          QString::fromUtf8("caf\uFFFD.tra"));
+    ligne("adresse file:// d'un nom qui n'est pas UTF-8", {"file://@dossier/fin%E9.tra"}, false,
+          nomDe("fin\xe9.tra"));
+    ligne("adresse d'un autre endroit", {"https://exemple.fr/compte.tra"}, false, QString(), {},
+          {QString::fromUtf8("Le fichier \u00ab https://exemple.fr/compte.tra \u00bb n'a pu \u00eatre ouvert "
+                             "(ce n'est pas un fichier de cet ordinateur).")});
 }
 
 void TestLancement::ouvertureParUnAutreChemin()
@@ -132,6 +179,8 @@ void TestLancement::ouvertureParUnAutreChemin()
     QFETCH(bool, parOuvrir);
     QFETCH(QString, attendu);
     QFETCH(QStringList, signalees);
+    QFETCH(QStringList, erreurs);
+    arguments.replaceInStrings(QStringLiteral("@dossier"), m_dossier);
     if (arguments.join(QString()).contains(QStringLiteral("@montage"))) {
         if (!m_monte.estMonte()) {
             QVERIFY(m_montage.isValid());
@@ -152,24 +201,42 @@ void TestLancement::ouvertureParUnAutreChemin()
         }
     }
 
-    QByteArray erreurs;
+    QByteArray sortieErreurs;
     if (parOuvrir) {
         Interaction::pousseReponse(QDir(m_dossier).absoluteFilePath(arguments.first()));
         // Ctrl+O, as a person opens it.
         QTest::keyClick(QApplication::activeWindow(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
     } else {
+        // Started on the names' own bytes, which QProcess would give as UTF-8.
+        QList<QByteArray> octets{TRESORIA_EXE};
+        for (const QString &a : std::as_const(arguments))
+            octets << Disque::nomSysteme(a);
+        std::vector<char *> argv;
+        for (QByteArray &o : octets)
+            argv.push_back(o.data());
+        argv.push_back(nullptr);
         QProcess second;
         second.setWorkingDirectory(m_dossier);
+        second.setChildProcessModifier([&argv] {
+            ::execv(argv.front(), argv.data());
+            ::_exit(127);
+        });
         second.start(QStringLiteral(TRESORIA_EXE), arguments);
         QVERIFY(second.waitForStarted());
         // This program answers the launch from its event loop: no blocking wait.
         QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
-        erreurs = second.readAllStandardError();
-        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, erreurs.constData());
+        sortieErreurs = second.readAllStandardError();
+        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0, sortieErreurs.constData());
     }
-    QCOMPARE(optionsSignalees(erreurs), signalees);
-    QVERIFY(Interaction::erreursAffichees().isEmpty());
+    QCOMPARE(optionsSignalees(sortieErreurs), signalees);
+    if (!erreurs.isEmpty()) {
+        QTRY_COMPARE(Interaction::erreursAffichees(), erreurs);
+        // Read, as a person does.
+        QVERIFY(ErreurWindow::instance()->isVisible());
+        ErreurWindow::instance()->PushButton1()->click();
+    }
+    QCOMPARE(Interaction::erreursAffichees(), erreurs);
     if (cible.isEmpty()) {
         QTest::qWait(50);
         QCOMPARE(Capplication::fenetresCompte().size(), avant);
@@ -179,6 +246,96 @@ void TestLancement::ouvertureParUnAutreChemin()
     const QList<Fenetre1 *> siennes = fenetresDe(cible);
     QCOMPARE(siennes.size(), 1);
     QTRY_COMPARE(QApplication::activeWindow(), siennes.first());
+}
+
+void TestLancement::nomQuiNestPasUtf8_data()
+{
+    // The name the window holds, the file a save replaces, the title.
+    QTest::addColumn<QByteArray>("nom");
+    QTest::addColumn<QByteArray>("fichier");
+    QTest::addColumn<QString>("titre");
+    QTest::newRow("ouvert au lancement") << QByteArray("caf\xe9.tra") << QByteArray("caf\xe9.tra")
+                                         << QString::fromUtf8("caf\uFFFD.tra");
+    QTest::newRow("lien") << QByteArray("lien\xe9.tra") << QByteArray("cible\xe9.tra")
+                          << QString::fromUtf8("lien\uFFFD.tra");
+}
+
+// An account under a name that is not UTF-8 is saved under that very name:
+// the file is replaced, a link stays a link to it, no other name appears.
+void TestLancement::nomQuiNestPasUtf8()
+{
+    QFETCH(QByteArray, nom);
+    QFETCH(QByteArray, fichier);
+    QFETCH(QString, titre);
+    const QByteArray dossier = QFile::encodeName(m_dossier) + '/';
+    const QByteArray chemin = dossier + nom;
+    const QByteArray cible = dossier + fichier;
+    if (nom != fichier && fenetresDe(Disque::nomDuSysteme(chemin)).isEmpty()) {
+        Compte c;
+        QVERIFY(Stockage::enregistreCompte(Disque::nomDuSysteme(cible), c).ok());
+        QCOMPARE(::symlink(fichier.constData(), chemin.constData()), 0);
+        QVERIFY(App()->Event_OpenDocument(Disque::nomDuSysteme(chemin)));
+    }
+    const QList<Fenetre1 *> siennes = fenetresDe(Disque::nomDuSysteme(chemin));
+    QCOMPARE(siennes.size(), 1);
+    Fenetre1 *f = siennes.first();
+    QCOMPARE(Disque::nomSysteme(f->myFile), chemin);
+    QCOMPARE(f->windowTitle(), titre);
+    const auto noms = [this] {
+        return QDir(m_dossier).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+    };
+    const qsizetype avant = noms();
+    struct stat avantLien, avantFichier;
+    QCOMPARE(::lstat(chemin.constData(), &avantLien), 0);
+    QCOMPARE(::stat(cible.constData(), &avantFichier), 0);
+
+    f->compte()->setFieldSoldeInit(QStringLiteral("12,34"));
+    f->compte()->bmodif = true;
+    f->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), f);
+    QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    Stockage::attendsEcritures();
+    QCOMPARE(Interaction::erreursAffichees(), QStringList());
+    QTRY_VERIFY(!f->compte()->modifie());
+    struct stat apresLien, apresFichier;
+    QCOMPARE(::lstat(chemin.constData(), &apresLien), 0);
+    QCOMPARE(::stat(cible.constData(), &apresFichier), 0);
+    QVERIFY(apresFichier.st_ino != avantFichier.st_ino); // a new file took the name
+    if (nom != fichier)
+        QCOMPARE(apresLien.st_ino, avantLien.st_ino); // the link itself untouched
+    QCOMPARE(noms(), avant);
+    Compte relu;
+    QVERIFY(Stockage::lisCompte(Disque::nomDuSysteme(cible), relu).ok());
+    QCOMPARE(relu.soldeInitCentimes(), 1234);
+    QCOMPARE(f->windowTitle(), titre);
+}
+
+void TestLancement::demandeQuiNestPasUnLancement_data()
+{
+    // What reaches the channel later launches use, from a program that is
+    // not one of them; "apres.tra" is in the running program's folder.
+    QTest::addColumn<QByteArray>("octets");
+    QTest::newRow("un nom par ligne") << QByteArray("apres.tra\n\n");
+    QTest::newRow("octets quelconques") << QByteArray("\xff\xfe\x01 rien\n\napres.tra\n\n");
+    QTest::newRow("nom relatif") << QByteArray("tresoria-documents-1\0apres.tra\0\0", 32);
+}
+
+// Nothing of such a request is opened: no file of the running program's
+// folder, no error; later launches are still answered (the rows after).
+void TestLancement::demandeQuiNestPasUnLancement()
+{
+    QFETCH(QByteArray, octets);
+    const qsizetype avant = Capplication::fenetresCompte().size();
+    QLocalSocket pair;
+    pair.connectToServer(InstanceUnique::nomParDefaut());
+    QVERIFY(pair.waitForConnected(5000));
+    pair.write(octets);
+    QVERIFY(pair.waitForBytesWritten(5000));
+    // Answered or dropped, once this program read it in its event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(pair.state() != QLocalSocket::ConnectedState || pair.bytesAvailable() > 0, 10000);
+    QVERIFY(fenetresDe(QDir(m_dossier).filePath(QStringLiteral("apres.tra"))).isEmpty());
+    QCOMPARE(Capplication::fenetresCompte().size(), avant);
+    QCOMPARE(Interaction::erreursAffichees(), QStringList());
 }
 
 void TestLancement::ouvertureDuFichierEnregistreSous_data()
@@ -291,7 +448,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     for (const char *nom : kComptes) {
         Compte c;
-        if (!Stockage::enregistreCompte(dossier.filePath(QString::fromUtf8(nom)), c).ok())
+        if (!Stockage::enregistreCompte(dossier.filePath(nomDe(nom)), c).ok())
             return 2;
     }
     if (!QDir(dossier.path()).mkdir(QStringLiteral("autre"))
@@ -309,7 +466,8 @@ int main(int argc, char **argv)
     const int stderrAvant = ::dup(STDERR_FILENO);
     ::dup2(erreurs.handle(), STDERR_FILENO);
 
-    QList<QByteArray> ligne{"tresoria", "compte.tra", "-un.tra", "-x", "-style", "fusion", "--", "-reverse"};
+    QList<QByteArray> ligne{"tresoria", "compte.tra", "caf\xe9.tra", "-un.tra", "-x", "-style", "fusion", "--",
+                            "-reverse"};
     QList<char *> arguments;
     for (QByteArray &a : ligne)
         arguments << a.data();

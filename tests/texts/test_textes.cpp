@@ -283,6 +283,8 @@ const QList<Attendu> &textesAttendus()
          u8("Aucun compte ouvert.\nChoisissez « Nouveau » ou « Ouvrir... » dans le menu Fichier.")},
         {"mApplication", "TousLesFichiers", u8("Tous les fichiers (*)")},
         {"mApplication", "FichierIllisible", u8("Le fichier « %1 » n'a pu etre ouvert en lecture.")},
+        {"mApplication", "AdresseNonLocale",
+         u8("Le fichier « %1 » n'a pu être ouvert (ce n'est pas un fichier de cet ordinateur).")},
         {"mApplication", "Dossier", u8("Dossier")},
         {"mApplication", "Lecteur", u8("Lecteur")},
         {"mApplication", "Fichier", u8("Fichier")},
