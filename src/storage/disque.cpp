@@ -564,10 +564,10 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     // only then does the copy take its name, in one step.
     if (!ecritTout(r.fd, octets))
         return echec(errno);
-    reprendCeQuePorte(r.fd, QFile::encodeName(r.cible));
+    const QByteArray cible = nomSysteme(r.cible);
+    reprendCeQuePorte(r.fd, cible);
     if (::fsync(r.fd) != 0 && errno != EINVAL && errno != EROFS)
         return echec(errno);
-    const QByteArray cible = nomSysteme(r.cible);
     if (r.copie.isEmpty()) {
         const QByteArray anonyme = "/proc/self/fd/" + QByteArray::number(r.fd);
         // A new file takes its name at once, never over one that appeared
