@@ -13,6 +13,10 @@ QString FichierIntrouvable(const QString &langue = QString());
 QString PasUnFichierOrdinaire(const QString &langue = QString());
 // %1: the largest account file read, in MiB.
 QString FichierTropGrand(const QString &langue = QString());
+// A file read whole that no generation of the account file could have
+// written (%1 its name); the second for a file of a type "Importer..." reads.
+QString PasUnCompte(const QString &langue = QString());
+QString PasUnCompteImportable(const QString &langue = QString());
 QString ReglagesIllisiblesConserves(const QString &langue = QString());
 // A file the user asked to write (a save, an export, a print) that could not
 // be: %1 its name, %2 the reason (one of the Raison... below).
