@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -44,9 +45,23 @@ struct EtatCompte
 };
 
 namespace FichierCompte {
+// Where the account's first line begins: past a UTF-8 byte order mark, which
+// no generation wrote but an editor may put in front of a file it saved.
+qsizetype debutDesLignes(QByteArrayView octets);
+// Whether the bytes could be an account of some generation, whole, cut or
+// damaged after its first line: that line, blanks around it aside, is a
+// 32-bit whole number (the generation mark, or the count of operations of
+// the oldest form). A file of nothing but blanks and line ends is an empty
+// account. Anything else (a text, an exchange file, a document, a file whose
+// start was lost to zero bytes) was never written as an account: read as
+// one it would give a few rows of nonsense, and the next save would put
+// them in its place.
+bool estUnCompte(QByteArrayView octets);
+
 // Reads the bytes of an account file of any generation. Never fails: a
 // damaged or cut file gives what could be read and empty or 0 values for
-// the rest, as the layout says of missing lines.
+// the rest, as the layout says of missing lines (bytes that are no account,
+// see estUnCompte, read the same way: callers that open files ask first).
 EtatCompte lis(const QByteArray &octets);
 // The same with the operations read straight into a table (with the
 // current marks) instead of etat.operations, which stays empty.

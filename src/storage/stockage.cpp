@@ -8,6 +8,7 @@
 #include "mstockage.h"
 #include "reglages.h"
 #include "routines.h"
+#include "typesfichiers.h"
 
 #include <QFile>
 #include <QLocale>
@@ -139,6 +140,16 @@ QString messageLecture(const QString &chemin, const QString &detail)
         .arg(Disque::nomDuFichier(chemin), detail);
 }
 
+// A file that is no account: one the importer reads is most likely an
+// exchange file that was meant for it.
+QString messagePasUnCompte(const QString &chemin)
+{
+    const bool importable =
+        !FileTypes::typeDuFichier(chemin, QStringLiteral("text/tab;text/csv")).isEmpty();
+    return (importable ? mStockage::PasUnCompteImportable() : mStockage::PasUnCompte())
+        .arg(QFileInfo(chemin).fileName());
+}
+
 // The file from its position to its end, as readAll() reads it, but never
 // more than `place` bytes: false, with nothing kept, when it holds more (a
 // file that grew past the ceiling while it was being opened).
@@ -244,9 +255,13 @@ void chargeEtat(const EtatCompte &e, Compte &c, const OptionsLecture &options)
 
 ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options)
 {
+    ResultatLecture r;
+    if (!FichierCompte::estUnCompte(octets)) {
+        r.erreur = Erreur::PasUnCompte;
+        return r;
+    }
     TableOperations operations;
     const EtatCompte etat = FichierCompte::lis(octets, operations);
-    ResultatLecture r;
     r.version = etat.version;
     r.ligneVoulue = charge(etat, &operations, compte, options);
     r.echeance = OpsAuto::EcheancePour(compte.gDateAuto, Horloge::aujourdhui());
@@ -315,6 +330,8 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         return r;
     }
     r = chargeCompte(octets, compte, options);
+    if (r.erreur == Erreur::PasUnCompte)
+        r.message = messagePasUnCompte(chemin);
     fichier.close();
     octets = QByteArray();
 #ifdef __GLIBC__

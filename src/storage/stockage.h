@@ -42,6 +42,7 @@ enum class Erreur {
     Aucune,
     Introuvable,   // no such file
     Illisible,     // exists but cannot be opened or read
+    PasUnCompte,   // read, but no account (FichierCompte::estUnCompte)
     Ecriture       // could not be written (or renamed over the old file)
 };
 
@@ -70,9 +71,11 @@ struct ResultatEcriture
 // running balances, the list position, the due automatic operations, the
 // category codes of old files, the libellé index). Neither myFile nor the
 // title is set (the caller does it).
-// On an error the account is left untouched.
+// On an error the account is left untouched: a file that is no account is
+// refused, named, as one that cannot be read.
 ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLecture &options = {});
-// The same path from bytes already read (and from a parsed state).
+// The same path from bytes already read (and from a parsed state); bytes
+// that are no account give Erreur::PasUnCompte, with no message (no name).
 ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options = {});
 void chargeEtat(const EtatCompte &etat, Compte &compte, const OptionsLecture &options = {});
 

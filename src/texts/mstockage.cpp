@@ -8,6 +8,8 @@
     T(FichierIntrouvable, "fichier introuvable") \
     T(PasUnFichierOrdinaire, "ce n'est pas un fichier ordinaire") \
     T(FichierTropGrand, "plus de %1 Mo, bien trop pour un compte") \
+    T(PasUnCompte, "Le fichier « %1 » n'est pas un compte : il ne peut être ouvert.") \
+    T(PasUnCompteImportable, "Le fichier « %1 » n'est pas un compte. Pour en lire les opérations dans un compte ouvert, choisissez « Importer... » dans le menu Fichier.") \
     T(ReglagesIllisiblesConserves, "Le fichier de réglages illisible au démarrage est conservé tel quel.") \
     T(ReglagesEndommages, "Le fichier « %1 » ne contient pas de réglages : les réglages de départ le remplaceront, et il est conservé sous le nom « %2 ».") \
     T(ReglagesEndommagesConserves, "Le fichier « %1 » ne contient pas de réglages : les réglages de départ servent pour cette fois, et il est conservé tel quel.") \

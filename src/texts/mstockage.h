@@ -13,6 +13,10 @@ QString FichierIntrouvable(const QString &langue = QString());
 QString PasUnFichierOrdinaire(const QString &langue = QString());
 // %1: the largest account file read, in MiB.
 QString FichierTropGrand(const QString &langue = QString());
+// A file read whole that no generation of the account file could have
+// written (%1 its name); the second for a file of a type "Importer..." reads.
+QString PasUnCompte(const QString &langue = QString());
+QString PasUnCompteImportable(const QString &langue = QString());
 QString ReglagesIllisiblesConserves(const QString &langue = QString());
 // A settings file that holds no settings, said at start: %1 its path; %2
 // the name it was kept under beside it.

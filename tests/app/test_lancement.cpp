@@ -8,6 +8,7 @@
 #include "compte.h"
 #include "comptes.h"
 #include "disque.h"
+#include "echange.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
 #include "fichiercompte.h"
@@ -16,11 +17,15 @@
 #include "lancement.h"
 #include "menu.h"
 #include "montage.h"
+#include "mstockage.h"
+#include "routines.h"
 #include "stockage.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QLocale>
 #include <QProcess>
@@ -72,6 +77,75 @@ QList<Fenetre1 *> fenetresDe(const QString &chemin)
     return l;
 }
 
+// Files met as accounts that are none, and an account an editor marked
+// with a byte order mark; each is made once for each way of opening it
+// ("lancement-", "second-", "ouvrir-" before its name), so that each way
+// meets it afresh.
+struct Fichier {
+    const char *nom;
+    int refus; // 0 an account, 1 refused, 2 refused as a file "Importer..." reads
+};
+const Fichier kFichiers[] = {{"hello.tra", 1}, {"releve.txt", 2}, {"doc.tra", 1}, {"nuls.tra", 1},
+                             {"marque.tra", 0}};
+constexpr int kOperationsMarque = 30;
+
+// The account marked, as written without its mark. The bytes of each file
+// are made once, before the launch, whatever the locale is later.
+QByteArray compteMarque()
+{
+    static QByteArray octets;
+    if (!octets.isEmpty())
+        return octets;
+    EtatCompte e;
+    e.triListOperation = 1;
+    // Whole amounts: the same in every locale the file may be made under.
+    e.soldeInit = QStringLiteral("1500");
+    e.soldeBanque = QStringLiteral("1234");
+    e.operations = operationsGenerees(kOperationsMarque);
+    octets = FichierCompte::ecris(e);
+    return octets;
+}
+
+QByteArray octetsDe(const char *nom)
+{
+    static QHash<QByteArray, QByteArray> faits;
+    const QByteArray n(nom);
+    if (faits.contains(n))
+        return faits.value(n);
+    QByteArray &octets = faits[n];
+    if (n == "hello.tra")
+        return octets = "hello\n";
+    if (n == "releve.txt") {
+        // What "Exporter..." writes of an account's operations.
+        Compte c;
+        c.ListOperation.ajouteLignes(operationsGenerees(5));
+        return octets = Echange::LignesTXT(c.ListOperation, {0, 1, 2, 3, 4});
+    }
+    if (n == "doc.tra")
+        return octets = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n";
+    if (n == "nuls.tra") // an account whose first bytes were lost to zero bytes
+        return octets = QByteArray(512, '\0') + compteMarque().mid(512);
+    return octets = "\xEF\xBB\xBF" + compteMarque();
+}
+
+QByteArray contenu(const QString &chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString messageAttendu(const QString &nom, int refus)
+{
+    return refus == 2 ? mStockage::PasUnCompteImportable().arg(nom) : mStockage::PasUnCompte().arg(nom);
+}
+
+// Takes the error sheet away, as OK does, so that the keyboard goes back.
+void fermeErreur()
+{
+    if (ErreurWindow::existe() && ErreurWindow::instance()->isVisible())
+        ErreurWindow::instance()->PushButton1()->click();
+}
+
 } // namespace
 
 class TestLancement : public QObject
@@ -81,6 +155,7 @@ public:
     TestLancement(const QString &dossier, const QByteArray &erreurs) : m_dossier(dossier), m_erreurs(erreurs) {}
 
 private slots:
+    void pasUnCompteAuLancement();
     void lancementSurDesNoms();
     void ouvertureParUnAutreChemin_data();
     void ouvertureParUnAutreChemin();
@@ -90,10 +165,16 @@ private slots:
     void demandeQuiNestPasUnLancement();
     void ouvertureDuFichierEnregistreSous_data();
     void ouvertureDuFichierEnregistreSous();
+    void pasUnCompte_data();
+    void pasUnCompte();
     void cleanup() { Interaction::videReponses(); }
     void cleanupTestCase();
 
 private:
+    // Whether the marked account is open in one window, whole: the same
+    // operations and balances as the account without its mark. The window
+    // is closed.
+    void verifieCompteMarque(const QString &chemin);
     QString m_dossier;
     QByteArray m_erreurs; // the first launch's standard error
     QTemporaryDir m_montage;
@@ -118,6 +199,52 @@ void TestLancement::lancementSurDesNoms()
     QCOMPARE(optionsSignalees(m_erreurs), QStringList{"Option inconnue : -x"});
     QCOMPARE(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
     QVERIFY(!QApplication::isRightToLeft());
+}
+
+// Named on the first launch's command line (after "--"), a file that is no
+// account is refused, named, and no window holds it; its bytes are as
+// they were. A marked account opens whole.
+void TestLancement::pasUnCompteAuLancement()
+{
+    const QDir dossier(m_dossier);
+    QStringList attendus;
+    for (const Fichier &f : kFichiers)
+        if (f.refus)
+            attendus << messageAttendu(QStringLiteral("lancement-") + QString::fromLatin1(f.nom), f.refus);
+    QTRY_COMPARE(Interaction::erreursAffichees(), attendus);
+    fermeErreur();
+    for (const Fichier &f : kFichiers) {
+        const QString chemin = dossier.filePath(QStringLiteral("lancement-") + QString::fromLatin1(f.nom));
+        QCOMPARE(contenu(chemin), octetsDe(f.nom));
+        if (f.refus)
+            QVERIFY(fenetresDe(chemin).isEmpty());
+        else
+            verifieCompteMarque(chemin);
+    }
+}
+
+void TestLancement::verifieCompteMarque(const QString &chemin)
+{
+    const QList<Fenetre1 *> siennes = fenetresDe(chemin);
+    QCOMPARE(siennes.size(), 1);
+    const QString sansMarque = QDir(m_dossier).filePath(QStringLiteral("sans-marque.tra"));
+    QFile f(sansMarque);
+    QVERIFY(f.open(QIODevice::WriteOnly) && f.write(compteMarque()) > 0);
+    f.close();
+    Compte attendu;
+    QVERIFY(Stockage::lisCompte(sansMarque, attendu).ok());
+    const Compte &lu = *siennes.first()->compte();
+    QCOMPARE(lu.ListOperation.nbLignes(), kOperationsMarque);
+    for (int r = 0; r < kOperationsMarque; ++r)
+        QCOMPARE(lu.ListOperation.ligne(r), attendu.ListOperation.ligne(r));
+    QCOMPARE(lu.FieldSoldeInit(), attendu.FieldSoldeInit());
+    QCOMPARE(lu.FieldSoldeBanque(), attendu.FieldSoldeBanque());
+    QCOMPARE(CDblMontantCentimes(lu.FieldSoldeInit()), 150000);
+    QCOMPARE(CDblMontantCentimes(siennes.first()->FieldSoldeBanque()->text()), 123400);
+    siennes.first()->compte()->bmodif = false;
+    siennes.first()->close();
+    QTRY_VERIFY(fenetresDe(chemin).isEmpty());
+    QCOMPARE(contenu(chemin), octetsDe("marque.tra"));
 }
 
 void TestLancement::ouvertureParUnAutreChemin_data()
@@ -430,6 +557,61 @@ void TestLancement::ouvertureDuFichierEnregistreSous()
     QCOMPARE(fenetresDe(cible), QList<Fenetre1 *>{m_gros.data()});
 }
 
+void TestLancement::pasUnCompte_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<bool>("parOuvrir");
+    QTest::addColumn<int>("refus");
+    for (const bool parOuvrir : {false, true})
+        for (const Fichier &f : kFichiers)
+            QTest::addRow("%s, %s", f.nom, parOuvrir ? "Ouvrir..." : "second lancement")
+                << (parOuvrir ? QStringLiteral("ouvrir-") : QStringLiteral("second-")) + QString::fromLatin1(f.nom)
+                << parOuvrir << f.refus;
+}
+
+// Handed over by a later launch or chosen in "Ouvrir...", a file that is no
+// account is refused, named, as at launch: no window holds it, whose save
+// would replace it by an account, and its bytes are as they were. A marked
+// account opens whole.
+void TestLancement::pasUnCompte()
+{
+    QFETCH(QString, nom);
+    QFETCH(bool, parOuvrir);
+    QFETCH(int, refus);
+    const QString chemin = QDir(m_dossier).filePath(nom);
+    const QByteArray avant = contenu(chemin);
+    QVERIFY(!avant.isEmpty());
+    const qsizetype fenetres = Capplication::fenetresCompte().size();
+    if (parOuvrir) {
+        const QList<Fenetre1 *> ouvertes = Capplication::fenetresCompte();
+        QWidget *devant = ouvertes.isEmpty() ? static_cast<QWidget *>(App()->fenetreMenu()) : ouvertes.first();
+        devant->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), devant);
+        Interaction::pousseReponse(chemin);
+        QTest::keyClick(QApplication::activeWindow(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
+    } else {
+        QProcess second;
+        second.setWorkingDirectory(m_dossier);
+        second.start(QStringLiteral(TRESORIA_EXE), {nom});
+        QVERIFY(second.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+        QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
+                 second.readAllStandardError().constData());
+    }
+    if (refus == 0) {
+        QTRY_COMPARE(Capplication::fenetresCompte().size(), fenetres + 1);
+        QVERIFY(Interaction::erreursAffichees().isEmpty());
+        verifieCompteMarque(chemin);
+        return;
+    }
+    QTRY_COMPARE(Interaction::erreursAffichees(), QStringList{messageAttendu(nom, refus)});
+    fermeErreur();
+    QCOMPARE(Capplication::fenetresCompte().size(), fenetres);
+    QVERIFY(fenetresDe(chemin).isEmpty());
+    QCOMPARE(contenu(chemin), avant);
+}
+
 void TestLancement::cleanupTestCase()
 {
     QVERIFY(m_monte.demonte());
@@ -457,6 +639,13 @@ int main(int argc, char **argv)
                != 0
         || !QDir::setCurrent(dossier.path()))
         return 2;
+    for (const char *facon : {"lancement-", "second-", "ouvrir-"}) {
+        for (const Fichier &f : kFichiers) {
+            QFile fichier(dossier.filePath(QString::fromLatin1(facon) + QString::fromLatin1(f.nom)));
+            if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octetsDe(f.nom)) <= 0)
+                return 2;
+        }
+    }
 
     // The launch's standard error, read once the program is up.
     QTemporaryFile erreurs;
@@ -468,6 +657,8 @@ int main(int argc, char **argv)
 
     QList<QByteArray> ligne{"tresoria", "compte.tra", "caf\xe9.tra", "-un.tra", "-x", "-style", "fusion", "--",
                             "-reverse"};
+    for (const Fichier &f : kFichiers)
+        ligne << "lancement-" + QByteArray(f.nom);
     QList<char *> arguments;
     for (QByteArray &a : ligne)
         arguments << a.data();

@@ -13,6 +13,7 @@
 #include "dump.h"
 
 #include <fcntl.h>
+#include <limits>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,6 +28,10 @@ private slots:
     void erreurs();
     void fichiersDeZeros_data();
     void fichiersDeZeros();
+    void marqueDOrdre_data();
+    void marqueDOrdre();
+    void pasUnCompte_data();
+    void pasUnCompte();
     void grandCompteDansLOrdre_data();
     void grandCompteDansLOrdre();
 };
@@ -123,16 +128,21 @@ void TestDump::fichiersDeZeros_data()
 {
     QTest::addColumn<QByteArray>("debut");
     QTest::addColumn<qint64>("taille");
+    QTest::addColumn<bool>("compte"); // read as an account, or refused as none
     const qint64 moyen = qint64(64) << 20;
-    QTest::newRow("zéros") << QByteArray() << moyen;
-    QTest::newRow("en-tête puis zéros") << QByteArray("-350\n0\n20,60,80,120,100,70,70,0,\n5\n") << moyen;
-    QTest::newRow("au-delà du plafond") << QByteArray() << Disque::kTailleMaxLue + 1;
+    // Nothing but zero bytes was never an account: refused, not read as an
+    // empty one that the next save would put in its place.
+    QTest::newRow("zéros") << QByteArray() << moyen << false;
+    QTest::newRow("en-tête puis zéros") << QByteArray("-350\n0\n20,60,80,120,100,70,70,0,\n5\n") << moyen
+                                         << true;
+    QTest::newRow("au-delà du plafond") << QByteArray() << Disque::kTailleMaxLue + 1 << false;
 }
 
 void TestDump::fichiersDeZeros()
 {
     QFETCH(QByteArray, debut);
     QFETCH(qint64, taille);
+    QFETCH(bool, compte);
     QTemporaryDir d;
     const QString chemin = d.filePath(QStringLiteral("zeros.tra"));
     {
@@ -149,13 +159,119 @@ void TestDump::fichiersDeZeros()
                  qPrintable(p.erreurs));
         return;
     }
-    QCOMPARE(p.code, 0);
+    if (compte) {
+        QCOMPARE(p.code, 0);
+    } else {
+        QCOMPARE(p.code, 1);
+        QCOMPARE(p.erreurs, QStringLiteral("Le fichier « zeros.tra » n'est pas un compte : il ne peut être ouvert.\n"));
+    }
     // What the tool takes for itself, with a small account.
     const Passage petit = passe(QStringLiteral(FIXTURES "/gen350.tra"), d);
     QCOMPARE(petit.code, 0);
     // The file's bytes are held once; no line of it becomes a text of its size.
     const long pique = p.pique - petit.pique;
     QVERIFY2(pique < long(taille / 1024) * 2, qPrintable(QStringLiteral("%1 KiB").arg(pique)));
+}
+
+// A byte order mark that an editor put before the first line of an account,
+// of any generation, is no part of it: the account reads as without it.
+void TestDump::marqueDOrdre_data()
+{
+    QTest::addColumn<QString>("fixture");
+    for (const char *nom : {"gen350.tra", "gen320.tra", "gen300.tra", "gen290.tra", "gen280.tra",
+                            "gen210.tra", "gen200.tra", "gen180.tra", "gen170.tra", "gen160.tra",
+                            "oldest.tra", "abime.tra"})
+        QTest::newRow(nom) << QString::fromLatin1(nom);
+}
+
+void TestDump::marqueDOrdre()
+{
+    QFETCH(QString, fixture);
+    QFile f(QStringLiteral(FIXTURES "/") + fixture);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    QTemporaryDir d;
+    const QString marque = d.filePath(fixture);
+    QFile m(marque);
+    QVERIFY(m.open(QIODevice::WriteOnly));
+    QVERIFY(m.write("\xEF\xBB\xBF" + octets) == octets.size() + 3);
+    m.close();
+
+    QString attendu, sortie, erreurs;
+    const QStringList options{"--today", "2024-02-20", "--locale", "fr_FR"};
+    QCOMPARE(accountDump(options + QStringList{f.fileName()}, attendu, erreurs), 0);
+    QCOMPARE(accountDump(options + QStringList{marque}, sortie, erreurs), 0);
+    QVERIFY(!attendu.startsWith(QStringLiteral("Version\t0\n")) || fixture == QStringLiteral("oldest.tra"));
+    QCOMPARE(sortie, attendu);
+}
+
+// A file that no generation of the account file could have written is not
+// read as an account: account-dump names it, says why on its error output
+// and ends in failure; one that "Importer..." reads is told so. What a
+// generation wrote, even cut or with blanks around its first line, and an
+// empty file, still read as accounts.
+void TestDump::pasUnCompte_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<int>("refus"); // 0 read, 1 refused, 2 refused as a file to import
+    QTest::addColumn<int>("version");
+    QTest::newRow("texte") << "hello.tra" << QByteArray("hello\n") << 1 << 0;
+    // Lines as "Exporter..." writes them: ten TAB-ended fields, no header.
+    const QByteArray txt(" \t06\t01\t2026\tCarte\tBoulangerie\tAlimentation\t12,50\t0,00\t987,50\t\n"
+                         "X\t07\t01\t2026\t1234567\tLoyer\tLogement\t650,00\t0,00\t337,50\t\n");
+    QTest::newRow("échange TXT") << "releve.txt" << txt << 2 << 0;
+    QTest::newRow("échange CSV") << "releve.CSV"
+                                 << QByteArray("\"\",\"06\",\"01\",\"2026\",\"Carte\",\"Pain\",\"Divers\","
+                                               "\"2,50\",\"0,00\",\"997,50\",\n")
+                                 << 2 << 0;
+    QTest::newRow("PDF") << "doc.tra"
+                         << QByteArray("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n")
+                         << 1 << 0;
+    // An account whose first block was lost to zero bytes: what is left of
+    // it is no account.
+    QTest::newRow("zéros en tête") << "nuls.tra" << (QByteArray(4096, '\0') + "0\n0.00\n0.00\n") << 1 << 0;
+    QTest::newRow("nul dans la première ligne") << "nul.tra" << QByteArray("-3\x00" "50\n0\n\n0\n", 11) << 1 << 0;
+    QTest::newRow("nombre puis texte") << "note.tra" << QByteArray("12 euros\n") << 1 << 0;
+    QTest::newRow("ligne vide puis texte") << "vide.tra" << QByteArray("\nhello\n") << 1 << 0;
+    QTest::newRow("au-delà de 32 bits") << "grand.tra" << QByteArray("4294967296\n") << 1 << 0;
+    QTest::newRow("UTF-16") << "seize.tra" << QByteArray("\xFF\xFE-\x00" "3\x00" "5\x00" "0\x00\n\x00", 12) << 1
+                            << 0;
+    QTest::newRow("fichier vide") << "rien.tra" << QByteArray() << 0 << 0;
+    QTest::newRow("lignes blanches") << "blanc.tra" << QByteArray("\r\n \n\t\n") << 0 << 0;
+    QTest::newRow("blancs autour") << "blancs.tra" << QByteArray(" \t-350 \r\n1.00\r\n\r\n0\r\n") << 0 << -350;
+    QTest::newRow("coupé dans la première ligne") << "coupe.tra" << QByteArray("-3") << 0 << -3;
+    QTest::newRow("plus petit entier") << "min.tra" << QByteArray("-2147483648\n") << 0
+                                       << std::numeric_limits<int>::min();
+}
+
+void TestDump::pasUnCompte()
+{
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, octets);
+    QFETCH(int, refus);
+    QFETCH(int, version);
+    QTemporaryDir d;
+    const QString chemin = d.filePath(nom);
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(octets), octets.size());
+    f.close();
+    QString sortie, erreurs;
+    const int code = accountDump({"--today", "2024-02-20", chemin}, sortie, erreurs);
+    if (refus == 0) {
+        QCOMPARE(erreurs, QString());
+        QCOMPARE(code, 0);
+        QVERIFY2(sortie.startsWith(QStringLiteral("Version\t%1\n").arg(version)), qPrintable(sortie.left(40)));
+        return;
+    }
+    QCOMPARE(code, 1);
+    QCOMPARE(sortie, QString());
+    const QString attendu =
+        refus == 2 ? QStringLiteral("Le fichier « %1 » n'est pas un compte. Pour en lire les opérations dans un "
+                                    "compte ouvert, choisissez « Importer... » dans le menu Fichier.\n")
+                   : QStringLiteral("Le fichier « %1 » n'est pas un compte : il ne peut être ouvert.\n");
+    QCOMPARE(erreurs, attendu.arg(nom));
 }
 
 // A large account's rows are made in blocks on several threads: they must

@@ -297,6 +297,10 @@ const QList<Attendu> &textesAttendus()
         {"mStockage", "FichierIntrouvable", u8("fichier introuvable")},
         {"mStockage", "PasUnFichierOrdinaire", u8("ce n'est pas un fichier ordinaire")},
         {"mStockage", "FichierTropGrand", u8("plus de %1 Mo, bien trop pour un compte")},
+        {"mStockage", "PasUnCompte", u8("Le fichier « %1 » n'est pas un compte : il ne peut être ouvert.")},
+        {"mStockage", "PasUnCompteImportable",
+         u8("Le fichier « %1 » n'est pas un compte. Pour en lire les opérations dans un compte ouvert, "
+            "choisissez « Importer... » dans le menu Fichier.")},
         {"mStockage", "ReglagesIllisiblesConserves",
          u8("Le fichier de réglages illisible au démarrage est conservé tel quel.")},
         {"mStockage", "ReglagesEndommages",

@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // reading changes nothing.
     const EtatCompte e = FichierCompte::lis(octets);
     const QByteArray une = FichierCompte::ecris(e);
+    // Whatever the program writes opens again as an account.
+    if (!FichierCompte::estUnCompte(une))
+        std::abort();
     const QByteArray deux = FichierCompte::ecris(FichierCompte::lis(une));
     if (FichierCompte::ecris(FichierCompte::lis(deux)) != deux)
         std::abort();
@@ -37,7 +40,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Stockage::OptionsLecture options;
     options.zoneDisponible = QRect(0, 25, 1280, 775);
     options.demandeOpAutos = [&question] { question = true; };
-    Stockage::chargeCompte(octets, compte, options);
+    const Stockage::ResultatLecture r = Stockage::chargeCompte(octets, compte, options);
+    if (!r.ok()) {
+        // Only bytes that are no account are refused, the account untouched.
+        if (r.erreur != Stockage::Erreur::PasUnCompte || FichierCompte::estUnCompte(octets)
+            || compte.ListOperation.nbLignes() != 0)
+            std::abort();
+        return 0;
+    }
     const QByteArray enregistre = Stockage::SaveOperation(compte, 1, compte.ListOperation.nbLignes());
 
     // Opened from its bytes (rows read straight from them) or from its
