@@ -310,6 +310,32 @@ void Compte::CalcSoldeBanque()
     setFieldSoldeBanque(FormatMontantCentimes(b));
 }
 
+void Compte::soldesSurPlace(int sens)
+{
+    if (TriListOperation == 1 || TriListOperation == -1) {
+        // Still in date order: the usual reckoning, which moves nothing.
+        CalcSolde();
+        CalcSoldeBanque();
+        return;
+    }
+    // The figures the next date sort would give, in the same order of
+    // sums, so that a click on the date heading changes none of them.
+    const qint64 initial = soldeInitCentimes();
+    std::vector<int> rangs = ListOperation.rangsSelonDates(sens);
+    qint64 b = initial;
+    const TableOperations &T = ListOperation.table();
+    for (int r : rangs) {
+        const int t = ListOperation.indexTable(r);
+        if (T.estPointee(t))
+            b = SoldeApres(b, T.at(t).debit, T.at(t).credit);
+    }
+    setFieldSoldeBanque(FormatMontantCentimes(b));
+    // A descending list counts its running balances from its last row up.
+    if (sens < 0)
+        std::reverse(rangs.begin(), rangs.end());
+    ListOperation.ecritSoldes(initial, rangs);
+}
+
 void Compte::SoldeBlanc()
 {
     ListOperation.videSoldes();
