@@ -124,6 +124,8 @@ public:
     // The list rows in the order a date sort in that direction would put
     // them (trie(ColDate, direction)), without moving any.
     std::vector<int> rangsSelonDates(int direction) const;
+    // Whether that sort would leave every row where it stands.
+    bool enOrdreDeDates(int direction) const;
     void videSoldes();
 
     // The rows as stored and the list's order over them (for the ledger

@@ -526,3 +526,25 @@ std::vector<int> ModeleOperations::rangsSelonDates(int direction) const
         rangs[size_t(i)] = elements[size_t(i)].index;
     return rangs;
 }
+
+bool ModeleOperations::enOrdreDeDates(int direction) const
+{
+    const int n = nbLignes();
+    qint32 cleAvant = 0;
+    double rangAvant = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const int t = ordre_[size_t(i)];
+        const qint32 cle = table_.at(t).cle;
+        const double r = table_.numOrdre(t);
+        const double rang = std::isnan(r) ? 0.0 : r;
+        if (i > 0) {
+            const bool avant = direction < 0 ? (cleAvant < cle || (cle == cleAvant && rangAvant < rang))
+                                             : (cle < cleAvant || (cle == cleAvant && rang < rangAvant));
+            if (avant)
+                return false;
+        }
+        cleAvant = cle;
+        rangAvant = rang;
+    }
+    return true;
+}

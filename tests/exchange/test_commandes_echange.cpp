@@ -110,6 +110,18 @@ class TestCommandesEchange : public QObject
         c()->bmodif = false;
     }
 
+    // "Importer..." answered with the file `nom`, written with `octets` first.
+    void importe(const QString &nom, const QByteArray &octets)
+    {
+        const QString fichier = chemin(nom);
+        QFile e(fichier);
+        QVERIFY(e.open(QIODevice::WriteOnly));
+        e.write(octets);
+        e.close();
+        Interaction::pousseReponse(fichier);
+        f->_FileImport_Action();
+    }
+
     // Prints through the command, as the button does, into a PDF.
     QStringList imprime(int premiere, int derniere, const QString &reponse = QStringLiteral("Imprimer"))
     {
@@ -981,13 +993,7 @@ private slots:
                                     + "\",\"Carte\",\"Pain\",\"C\",\"1,00\",\"\",\"\",\n"
                               : " \t" + ligne + "\tCarte\tPain\tC\t1,00\t\t\t\n";
             }
-            const QString fichier = chemin(csv ? QStringLiteral("dates.csv") : QStringLiteral("dates.txt"));
-            QFile e(fichier);
-            QVERIFY(e.open(QIODevice::WriteOnly));
-            e.write(octets);
-            e.close();
-            Interaction::pousseReponse(fichier);
-            f->_FileImport_Action();
+            importe(csv ? QStringLiteral("dates.csv") : QStringLiteral("dates.txt"), octets);
             const ModeleOperations &l = c()->ListOperation;
             if (lue.isEmpty()) {
                 QCOMPARE(Interaction::erreursAffichees(), QStringList{Echange::messageDateIncorrecte(2, nommee)});
@@ -1046,13 +1052,7 @@ private slots:
         remplit(3);
         if (descendant)
             c()->TriParDateDown();
-        const QString fichier = chemin(QStringLiteral("releve.txt"));
-        QFile e(fichier);
-        QVERIFY(e.open(QIODevice::WriteOnly));
-        e.write(octets);
-        e.close();
-        Interaction::pousseReponse(fichier);
-        f->_FileImport_Action();
+        importe(QStringLiteral("releve.txt"), octets);
         QCOMPARE(Interaction::erreursAffichees(), message.isEmpty() ? QStringList{} : QStringList{message});
         const ModeleOperations &l = c()->ListOperation;
         QCOMPARE(l.nbLignes(), soldes.size());
