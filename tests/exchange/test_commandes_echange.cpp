@@ -718,13 +718,7 @@ private slots:
             octets += " \t0" + QByteArray::number(i + 1) + "\t03\t2024\tCarte\t"
                       + (i == place ? libelle.toUtf8() : "Pain " + QByteArray::number(i))
                       + "\tCourses\t1234,56\t0,00\t" + soldes[i] + "\t\n";
-        const QString import = chemin(QStringLiteral("long.txt"));
-        QFile e(import);
-        QVERIFY(e.open(QIODevice::WriteOnly));
-        e.write(octets);
-        e.close();
-        Interaction::pousseReponse(import);
-        f->_FileImport_Action();
+        importe(QStringLiteral("long.txt"), octets);
         QCOMPARE(Interaction::erreursAffichees(), QStringList{});
         const ModeleOperations &avant = c()->ListOperation;
         QCOMPARE(avant.nbLignes(), 3);
@@ -942,13 +936,7 @@ private slots:
         f->ListOperation_HeaderPressed(ModeleOperations::ColDate);
         QHeaderView *entete = f->ListOperation()->horizontalHeader();
         QVERIFY(entete->isSortIndicatorShown());
-        const QString fichier = chemin(QStringLiteral("fleche.txt"));
-        QFile e(fichier);
-        QVERIFY(e.open(QIODevice::WriteOnly));
-        e.write(octets);
-        e.close();
-        Interaction::pousseReponse(fichier);
-        f->_FileImport_Action();
+        importe(QStringLiteral("fleche.txt"), octets);
         QCOMPARE(c()->ListOperation.nbLignes(), 3);
         QCOMPARE(entete->isSortIndicatorShown(), fleche);
     }
