@@ -17,6 +17,7 @@
 #include "mstockage.h"
 #include "montant.h"
 #include "prefs.h"
+#include "saisie.h"
 #include "stockage.h"
 #include "typesfichiers.h"
 
@@ -57,6 +58,12 @@ QString messageTexteTropLong(qint64 ligne)
                                          QString::number(LecteurLignes::kOctetsMaxChamp >> 20));
 }
 
+QString messageDateIncorrecte(qint64 ligne, const QString &date)
+{
+    return mEchange::DateIncorrecte().arg(QString::number(ligne), date, QString::number(Saisie::kPremiereAnnee),
+                                          QString::number(Saisie::kDerniereAnnee));
+}
+
 void FileImport(Fenetre1 *fenetre)
 {
     const QString chemin = Interaction::fichierAOuvrir(
@@ -81,6 +88,9 @@ void FileImport(Fenetre1 *fenetre)
         break;
     case Erreur::TexteTropLong:
         AfficheErreur(messageTexteTropLong(r.import.numeroLigneRefusee), fenetre);
+        break;
+    case Erreur::DateIncorrecte:
+        AfficheErreur(messageDateIncorrecte(r.import.numeroLigneRefusee, r.import.dateRefusee), fenetre);
         break;
     case Erreur::Lecture:
         // The file and why: too large, not a regular file, not readable.

@@ -21,6 +21,9 @@ QString messageMontantHorsLimite(qint64 ligne);
 // The import's stop at a line holding a text longer than an account file
 // reads back whole.
 QString messageTexteTropLong(qint64 ligne);
+// The import's stop at a line whose date is no day of the calendar within
+// the years an entry takes; `date` as the file gives it.
+QString messageDateIncorrecte(qint64 ligne, const QString &date);
 // "Exporter..." / "Exporter la selection" (FileExporter): save dialog on the
 // window's title (a name typed without an ending gets the chosen type's),
 // then the writer chosen by the file's ending. The file of an open account

@@ -167,6 +167,8 @@ ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
         r.erreur = Erreur::LigneNonReconnue;
     else if (r.import.texteTropLong)
         r.erreur = Erreur::TexteTropLong;
+    else if (r.import.dateIncorrecte)
+        r.erreur = Erreur::DateIncorrecte;
     compte.bmodif = true;
     return r;
 }

@@ -57,13 +57,18 @@ bool ExporterCSV(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 
 // Readers: append one row per line of the text, up to the end, up to the
 // first amount refused by the ledger's amount check, up to the first debit
 // or credit beyond ±kPlafondImport cents (the running balance, a sum, may
-// be larger), up to the first line that is no operation (a day, month or year field holding anything
-// but digits and blanks, or a tick mark of more than one character), or up
-// to the first nature, libellé or category longer than an account file's
+// be larger), up to the first line that is no operation (a day, month or
+// year field holding anything but digits and blanks, or a tick mark of more
+// than one character), up to the first date that is no day of the calendar
+// within the years an entry takes (Saisie::estJourDuCalendrier; each field
+// digits with blanks around them at most), or up to the first nature, libellé or category longer than an account file's
 // field (LecteurLignes::kOctetsMaxChamp bytes of UTF-8).
 // Lines of nothing but blanks and tabs are skipped. The row of the refused
 // line is not kept. Rows that break the list's date order make it count as
-// sorted on another column (TriListOperation 0).
+// sorted on another column (TriListOperation 0). The rows stay at the end,
+// in the file's order; every row's running balance becomes the one a date
+// sort would give it (the file's balance field is not kept) and the bank
+// balance counts the ticked ones.
 // The largest debit or credit taken in: ±99 999 999,99, the amounts every
 // window and table shows whole.
 constexpr qint64 kPlafondImport = Saisie::kPlafondCentimes;
@@ -73,7 +78,9 @@ struct ResultatImport {
     bool montantHorsLimite = false;
     bool ligneNonReconnue = false;
     bool texteTropLong = false;
+    bool dateIncorrecte = false;
     int numeroLigneRefusee = 0; // 1-based line of the file, when refused
+    QString dateRefusee;        // that line's date, as the file gives it
 };
 ResultatImport ImporterTXT(Compte &compte, const QByteArray &octets);
 ResultatImport ImporterCSV(Compte &compte, const QByteArray &octets);
@@ -94,7 +101,8 @@ QString ExtraireChamp(QStringView ligne, qint32 &position);
 // ending is not known (then nothing is read). A path that is no regular
 // file (a FIFO, a device, a folder), or a file over 256 MiB, is refused
 // (Lecture) before a byte is read and leaves the account as it was.
-enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse, MontantHorsLimite, LigneNonReconnue, TexteTropLong };
+enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse, MontantHorsLimite, LigneNonReconnue, TexteTropLong,
+                    DateIncorrecte };
 struct ResultatFichier {
     Erreur erreur = Erreur::Aucune;
     ResultatImport import;

@@ -19,6 +19,7 @@
 #include "modeles.h"
 #include "montant.h"
 #include "routines.h"
+#include "saisie.h"
 
 namespace Echange::Interne {
 
@@ -37,6 +38,22 @@ void ajouteZeros(char16_t *&d, QByteArrayView s, int n)
     const QString z = CompleteZeros(QString::fromLatin1(s), n);
     for (qsizetype i = 0; i < n; ++i)
         *d++ = i < z.size() ? z.at(i).unicode() : u'0';
+}
+
+// The number a date field holds (`chiffres` when it is plain digits):
+// digits with blanks around them at most, else -1.
+qint32 nombreDate(QByteArrayView o, qint32 chiffres)
+{
+    if (chiffres >= 0)
+        return chiffres;
+    qsizetype d = 0, f = o.size();
+    while (d < f && blanc(o[d]))
+        ++d;
+    while (f > d && blanc(o[f - 1]))
+        --f;
+    while (f - d > 1 && o[d] == '0')
+        ++d;
+    return valeurChiffres(o.sliced(d, f - d));
 }
 
 // The texts of the file each read once: the bytes of a field give the
@@ -263,6 +280,15 @@ bool Lecteur::ligne(QByteArrayView ligne)
         resultat_.numeroLigneRefusee = numero_;
         return false;
     }
+    // A date that is no day of the calendar (31/02, 00/00/0000, a year
+    // of two digits) would be kept as another one, or outside every period.
+    if (!Saisie::estJourDuCalendrier(nombreDate(v[1], jour), nombreDate(v[2], mois), nombreDate(v[3], annee))) {
+        resultat_.dateIncorrecte = true;
+        resultat_.dateRefusee = QString::fromLatin1(v[1].trimmed()) + u'/' + QString::fromLatin1(v[2].trimmed())
+                                + u'/' + QString::fromLatin1(v[3].trimmed());
+        resultat_.numeroLigneRefusee = numero_;
+        return false;
+    }
     qint64 montants[3] = {0, 0, 0};
     for (int k = 0; k < 3; ++k) {
         if (v[7 + k].isEmpty())
@@ -334,6 +360,7 @@ ResultatImport Lecteur::termine(Compte &compte)
     if (table_.taille() == 0)
         return resultat;
 
+    const int sensAvant = compte.TriListOperation == -1 ? -1 : 1;
     // The list keeps counting as sorted by date only while the new rows
     // follow its order; otherwise the next entry sorts it before inserting.
     if (compte.TriListOperation == 1 || compte.TriListOperation == -1) {
@@ -353,6 +380,10 @@ ResultatImport Lecteur::termine(Compte &compte)
     if (compte.TriListOperation != 1 && compte.TriListOperation != -1)
         liste.setColonneTriee(-1);
     liste.ajouteTable(std::move(table_));
+    // The balance fields of the file are another account's figures: the
+    // rows' balances and the bank's follow this account, as after any
+    // change, once for all the rows.
+    compte.soldesSurPlace(sensAvant);
     return resultat;
 }
 

@@ -310,6 +310,41 @@ void Compte::CalcSoldeBanque()
     setFieldSoldeBanque(FormatMontantCentimes(b));
 }
 
+void Compte::soldesSurPlace(int sens)
+{
+    if (TriListOperation == 1 || TriListOperation == -1) {
+        // Still in date order: the usual reckoning, which moves nothing.
+        CalcSolde();
+        CalcSoldeBanque();
+        return;
+    }
+    // The figures the next date sort would give, in the same order of
+    // sums, so that a click on the date heading changes none of them.
+    const qint64 initial = soldeInitCentimes();
+    const TableOperations &T = ListOperation.table();
+    const auto banque = [&](auto rangDe) {
+        qint64 b = initial;
+        for (int k = 0; k < ListOperation.nbLignes(); ++k) {
+            const int t = ListOperation.indexTable(rangDe(k));
+            if (T.estPointee(t))
+                b = SoldeApres(b, T.at(t).debit, T.at(t).credit);
+        }
+        setFieldSoldeBanque(FormatMontantCentimes(b));
+    };
+    if (ListOperation.enOrdreDeDates(sens)) {
+        // Rows in date order (sorted on no column since): nothing to order.
+        banque([](int k) { return k; });
+        ListOperation.ecritSoldes(initial, sens > 0);
+        return;
+    }
+    std::vector<int> rangs = ListOperation.rangsSelonDates(sens);
+    banque([&rangs](int k) { return rangs[size_t(k)]; });
+    // A descending list counts its running balances from its last row up.
+    if (sens < 0)
+        std::reverse(rangs.begin(), rangs.end());
+    ListOperation.ecritSoldes(initial, rangs);
+}
+
 void Compte::SoldeBlanc()
 {
     ListOperation.videSoldes();

@@ -148,6 +148,11 @@ public:
     void TriParDateDown();
     void CalcSolde();
     void CalcSoldeBanque();
+    // Rows were appended where they must stay (an import): the running
+    // balances a date sort would write, and the bank balance, with no row
+    // moved. `sens` is the direction of the list's date order before
+    // (TriListOperation), when the new rows broke it.
+    void soldesSurPlace(int sens);
     void SoldeBlanc();
     // The list's header handler and row comparison. result is 1 when row1
     // goes after row2 in ascending order, else -1; returns false for the

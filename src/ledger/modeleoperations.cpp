@@ -497,13 +497,27 @@ void ModeleOperations::appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne)
 void ModeleOperations::ecritSoldes(qint64 depart, bool duHautVersLeBas)
 {
     const int n = nbLignes();
+    ecritSoldesSur(depart, [n, duHautVersLeBas](int k) { return duHautVersLeBas ? k : n - 1 - k; });
+}
+
+void ModeleOperations::ecritSoldes(qint64 depart, const std::vector<int> &rangs)
+{
+    if (int(rangs.size()) != nbLignes())
+        return;
+    ecritSoldesSur(depart, [&rangs](int k) { return rangs[size_t(k)]; });
+}
+
+template <typename Rang>
+void ModeleOperations::ecritSoldesSur(qint64 depart, Rang rang)
+{
+    const int n = nbLignes();
     if (n == 0)
         return;
     assureMarques();
     qint64 b = depart;
     int premier = -1, dernier = -1;
     for (int k = 0; k < n; ++k) {
-        const int i = duHautVersLeBas ? k : n - 1 - k;
+        const int i = rang(k);
         const int t = ordre_[size_t(i)];
         const TableOperations::Ligne &l = table_.at(t);
         b = SoldeApres(b, l.debit, l.credit);

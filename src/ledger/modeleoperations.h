@@ -118,6 +118,14 @@ public:
     // Writes the running balance in cents into column 7 (display form),
     // rows in the given order; rewrites only cells whose value changes.
     void ecritSoldes(qint64 depart, bool duHautVersLeBas);
+    // The same along `rangs` (list rows, each once), the rows left where
+    // they stand.
+    void ecritSoldes(qint64 depart, const std::vector<int> &rangs);
+    // The list rows in the order a date sort in that direction would put
+    // them (trie(ColDate, direction)), without moving any.
+    std::vector<int> rangsSelonDates(int direction) const;
+    // Whether that sort would leave every row where it stands.
+    bool enOrdreDeDates(int direction) const;
     void videSoldes();
 
     // The rows as stored and the list's order over them (for the ledger
@@ -135,6 +143,9 @@ signals:
 private:
     friend class Compte;
     void assureMarques() const;
+    // ecritSoldes along rang(0), rang(1)... rang(n - 1).
+    template <typename Rang>
+    void ecritSoldesSur(qint64 depart, Rang rang);
     int insereNouvelle(int index, quint64 id);
     void ecritTexte(int row, int col, const QString &texte); // no cleaning, one dataChanged
     bool marqueExportee(int row); // "x" to "X", no signal; false when not "x"

@@ -200,33 +200,35 @@ bool VerifieMontant(QString &s, const Marques &m)
     // comma is, means 97,83 and 12,50, never 9 783,00 or 1 250,00. Before
     // three digits each locale keeps its own reading ("1,234" is 1,234 in
     // France and 1 234 in the United States), as every text the program
-    // ever wrote does. Blanks around the amount do not count.
-    auto blanc = [](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F); };
-    int debut = 0;
-    int fin = int(s.size()) - 1;
-    while (debut <= fin && blanc(s.at(debut)))
-        ++debut;
-    while (fin >= debut && blanc(s.at(fin)))
-        --fin;
+    // ever wrote does. Blanks, wherever they stand, are dropped before
+    // anything else is looked at: "12, 50" is "12,50" and " -12,50" is
+    // "-12,50", as a household reading them would take them.
+    auto blanc = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F) || c == QLatin1Char('\t');
+    };
+    QString t;
+    t.reserve(s.size());
+    for (QChar c : std::as_const(s))
+        if (!blanc(c))
+            t.append(c);
+    const int fin = int(t.size()) - 1;
     int marque = -1;
-    if (fin > debut && estChiffreAscii(s.at(fin))) {
-        const int p = estChiffreAscii(s.at(fin - 1)) ? fin - 2 : fin - 1;
-        if (p >= debut && (s.at(p) == QLatin1Char('.') || s.at(p) == QLatin1Char(',')))
+    if (fin > 0 && estChiffreAscii(t.at(fin))) {
+        const int p = estChiffreAscii(t.at(fin - 1)) ? fin - 2 : fin - 1;
+        if (p >= 0 && (t.at(p) == QLatin1Char('.') || t.at(p) == QLatin1Char(',')))
             marque = p;
     }
-    // Every other character is read as in the locale: blanks, grouping marks
-    // and points dropped, the locale's decimal mark allowed once.
+    // Every other character is read as in the locale: grouping marks and
+    // points dropped, the locale's decimal mark allowed once.
     QString r;
     bool decimalePrise = false;
-    for (int i = int(s.size()) - 1; i >= 0; --i) {
-        const QChar c = s.at(i);
+    for (int i = fin; i >= 0; --i) {
+        const QChar c = t.at(i);
         if (estChiffreAscii(c)) {
             r.prepend(c);
         } else if (i == marque) {
             decimalePrise = true;
             r.prepend(d);
-        } else if (blanc(c)) {
-            continue;
         } else if (c == d) {
             if (decimalePrise)
                 return false;

@@ -5,6 +5,8 @@
 #include "montant.h"
 #include "routines.h"
 
+#include <cmath>
+
 namespace Saisie {
 
 namespace {
@@ -102,7 +104,17 @@ bool moisValide(const QString &texte)
 bool anneeValide(const QString &texte)
 {
     const double annee = LectureSaisie::nombre(texte);
-    return annee >= 1900 && annee <= 2100;
+    return annee >= kPremiereAnnee && annee <= kDerniereAnnee;
+}
+
+bool estJourDuCalendrier(double jour, double mois, double annee)
+{
+    // Whole numbers only: a field of digits and blanks never gives another.
+    const auto entier = [](double v) { return v == std::floor(v); };
+    if (!entier(jour) || !entier(mois) || !entier(annee) || annee < kPremiereAnnee || annee > kDerniereAnnee
+        || mois < 1 || mois > 12)
+        return false;
+    return jour >= 1 && jour <= NbJoursMois(qint32(mois), qint32(annee));
 }
 
 bool jourValide(const QString &texte, int joursDuMois)

@@ -64,6 +64,12 @@ Resultat verifie(const Champs &champs);
 bool moisValide(const QString &texte);
 bool anneeValide(const QString &texte);
 bool jourValide(const QString &texte, int joursDuMois);
+// The years an operation's date may lie in, whatever brings it (the entry
+// window, an import).
+constexpr int kPremiereAnnee = 1900;
+constexpr int kDerniereAnnee = 2100;
+// Whether the numbers make a day of the calendar within those years.
+bool estJourDuCalendrier(double jour, double mois, double annee);
 
 // Whether a nature is a cheque's number: the list tells a cheque from a nature
 // by its first character, a digit. A cheque whose number (separators removed)

@@ -501,3 +501,50 @@ void ModeleOperations::trie(int col, int direction)
     }
     }
 }
+
+std::vector<int> ModeleOperations::rangsSelonDates(int direction) const
+{
+    // The keys and the rule of trie(ColDate, direction): date, then rank,
+    // then the rows' present order.
+    const int n = nbLignes();
+    std::vector<ElementTri> elements(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const int t = ordre_[size_t(i)];
+        const double rang = table_.numOrdre(t);
+        elements[size_t(i)] = {table_.at(t).cle, std::isnan(rang) ? 0.0 : rang, i};
+    }
+    const auto cleAvant = [direction](const ElementTri &a, const ElementTri &b) {
+        if (direction < 0)
+            return b.cle < a.cle || (b.cle == a.cle && b.cle2 < a.cle2);
+        return a.cle < b.cle || (a.cle == b.cle && a.cle2 < b.cle2);
+    };
+    std::sort(elements.begin(), elements.end(), [&cleAvant](const ElementTri &a, const ElementTri &b) {
+        return cleAvant(a, b) || (!cleAvant(b, a) && a.index < b.index);
+    });
+    std::vector<int> rangs(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        rangs[size_t(i)] = elements[size_t(i)].index;
+    return rangs;
+}
+
+bool ModeleOperations::enOrdreDeDates(int direction) const
+{
+    const int n = nbLignes();
+    qint32 cleAvant = 0;
+    double rangAvant = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const int t = ordre_[size_t(i)];
+        const qint32 cle = table_.at(t).cle;
+        const double r = table_.numOrdre(t);
+        const double rang = std::isnan(r) ? 0.0 : r;
+        if (i > 0) {
+            const bool avant = direction < 0 ? (cleAvant < cle || (cle == cleAvant && rangAvant < rang))
+                                             : (cle < cleAvant || (cle == cleAvant && rang < rangAvant));
+            if (avant)
+                return false;
+        }
+        cleAvant = cle;
+        rangAvant = rang;
+    }
+    return true;
+}

@@ -4,7 +4,8 @@
 // imported as the program writes them under a comma locale and a point
 // locale, amounts typed with either mark (initial balance, entry window,
 // libellé template, budget), budget lines stored with a comma kept through the budget window
-// and a save, and all of it read back.
+// and a save, and all of it read back; blanks inside an amount, typed or
+// imported, change nothing.
 #include "champs.h"
 #include "textesdessines.h"
 #include "erreurs.h"
@@ -93,6 +94,22 @@ QMap<QString, QPair<qint64, qint64>> budget(const Compte *c)
     return b;
 }
 
+// Types as tape() does; a character beyond ASCII (a no-break space) comes
+// as a keyboard layout gives it, in a key event of its own.
+void tapeTexte(QLineEdit *champ, const QString &texte)
+{
+    champ->setFocus(Qt::TabFocusReason);
+    champ->selectAll();
+    if (texte.isEmpty())
+        QTest::keyClick(champ, Qt::Key_Backspace);
+    for (QChar ch : texte) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(champ, ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, champ, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 } // namespace
 
 class TestMontantsLocales : public QObject
@@ -131,8 +148,8 @@ class TestMontantsLocales : public QObject
         s->FieldLibelle()->lineEdit()->selectAll();
         QTest::keyClicks(s->FieldLibelle()->lineEdit(), libelle);
         choisit(s->MenuCategorie(), QStringLiteral("Depense ordinaire"));
-        tape(s->FieldDebit(), debit);
-        tape(s->FieldCredit(), credit);
+        tapeTexte(s->FieldDebit(), debit);
+        tapeTexte(s->FieldCredit(), credit);
         QTest::mouseClick(s->BouttonOK(), Qt::LeftButton);
         QCOMPARE(Interaction::erreursAffichees(), QStringList());
     }
@@ -373,6 +390,56 @@ private slots:
             }
         QVERIFY(trouve);
         s->close();
+    }
+
+    // Blanks inside an amount, wherever they stand, change nothing: the
+    // same cents in every locale, typed in the entry window then OK, and
+    // imported from a tab-separated and a comma-separated file.
+    void blancsDansLesMontants_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<qint64>("centimes");
+        QTest::newRow("12, 50") << "12, 50" << qint64(1250);
+        QTest::newRow("12 .5") << "12 .5" << qint64(1250);
+        QTest::newRow(" -12,50") << " -12,50" << qint64(-1250);
+        QTest::newRow("- 12,50") << "- 12,50" << qint64(-1250);
+        QTest::newRow("1 234 ,56") << "1 234 ,56" << qint64(123456);
+        QTest::newRow("insecables") << QString::fromUtf16(u"\u00A0-\u202F1\u00A0234,\u202F5") << qint64(-123450);
+    }
+    void blancsDansLesMontants()
+    {
+        QFETCH(QString, texte);
+        QFETCH(qint64, centimes);
+        Fenetre1 *w = seuleFenetre();
+        QVERIFY(w);
+        const Compte *c = w->compte();
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString base = QStringLiteral("Blancs ") + tag;
+
+        QTest::mouseClick(w->Boutonsaisie(), Qt::LeftButton);
+        wSaisie *s = w->myWsaisie;
+        QVERIFY(s);
+        QTRY_VERIFY(s->isVisible());
+        saisit(s, base + QStringLiteral(" saisi"), texte, QString());
+        s->close();
+
+        importe(w, QStringLiteral("blancs.txt"),
+                (" \t12\t03\t2026\tCarte\t" + base + " txt\tCourses\t" + texte + "\t\t\t\n").toUtf8());
+        importe(w, QStringLiteral("blancs.csv"),
+                ("\" \",\"12\",\"03\",\"2026\",\"Carte\",\"" + base + " csv\",\"Courses\",\"" + texte
+                 + "\",\"\",\"\",\n")
+                    .toUtf8());
+        for (const char *voie : {" saisi", " txt", " csv"}) {
+            int trouves = 0;
+            for (int r = 0; r < c->ListOperation.nbLignes(); ++r)
+                if (c->ListOperation.cellule(r, 3) == base + QLatin1String(voie)) {
+                    QVERIFY2(c->ListOperation.debitCentimes(r) == centimes,
+                             qPrintable(QStringLiteral("%1%2: %3").arg(tag, QLatin1String(voie))
+                                            .arg(c->ListOperation.debitCentimes(r))));
+                    ++trouves;
+                }
+            QVERIFY2(trouves == 1, voie);
+        }
     }
 };
 

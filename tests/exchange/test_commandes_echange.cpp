@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <QLocale>
+#include <QMap>
 #include <QStringDecoder>
 #include <QPrinter>
 #include <QScopeGuard>
@@ -46,6 +47,8 @@
 #include "mstockage.h"
 #include "modeles.h"
 #include "montage.h"
+#include "montant.h"
+#include "routines.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "stockage.h"
@@ -106,6 +109,18 @@ class TestCommandesEchange : public QObject
         c()->CalcSolde();
         c()->CalcSoldeBanque();
         c()->bmodif = false;
+    }
+
+    // "Importer..." answered with the file `nom`, written with `octets` first.
+    void importe(const QString &nom, const QByteArray &octets)
+    {
+        const QString fichier = chemin(nom);
+        QFile e(fichier);
+        QVERIFY(e.open(QIODevice::WriteOnly));
+        e.write(octets);
+        e.close();
+        Interaction::pousseReponse(fichier);
+        f->_FileImport_Action();
     }
 
     // Prints through the command, as the button does, into a PDF.
@@ -727,13 +742,7 @@ private slots:
             octets += " \t0" + QByteArray::number(i + 1) + "\t03\t2024\tCarte\t"
                       + (i == place ? libelle.toUtf8() : "Pain " + QByteArray::number(i))
                       + "\tCourses\t1234,56\t0,00\t" + soldes[i] + "\t\n";
-        const QString import = chemin(QStringLiteral("long.txt"));
-        QFile e(import);
-        QVERIFY(e.open(QIODevice::WriteOnly));
-        e.write(octets);
-        e.close();
-        Interaction::pousseReponse(import);
-        f->_FileImport_Action();
+        importe(QStringLiteral("long.txt"), octets);
         QCOMPARE(Interaction::erreursAffichees(), QStringList{});
         const ModeleOperations &avant = c()->ListOperation;
         QCOMPARE(avant.nbLignes(), 3);
@@ -951,15 +960,153 @@ private slots:
         f->ListOperation_HeaderPressed(ModeleOperations::ColDate);
         QHeaderView *entete = f->ListOperation()->horizontalHeader();
         QVERIFY(entete->isSortIndicatorShown());
-        const QString fichier = chemin(QStringLiteral("fleche.txt"));
-        QFile e(fichier);
-        QVERIFY(e.open(QIODevice::WriteOnly));
-        e.write(octets);
-        e.close();
-        Interaction::pousseReponse(fichier);
-        f->_FileImport_Action();
+        importe(QStringLiteral("fleche.txt"), octets);
         QCOMPARE(c()->ListOperation.nbLignes(), 3);
         QCOMPARE(entete->isSortIndicatorShown(), fleche);
+    }
+
+    // Only a day of the calendar, in the years an entry takes, is imported:
+    // the line of any other date stops the import there, its date named as
+    // the file gives it; the rows before it stay.
+    void datesImportees_data()
+    {
+        QTest::addColumn<QByteArray>("champs"); // day, month, year
+        QTest::addColumn<QString>("lue");       // the row's date, "" when refused
+        QTest::addColumn<QString>("nommee");    // the date the message names
+        QTest::newRow("31 fevrier") << QByteArray("31\t02\t2026") << QString() << "31/02/2026";
+        QTest::newRow("zeros") << QByteArray("00\t00\t0000") << QString() << "00/00/0000";
+        QTest::newRow("neufs") << QByteArray("99\t99\t9999") << QString() << "99/99/9999";
+        QTest::newRow("29 fevrier 2100") << QByteArray("29\t02\t2100") << QString() << "29/02/2100";
+        QTest::newRow("annee de deux chiffres") << QByteArray("01\t02\t26") << QString() << "01/02/26";
+        QTest::newRow("1899") << QByteArray("31\t12\t1899") << QString() << "31/12/1899";
+        QTest::newRow("2101") << QByteArray("01\t01\t2101") << QString() << "01/01/2101";
+        QTest::newRow("jour de trois chiffres") << QByteArray("123\t01\t2026") << QString() << "123/01/2026";
+        QTest::newRow("jour vide") << QByteArray("\t01\t2026") << QString() << "/01/2026";
+        QTest::newRow("blanc dans le jour") << QByteArray("1 2\t01\t2026") << QString() << "1 2/01/2026";
+        QTest::newRow("29 fevrier 2024") << QByteArray("29\t02\t2024") << "29/02/2024" << QString();
+        QTest::newRow("29 fevrier 2000") << QByteArray("29\t2\t2000") << "29/02/2000" << QString();
+        QTest::newRow("premier jour") << QByteArray("1\t1\t1900") << "01/01/1900" << QString();
+        QTest::newRow("dernier jour") << QByteArray("31\t12\t2100") << "31/12/2100" << QString();
+        QTest::newRow("blancs autour, zeros devant") << QByteArray(" 7 \t 003\t02026 ") << "07/03/2026" << QString();
+    }
+    void datesImportees()
+    {
+        QFETCH(QByteArray, champs);
+        QFETCH(QString, lue);
+        QFETCH(QString, nommee);
+        for (bool csv : {false, true}) {
+            Interaction::videReponses();
+            c()->ListOperation.videListe();
+            remplit(2);
+            QByteArray octets;
+            for (const QByteArray &ligne : {QByteArray("01\t03\t2024"), champs, QByteArray("02\t03\t2024")}) {
+                const QList<QByteArray> date = ligne.split('\t');
+                octets += csv ? "\" \",\"" + date.value(0) + "\",\"" + date.value(1) + "\",\"" + date.value(2)
+                                    + "\",\"Carte\",\"Pain\",\"C\",\"1,00\",\"\",\"\",\n"
+                              : " \t" + ligne + "\tCarte\tPain\tC\t1,00\t\t\t\n";
+            }
+            importe(csv ? QStringLiteral("dates.csv") : QStringLiteral("dates.txt"), octets);
+            const ModeleOperations &l = c()->ListOperation;
+            if (lue.isEmpty()) {
+                QCOMPARE(Interaction::erreursAffichees(), QStringList{Echange::messageDateIncorrecte(2, nommee)});
+                QCOMPARE(l.nbLignes(), 3);
+                QCOMPARE(l.cellule(2, ModeleOperations::ColDate), QStringLiteral("01/03/2024"));
+            } else {
+                QCOMPARE(Interaction::erreursAffichees(), QStringList{});
+                QCOMPARE(l.nbLignes(), 5);
+                QCOMPARE(l.cellule(3, ModeleOperations::ColDate), lue);
+            }
+        }
+    }
+
+    // After an import, whole or stopped at a refused line, every row shows the
+    // running balance of this account (not the file's balance field, nor
+    // nothing) and the bank balance counts the imported ticked rows: in the
+    // window, in the file saved, and as a date sort would give them, the
+    // rows left where the import put them. Three operations first (the
+    // third ticked), an initial balance of 1 000,00.
+    void soldesApresImport_data()
+    {
+        QTest::addColumn<QByteArray>("octets");
+        QTest::addColumn<bool>("descendant");
+        QTest::addColumn<QList<qint64>>("soldes"); // list order, in cents
+        QTest::addColumn<qint64>("banque");
+        QTest::addColumn<QString>("message");
+        // Two ticked debits, a credit; balances as another account had them.
+        const auto lignes = [](const char *d1, const char *d2, const char *d3) {
+            return QByteArray("X\t") + d1 + "\tCarte\tPain\tCourses\t12,50\t\t555,55\t\n \t" + d2
+                   + "\tVirement\tSalaire\tRevenus\t\t1500,00\t\t\nX\t" + d3
+                   + "\tCarte\tEssence\tAuto\t60,00\t\t0,00\t\n";
+        };
+        QTest::newRow("a la suite") << lignes("10\t01\t2024", "11\t01\t2024", "12\t01\t2024") << false
+                                    << QList<qint64>{99900, 100100, 99800, 98550, 248550, 242550} << qint64(92450)
+                                    << QString();
+        // A salary of 2023 among them: the rows stay in the file's order,
+        // each with the balance of its date.
+        QTest::newRow("dans le desordre") << lignes("10\t01\t2024", "05\t01\t2023", "12\t01\t2024") << false
+                                          << QList<qint64>{249900, 250100, 249800, 248550, 250000, 242550}
+                                          << qint64(92450) << QString();
+        QTest::newRow("arretee en ligne 3")
+            << lignes("10\t01\t2024", "11\t01\t2024", "12\t01\t2024").replace("60,00", "6,0,0") << false
+            << QList<qint64>{99900, 100100, 99800, 98550, 248550} << qint64(98450) << mEchange::MontantIncorrect().arg(3);
+        // Newest first, older rows below: counted from the last row up.
+        QTest::newRow("liste descendante") << lignes("31\t12\t2023", "30\t12\t2023", "29\t12\t2023") << true
+                                           << QList<qint64>{242550, 242850, 242650, 242750, 244000, 94000}
+                                           << qint64(92450) << QString();
+    }
+    void soldesApresImport()
+    {
+        QFETCH(QByteArray, octets);
+        QFETCH(bool, descendant);
+        QFETCH(QList<qint64>, soldes);
+        QFETCH(qint64, banque);
+        QFETCH(QString, message);
+        remplit(3);
+        if (descendant)
+            c()->TriParDateDown();
+        importe(QStringLiteral("releve.txt"), octets);
+        QCOMPARE(Interaction::erreursAffichees(), message.isEmpty() ? QStringList{} : QStringList{message});
+        const ModeleOperations &l = c()->ListOperation;
+        QCOMPARE(l.nbLignes(), soldes.size());
+        QStringList libelles;
+        QList<qint64> lus;
+        for (int r = 0; r < l.nbLignes(); ++r) {
+            libelles << l.cellule(r, ModeleOperations::ColDescription);
+            lus << l.soldeCentimes(r);
+        }
+        // Where the import put them: at the end, in the file's order.
+        QCOMPARE(libelles.mid(3), QStringList({"Pain", "Salaire", "Essence"}).mid(0, soldes.size() - 3));
+        QCOMPARE(lus, soldes);
+        QCOMPARE(CDblMontantCentimes(f->FieldSoldeBanque()->text()), banque);
+
+        // Saved as shown: the balance column of each row and the bank's.
+        const QString compte = chemin(QStringLiteral("soldes.tra"));
+        Interaction::pousseReponse(compte);
+        f->_SaveAs_Action();
+        Stockage::attendsEcritures(c());
+        const QStringList fichierLu = QString::fromUtf8(contenu(compte)).split(QLatin1Char('\n'));
+        QVERIFY(fichierLu.size() > 6 + soldes.size());
+        QCOMPARE(fichierLu.at(3).toInt(), soldes.size());
+        QList<qint64> ecrits;
+        for (int r = 0; r < soldes.size(); ++r)
+            ecrits << Montant::depuisToutesMarques(fichierLu.at(4 + r).split(QLatin1Char('\t')).value(7)).centimes();
+        QCOMPARE(ecrits, soldes);
+        QCOMPARE(Montant::depuisToutesMarques(fichierLu.at(5 + soldes.size())).centimes(), banque);
+        Fenetre1 *relu = new Fenetre1;
+        const auto detruit = qScopeGuard([relu] { delete relu; });
+        QVERIFY(relu->Lecture(compte));
+        QCOMPARE(CDblMontantCentimes(relu->FieldSoldeBanque()->text()), banque);
+
+        // A date sort, with its reckoning, finds every figure already right.
+        QMap<QString, qint64> parLibelle;
+        for (int r = 0; r < l.nbLignes(); ++r)
+            parLibelle.insert(l.cellule(r, ModeleOperations::ColDescription), l.soldeCentimes(r));
+        c()->TriParDateDansSonSens();
+        c()->CalcSolde();
+        c()->CalcSoldeBanque();
+        for (int r = 0; r < l.nbLignes(); ++r)
+            QCOMPARE(l.soldeCentimes(r), parLibelle.value(l.cellule(r, ModeleOperations::ColDescription)));
+        QCOMPARE(CDblMontantCentimes(f->FieldSoldeBanque()->text()), banque);
     }
 
     // ---- Printing ----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 #include <sys/stat.h>
@@ -128,6 +129,20 @@ void importeDeReference(Compte &compte, const QByteArray &octets, bool csv, bool
                 reconnue = reconnue && ((c.isDigit() && c.unicode() < 128) || c == u' ' || c == u'\t');
         if (!reconnue)
             break;
+        // A day of the calendar from 1900 to 2100, each field its digits
+        // with blanks around them at most.
+        int date[3] = {0, 0, 0};
+        for (int k = 1; k <= 3; ++k) {
+            QString chiffres = champs.at(k).trimmed();
+            while (chiffres.size() > 1 && chiffres.startsWith(QLatin1Char('0')))
+                chiffres.remove(0, 1);
+            bool nombre = false;
+            date[k - 1] = chiffres.size() <= 8 ? chiffres.toInt(&nombre) : 0;
+            if (!nombre)
+                date[k - 1] = 0;
+        }
+        if (!QDate(date[2], date[1], date[0]).isValid() || date[2] < 1900 || date[2] > 2100)
+            break;
         QStringList cellules{champs.at(0),
                              CompleteZeros(champs.at(1), 2) + "/" + CompleteZeros(champs.at(2), 2) + "/"
                                  + CompleteZeros(champs.at(3), 4),
@@ -149,7 +164,19 @@ void importeDeReference(Compte &compte, const QByteArray &octets, bool csv, bool
             break;
         rangees << cellules;
     }
-    compte.ListOperation.ajouteLignes(rangees);
+    ModeleOperations &liste = compte.ListOperation;
+    liste.ajouteLignes(rangees);
+    // Each row's running balance is the one of its date, from the oldest
+    // (rows of the same date in the file's order); the file's is not kept.
+    std::vector<int> rangs(size_t(liste.nbLignes()));
+    std::iota(rangs.begin(), rangs.end(), 0);
+    std::stable_sort(rangs.begin(), rangs.end(),
+                     [&liste](int a, int b) { return liste.cleDate(a) < liste.cleDate(b); });
+    qint64 solde = 0;
+    for (int r : rangs) {
+        solde = SoldeApres(solde, liste.debitCentimes(r), liste.creditCentimes(r));
+        liste.setCellule(r, ModeleOperations::ColSolde, FormatMontantCentimes(solde));
+    }
 }
 } // namespace
 
@@ -248,7 +275,8 @@ private slots:
         QCOMPARE(PlageDesCommandes(l).derniere, 10);
     }
 
-    // Export then import gives back the cells, "x" as "X", empty amounts empty.
+    // Export then import gives back the cells, "x" as "X", empty amounts
+    // empty; the balances are the account's own (here those of the dates).
     void allerRetour_data()
     {
         QTest::addColumn<QLocale>("locale");
@@ -267,9 +295,10 @@ private slots:
         const QString g = locale.groupSeparator();
         Compte source;
         ajoute(source, {"x", "05/03/2024", "Carte", "Super, \"Marché\"", "Dépense", "65" + d + "40", "",
-                        "1" + g + "234" + d + "56"});
-        ajoute(source, {"", "31/12/1999", "1234567", "Chèque n° 5", "Loisirs", "", "2" + g + "000" + d + "00", "-0" + d + "01"});
-        ajoute(source, {"X", "01/01/2000", "Virement", "", "", "", "", ""});
+                        "1" + g + "934" + d + "60"});
+        ajoute(source, {"", "31/12/1999", "1234567", "Chèque n° 5", "Loisirs", "", "2" + g + "000" + d + "00",
+                        "2" + g + "000" + d + "00"});
+        ajoute(source, {"X", "01/01/2000", "Virement", "", "", "", "", "2" + g + "000" + d + "00"});
         QBuffer b;
         b.open(QIODevice::WriteOnly);
         QVERIFY(csv ? ExporterCSV(b, source.ListOperation, 1, 3) : ExporterTXT(b, source.ListOperation, 1, 3));
@@ -289,18 +318,28 @@ private slots:
     {
         QTest::addColumn<QString>("ligne");
         QTest::addColumn<QString>("date");
-        QTest::newRow("complete") << "\t5\t3\t2024\t" << "05/03/2024";
-        QTest::newRow("siecle absent") << "\t05\t03\t99\t" << "05/03/0099";
-        QTest::newRow("trop de chiffres") << "\t123\t03\t12024\t" << "23/03/2024";
-        QTest::newRow("champs manquants") << "X" << "00/00/0000";
+        QTest::addColumn<QString>("refusee"); // the date named when the line is refused
+        QTest::newRow("complete") << "\t5\t3\t2024\t" << "05/03/2024" << QString();
+        QTest::newRow("zeros devant") << "\t0005\t003\t0002024\t" << "05/03/2024" << QString();
+        // Never another date than the file's: no century made up, no digit
+        // dropped, no missing field read as zero.
+        QTest::newRow("siecle absent") << "\t05\t03\t99\t" << QString() << "05/03/99";
+        QTest::newRow("trop de chiffres") << "\t123\t03\t12024\t" << QString() << "123/03/12024";
+        QTest::newRow("champs manquants") << "X" << QString() << "//";
     }
     void dates()
     {
         QFETCH(QString, ligne);
         QFETCH(QString, date);
+        QFETCH(QString, refusee);
         Compte c;
-        QCOMPARE(ImporterTXT(c, ligne.toLatin1()).lignesAjoutees, 1);
-        QCOMPARE(c.ListOperation.cellule(0, 1), date);
+        const ResultatImport r = ImporterTXT(c, ligne.toLatin1());
+        QCOMPARE(r.lignesAjoutees, date.isEmpty() ? 0 : 1);
+        QCOMPARE(r.dateIncorrecte, date.isEmpty());
+        QCOMPARE(r.dateRefusee, refusee);
+        QCOMPARE(r.numeroLigneRefusee, date.isEmpty() ? 1 : 0);
+        if (!date.isEmpty())
+            QCOMPARE(c.ListOperation.cellule(0, 1), date);
     }
 
     void montants_data()
@@ -462,7 +501,6 @@ private slots:
         QTest::newRow("lignes vides comptees") << bonne + "\n\r\n \nfoo\t1\t2\t3\t\n" << false << 1 << 5;
         QTest::newRow("blancs sautes") << "  \t \n" + bonne + "\t\t\r\n   \n" + bonne << false << 2 << 0;
         QTest::newRow("chiffres et blancs") << QByteArray("\t 5\t03 \t2024\t\n") << false << 1 << 0;
-        QTest::newRow("champs manquants") << QByteArray("X\n") << false << 1 << 0;
         QTest::newRow("image") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20) << false << 0 << 1;
         QTest::newRow("csv jour en lettres") << QByteArray("\"\",\"01\",\"01\",\"2024\",\n\"\",\"ab\",\"01\",\"2024\",\n")
                                              << true << 1 << 2;
@@ -761,7 +799,9 @@ private slots:
         QLocale::setDefault(locale);
         const QString d = locale.decimalPoint();
         const QStringList marques{"", " ", "x", "X", "é", "\t"};
-        const QStringList jours{"05", "5", "", "123", " 7", "000000000012", "0"};
+        // Mostly real days; now and then a date that stops the reading.
+        const QStringList jours{"05", "5", " 7", "000000000012", "28", "05", "5", "", "123", "0", "31"};
+        const QStringList moisAnnees{"03", "3", " 12", "02", "13", "2024", "02026", " 1999 ", "26"};
         const QStringList textes{"", "Carte", "1234567", "0012", "Café", "a,b", "a\"b", "Chèque n° 5",
                                  "12345678", "123456789", "\u2603", "a\tb"};
         const QStringList montants{"", "0" + d + "00", "12" + d + "5", "-1234" + d + "56", "+7", "1 234" + d + "50",
@@ -775,8 +815,9 @@ private slots:
                 for (int i = 0; i < 400; ++i) {
                     QStringList champs;
                     champs << marques.at(g.bounded(int(marques.size())));
-                    for (int k = 0; k < 3; ++k)
-                        champs << jours.at(g.bounded(int(jours.size())));
+                    champs << jours.at(g.bounded(g.bounded(8) ? 7 : int(jours.size())));
+                    champs << moisAnnees.at(g.bounded(g.bounded(8) ? 4 : 5));
+                    champs << moisAnnees.at(g.bounded(8) ? g.bounded(5, 8) : g.bounded(int(moisAnnees.size())));
                     for (int k = 0; k < 3; ++k)
                         champs << textes.at(g.bounded(int(textes.size())));
                     for (int k = 0; k < 3; ++k)

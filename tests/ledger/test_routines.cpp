@@ -92,7 +92,8 @@ private slots:
         QTest::newRow("moins") << "-12" << true << "-12";
         QTest::newRow("plus") << "+12" << true << "+12";
         QTest::newRow("moins apres") << "12-" << false << "12-";
-        QTest::newRow("signe apres espace") << " -12" << false << " -12";
+        // A blank before the sign is dropped as any other.
+        QTest::newRow("signe apres espace") << " -12" << true << "-12";
         QTest::newRow("lettres") << "12 EUR" << false << "12 EUR";
         QTest::newRow("vide") << "" << true << "";
         QTest::newRow("blancs") << "   " << true << "";
@@ -158,6 +159,16 @@ private slots:
         QTest::newRow("12,") << "12," << QList<qint64>{1200, 1200, 1200, 1200};
         QTest::newRow(",5") << ",5" << QList<qint64>{50, 50, 50, 50};
         QTest::newRow("12,5a") << "12,5a" << QList<qint64>{R, R, R, R};
+        // Blanks inside, wherever they stand, change nothing.
+        QTest::newRow("12, 50") << "12, 50" << QList<qint64>{1250, 1250, 1250, 1250};
+        QTest::newRow("12 .5") << "12 .5" << QList<qint64>{1250, 1250, 1250, 1250};
+        QTest::newRow(" -12,50") << " -12,50" << QList<qint64>{-1250, -1250, -1250, -1250};
+        QTest::newRow("- 12,50") << "- 12,50" << QList<qint64>{-1250, -1250, -1250, -1250};
+        QTest::newRow("1 234 ,56") << "1 234 ,56" << QList<qint64>{123456, 123456, 123456, 123456};
+        QTest::newRow("insecables dedans") << QString::fromUtf16(u" - 1 234, 5")
+                                           << QList<qint64>{-123450, -123450, -123450, -123450};
+        QTest::newRow("tabulations") << "\t+12,\t50\t" << QList<qint64>{1250, 1250, 1250, 1250};
+        QTest::newRow("1 ,234") << "1 ,234" << QList<qint64>{123, 123400, 123, 123400};
     }
     void verifieMontantLocales()
     {

@@ -344,6 +344,9 @@ const QList<Attendu> &textesAttendus()
          u8("La ligne %1 du fichier porte un montant au-delà de %2 : l'importation s'arrête à cette ligne.")},
         {"mEchange", "MontantIncorrect",
          u8("La ligne %1 du fichier porte une valeur numérique incorrecte : l'importation s'arrête à cette ligne.")},
+        {"mEchange", "DateIncorrecte",
+         u8("La ligne %1 du fichier porte la date « %2 », qui n'est pas un jour du calendrier de %3 à %4 : "
+            "l'importation s'arrête à cette ligne.")},
         {"mEchange", "TexteTropLong",
          u8("La ligne %1 du fichier porte un texte de plus de %2 Mo, plus qu'un compte ne peut garder : "
             "l'importation s'arrête à cette ligne.")},
