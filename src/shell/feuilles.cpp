@@ -1,6 +1,7 @@
 #include "feuilles.h"
 #include "interaction.h"
 #include "mdialogs.h"
+#include "mfenetre1.h"
 #include "sons.h"
 
 #include <QApplication>
@@ -90,6 +91,11 @@ QPointer<SaveChanges> &partageSave()
 QPointer<Suppression> &partageSup()
 {
     static QPointer<Suppression> p;
+    return p;
+}
+QPointer<FichierModifie> &partageModifie()
+{
+    static QPointer<FichierModifie> p;
     return p;
 }
 }
@@ -208,6 +214,55 @@ void Suppression::Save_Action()
     hide();
 }
 void Suppression::reject()
+{
+    ButtonPressed = QStringLiteral("Cancel");
+    QDialog::reject();
+}
+
+// ---- FichierModifie ----------------------------------------------------------
+
+FichierModifie *FichierModifie::instance()
+{
+    if (partageModifie().isNull())
+        partageModifie() = new FichierModifie;
+    return partageModifie();
+}
+
+QString FichierModifie::demande(QWidget *parent, const QString &nom)
+{
+    FichierModifie *f = instance();
+    f->m_question->setText(mFenetre1::FichierModifieAilleurs().arg(nom));
+    return pose(f, parent, QStringLiteral("FichierModifie"), f->m_annuler);
+}
+
+FichierModifie::FichierModifie()
+    : QDialog(nullptr, kDrapeaux)
+{
+    setObjectName(QStringLiteral("FichierModifie"));
+    setWindowTitle(QStringLiteral("Sans titre"));
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+    setFixedSize(418, 142);
+    m_icone = iconeAttention(this);
+    // Room for a long file name on three lines.
+    m_question = question(this, QString(), QRect(70, 20, 330, 60));
+    m_remplacer = bouton(this, "Replace", mFenetre1::bRemplacer(), QRect(166, 104, 111, 20));
+    m_annuler = bouton(this, "Cancel", mDialogs::bAnnuler(), QRect(287, 104, 105, 20));
+    // Keeping the other program's file is what Return does.
+    m_annuler->setDefault(true);
+    setTabOrder(m_remplacer, m_annuler);
+    connect(m_remplacer, &QPushButton::clicked, this, [this] {
+        ButtonPressed = QStringLiteral("Replace");
+        hide();
+    });
+    connect(m_annuler, &QPushButton::clicked, this, [this] {
+        ButtonPressed = QStringLiteral("Cancel");
+        hide();
+    });
+}
+
+void FichierModifie::reject()
 {
     ButtonPressed = QStringLiteral("Cancel");
     QDialog::reject();

@@ -150,25 +150,29 @@ void TestFinSession::signalRecu_data()
     QTest::addColumn<int>("signal");
     QTest::addColumn<bool>("sauvegardeAuto");
     QTest::addColumn<bool>("question");
-    QTest::newRow("SIGTERM") << int(SIGTERM) << true << false;
-    QTest::newRow("SIGHUP") << int(SIGHUP) << true << false;
-    QTest::newRow("SIGINT") << int(SIGINT) << true << false;
-    QTest::newRow("SIGTERM, sans sauvegarde automatique") << int(SIGTERM) << false << false;
-    QTest::newRow("SIGTERM pendant la question de fermeture") << int(SIGTERM) << true << true;
+    QTest::addColumn<bool>("autreProgramme"); // the account file replaced meanwhile
+    QTest::newRow("SIGTERM") << int(SIGTERM) << true << false << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << true << false << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << true << false << false;
+    QTest::newRow("SIGTERM, sans sauvegarde automatique") << int(SIGTERM) << false << false << false;
+    QTest::newRow("SIGTERM pendant la question de fermeture") << int(SIGTERM) << true << true << false;
+    QTest::newRow("SIGTERM, fichier remplacé par un autre programme") << int(SIGTERM) << true << false << true;
     // 0: the X server the program draws on goes away (Xvfb ended).
-    QTest::newRow("serveur X disparu") << 0 << true << false;
+    QTest::newRow("serveur X disparu") << 0 << true << false << false;
 }
 
 // The program, sent a signal (or its X server gone) while it runs with a
 // preference changed (the preferences window moved since its OK), an account
 // changed and an untitled account changed: it ends, asking nothing; the
 // settings file holds the preference; the account is saved when the
-// autosave is on and left as it was when it is off.
+// autosave is on and left as it was when it is off, or when another
+// program replaced its file meanwhile (said on the error output, naming it).
 void TestFinSession::signalRecu()
 {
     QFETCH(int, signal);
     QFETCH(bool, sauvegardeAuto);
     QFETCH(bool, question);
+    QFETCH(bool, autreProgramme);
     QTemporaryDir maison;
     QVERIFY(maison.isValid());
     QVERIFY(QDir(maison.path()).mkpath(QStringLiteral("run")));
@@ -221,6 +225,16 @@ void TestFinSession::signalRecu()
     QTRY_VERIFY_WITH_TIMEOUT((sortie += programme.readAllStandardOutput()).contains('\n'), 30000);
     const QStringList pret = QString::fromUtf8(sortie).trimmed().split(QLatin1Char(' '));
     QCOMPARE(pret.value(0), QStringLiteral("pret"));
+    QByteArray autre;
+    if (autreProgramme) {
+        // As a synchronised folder does it: a new file renamed over the account.
+        autre = QByteArray(avant).replace("Pain", "PAIN");
+        QFile n(compte + QStringLiteral(".sync-tmp"));
+        QVERIFY(n.open(QIODevice::WriteOnly));
+        QCOMPARE(n.write(autre), autre.size());
+        n.close();
+        QCOMPARE(::rename(QFile::encodeName(n.fileName()).constData(), QFile::encodeName(compte).constData()), 0);
+    }
 
     if (signal == 0) {
         serveurX.terminate();
@@ -241,7 +255,12 @@ void TestFinSession::signalRecu()
     QCOMPARE(gPrefsTop, pret.value(1).toInt());
     QCOMPARE(gPrefsLeft, pret.value(2).toInt());
     // The account: saved as the autosave would, or left as it was.
-    if (sauvegardeAuto) {
+    if (autreProgramme) {
+        QCOMPARE(contenu(compte), autre);
+        QVERIFY2(QString::fromLocal8Bit(erreurs).contains(
+                     mStockage::EcritureImpossible().arg(QStringLiteral("compte.tra"), mStockage::RaisonModifieAilleurs())),
+                 erreurs.constData());
+    } else if (sauvegardeAuto) {
         Compte relu;
         QVERIFY(Stockage::lisCompte(compte, relu).ok());
         QCOMPARE(relu.ListOperation.cellule(0, 3), kModifie);
