@@ -314,8 +314,8 @@ private:
     };
     AvantEcriture avantEcriture() const;
     // Whether a save the user asked for may replace the file: asked when
-    // another program changed it, the answer kept in `a`.
-    bool remplacementAccepte(AvantEcriture &a);
+    // another program changed it.
+    bool remplacementAccepte(const AvantEcriture &a);
     void verrouilleSoldeInit();
     bool valideSoldeInit();
     // An initial balance typed but not confirmed is confirmed (true) or

@@ -143,7 +143,7 @@ Fenetre1::AvantEcriture Fenetre1::avantEcriture() const
     return a;
 }
 
-bool Fenetre1::remplacementAccepte(AvantEcriture &a)
+bool Fenetre1::remplacementAccepte(const AvantEcriture &a)
 {
     if (!a.change)
         return true;
@@ -205,7 +205,7 @@ bool Fenetre1::enregistre(bool enFond)
         Stockage::attendsEcritures(m_compte);
     // Another program's file is replaced only when the user says so; the
     // autosave, which asks nothing, leaves it and says so once.
-    AvantEcriture avant = avantEcriture();
+    const AvantEcriture avant = avantEcriture();
     if (avant.change && autosave) {
         Stockage::ResultatEcriture garde;
         garde.erreur = Stockage::Erreur::AutreFichier;
@@ -365,7 +365,7 @@ bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, 
         // As every save: another program's file is replaced only when the
         // user says so. Kept, there is nothing more to tell.
         Stockage::attendsEcritures(m_compte);
-        AvantEcriture avant = avantEcriture();
+        const AvantEcriture avant = avantEcriture();
         if (!remplacementAccepte(avant))
             return true;
         const Stockage::ResultatEcriture r = Stockage::enregistreCompte(myFile, *m_compte, avant.attendue);

@@ -1523,8 +1523,8 @@ private slots:
         QTimer repond;
         if (reponse == QLatin1String("Return")) {
             connect(&repond, &QTimer::timeout, this, [&] {
-                QWidget *m = QApplication::activeModalWidget();
-                if (!m || m != FichierModifie::instance())
+                auto *m = qobject_cast<FichierModifie *>(QApplication::activeModalWidget());
+                if (!m)
                     return;
                 repond.stop();
                 feuilleVue = m->isVisible();
@@ -1552,7 +1552,7 @@ private slots:
         if (reponse == QLatin1String("Return"))
             QVERIFY(feuilleVue);
         if (!reponse.isEmpty())
-            QCOMPARE(FichierModifie::instance()->StaticText1()->text(),
+            QCOMPARE(garde->findChild<FichierModifie *>()->StaticText1()->text(),
                      QStringLiteral("Le fichier « compte.tra » a été modifié par un autre programme depuis son "
                                     "ouverture. Le remplacer par ce compte ?"));
         QVERIFY(Interaction::erreursAffichees().isEmpty());
