@@ -26,7 +26,9 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <optional>
 
+#include "disque.h"
 #include "menu.h"
 
 class QAction;
@@ -298,7 +300,22 @@ private:
     void copieCompteVersFenetre();
     bool enregistre(bool enFond);
     QString choisitCheminSous();   // "" when cancelled or refused
-    void nommeFichier(const QString &chemin);
+    void nommeFichier(const QString &chemin, const Disque::Empreinte &ecrite);
+    // The account's file as this window last read or wrote it.
+    void retiensFichier(const QString &chemin, const Disque::Empreinte &e);
+    // Before a save replaces the account's file (myFile): another
+    // program's file found there since (`change`), or the file the save
+    // expects to replace (`attendue`, checked again as the new file takes
+    // the name). A file gone since is written again.
+    struct AvantEcriture
+    {
+        bool change = false;
+        std::optional<Disque::Empreinte> attendue;
+    };
+    AvantEcriture avantEcriture() const;
+    // Whether a save the user asked for may replace the file: asked when
+    // another program changed it.
+    bool remplacementAccepte(const AvantEcriture &a);
     void verrouilleSoldeInit();
     bool valideSoldeInit();
     // An initial balance typed but not confirmed is confirmed (true) or
@@ -333,6 +350,12 @@ private:
     // its next failures retry without a word.
     bool m_echecDit = false;
     QString m_cheminSous;                 // the file a save as is writing, until it is written
+    // The account's file as it was when this window last read or wrote it,
+    // and the name it was taken for: a save that would replace another
+    // file asks first.
+    Disque::Empreinte m_empreinte;
+    QString m_empreinteDe;
+    bool m_questionRemplacement = false;
     QString m_soldeInitAvant;             // initial balance before the current edit
     bool m_lectureEnCours = false;
     bool m_synchroSelection = false;

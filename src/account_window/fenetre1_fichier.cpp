@@ -12,6 +12,7 @@
 #include "mechange.h"
 #include "mfenetre1.h"
 #include "mmenu.h"
+#include "mstockage.h"
 #include "opsauto.h"
 #include "prefs.h"
 #include "reglages.h"
@@ -91,6 +92,7 @@ bool Fenetre1::Lecture(const QString &chemin)
     }
     copieCompteVersFenetre();
     myFile = chemin;
+    retiensFichier(chemin, r.lue);
     setWindowTitle(Disque::nomLisible(QFileInfo(chemin).fileName()));
     show();
     if (ligneVoulue >= 0)
@@ -114,6 +116,44 @@ void Fenetre1::NewDoc()
 }
 
 bool Fenetre1::Enregistre(bool) { return enregistre(false); }
+
+void Fenetre1::retiensFichier(const QString &chemin, const Disque::Empreinte &e)
+{
+    m_empreinte = e;
+    m_empreinteDe = e.presente ? chemin : QString();
+}
+
+Fenetre1::AvantEcriture Fenetre1::avantEcriture() const
+{
+    AvantEcriture a;
+    // Nothing known of the file under this name: nothing to compare.
+    if (m_empreinteDe.isEmpty() || m_empreinteDe != myFile)
+        return a;
+    a.attendue = m_empreinte;
+    // The window's own write still on its way will change the file: the
+    // writing thread compares with the file that write makes.
+    if (Stockage::ecritureEnCours(m_compte))
+        return a;
+    const Disque::Empreinte la = Disque::empreinte(myFile);
+    a.change = la.presente && la != m_empreinte;
+    // Replaced once the user says so: the file asked about, not whatever
+    // takes its place meanwhile.
+    if (a.change)
+        a.attendue = la;
+    return a;
+}
+
+bool Fenetre1::remplacementAccepte(const AvantEcriture &a)
+{
+    if (!a.change)
+        return true;
+    ServicesFenetre::joueSon(SonAlerte);
+    // The autosave keeps still while the question is up.
+    m_questionRemplacement = true;
+    const QString r = ServicesFenetre::questionRemplacer(this, Disque::nomDuFichier(myFile));
+    m_questionRemplacement = false;
+    return r == QLatin1String("Replace");
+}
 
 bool Fenetre1::EnregistreEnFond() { return enregistre(true); }
 
@@ -148,21 +188,41 @@ bool Fenetre1::enregistre(bool enFond)
         if (moi->m_echecDit)
             return;
         moi->m_echecDit = true;
-        ServicesFenetre::afficheErreur(mFenetre1::SauvegardeAutoImpossible().arg(nom, r.message), moi);
+        ServicesFenetre::afficheErreur(r.erreur == Stockage::Erreur::AutreFichier
+                                           ? mFenetre1::SauvegardeAutoFichierModifie().arg(nom)
+                                           : mFenetre1::SauvegardeAutoImpossible().arg(nom, r.message),
+                                       moi);
     };
-    const auto signaleReussite = [moi] {
-        if (moi)
-            moi->m_echecDit = false;
+    const auto signaleReussite = [moi, chemin](const Stockage::ResultatEcriture &r) {
+        if (!moi)
+            return;
+        moi->m_echecDit = false;
+        moi->retiensFichier(chemin, r.ecrite);
     };
-    const Stockage::ResultatEcriture r = enFond
-                                             ? Stockage::enregistreCompteEnFond(myFile, *m_compte, signaleEchec, signaleReussite)
-                                             : Stockage::enregistreCompte(myFile, *m_compte);
+    // A save the window waits for settles its own earlier writes first: the
+    // file they made is the window's, not another program's.
+    if (!enFond)
+        Stockage::attendsEcritures(m_compte);
+    // Another program's file is replaced only when the user says so; the
+    // autosave, which asks nothing, leaves it and says so once.
+    const AvantEcriture avant = avantEcriture();
+    if (avant.change && autosave) {
+        Stockage::ResultatEcriture garde;
+        garde.erreur = Stockage::Erreur::AutreFichier;
+        signaleEchec(garde);
+        return false;
+    }
+    if (!remplacementAccepte(avant))
+        return false;
+    const Stockage::ResultatEcriture r =
+        enFond ? Stockage::enregistreCompteEnFond(myFile, *m_compte, signaleEchec, signaleReussite, avant.attendue)
+               : Stockage::enregistreCompte(myFile, *m_compte, avant.attendue);
     if (!r.ok()) {
         signaleEchec(r);
         return false;
     }
     if (!enFond)
-        signaleReussite();
+        signaleReussite(r);
     return true;
 }
 
@@ -230,9 +290,10 @@ QString Fenetre1::choisitCheminSous()
     return chemin;
 }
 
-void Fenetre1::nommeFichier(const QString &chemin)
+void Fenetre1::nommeFichier(const QString &chemin, const Disque::Empreinte &ecrite)
 {
     myFile = chemin;
+    retiensFichier(chemin, ecrite);
     // Written under its new name: a failure there is news.
     m_echecDit = false;
     setWindowTitle(Disque::nomLisible(QFileInfo(chemin).fileName()));
@@ -249,7 +310,7 @@ bool Fenetre1::EnregistreSous()
         ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), this);
         return false;
     }
-    nommeFichier(chemin);
+    nommeFichier(chemin, r.ecrite);
     return true;
 }
 
@@ -271,11 +332,11 @@ bool Fenetre1::EnregistreSousEnFond()
             moi->m_cheminSous.clear();
             ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, echec.message), moi);
         },
-        [moi, chemin] {
+        [moi, chemin](const Stockage::ResultatEcriture &ecrit) {
             if (!moi)
                 return;
             moi->m_cheminSous.clear();
-            moi->nommeFichier(chemin);
+            moi->nommeFichier(chemin, ecrit.ecrite);
         });
     if (!r.ok()) {
         m_cheminSous.clear();
@@ -301,9 +362,17 @@ bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, 
     // folder mounted twice), is a save: the account's file is replaced, and
     // the name given names the new file too.
     if (toutLeCompte && Disque::memeFichier(chemin, myFile)) {
-        if (!ecrit(Stockage::enregistreCompte(myFile, *m_compte)))
+        // As every save: another program's file is replaced only when the
+        // user says so. Kept, there is nothing more to tell.
+        Stockage::attendsEcritures(m_compte);
+        const AvantEcriture avant = avantEcriture();
+        if (!remplacementAccepte(avant))
+            return true;
+        const Stockage::ResultatEcriture r = Stockage::enregistreCompte(myFile, *m_compte, avant.attendue);
+        if (!ecrit(r))
             return false;
         m_echecDit = false;
+        retiensFichier(myFile, r.ecrite);
         // A second hard link still names the file the save replaced.
         if (Disque::memeFichier(chemin, myFile) || Disque::relie(myFile, chemin, nullptr))
             return true;
@@ -322,7 +391,7 @@ void Fenetre1::Timer1_Action()
     // A save still being written is not doubled (a change made since it was
     // asked is left to the next tick), and the old file stays alone while a
     // save as is on its way to the new one.
-    if (m_timerArrete || m_questionFermeture || myFile.isEmpty() || !gSauvegardeAuto
+    if (m_timerArrete || m_questionFermeture || m_questionRemplacement || myFile.isEmpty() || !gSauvegardeAuto
         || !m_compte->bmodif || Stockage::ecritureEnCours(m_compte))
         return;
     m_autosaveEnCours = true;
@@ -336,7 +405,13 @@ QString Fenetre1::enregistreSansQuestion()
     if (m_timerArrete || myFile.isEmpty() || !gSauvegardeAuto || !m_compte->bmodif)
         return QString();
     copieFenetreVersCompte();
-    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(myFile, *m_compte);
+    // With no one to ask, another program's file stays as it is.
+    const AvantEcriture avant = avantEcriture();
+    if (avant.change)
+        return Stockage::messageEcriture(myFile, mStockage::RaisonModifieAilleurs());
+    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(myFile, *m_compte, avant.attendue);
+    if (r.ok())
+        retiensFichier(myFile, r.ecrite);
     return r.ok() ? QString() : Stockage::messageEcriture(myFile, r.message);
 }
 

@@ -19,4 +19,6 @@ QString questionEnregistrer(QWidget *parent) { return SaveChanges::demande(paren
 
 QString questionSupprimer(QWidget *parent) { return Suppression::demande(parent); }
 
+QString questionRemplacer(QWidget *parent, const QString &nom) { return FichierModifie::demande(parent, nom); }
+
 }

@@ -13,6 +13,9 @@ void joueSon(int slot);
 QWidget *afficheErreur(const QString &message, QWidget *parent);
 // The save-changes question on `parent`: "Save", "NoSave" or "Cancel".
 QString questionEnregistrer(QWidget *parent);
+// Whether a save replaces the file `nom` that another program changed:
+// "Replace" or "Cancel" (the default).
+QString questionRemplacer(QWidget *parent, const QString &nom);
 // The delete question on `parent`: "Delete" or "Cancel".
 QString questionSupprimer(QWidget *parent);
 }

@@ -1,6 +1,7 @@
 #include "feuilles.h"
 #include "interaction.h"
 #include "mdialogs.h"
+#include "mfenetre1.h"
 #include "sons.h"
 
 #include <QApplication>
@@ -21,6 +22,19 @@ QLabel *question(QWidget *parent, const QString &texte, const QRect &r)
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
     return l;
+}
+
+// A sheet's name, its title until it is shown over a window, its font and
+// its size.
+void prepareFeuille(QDialog *feuille, const char *nom, QSize taille)
+{
+    feuille->setObjectName(QString::fromLatin1(nom));
+    feuille->setWindowTitle(QStringLiteral("Sans titre"));
+    // The layout was drawn for a 12-pixel system font.
+    QFont f = feuille->font();
+    f.setPixelSize(12);
+    feuille->setFont(f);
+    feuille->setFixedSize(taille);
 }
 
 QLabel *iconeAttention(QWidget *parent)
@@ -92,6 +106,11 @@ QPointer<Suppression> &partageSup()
     static QPointer<Suppression> p;
     return p;
 }
+QPointer<FichierModifie> &partageModifie()
+{
+    static QPointer<FichierModifie> p;
+    return p;
+}
 }
 
 // ---- SaveChanges -------------------------------------------------------------
@@ -114,13 +133,7 @@ QString SaveChanges::demande(QWidget *parent)
 SaveChanges::SaveChanges()
     : QDialog(nullptr, kDrapeaux)
 {
-    setObjectName(QStringLiteral("SaveChanges"));
-    setWindowTitle(QStringLiteral("Sans titre"));
-    // The layout was drawn for a 12-pixel system font.
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
-    setFixedSize(418, 142);
+    prepareFeuille(this, "SaveChanges", QSize(418, 142));
     m_question = question(this, mDialogs::efEnregistrerModif(), QRect(70, 20, 303, 30));
     m_save = bouton(this, "Save", mDialogs::bEnregistrer(), QRect(287, 80, 105, 20));
     m_save->setDefault(true);
@@ -181,13 +194,7 @@ QString Suppression::demandeAuDessus(QWidget *dessus, const QString &titre)
 Suppression::Suppression()
     : QDialog(nullptr, kDrapeaux)
 {
-    setObjectName(QStringLiteral("Suppression"));
-    setWindowTitle(QStringLiteral("Sans titre"));
-    // The layout was drawn for a 12-pixel system font.
-    QFont f = font();
-    f.setPixelSize(12);
-    setFont(f);
-    setFixedSize(349, 109);
+    prepareFeuille(this, "Suppression", QSize(349, 109));
     m_icone = iconeAttention(this);
     m_question = question(this, mDialogs::efVoulezVousSupprimer(), QRect(70, 20, 257, 30));
     m_cancel = bouton(this, "Cancel", mDialogs::bAnnuler(), QRect(104, 74, 105, 20));
@@ -208,6 +215,52 @@ void Suppression::Save_Action()
     hide();
 }
 void Suppression::reject()
+{
+    ButtonPressed = QStringLiteral("Cancel");
+    QDialog::reject();
+}
+
+// ---- FichierModifie ----------------------------------------------------------
+
+FichierModifie *FichierModifie::instance()
+{
+    if (partageModifie().isNull())
+        partageModifie() = new FichierModifie;
+    return partageModifie();
+}
+
+QString FichierModifie::demande(QWidget *parent, const QString &nom)
+{
+    FichierModifie *f = instance();
+    f->m_question->setText(mFenetre1::FichierModifieAilleurs().arg(nom));
+    return pose(f, parent, QStringLiteral("FichierModifie"), f->m_annuler);
+}
+
+FichierModifie::FichierModifie()
+    : QDialog(nullptr, kDrapeaux)
+{
+    prepareFeuille(this, "FichierModifie", QSize(418, 142));
+    m_icone = iconeAttention(this);
+    // Room for a long file name on three lines.
+    m_question = question(this, QString(), QRect(70, 20, 330, 60));
+    // A file's name is shown as it is, whatever marks it holds.
+    m_question->setTextFormat(Qt::PlainText);
+    m_remplacer = bouton(this, "Replace", mFenetre1::bRemplacer(), QRect(166, 104, 111, 20));
+    m_annuler = bouton(this, "Cancel", mDialogs::bAnnuler(), QRect(287, 104, 105, 20));
+    // Keeping the other program's file is what Return does.
+    m_annuler->setDefault(true);
+    setTabOrder(m_remplacer, m_annuler);
+    connect(m_remplacer, &QPushButton::clicked, this, [this] {
+        ButtonPressed = QStringLiteral("Replace");
+        hide();
+    });
+    connect(m_annuler, &QPushButton::clicked, this, [this] {
+        ButtonPressed = QStringLiteral("Cancel");
+        hide();
+    });
+}
+
+void FichierModifie::reject()
 {
     ButtonPressed = QStringLiteral("Cancel");
     QDialog::reject();

@@ -1,9 +1,10 @@
 #pragma once
-// The two confirmation sheets, one shared instance each.
+// The confirmation sheets, one shared instance each.
 //
 //   JoueAlerte();                                     // the caller's alert sound
 //   if (SaveChanges::demande(this) == "Save") ...      // "Save", "NoSave", "Cancel"
 //   if (Suppression::demande(this) == "Delete") ...    // "Delete", "Cancel"
+//   if (FichierModifie::demande(this, nom) == "Replace") ...  // "Replace", "Cancel"
 //
 // demande() empties ButtonPressed, shows the sheet window-modal over the
 // parent's window through Interaction::montreFeuille (tests queue the answer
@@ -11,7 +12,9 @@
 // in ButtonPressed. Each showing starts with the focus on the default button
 // (Save, Supprimer): Return presses the button that has the focus, Escape and
 // the window manager's close answer "Cancel".
-// The questions are recorded as "SaveChanges" / "Suppression".
+// The questions are recorded as "SaveChanges" / "Suppression" /
+// "FichierModifie". The last one starts on "Annuler": Return alone keeps
+// the other program's file.
 #include <QDialog>
 #include <QString>
 
@@ -79,4 +82,30 @@ private:
     QLabel *m_question;
     QPushButton *m_cancel;
     QPushButton *m_save;
+};
+
+// Before a save replaces an account file that another program changed since
+// the window read or wrote it: replace it, or keep it and save nothing.
+class FichierModifie : public QDialog
+{
+    Q_OBJECT
+public:
+    static FichierModifie *instance();
+    // `nom`: the file's name, as the question gives it.
+    static QString demande(QWidget *parent, const QString &nom);
+
+    QString ButtonPressed;
+
+    QLabel *StaticText1() const { return m_question; }
+    QPushButton *Replace() const { return m_remplacer; }
+    QPushButton *Cancel() const { return m_annuler; }
+
+protected:
+    void reject() override;
+private:
+    FichierModifie();
+    QLabel *m_icone;
+    QLabel *m_question;
+    QPushButton *m_remplacer;
+    QPushButton *m_annuler;
 };

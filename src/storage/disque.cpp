@@ -293,6 +293,35 @@ bool identite(const QString &chemin, dev_t &peripherique, ino_t &inode)
 }
 } // namespace
 
+namespace {
+Empreinte empreinteStat(const struct stat &st)
+{
+    Empreinte e;
+    e.presente = true;
+    e.peripherique = quint64(st.st_dev);
+    e.inode = quint64(st.st_ino);
+    e.taille = qint64(st.st_size);
+    e.modifieNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return e;
+}
+} // namespace
+
+Empreinte empreinte(const QString &chemin)
+{
+    struct stat st;
+    if (chemin.isEmpty() || ::stat(nomSysteme(chemin).constData(), &st) != 0)
+        return {};
+    return empreinteStat(st);
+}
+
+Empreinte empreinteDe(int fd)
+{
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return {};
+    return empreinteStat(st);
+}
+
 bool memeFichier(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
@@ -568,6 +597,21 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     reprendCeQuePorte(r.fd, cible);
     if (::fsync(r.fd) != 0 && errno != EINVAL && errno != EROFS)
         return echec(errno);
+    // Taken from the file written, not later by its name, where another
+    // program may already have put a file of its own.
+    r.ecrite = empreinteDe(r.fd);
+    // As late as the check can be made: another program's file that took
+    // the name since it was last read or written is not replaced unasked.
+    if (r.attendue) {
+        const Empreinte la = empreinte(r.cible);
+        if (la.presente && la != *r.attendue) {
+            r.autreFichier = true;
+            echec(EEXIST);
+            if (erreur)
+                *erreur = mStockage::RaisonModifieAilleurs();
+            return false;
+        }
+    }
     if (r.copie.isEmpty()) {
         const QByteArray anonyme = "/proc/self/fd/" + QByteArray::number(r.fd);
         // A new file takes its name at once, never over one that appeared

@@ -24,6 +24,23 @@ QByteArray nomSysteme(const QString &chemin);
 QString nomLisible(const QString &chemin);
 // Whether chemin names something there (links followed).
 bool existe(const QString &chemin);
+// What tells one state of a file from another without reading it: the file
+// on its device, its size and its last change to the nanosecond. A program
+// that writes the file anew (most write a new file and rename it over the
+// old one) changes the inode; one that writes in place changes the time.
+struct Empreinte
+{
+    bool presente = false; // false: no file there
+    quint64 peripherique = 0;
+    quint64 inode = 0;
+    qint64 taille = 0;
+    qint64 modifieNs = 0;
+    friend bool operator==(const Empreinte &, const Empreinte &) = default;
+};
+// The file a path names now, links followed: one stat.
+Empreinte empreinte(const QString &chemin);
+// The file open on a descriptor.
+Empreinte empreinteDe(int fd);
 
 // Opens chemin for reading when it is a regular file (links followed). A
 // FIFO, a device or a folder is refused without being waited on or read.
@@ -56,6 +73,12 @@ struct Remplacement
     QString cible; // the file replaced: chemin, links followed
     QString copie; // the new copy beside it, until it takes cible's name
     qint64 debut = 0;
+    // Set: the file is replaced only while cible is still that file, or is
+    // gone; otherwise termine() fails with autreFichier set, and cible stays.
+    const Empreinte *attendue = nullptr;
+    bool autreFichier = false;
+    // After termine(): the file written, as it took cible's name.
+    Empreinte ecrite;
 };
 bool prepare(const QString &chemin, Remplacement &r, QString *erreur);
 bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);

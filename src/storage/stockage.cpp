@@ -17,6 +17,8 @@
 #include <malloc.h>
 #endif
 #include <QFuture>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QPointer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -329,9 +331,13 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         r.message = messageLecture(chemin, fichier.errorString());
         return r;
     }
+    // Taken once the bytes are read, from the file they were read from.
+    const Disque::Empreinte lue = Disque::empreinteDe(fichier.handle());
     r = chargeCompte(octets, compte, options);
     if (r.erreur == Erreur::PasUnCompte)
         r.message = messagePasUnCompte(chemin);
+    if (r.ok())
+        r.lue = lue;
     fichier.close();
     octets = QByteArray();
 #ifdef __GLIBC__
@@ -515,12 +521,33 @@ QByteArray SaveOperation(const Compte &compte, int premiere, int derniere)
                                 OperationsDeLaTable(liste.table(), lignesDeLaTable(liste, rows)));
 }
 
-ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets)
+namespace {
+ResultatEcriture termine(Disque::Remplacement &remplacement, const QByteArray &octets)
 {
     ResultatEcriture r;
-    if (!Disque::remplace(chemin, octets, &r.message))
-        r.erreur = Erreur::Ecriture;
+    if (!Disque::termine(remplacement, octets, &r.message))
+        r.erreur = remplacement.autreFichier ? Erreur::AutreFichier : Erreur::Ecriture;
+    else
+        r.ecrite = remplacement.ecrite;
     return r;
+}
+
+ResultatEcriture ecrit(const QString &chemin, const QByteArray &octets, const Disque::Empreinte *attendue)
+{
+    Disque::Remplacement remplacement;
+    remplacement.attendue = attendue;
+    ResultatEcriture r;
+    if (!Disque::prepare(chemin, remplacement, &r.message)) {
+        r.erreur = Erreur::Ecriture;
+        return r;
+    }
+    return termine(remplacement, octets);
+}
+} // namespace
+
+ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets)
+{
+    return ecrit(chemin, octets, nullptr);
 }
 
 QString messageEcriture(const QString &chemin, const QString &raison)
@@ -564,11 +591,41 @@ std::unique_ptr<Instantane> instantaneDe(const Compte &c)
     return i;
 }
 
+// What one write of an account's file leaves to the next write of that
+// file: the file it made (or, when it failed, the one it expected to
+// find), once it has ended. A wait for a write may run it on the waiting
+// thread rather than on the writing one: the next write waits for this one
+// all the same, so that they replace the file in the order they were asked.
+struct Suite
+{
+    QMutex verrou;
+    QWaitCondition finie;
+    bool fin = false;
+    std::optional<Disque::Empreinte> fichier;
+
+    std::optional<Disque::Empreinte> attends()
+    {
+        QMutexLocker garde(&verrou);
+        while (!fin)
+            finie.wait(&verrou);
+        return fichier;
+    }
+    void termine(const std::optional<Disque::Empreinte> &f)
+    {
+        QMutexLocker garde(&verrou);
+        fichier = f;
+        fin = true;
+        finie.wakeAll();
+    }
+};
+
 struct Ecriture
 {
     QFuture<ResultatEcriture> futur;
     std::function<void(const ResultatEcriture &)> echec;
-    std::function<void()> reussite;
+    std::function<void(const ResultatEcriture &)> reussite;
+    QString cible; // the file replaced, links followed
+    std::shared_ptr<Suite> suite = std::make_shared<Suite>();
     QPointer<Compte> compte;
     const Compte *adresse = nullptr;
     bool reglee = false;
@@ -630,7 +687,7 @@ void regle(const std::shared_ptr<Ecriture> &e)
         if (!e->change && e->compte->nbChangements() == e->changements)
             e->compte->bmodif = false;
         if (e->reussite)
-            e->reussite();
+            e->reussite(r);
         return;
     }
     if (e->echec)
@@ -641,7 +698,8 @@ void regle(const std::shared_ptr<Ecriture> &e)
 
 ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
                                         std::function<void(const ResultatEcriture &)> echec,
-                                        std::function<void()> reussite)
+                                        std::function<void(const ResultatEcriture &)> reussite,
+                                        const std::optional<Disque::Empreinte> &attendue)
 {
     auto remplacement = std::make_shared<Disque::Remplacement>();
     ResultatEcriture r;
@@ -657,12 +715,26 @@ ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
     e->reussite = std::move(reussite);
     e->compte = &compte;
     e->adresse = &compte;
-    e->futur = QtConcurrent::run(&fileDEcriture(), [remplacement, instantane = std::move(instantane)]() mutable {
+    e->cible = remplacement->cible;
+    // The account's own write of the file still on its way is no other
+    // program's: the file it makes is the one this write expects to find.
+    std::shared_ptr<Suite> precedente;
+    for (const std::shared_ptr<Ecriture> &autre : ecrituresEnCours())
+        if (autre->adresse == &compte && autre->cible == e->cible)
+            precedente = autre->suite;
+    e->futur = QtConcurrent::run(&fileDEcriture(), [remplacement, instantane = std::move(instantane),
+                                                    suite = e->suite, precedente, attendue]() mutable {
         QByteArray octets = instantane->octets();
         instantane.reset(); // the copy goes here, not on the window's thread
-        ResultatEcriture fin;
-        if (!Disque::termine(*remplacement, octets, &fin.message))
-            fin.erreur = Erreur::Ecriture;
+        std::optional<Disque::Empreinte> attendu = attendue;
+        if (precedente) {
+            const std::optional<Disque::Empreinte> avant = precedente->attends();
+            if (attendu && avant)
+                attendu = avant;
+        }
+        remplacement->attendue = attendu ? &*attendu : nullptr;
+        ResultatEcriture fin = termine(*remplacement, octets);
+        suite->termine(fin.ok() ? std::optional<Disque::Empreinte>(fin.ecrite) : attendu);
         return fin;
     });
     ecrituresEnCours().push_back(e);
@@ -692,10 +764,12 @@ void attendsEcritures(Compte *compte)
     }
 }
 
-ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte)
+ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte,
+                                  const std::optional<Disque::Empreinte> &attendue)
 {
     attendsEcritures(&compte);
-    const ResultatEcriture r = ecritFichier(chemin, SaveOperation(compte, 1, compte.ListOperation.nbLignes()));
+    const ResultatEcriture r = ecrit(chemin, SaveOperation(compte, 1, compte.ListOperation.nbLignes()),
+                                     attendue ? &*attendue : nullptr);
     if (r.ok())
         compte.bmodif = false;
     return r;

@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "compte.h"
+#include "disque.h"
 #include "fichiercompte.h"
 #include "opsauto.h"
 
@@ -43,7 +44,8 @@ enum class Erreur {
     Introuvable,   // no such file
     Illisible,     // exists but cannot be opened or read
     PasUnCompte,   // read, but no account (FichierCompte::estUnCompte)
-    Ecriture       // could not be written (or renamed over the old file)
+    Ecriture,      // could not be written (or renamed over the old file)
+    AutreFichier   // another program's file has the name: left as it is
 };
 
 struct ResultatLecture
@@ -55,6 +57,8 @@ struct ResultatLecture
     // The row the list should show (Compte::termineLecture); none when the
     // account has no operation.
     std::optional<int> ligneVoulue;
+    // The file read, as it was opened.
+    Disque::Empreinte lue;
     bool ok() const { return erreur == Erreur::Aucune; }
 };
 
@@ -62,6 +66,9 @@ struct ResultatEcriture
 {
     Erreur erreur = Erreur::Aucune;
     QString message;              // French detail; the caller shows Erreurs.erreur11
+    // The file written, taken from it as it took its name (not by the name
+    // afterwards, which another program may have taken by then).
+    Disque::Empreinte ecrite;
     bool ok() const { return erreur == Erreur::Aucune; }
 };
 
@@ -90,7 +97,11 @@ QByteArray SaveOperation(const Compte &compte, int premiere, int derniere);
 
 // Saves the whole account into chemin (its own file: save, save as,
 // autosave). bmodif is cleared only when the file was really written.
-ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte);
+// With `attendue`, a file found at chemin that is not that one (another
+// program wrote it since) is left as it is: Erreur::AutreFichier. A file
+// gone since is written again.
+ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte,
+                                  const std::optional<Disque::Empreinte> &attendue = std::nullopt);
 // The same without making the window wait: what the file needs is taken
 // now (a copy of the rows), the bytes are made and written on a thread of
 // their own, one save after the other (a second save waits for the first
@@ -98,10 +109,13 @@ ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte);
 // account has not changed since it was taken. A place that refuses the file
 // fails at once, as enregistreCompte does; a write that fails later calls
 // `echec`, one that ends well `reussite`, on this thread (neither when the
-// account is gone by then).
+// account is gone by then). `attendue` is checked on the writing thread,
+// just before the new file takes the name; behind an earlier write of the
+// account still on its way, the file that write makes is the one expected.
 ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
                                         std::function<void(const ResultatEcriture &)> echec,
-                                        std::function<void()> reussite = {});
+                                        std::function<void(const ResultatEcriture &)> reussite = {},
+                                        const std::optional<Disque::Empreinte> &attendue = std::nullopt);
 // Whether a save of the account is still to be settled.
 bool ecritureEnCours(const Compte *compte);
 // Waits for the writes in flight of an account (every account when null)

@@ -26,6 +26,9 @@
     T(bDePointage, "DePointage") \
     T(FichierDejaOuvert, "Le fichier « %1 » est ouvert dans une autre fenêtre. Fermez-la d'abord ou choisissez un autre nom.") \
     T(SauvegardeAutoImpossible, "Le fichier « %1 » n'a pu être enregistré automatiquement (%2). Les modifications sont gardées ; les prochains essais se feront sans message.") \
+    T(FichierModifieAilleurs, "Le fichier « %1 » a été modifié par un autre programme depuis son ouverture. Le remplacer par ce compte ?") \
+    T(bRemplacer, "Remplacer") \
+    T(SauvegardeAutoFichierModifie, "Le fichier « %1 » a été modifié par un autre programme depuis son ouverture : la sauvegarde automatique ne le remplace pas. Les modifications sont gardées ; « Sauvegarder » demandera s'il faut le remplacer.") \
     T(Budget, "Budget") \
     T(efentetebudget, "Categorie\tMensuel\tAnnuel") \
     T(Tabcategorie, "Categorie") \

@@ -32,6 +32,12 @@ QString bDePointage(const QString &langue = QString());
 QString FichierDejaOuvert(const QString &langue = QString());
 // "%1": the file's name; "%2": why it could not be written (mStockage).
 QString SauvegardeAutoImpossible(const QString &langue = QString());
+// The question before a save replaces a file another program changed since
+// the account was read or saved ("%1": the file's name), its button, and
+// what the autosave says instead of asking.
+QString FichierModifieAilleurs(const QString &langue = QString());
+QString bRemplacer(const QString &langue = QString());
+QString SauvegardeAutoFichierModifie(const QString &langue = QString());
 QString Budget(const QString &langue = QString());
 QString efentetebudget(const QString &langue = QString());
 QString Tabcategorie(const QString &langue = QString());

@@ -28,7 +28,8 @@
     T(RaisonNomTropLong, "nom trop long") \
     T(RaisonErreurDisque, "erreur d'entrée-sortie du disque") \
     T(RaisonTropDeFichiers, "trop de fichiers ouverts") \
-    T(RaisonSysteme, "erreur du système n° %1")
+    T(RaisonSysteme, "erreur du système n° %1") \
+    T(RaisonModifieAilleurs, "modifié par un autre programme depuis son ouverture")
 
 namespace mStockage {
 TRESORIA_TEXTES_DU_MODULE(TEXTES)

@@ -49,6 +49,9 @@ QString RaisonErreurDisque(const QString &langue = QString());
 QString RaisonTropDeFichiers(const QString &langue = QString());
 // "%1": the system's number of the error, for any other one.
 QString RaisonSysteme(const QString &langue = QString());
+// Another program wrote the file since the account was read or saved: a
+// save that no one confirmed leaves it as it is.
+QString RaisonModifieAilleurs(const QString &langue = QString());
 // Every text of the module, in order: key, default, reader.
 std::span<const Textes::Constante> constantes();
 }

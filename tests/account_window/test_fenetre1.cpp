@@ -38,6 +38,7 @@
 #include "textesdessines.h"
 #include "erreurwindow.h"
 #include "dialoguefichier.h"
+#include "feuilles.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "interaction.h"
@@ -94,6 +95,44 @@ QByteArray contenu(const QString &chemin)
 {
     QFile f(chemin);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What another program does to an account file while it is open, as
+// programs do it: "renommé", a new file written beside it and renamed over
+// it; "même taille", the file rewritten in place at the same size, only its
+// time changed; "supprimé", the file removed. The bytes left there.
+QByteArray autreProgramme(const QString &chemin, const QString &facon)
+{
+    QByteArray octets = contenu(chemin);
+    octets.replace("Salaire", "SALAIRE");
+    const QByteArray nom = QFile::encodeName(chemin);
+    if (facon == QStringLiteral("supprimé")) {
+        ::unlink(nom.constData());
+        return QByteArray();
+    }
+    if (facon == QStringLiteral("renommé")) {
+        const QString copie = chemin + QStringLiteral(".sync-tmp");
+        QFile n(copie);
+        if (!n.open(QIODevice::WriteOnly) || n.write(octets) != octets.size())
+            return QByteArray("échec");
+        n.close();
+        ::rename(QFile::encodeName(copie).constData(), nom.constData());
+        return octets;
+    }
+    if (facon != QStringLiteral("même taille"))
+        return QByteArray("échec");
+    struct stat st;
+    ::stat(nom.constData(), &st);
+    QFile n(chemin);
+    if (!n.open(QIODevice::ReadWrite) || n.write(octets) != octets.size())
+        return QByteArray("échec");
+    n.close();
+    // Two writes within one tick of the system's clock may leave the time
+    // as it was: the other program's is a second later.
+    struct timespec temps[2] = {st.st_atim, st.st_mtim};
+    temps[1].tv_sec += 1;
+    ::utimensat(AT_FDCWD, nom.constData(), temps, 0);
+    return octets;
 }
 
 } // namespace
@@ -1492,6 +1531,194 @@ private slots:
         QCOMPARE(valeur(chemin, "user.tresoria.note"), QByteArray("famille"));
         QCOMPARE(valeur(chemin, "user.tresoria.vide"), QByteArray(""));
         QCOMPARE(noms(chemin), nomsAvant);
+    }
+
+    // An account file another program replaced since the window read or
+    // wrote it: a save the user asks for (Ctrl+S, the close question's
+    // "Enregistrer") asks, naming the file, whether to replace it. The
+    // answer "Remplacer" saves; "Annuler", or Return on the real sheet
+    // (its default), leaves the other program's file as it is, the window
+    // open and modified, and says nothing more. A file removed since is
+    // written again without a question.
+    void fichierModifieAilleurs_data()
+    {
+        QTest::addColumn<QString>("facon");     // how the save is asked
+        QTest::addColumn<bool>("lu");           // the window read the file (or wrote it)
+        QTest::addColumn<QString>("changement");
+        QTest::addColumn<QString>("reponse");   // "" for no question
+        QTest::newRow("Ctrl+S, renommé, Remplacer") << "Ctrl+S" << true << "renommé" << "Replace";
+        QTest::newRow("Ctrl+S, renommé, Annuler") << "Ctrl+S" << false << "renommé" << "Cancel";
+        QTest::newRow("Ctrl+S, renommé, Entrée") << "Ctrl+S" << true << "renommé" << "Return";
+        QTest::newRow("Ctrl+S, même taille, Annuler") << "Ctrl+S" << true << "même taille" << "Cancel";
+        QTest::newRow("Ctrl+S, même taille, Remplacer") << "Ctrl+S" << false << "même taille" << "Replace";
+        QTest::newRow("Ctrl+S, supprimé") << "Ctrl+S" << true << "supprimé" << "";
+        QTest::newRow("fermeture, renommé, Remplacer") << "Save" << true << "renommé" << "Replace";
+        QTest::newRow("fermeture, renommé, Entrée") << "Save" << false << "renommé" << "Return";
+        QTest::newRow("fermeture, même taille, Annuler") << "Save" << true << "même taille" << "Cancel";
+        QTest::newRow("fermeture, supprimé") << "Save" << false << "supprimé" << "";
+    }
+    void fichierModifieAilleurs()
+    {
+        QFETCH(QString, facon);
+        QFETCH(bool, lu);
+        QFETCH(QString, changement);
+        QFETCH(QString, reponse);
+        remplit();
+        const QString place = dossier.filePath(QStringLiteral("ailleurs-") + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag()))));
+        QVERIFY(QDir().mkpath(place));
+        const QString chemin = place + QStringLiteral("/compte.tra");
+        if (lu) {
+            QVERIFY(Stockage::enregistreCompte(chemin, *c()).ok());
+            delete f;
+            f = new Fenetre1;
+            QVERIFY(f->Lecture(chemin));
+            QVERIFY(QTest::qWaitForWindowExposed(f));
+        } else {
+            f->myFile = chemin;
+            QVERIFY(f->Enregistre(false));
+        }
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        const QByteArray autre = autreProgramme(chemin, changement);
+        QVERIFY(autre != "échec");
+
+        if (facon == QLatin1String("Save"))
+            Interaction::pousseReponse(QStringLiteral("Save"));
+        else {
+            QApplication::setActiveWindow(f);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.data()));
+        }
+        // The real sheet, answered with Return as a person does.
+        bool feuilleVue = false;
+        QTimer repond;
+        if (reponse == QLatin1String("Return")) {
+            connect(&repond, &QTimer::timeout, this, [&] {
+                auto *m = qobject_cast<FichierModifie *>(QApplication::activeModalWidget());
+                if (!m)
+                    return;
+                repond.stop();
+                feuilleVue = m->isVisible();
+                QTest::keyClick(m->focusWidget() ? m->focusWidget() : m, Qt::Key_Return);
+            });
+            repond.start(10);
+        } else if (!reponse.isEmpty()) {
+            Interaction::pousseReponse(reponse);
+        }
+        QPointer<Fenetre1> garde = f;
+        bool fermee = false;
+        if (facon == QLatin1String("Ctrl+S")) {
+            QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        } else {
+            fermee = f->close();
+        }
+        Stockage::attendsEcritures();
+
+        QStringList questions;
+        if (facon == QLatin1String("Save"))
+            questions << QStringLiteral("SaveChanges");
+        if (!reponse.isEmpty() && reponse != QLatin1String("Return"))
+            questions << QStringLiteral("FichierModifie");
+        QCOMPARE(Interaction::questionsPosees(), questions);
+        if (reponse == QLatin1String("Return"))
+            QVERIFY(feuilleVue);
+        if (!reponse.isEmpty())
+            QCOMPARE(garde->findChild<FichierModifie *>()->StaticText1()->text(),
+                     QStringLiteral("Le fichier « compte.tra » a été modifié par un autre programme depuis son "
+                                    "ouverture. Le remplacer par ce compte ?"));
+        QVERIFY(Interaction::erreursAffichees().isEmpty());
+        const bool sauve = reponse.isEmpty() || reponse == QLatin1String("Replace");
+        if (sauve) {
+            Compte relu;
+            QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+            QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+            QCOMPARE(relu.ListOperation.cellule(1, 3), QStringLiteral("Salaire"));
+        } else {
+            QCOMPARE(contenu(chemin), autre);
+        }
+        // Nothing of the save left beside the file.
+        QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("compte.tra")});
+        if (facon == QLatin1String("Save")) {
+            QCOMPARE(fermee, sauve);
+            if (sauve) {
+                QTRY_VERIFY(!garde);
+                return;
+            }
+            QVERIFY(f->isVisible());
+        }
+        QCOMPARE(c()->bmodif, !sauve);
+        QCOMPARE(c()->ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+    }
+
+    // The autosave never replaces a file another program changed: it says
+    // so once, naming the file, and its next ticks keep the file and say
+    // nothing more; the user's own save then asks. Once the user has
+    // replaced it, the window's own saves, one behind the other, are no
+    // other program's: nothing is asked again.
+    void sauvegardeAutoFichierModifieAilleurs_data()
+    {
+        QTest::addColumn<QString>("changement");
+        QTest::newRow("renommé") << "renommé";
+        QTest::newRow("même taille") << "même taille";
+    }
+    void sauvegardeAutoFichierModifieAilleurs()
+    {
+        QFETCH(QString, changement);
+        remplit();
+        const QString place = dossier.filePath(QStringLiteral("auto-") + QString::number(qHash(changement)));
+        QVERIFY(QDir().mkpath(place));
+        const QString chemin = place + QStringLiteral("/compte.tra");
+        f->myFile = chemin;
+        QVERIFY(f->Enregistre(false));
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        const QByteArray autre = autreProgramme(chemin, changement);
+        QVERIFY(autre != "échec");
+        gSauvegardeAuto = true;
+        const auto remet = qScopeGuard([] { gSauvegardeAuto = false; });
+        QSignalSpy ticks(f->Timer1(), &QTimer::timeout);
+        f->setIntervalleSauvegarde(20);
+
+        QTRY_COMPARE(Interaction::erreursAffichees().size(), 1);
+        QCOMPARE(Interaction::erreursAffichees().first(),
+                 QStringLiteral("Le fichier « compte.tra » a été modifié par un autre programme depuis son ouverture : "
+                                "la sauvegarde automatique ne le remplace pas. Les modifications sont gardées ; "
+                                "« Sauvegarder » demandera s'il faut le remplacer."));
+        QTest::mouseClick(ErreurWindow::instance()->findChild<QPushButton *>(QStringLiteral("PushButton1")),
+                          Qt::LeftButton);
+        ticks.clear();
+        QTRY_VERIFY(ticks.size() >= 3);
+        Stockage::attendsEcritures();
+        QCOMPARE(Interaction::erreursAffichees().size(), 1);
+        QVERIFY(Interaction::questionsPosees().isEmpty());
+        QVERIFY(c()->bmodif);
+        QCOMPARE(contenu(chemin), autre);
+
+        // Ctrl+S asks; replaced, the file is the account's.
+        f->Timer1()->stop();
+        QApplication::setActiveWindow(f);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.data()));
+        Interaction::pousseReponse(QStringLiteral("Replace"));
+        QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Interaction::questionsPosees(), QStringList{QStringLiteral("FichierModifie")});
+        // The window's next saves follow at once, each maybe still on its
+        // way when the next is asked, then the autosave's.
+        for (const char *libelle : {"Prime", "Prime de mars"}) {
+            c()->ListOperation.setCellule(1, 3, QString::fromUtf8(libelle));
+            QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        }
+        Stockage::attendsEcritures();
+        c()->ListOperation.setCellule(2, 3, QStringLiteral("Marché"));
+        c()->bmodif = true;
+        f->Timer1_Action();
+        Stockage::attendsEcritures();
+        QCOMPARE(Interaction::questionsPosees().size(), 1);
+        QVERIFY2(Interaction::erreursAffichees().size() == 1, qPrintable(Interaction::erreursAffichees().join(QStringLiteral(" | "))));
+        QVERIFY(!c()->bmodif);
+        Compte relu;
+        QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+        QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+        QCOMPARE(relu.ListOperation.cellule(1, 3), QStringLiteral("Prime de mars"));
+        QCOMPARE(relu.ListOperation.cellule(2, 3), QStringLiteral("Marché"));
     }
 
     // ---- Close question ------------------------------------------------------------------

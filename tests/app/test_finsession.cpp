@@ -221,26 +221,32 @@ void TestFinSession::signalRecu_data()
     // (QT_LOGGING_CONF: the value is the file's content).
     QTest::addColumn<QString>("journal");
     QTest::addColumn<QString>("regles");
-    QTest::newRow("SIGTERM") << int(SIGTERM) << true << false << QString() << QString();
-    QTest::newRow("SIGHUP") << int(SIGHUP) << true << false << QString() << QString();
-    QTest::newRow("SIGINT") << int(SIGINT) << true << false << QString() << QString();
-    QTest::newRow("SIGTERM, sans sauvegarde automatique") << int(SIGTERM) << false << false << QString() << QString();
-    QTest::newRow("SIGTERM pendant la question de fermeture") << int(SIGTERM) << true << true << QString() << QString();
+    QTest::addColumn<bool>("autreProgramme"); // the account file replaced meanwhile
+    QTest::newRow("SIGTERM") << int(SIGTERM) << true << false << QString() << QString() << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << true << false << QString() << QString() << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << true << false << QString() << QString() << false;
+    QTest::newRow("SIGTERM, sans sauvegarde automatique")
+        << int(SIGTERM) << false << false << QString() << QString() << false;
+    QTest::newRow("SIGTERM pendant la question de fermeture")
+        << int(SIGTERM) << true << true << QString() << QString() << false;
+    QTest::newRow("SIGTERM, fichier remplacé par un autre programme")
+        << int(SIGTERM) << true << false << QString() << QString() << true;
     // 0: the X server the program draws on goes away (Xvfb ended).
-    QTest::newRow("serveur X disparu") << 0 << true << false << QString() << QString();
+    QTest::newRow("serveur X disparu") << 0 << true << false << QString() << QString() << false;
     // Qt says so in a warning: rules that silence warnings silence it in
     // the output, not for the program.
     QTest::newRow("serveur X disparu, avertissements coupés (QT_LOGGING_RULES)")
-        << 0 << true << false << QStringLiteral("QT_LOGGING_RULES") << QStringLiteral("default.warning=false");
+        << 0 << true << false << QStringLiteral("QT_LOGGING_RULES") << QStringLiteral("default.warning=false") << false;
     QTest::newRow("serveur X disparu, tout coupé (QT_LOGGING_CONF)")
-        << 0 << true << false << QStringLiteral("QT_LOGGING_CONF") << QStringLiteral("[Rules]\n*=false\n");
+        << 0 << true << false << QStringLiteral("QT_LOGGING_CONF") << QStringLiteral("[Rules]\n*=false\n") << false;
 }
 
 // The program, sent a signal (or its X server gone) while it runs with a
 // preference changed (the preferences window moved since its OK), an account
 // changed and an untitled account changed: it ends, asking nothing; the
 // settings file holds the preference; the account is saved when the
-// autosave is on and left as it was when it is off.
+// autosave is on and left as it was when it is off, or when another
+// program replaced its file meanwhile (said on the error output, naming it).
 void TestFinSession::signalRecu()
 {
     QFETCH(int, signal);
@@ -248,6 +254,7 @@ void TestFinSession::signalRecu()
     QFETCH(bool, question);
     QFETCH(QString, journal);
     QFETCH(QString, regles);
+    QFETCH(bool, autreProgramme);
     QTemporaryDir maison;
     QVERIFY(maison.isValid());
     QVERIFY(QDir(maison.path()).mkpath(QStringLiteral("run")));
@@ -306,6 +313,16 @@ void TestFinSession::signalRecu()
     QTRY_VERIFY_WITH_TIMEOUT((sortie += programme.readAllStandardOutput()).contains('\n'), 30000);
     const QStringList pret = QString::fromUtf8(sortie).trimmed().split(QLatin1Char(' '));
     QCOMPARE(pret.value(0), QStringLiteral("pret"));
+    QByteArray autre;
+    if (autreProgramme) {
+        // As a synchronised folder does it: a new file renamed over the account.
+        autre = QByteArray(avant).replace("Pain", "PAIN");
+        QFile n(compte + QStringLiteral(".sync-tmp"));
+        QVERIFY(n.open(QIODevice::WriteOnly));
+        QCOMPARE(n.write(autre), autre.size());
+        n.close();
+        QCOMPARE(::rename(QFile::encodeName(n.fileName()).constData(), QFile::encodeName(compte).constData()), 0);
+    }
 
     if (signal == 0) {
         serveurX.terminate();
@@ -329,7 +346,12 @@ void TestFinSession::signalRecu()
     QCOMPARE(gPrefsTop, pret.value(1).toInt());
     QCOMPARE(gPrefsLeft, pret.value(2).toInt());
     // The account: saved as the autosave would, or left as it was.
-    if (sauvegardeAuto) {
+    if (autreProgramme) {
+        QCOMPARE(contenu(compte), autre);
+        QVERIFY2(QString::fromLocal8Bit(erreurs).contains(
+                     mStockage::EcritureImpossible().arg(QStringLiteral("compte.tra"), mStockage::RaisonModifieAilleurs())),
+                 erreurs.constData());
+    } else if (sauvegardeAuto) {
         Compte relu;
         QVERIFY(Stockage::lisCompte(compte, relu).ok());
         QCOMPARE(relu.ListOperation.cellule(0, 3), kModifie);

@@ -587,6 +587,51 @@ private slots:
         c()->bmodif = false;
     }
 
+    // The whole list exported onto its own file is a save: where another
+    // program replaced the file since the window wrote it (a new file
+    // renamed over it), it asks, naming it, as a save does; "Annuler"
+    // leaves that file and says nothing more.
+    void exportSurSonFichierModifieAilleurs_data()
+    {
+        QTest::addColumn<QString>("reponse");
+        QTest::newRow("Remplacer") << "Replace";
+        QTest::newRow("Annuler") << "Cancel";
+    }
+    void exportSurSonFichierModifieAilleurs()
+    {
+        QFETCH(QString, reponse);
+        QTemporaryDir d;
+        const QString a = d.filePath("a.tra");
+        remplit(5);
+        f->myFile = a;
+        QVERIFY(f->Enregistre(false));
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        const QByteArray autre = contenu(a).replace("Libelle2", "LIBELLE2");
+        {
+            QFile n(d.filePath("a.tra.sync-tmp"));
+            QVERIFY(n.open(QIODevice::WriteOnly));
+            QCOMPARE(n.write(autre), autre.size());
+        }
+        QCOMPARE(::rename(QFile::encodeName(d.filePath("a.tra.sync-tmp")).constData(), QFile::encodeName(a).constData()), 0);
+
+        Interaction::pousseReponse(a);
+        Interaction::pousseReponse(reponse);
+        f->_FileExporter_Action();
+        QCOMPARE(Interaction::questionsPosees().last(), QStringLiteral("FichierModifie"));
+        QVERIFY(Interaction::erreursAffichees().isEmpty());
+        if (reponse == "Cancel") {
+            QCOMPARE(contenu(a), autre);
+            QVERIFY(c()->bmodif);
+            return;
+        }
+        QVERIFY(!c()->bmodif);
+        Compte relu;
+        QVERIFY(Stockage::lisCompte(a, relu).ok());
+        QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+        QCOMPARE(relu.ListOperation.cellule(1, 3), QStringLiteral("Libelle2"));
+    }
+
     // A file the export refuses, typed into the real dialog, is refused
     // with a message naming it and nothing else: no question whether to
     // replace it first, and a name ending with "/" is not made into

@@ -90,7 +90,7 @@ private slots:
         c.bmodif = true;
         const QByteArray attendu = Stockage::SaveOperation(c, 1, c.ListOperation.nbLignes());
         int fins = 0;
-        QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, [&](auto &) { ++fins; }, [&] { ++fins; }).ok());
+        QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, [&](auto &) { ++fins; }, [&](auto &) { ++fins; }).ok());
         switch (changement) {
         case 0:
             c.ListOperation.setCellule(7, 3, QStringLiteral("Changée"));
@@ -136,12 +136,12 @@ private slots:
         c.bmodif = true;
         QStringList fins;
         QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, [&](auto &) { fins << "échec 1"; },
-                                                 [&] { fins << "1"; }).ok());
+                                                 [&](auto &) { fins << "1"; }).ok());
         c.ListOperation.setCellule(0, 3, QStringLiteral("Seconde"));
         c.bmodif = true;
         const QByteArray seconde = Stockage::SaveOperation(c, 1, c.ListOperation.nbLignes());
         QVERIFY(Stockage::enregistreCompteEnFond(chemin, c, [&](auto &) { fins << "échec 2"; },
-                                                 [&] { fins << "2"; }).ok());
+                                                 [&](auto &) { fins << "2"; }).ok());
         // Settled through the event loop, in order.
         QTRY_COMPARE(fins, QStringList({"1", "2"}));
         QCOMPARE(lis(chemin), seconde);
@@ -159,7 +159,7 @@ private slots:
         c->bmodif = true;
         const QByteArray attendu = Stockage::SaveOperation(*c, 1, c->ListOperation.nbLignes());
         int fins = 0;
-        QVERIFY(Stockage::enregistreCompteEnFond(chemin, *c, [&](auto &) { ++fins; }, [&] { ++fins; }).ok());
+        QVERIFY(Stockage::enregistreCompteEnFond(chemin, *c, [&](auto &) { ++fins; }, [&](auto &) { ++fins; }).ok());
         c->bmodif = false;
         delete c;
         Stockage::attendsEcritures();

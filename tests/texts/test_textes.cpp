@@ -85,6 +85,13 @@ const QList<Attendu> &textesAttendus()
         {"mFenetre1", "SauvegardeAutoImpossible",
          u8("Le fichier « %1 » n'a pu être enregistré automatiquement (%2). Les modifications sont gardées ; "
             "les prochains essais se feront sans message.")},
+        // Ours: a file another program changed is replaced only when the user says so.
+        {"mFenetre1", "FichierModifieAilleurs",
+         u8("Le fichier « %1 » a été modifié par un autre programme depuis son ouverture. Le remplacer par ce compte ?")},
+        {"mFenetre1", "bRemplacer", u8("Remplacer")},
+        {"mFenetre1", "SauvegardeAutoFichierModifie",
+         u8("Le fichier « %1 » a été modifié par un autre programme depuis son ouverture : la sauvegarde automatique "
+            "ne le remplace pas. Les modifications sont gardées ; « Sauvegarder » demandera s'il faut le remplacer.")},
         {"mFenetre1", "Budget", u8("Budget")},
         {"mFenetre1", "efentetebudget", joint({"Categorie", "Mensuel", "Annuel"})},
         {"mFenetre1", "Tabcategorie", u8("Categorie")},
@@ -326,6 +333,7 @@ const QList<Attendu> &textesAttendus()
         {"mStockage", "RaisonErreurDisque", u8("erreur d'entrée-sortie du disque")},
         {"mStockage", "RaisonTropDeFichiers", u8("trop de fichiers ouverts")},
         {"mStockage", "RaisonSysteme", u8("erreur du système n° %1")},
+        {"mStockage", "RaisonModifieAilleurs", u8("modifié par un autre programme depuis son ouverture")},
         // The import and export commands' messages.
         {"mEchange", "ExportSurCompteOuvert",
          u8("Le fichier « %1 » est celui d'un compte ouvert : l'exportation ne peut le remplacer. "
