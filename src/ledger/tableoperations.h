@@ -170,6 +170,7 @@ private:
     std::vector<Case> cases_ = std::vector<Case>(64);
     void agrandis(size_t taille);
     quint32 refTexte(QStringView texte, const QString *entier);
+    quint32 refTexte(QStringView texte, const QString *entier, quint32 hachage); // not empty
     QHash<quint64, QString> aCote_;
     Marques marques_;
 };
