@@ -26,28 +26,15 @@
 
 #include "comptes.h"
 #include "fichiercompte.h"
+#include "libelles.h"
 #include "releve.h"
 
 namespace {
 
-QTemporaryDir *dossier = nullptr;
+QDir *dossier = nullptr;
 
-// distincts: each operation's libellé its own ("CB CARTE REF 04217", or a
-// card payment's 200 characters whose reference comes last), taken in an
-// order unlike the list's; otherwise one libellé of the same length.
-QString libelleDe(int i, int n, int distincts, int longueur)
-{
-    const qint64 reference = distincts ? qint64(i) * 7919 % n : 0;
-    if (longueur <= 18)
-        return QStringLiteral("CB CARTE REF %1").arg(reference, 5, 10, QLatin1Char('0'));
-    const QString fin = QStringLiteral(" REF %1").arg(reference, 7, 10, QLatin1Char('0'));
-    QString tete = QStringLiteral("PAIEMENT PAR CARTE 4974 XXXX XXXX 1234 DU 14/12 A 12H31 "
-                                  "SUPERMARCHE DU CENTRE 27 AVENUE DE LA REPUBLIQUE 75011 PARIS FRANCE "
-                                  "MONTANT EN EUROS TERMINAL 0048213 TRANSACTION SANS CONTACT AUTORISATION");
-    tete.truncate(longueur - fin.size());
-    return tete + fin;
-}
-
+// distincts: each operation's libellé its own (see libelleDe); otherwise
+// one libellé of the same length.
 QString fichierDe(int n, int distincts = -1, int longueur = 18)
 {
     const QString chemin = dossier->filePath(distincts < 0 ? QStringLiteral("compte%1.tra").arg(n)
@@ -222,8 +209,12 @@ BENCHMARK(BM_FermetureApresOuverture)->ArgsProduct({{100000, 1000000}, {0, 1}, {
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // TRESORIA_BENCH_DOSSIER: a folder whose accounts are kept from one run
+    // to the next (a million operations take a while to write).
+    const QString garde = qEnvironmentVariable("TRESORIA_BENCH_DOSSIER");
     QTemporaryDir d;
-    dossier = &d;
+    QDir lieu(garde.isEmpty() ? d.path() : garde);
+    dossier = &lieu;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -53,11 +53,17 @@ long picResidentKio()
 // The window's menu command of that shortcut, as the key runs it.
 void ferme(QWidget *fenetre, Qt::Key touche)
 {
+    // The menu's commands belong to the application and act on the window
+    // in front.
     QAction *commande = nullptr;
-    for (QAction *a : fenetre ? fenetre->findChildren<QAction *>() : QList<QAction *>())
+    for (QAction *a : qApp->findChildren<QAction *>())
         if (a->shortcut() == QKeySequence(QKeyCombination(Qt::CTRL, touche)))
             commande = a;
-    if (!commande) {
+    if (fenetre) {
+        fenetre->activateWindow();
+        fenetre->raise();
+    }
+    if (!commande || !fenetre) {
         std::printf("none\n");
         std::fflush(stdout);
         _exit(1);

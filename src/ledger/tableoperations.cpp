@@ -38,7 +38,7 @@ size_t hachage(QStringView v)
 
 void TableOperations::agrandis(size_t taille)
 {
-    std::vector<Case> anciennes(taille);
+    Cases anciennes(taille);
     anciennes.swap(cases_);
     const size_t masque = cases_.size() - 1;
     for (const Case &a : anciennes) {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -184,10 +185,17 @@ void ModeleOperations::prepareTris() const
             ordreEnCours_ = fait.get_future().share();
         } else {
             abandonOrdre_ = std::make_shared<std::atomic<bool>>(false);
-            ordreEnCours_ = std::async(std::launch::async, [textes, locale = QLocale(), abandon = abandonOrdre_] {
-                std::optional<OrdreTable> o = ordonneTable(textes, locale, abandon.get());
-                return o ? std::make_shared<const OrdreTable>(std::move(*o)) : nullptr;
-            }).share();
+            // Made on the application's threads, which it waits for before
+            // it ends: a window that closes meanwhile abandons the order and
+            // goes without waiting for its threads to stop and let go of the
+            // texts handed to them.
+            auto promesse = std::make_shared<std::promise<std::shared_ptr<const OrdreTable>>>();
+            ordreEnCours_ = promesse->get_future().share();
+            QThreadPool::globalInstance()->start(
+                [promesse, textes, locale = QLocale(), abandon = abandonOrdre_]() mutable {
+                    std::optional<OrdreTable> o = ordonneTable(std::move(textes), locale, abandon.get());
+                    promesse->set_value(o ? std::make_shared<const OrdreTable>(std::move(*o)) : nullptr);
+                });
         }
     }
     // The libellé index waiting to be made is made from it there too.
@@ -205,6 +213,13 @@ ModeleOperations::~ModeleOperations()
 {
     // Nobody will read the order any more: its threads stop at once.
     abandonneTris();
+    // Giving back a million texts takes a while: a closing window leaves it
+    // to another thread, and the other windows go on meanwhile (the
+    // application waits for it before it ends).
+    if (table_.textes().size() > 65536) {
+        auto rendue = std::make_shared<TableOperations>(std::move(table_));
+        QThreadPool::globalInstance()->start([rendue]() mutable { rendue.reset(); });
+    }
 }
 
 std::shared_ptr<const OrdreTable> ModeleOperations::ordreTextes() const

@@ -1,5 +1,6 @@
 #include "fichiercompte.h"
 
+#include "grandsblocs.h"
 #include "lignes.h"
 #include "modeles.h"
 #include "routines.h"
@@ -403,7 +404,7 @@ private:
         void ajoute(QByteArrayView o, size_t h, quint32 ref)
         {
             if (2 * (m_nombre + 1) > m_cases.size()) {
-                std::vector<Case> anciennes(m_cases.size() * 2);
+                Cases anciennes(m_cases.size() * 2);
                 anciennes.swap(m_cases);
                 for (const Case &c : anciennes)
                     if (c.tailleUn != 0)
@@ -431,7 +432,9 @@ private:
                 i = (i + 1) & masque;
             m_cases[i] = c;
         }
-        std::vector<Case> m_cases = std::vector<Case>(256);
+        // In large pages, quick to get, as the table's (see grandsblocs.h).
+        using Cases = std::vector<Case, AllocateurGrandsBlocs<Case>>;
+        Cases m_cases = Cases(256);
         size_t m_nombre = 0;
     };
 

@@ -486,8 +486,8 @@ private slots:
     // opening: what its window began to prepare on other threads (the order
     // of its texts, the libellé index) is abandoned, not waited for. The
     // order is held at its start, so that it is surely under way when the
-    // window closes; were the close to wait for it, it would be let go after
-    // a while and then run to its end.
+    // window closes; were it not abandoned, it would be let go after a while
+    // and then run to its end.
     void fermeeSansAttendreCeQuEllePrepare()
     {
         QList<QStringList> lignes;
@@ -521,6 +521,7 @@ private slots:
         QTest::keyClick(g, Qt::Key_W, Qt::ControlModifier);
         QTRY_VERIFY(!g);
         fermee = true;
+        QTRY_VERIFY(suivi.finies + suivi.abandonnees > finies + abandonnees);
         QCOMPARE(suivi.finies.load(), finies);
         QCOMPARE(suivi.abandonnees.load(), abandonnees + 1);
         // The other window goes on.
