@@ -392,9 +392,15 @@ QStringList indexDesLibelles(const std::vector<quint32> &refs, const std::vector
     index.reserve(qsizetype(n));
     int dernier = -1;
     for (int i : ordre) {
-        // Texts that differ only in letter case are one libellé.
-        if (dernier >= 0 && coll.compare(distincts.at(dernier), distincts.at(i)) == 0)
-            continue;
+        // Texts that differ only in letter case are one libellé: told by
+        // their classes in the order where both have a place.
+        if (dernier >= 0) {
+            const int a = places[size_t(dernier)], b = places[size_t(i)];
+            const bool egaux = a >= 0 && b >= 0 ? o.classes[size_t(a)] == o.classes[size_t(b)]
+                                                : coll.compare(distincts.at(dernier), distincts.at(i)) == 0;
+            if (egaux)
+                continue;
+        }
         index.append(distincts.at(i));
         dernier = i;
     }

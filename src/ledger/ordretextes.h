@@ -20,17 +20,19 @@ OrdreTextes ordonneTextes(const QStringList &textes);
 // The same order over the texts of an account's table, worked out once for
 // every sort and the libellé index (see ModeleOperations::ordreTextes):
 // `textes` as the table held them and each one's place in that order in
-// `places`; `langue` names the locale it was made for. No collation key is
+// `places`; texts whose places have the same number in `classes` collate
+// equal; `langue` names the locale it was made for. No collation key is
 // kept: an account whose every libellé differs would hold one per operation.
 struct OrdreTable {
     QString langue;
     std::vector<QString> textes;
     std::vector<int> places;
+    std::vector<int> classes; // by place
 };
 // Made on several threads at once when there are many texts. Work begun
 // ahead for a window that closes is not waited for: once `abandon` is set,
-// the threads stop within a few thousand comparisons and nothing is
-// returned.
+// the threads stop within a few hundred keys or a few thousand comparisons
+// and nothing is returned.
 std::optional<OrdreTable> ordonneTable(std::vector<QString> textes, const QLocale &locale,
                                        const std::atomic<bool> *abandon = nullptr);
 

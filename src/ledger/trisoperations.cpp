@@ -82,34 +82,60 @@ std::optional<OrdreTable> ordonneTable(std::vector<QString> textes, const QLocal
     while (suivi.retenues.load() && !abandonne())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const size_t m = textes.size();
-    // Texts are compared two by two, without collation keys: a key costs
-    // microseconds and hundreds of bytes for a long libellé, and an account
-    // whose every libellé differs (a bank giving each card payment its
-    // reference) has one per operation, where a comparison of texts that
-    // differ early costs little. Each thread puts its share in order; the
-    // shares are then merged, pairs of them on threads at once.
+    // A collation key costs microseconds: an account whose every libellé
+    // differs (a bank giving each card payment its reference) has as many
+    // as operations, each of hundreds of bytes for a long libellé. Each
+    // thread makes the keys of its share and puts it in order; the shares
+    // are then merged, pairs of them on threads at once. The keys go once
+    // the order is made: what sorts and the libellé index need of them is
+    // each text's place and which texts collate equal.
     // One core is left to the window, which the user may be using meanwhile.
     const size_t parts = std::clamp<size_t>(m / 2048, 1, size_t(std::max(QThread::idealThreadCount() - 1, 1)));
     std::vector<int> ordre(m);
     for (size_t i = 0; i < m; ++i)
         ordre[i] = int(i);
     const auto debutPart = [m, parts](size_t k) { return qsizetype(m * k / parts); };
-    std::atomic<bool> arretee{abandonne()};
-    // Each thread compares with its own collator, and looks at the abandon
-    // every thousand comparisons.
+    std::vector<QCollatorSortKey> cles;
+    cles.reserve(m);
+    {
+        // A key is made only by a collator: each share's keys are made
+        // into their own list, then moved into `cles` in the texts' order.
+        std::vector<std::vector<QCollatorSortKey>> clesParPart(parts);
+        std::atomic<bool> arretee{abandonne()};
+        enParallele(parts, [&](size_t k) {
+            QCollator coll{locale};
+            coll.setCaseSensitivity(Qt::CaseInsensitive);
+            const size_t debut = size_t(debutPart(k)), fin = size_t(debutPart(k + 1));
+            std::vector<QCollatorSortKey> &c = clesParPart[k];
+            c.reserve(fin - debut);
+            for (size_t i = debut; i < fin; ++i) {
+                if ((i & 255) == 0 && (arretee.load(std::memory_order_relaxed) || abandonne())) {
+                    arretee.store(true);
+                    return;
+                }
+                c.push_back(coll.sortKey(textes[i]));
+            }
+        });
+        if (arretee.load() || abandonne()) {
+            suivi.abandonnees.fetch_add(1);
+            return std::nullopt;
+        }
+        for (std::vector<QCollatorSortKey> &c : clesParPart)
+            for (QCollatorSortKey &cle : c)
+                cles.push_back(std::move(cle));
+    }
+    std::atomic<bool> arretee{false};
+    // Each thread looks at the abandon every thousand comparisons.
     const auto surFil = [&](auto &&travail) {
         return [&, travail](size_t k) {
             if (arretee.load(std::memory_order_relaxed))
                 return;
-            QCollator coll{locale};
-            coll.setCaseSensitivity(Qt::CaseInsensitive);
             unsigned compte = 0;
             const auto avant = [&](int x, int y) {
                 if ((++compte & 1023) == 0 && abandonne())
                     throw OrdreAbandonne{};
-                const QString &a = textes[size_t(x)], &b = textes[size_t(y)];
-                const int c = coll.compare(a, b);
-                return c != 0 ? c < 0 : a < b;
+                const int c = cles[size_t(x)].compare(cles[size_t(y)]);
+                return c != 0 ? c < 0 : textes[size_t(x)] < textes[size_t(y)];
             };
             try {
                 travail(k, avant);
@@ -136,8 +162,14 @@ std::optional<OrdreTable> ordonneTable(std::vector<QString> textes, const QLocal
     OrdreTable o;
     o.langue = locale.bcp47Name();
     o.places.resize(m);
-    for (size_t p = 0; p < m; ++p)
+    o.classes.resize(m);
+    int classe = 0;
+    for (size_t p = 0; p < m; ++p) {
         o.places[size_t(ordre[p])] = int(p);
+        if (p > 0 && cles[size_t(ordre[p - 1])].compare(cles[size_t(ordre[p])]) != 0)
+            ++classe;
+        o.classes[p] = classe;
+    }
     o.textes = std::move(textes);
     suivi.finies.fetch_add(1);
     return o;
