@@ -89,8 +89,7 @@ std::optional<OrdreTable> ordonneTable(std::vector<QString> textes, const QLocal
     // are then merged, pairs of them on threads at once. The keys go once
     // the order is made: what sorts and the libellé index need of them is
     // each text's place and which texts collate equal.
-    // One core is left to the window, which the user may be using meanwhile.
-    const size_t parts = std::clamp<size_t>(m / 2048, 1, size_t(std::max(QThread::idealThreadCount() - 1, 1)));
+    const size_t parts = std::clamp<size_t>(m / 2048, 1, size_t(std::max(QThread::idealThreadCount(), 1)));
     std::vector<int> ordre(m);
     for (size_t i = 0; i < m; ++i)
         ordre[i] = int(i);
