@@ -28,6 +28,7 @@
 #include "reglages.h"
 #include "stockage.h"
 #include "fenetres.h"
+#include "libelles.h"
 #include "wSaisie.h"
 
 namespace {
@@ -71,16 +72,15 @@ QString fichierDe(int n)
     return chemin;
 }
 
-// n operations whose libellés are all different ("CB CARTE REF 04217", a
-// bank's export giving each card payment its own reference), the rest as
-// above.
-QString fichierDistinctsDe(int n)
+// n operations whose libellés are all different (see libelleDe, 18 or 200
+// characters), the rest as above.
+QString fichierDistinctsDe(int n, int longueur)
 {
-    const QString chemin = dossier->filePath(QStringLiteral("distincts%1.tra").arg(n));
+    const QString chemin = dossier->filePath(QStringLiteral("distincts%1-%2.tra").arg(n).arg(longueur));
     if (!QFile::exists(chemin)) {
         QList<QStringList> operations = operationsGenerees(n, forme());
         for (int i = 0; i < n; ++i)
-            operations[i][3] = QStringLiteral("CB CARTE REF %1").arg(qint64(i) * 7919 % n, 5, 10, QLatin1Char('0'));
+            operations[i][3] = libelleDe(i, n, 1, longueur);
         Compte c;
         remplit(c, operations);
         Stockage::enregistreCompte(chemin, c);
@@ -92,10 +92,12 @@ QString fichierDistinctsDe(int n)
 // Opens the account in a window. `regarde`: then gives the program the
 // moment a person takes to look at the list before acting (what the window
 // prepares once it is on screen runs then, as it would for that person).
-Fenetre1 *ouvre(int n, bool regarde = true, bool distincts = false)
+// distincts: the length of the account's distinct libellés, 0 for the
+// usual account.
+Fenetre1 *ouvre(int n, bool regarde = true, int distincts = 0)
 {
     auto *f = new Fenetre1;
-    f->Lecture(distincts ? fichierDistinctsDe(n) : fichierDe(n));
+    f->Lecture(distincts ? fichierDistinctsDe(n, distincts) : fichierDe(n));
     f->show();
     QApplication::processEvents();
     if (regarde)
@@ -251,13 +253,13 @@ void BM_PremierClicEnTete(benchmark::State &state)
 
 // The same on the libellé heading of an account whose libellés are all
 // different; range(1) 0: clicked as soon as the list is painted, 1: after the
-// look.
+// look; range(2) the libellés' length.
 void BM_PremierTriLibellesDistincts(benchmark::State &state)
 {
     Releve releve(state);
     const int n = int(state.range(0));
     for (auto _ : state) {
-        Fenetre1 *f = ouvre(n, state.range(1) != 0, true);
+        Fenetre1 *f = ouvre(n, state.range(1) != 0, int(state.range(2)));
         QHeaderView *h = f->ListOperation()->horizontalHeader();
         const QPoint ou(h->sectionViewportPosition(3) + 5, h->height() / 2);
         Chrono t;
@@ -273,12 +275,13 @@ void BM_PremierTriLibellesDistincts(benchmark::State &state)
 
 // The longest the program keeps the user waiting in the second after an
 // account of distinct libellés has been painted (what it prepares then
-// included): the longest gap between two ticks of a 1 ms timer.
+// included): the longest gap between two ticks of a 1 ms timer. range(1):
+// the libellés' length.
 void BM_AttenteApresOuvertureLibellesDistincts(benchmark::State &state)
 {
     const int n = int(state.range(0));
     for (auto _ : state) {
-        Fenetre1 *f = ouvre(n, false, true);
+        Fenetre1 *f = ouvre(n, false, int(state.range(1)));
         QElapsedTimer t;
         t.start();
         qint64 avant = 0, pire = 0;
@@ -298,13 +301,13 @@ void BM_AttenteApresOuvertureLibellesDistincts(benchmark::State &state)
 }
 
 // The entry window opened by its button on an account of distinct libellés
-// (its libellé list offers every one); range(1) as above.
+// (its libellé list offers every one); range(1) and range(2) as above.
 void BM_PremiereSaisieLibellesDistincts(benchmark::State &state)
 {
     Releve releve(state);
     const int n = int(state.range(0));
     for (auto _ : state) {
-        Fenetre1 *f = ouvre(n, state.range(1) != 0, true);
+        Fenetre1 *f = ouvre(n, state.range(1) != 0, int(state.range(2)));
         Chrono t;
         t.start();
         f->Boutonsaisie()->click();
@@ -433,8 +436,8 @@ void BM_PremiereRecherche(benchmark::State &state)
 {
     Releve releve(state);
     const int n = int(state.range(0));
-    // range(1): 1 on an account whose libellés are all different.
-    const bool distincts = state.range(1) != 0;
+    // range(1): the length of its libellés when they are all different.
+    const int distincts = int(state.range(1));
     for (auto _ : state) {
         Fenetre1 *f = ouvre(n, true, distincts);
         Chrono t;
@@ -486,11 +489,11 @@ void taillesEtColonnes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_PremierClicEnTete)->Apply(taillesEtColonnes)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PremierTriLibellesDistincts)->Args({100000, 1})->Args({100000, 0})->UseManualTime()
+BENCHMARK(BM_PremierTriLibellesDistincts)->ArgsProduct({{100000}, {1, 0}, {18, 200}})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PremiereSaisieLibellesDistincts)->Args({100000, 1})->Args({100000, 0})->UseManualTime()
+BENCHMARK(BM_PremiereSaisieLibellesDistincts)->ArgsProduct({{100000}, {1, 0}, {18, 200}})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AttenteApresOuvertureLibellesDistincts)->Arg(100000)->UseManualTime()
+BENCHMARK(BM_AttenteApresOuvertureLibellesDistincts)->Args({100000, 18})->Args({100000, 200})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClicEnTete)->Apply(taillesEtColonnes)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
@@ -502,7 +505,7 @@ BENCHMARK(BM_RechercheAbsente)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)
     ->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_RechercheAbsenteDialogue)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_PremiereRecherche)->ArgsProduct({{1000, 10000, 100000, 1000000}, {0}})->Args({100000, 1})->UseManualTime()
+BENCHMARK(BM_PremiereRecherche)->ArgsProduct({{1000, 10000, 100000, 1000000}, {0}})->Args({100000, 18})->Args({100000, 200})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SauvegardeAuto)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -4,9 +4,15 @@
 // first paint of the account's list. Accounts of 0 to 1,000,000 operations,
 // spread over twenty years, nine in ten debits, a fifth ticked. The
 // counter cpu_ms is the program's own processor time up to that paint.
-// BM_LancementLibelles: 100,000 operations whose libellés are all different
-// (a bank's export giving each card payment its own reference), beside the
-// same bytes with one libellé repeated.
+// BM_LancementLibelles: 100,000 or 1,000,000 operations whose libellés are
+// all different (a bank's export giving each card payment its own
+// reference), 18 or 200 characters long, beside the same bytes with one
+// libellé repeated.
+// BM_FermetureApresOuverture: the same accounts closed by Ctrl+W or left by
+// Ctrl+Q 200 ms after their list is painted, while what the window prepares
+// then is still being made: the time from the key to the end of the
+// program (for Ctrl+W, the counter boucle_ms says how long the event loop,
+// every other window's with it, was held by the close).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -20,18 +26,19 @@
 
 #include "comptes.h"
 #include "fichiercompte.h"
+#include "libelles.h"
 #include "releve.h"
 
 namespace {
 
-QTemporaryDir *dossier = nullptr;
+QDir *dossier = nullptr;
 
-// distincts: each operation's libellé its own ("CB CARTE REF 04217"), taken
-// in an order unlike the list's; otherwise one libellé of the same length.
-QString fichierDe(int n, int distincts = -1)
+// distincts: each operation's libellé its own (see libelleDe); otherwise
+// one libellé of the same length.
+QString fichierDe(int n, int distincts = -1, int longueur = 18)
 {
     const QString chemin = dossier->filePath(distincts < 0 ? QStringLiteral("compte%1.tra").arg(n)
-                                                           : QStringLiteral("libelles%1-%2.tra").arg(n).arg(distincts));
+                                                           : QStringLiteral("libelles%1-%2-%3.tra").arg(n).arg(distincts).arg(longueur));
     if (QFile::exists(chemin))
         return chemin;
     // The amounts are written in the point locale's form, as the program
@@ -43,7 +50,7 @@ QString fichierDe(int n, int distincts = -1)
     e.largeurs = QStringLiteral("2%,10%,8%,1*,10%,10%,10%,10%,0,");
     e.operations = operationsGenerees(n);
     for (int i = 0; distincts >= 0 && i < n; ++i)
-        e.operations[i][3] = QStringLiteral("CB CARTE REF %1").arg(distincts ? qint64(i) * 7919 % n : 0, 5, 10, QLatin1Char('0'));
+        e.operations[i][3] = libelleDe(i, n, distincts, longueur);
     e.soldeInit = QStringLiteral("1500.25");
     e.joursaisie = "14";
     e.moissaisie = "12";
@@ -66,21 +73,34 @@ qint64 maintenant()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// One launch; false when the program did not paint the list.
-bool lance(const QString &fichier, double &ms, double &cpu, double &kio)
+// The program to launch: this build's, or another's named by
+// TRESORIA_MESURE_LANCEMENT (an older version, to compare).
+QString programme()
 {
-    QProcess p;
+    const QString autre = qEnvironmentVariable("TRESORIA_MESURE_LANCEMENT");
+    return autre.isEmpty() ? QStringLiteral(MESURE_LANCEMENT) : autre;
+}
+
+// A home of its own: the default settings, no settings written, and a
+// single-instance channel no running copy of the program shares.
+QProcessEnvironment environnement()
+{
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // A home of its own: the default settings, no settings written, and a
-    // single-instance channel no running copy of the program shares.
     env.insert(QStringLiteral("HOME"), dossier->filePath(QStringLiteral("home")));
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("fr_FR.UTF-8"));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TRESORIA_T0"), QString::number(maintenant()));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(MESURE_LANCEMENT), {fichier});
+    return env;
+}
+
+// One launch; false when the program did not paint the list.
+bool lance(const QString &fichier, double &ms, double &cpu, double &kio)
+{
+    QProcess p;
+    p.setProcessEnvironment(environnement());
+    p.start(programme(), {fichier});
     if (!p.waitForFinished(300000))
         return false;
     const QList<QByteArray> mots = p.readAllStandardOutput().trimmed().split(' ');
@@ -89,6 +109,35 @@ bool lance(const QString &fichier, double &ms, double &cpu, double &kio)
     ms = mots[0].toDouble() / 1000;
     cpu = mots[1].toDouble() / 1000;
     kio = mots[2].toDouble();
+    return true;
+}
+
+// One launch closed by Ctrl+W or Ctrl+Q (touche 'W' or 'Q') after its
+// paint: the time from the key to the program's end, and for Ctrl+W how
+// long the close held the event loop (-1 when the program ended first).
+bool lanceEtFerme(const QString &fichier, char touche, double &ms, double &boucleMs)
+{
+    QProcess p;
+    QProcessEnvironment env = environnement();
+    env.insert(QStringLiteral("TRESORIA_FERMETURE"), QString(QLatin1Char(touche)));
+    p.setProcessEnvironment(env);
+    p.start(programme(), {fichier});
+    qint64 touchee = 0;
+    QByteArray sortie;
+    // The moment of the key is read as soon as it is written.
+    while (!sortie.contains('\n') && p.waitForReadyRead(300000))
+        sortie += p.readAllStandardOutput();
+    if (sortie.contains('\n'))
+        touchee = sortie.left(sortie.indexOf('\n')).toLongLong();
+    if (!touchee)
+        return false;
+    if (p.state() != QProcess::NotRunning && !p.waitForFinished(300000))
+        return false;
+    const qint64 finie = maintenant();
+    ms = double(finie - touchee) / 1e6;
+    sortie += p.readAllStandardOutput();
+    const QList<QByteArray> lignes = sortie.trimmed().split('\n');
+    boucleMs = lignes.size() > 1 ? lignes.at(1).toDouble() / 1000 : -1;
     return true;
 }
 
@@ -119,23 +168,53 @@ void BM_Lancement(benchmark::State &state)
     lancements(state, fichierDe(int(state.range(0))));
 }
 
-// range(0): 1 every libellé different, 0 one repeated.
+// range(0) operations; range(1): 1 every libellé different, 0 one
+// repeated; range(2) the libellés' length.
 void BM_LancementLibelles(benchmark::State &state)
 {
-    lancements(state, fichierDe(100000, int(state.range(0))));
+    lancements(state, fichierDe(int(state.range(0)), int(state.range(1)), int(state.range(2))));
+}
+
+// range as above; range(3) 'W' or 'Q'.
+void BM_FermetureApresOuverture(benchmark::State &state)
+{
+    QDir().mkpath(dossier->filePath(QStringLiteral("home")));
+    const QString fichier = fichierDe(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    const char touche = char(state.range(3));
+    Releve releve(state);
+    double boucleMax = 0;
+    for (auto _ : state) {
+        double ms, boucle;
+        if (!lanceEtFerme(fichier, touche, ms, boucle)) {
+            state.SkipWithError("the window was not closed");
+            break;
+        }
+        releve.note(qint64(ms * 1e6), 0);
+        boucleMax = std::max(boucleMax, boucle);
+    }
+    state.counters["boucle_ms"] = boucleMax;
 }
 
 } // namespace
 
 BENCHMARK(BM_Lancement)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_LancementLibelles)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LancementLibelles)->Args({100000, 0, 18})->Args({100000, 1, 18})->Args({100000, 0, 200})
+    ->Args({100000, 1, 200})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LancementLibelles)->Args({1000000, 0, 200})->Args({1000000, 1, 200})->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FermetureApresOuverture)->ArgsProduct({{100000, 1000000}, {0, 1}, {200}, {'W', 'Q'}})->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // TRESORIA_BENCH_DOSSIER: a folder whose accounts are kept from one run
+    // to the next (a million operations take a while to write).
+    const QString garde = qEnvironmentVariable("TRESORIA_BENCH_DOSSIER");
     QTemporaryDir d;
-    dossier = &d;
+    QDir lieu(garde.isEmpty() ? d.path() : garde);
+    dossier = &lieu;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,7 +4,17 @@
 //   "<µs since TRESORIA_T0> <processor µs> <peak resident KiB>"
 // TRESORIA_T0 is CLOCK_MONOTONIC in nanoseconds, read by whoever started it
 // just before it did.
+// With TRESORIA_FERMETURE set to W or Q, it does not leave then: 200 ms
+// after that paint (what the window prepares once it is on screen has
+// begun) it presses Ctrl+W or Ctrl+Q through the window's menu command and
+// writes the moment it did, "<CLOCK_MONOTONIC ns>"; after Ctrl+W it writes
+// then how long the event loop was held, "<µs>", and leaves; after Ctrl+Q
+// the program ends as it ends, when whoever started it sees it go.
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QKeySequence>
+#include <QPointer>
 #include <QEvent>
 #include <QTimer>
 
@@ -40,6 +50,38 @@ long picResidentKio()
     return kio;
 }
 
+// The window's menu command of that shortcut, as the key runs it.
+void ferme(QWidget *fenetre, Qt::Key touche)
+{
+    // The menu's commands belong to the application and act on the window
+    // in front.
+    QAction *commande = nullptr;
+    for (QAction *a : qApp->findChildren<QAction *>())
+        if (a->shortcut() == QKeySequence(QKeyCombination(Qt::CTRL, touche)))
+            commande = a;
+    if (fenetre) {
+        fenetre->activateWindow();
+        fenetre->raise();
+    }
+    if (!commande || !fenetre) {
+        std::printf("none\n");
+        std::fflush(stdout);
+        _exit(1);
+    }
+    std::printf("%lld\n", ns(CLOCK_MONOTONIC));
+    std::fflush(stdout);
+    const long long debut = ns(CLOCK_MONOTONIC);
+    commande->trigger();
+    if (touche == Qt::Key_W) {
+        // The event loop runs again once the window is gone.
+        QTimer::singleShot(0, [debut] {
+            std::printf("%lld\n", (ns(CLOCK_MONOTONIC) - debut) / 1000);
+            std::fflush(stdout);
+            _exit(0);
+        });
+    }
+}
+
 class PremierAffichage : public QObject
 {
 public:
@@ -53,6 +95,12 @@ public:
             || !qobject_cast<Fenetre1 *>(w->window()))
             return false;
         vu = true;
+        const QByteArray fermeture = qgetenv("TRESORIA_FERMETURE");
+        if (fermeture == "W" || fermeture == "Q") {
+            QPointer<QWidget> fenetre = w->window();
+            QTimer::singleShot(200, [fenetre, fermeture] { ferme(fenetre, fermeture == "W" ? Qt::Key_W : Qt::Key_Q); });
+            return false;
+        }
         // Once this paint and the window's flush are done.
         QTimer::singleShot(0, [] {
             const long long fin = ns(CLOCK_MONOTONIC);

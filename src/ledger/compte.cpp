@@ -6,6 +6,7 @@
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "mfenetre1.h"
@@ -34,7 +35,12 @@ Compte::Compte(QObject *parent)
 {
 }
 
-Compte::~Compte() = default;
+Compte::~Compte()
+{
+    // Nothing made ahead for the account is waited for once it closes.
+    ListOperation.abandonneTris();
+    abandonneLbIndex();
+}
 
 void Compte::setFieldSoldeInit(const QString &texte)
 {
@@ -400,7 +406,7 @@ namespace {
 
 // The index of the libellés `refs` (references in a table whose texts are
 // `textes`): those the ordered table `o` holds by their place in it, the
-// others by keys made here.
+// others compared with them.
 QStringList indexDesLibelles(const std::vector<quint32> &refs, const std::vector<QString> &textes,
                              const OrdreTable &o, const QLocale &locale)
 {
@@ -409,29 +415,27 @@ QStringList indexDesLibelles(const std::vector<quint32> &refs, const std::vector
     distincts.reserve(qsizetype(n));
     QCollator coll{locale};
     coll.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QCollatorSortKey> propres;
-    propres.reserve(n);
-    std::vector<const QCollatorSortKey *> cles(n);
     std::vector<int> places(n, -1);
     for (size_t k = 0; k < n; ++k) {
         const size_t r = refs[k];
         distincts.append(textes[r]);
-        if (r < o.textes.size() && o.textes[r] == textes[r]) {
-            cles[k] = &o.cles[r];
+        if (r < o.textes.size() && o.textes[r] == textes[r])
             places[k] = o.places[r];
-        } else {
-            propres.push_back(coll.sortKey(textes[r]));
-            cles[k] = &propres.back();
-        }
     }
-    const std::vector<int> ordre = ordonneSelonPlaces(distincts, cles, places, o.textes.size());
+    const std::vector<int> ordre = ordonneSelonPlaces(distincts, coll, places, o.textes.size());
     QStringList index;
     index.reserve(qsizetype(n));
     int dernier = -1;
     for (int i : ordre) {
-        // Texts that differ only in letter case are one libellé.
-        if (dernier >= 0 && cles[size_t(dernier)]->compare(*cles[size_t(i)]) == 0)
-            continue;
+        // Texts that differ only in letter case are one libellé: told by
+        // their classes in the order where both have a place.
+        if (dernier >= 0) {
+            const int a = places[size_t(dernier)], b = places[size_t(i)];
+            const bool egaux = a >= 0 && b >= 0 ? o.classes[size_t(a)] == o.classes[size_t(b)]
+                                                : coll.compare(distincts.at(dernier), distincts.at(i)) == 0;
+            if (egaux)
+                continue;
+        }
         index.append(distincts.at(i));
         dernier = i;
     }
@@ -448,9 +452,7 @@ void Compte::InitlbIndex()
     // different ones. A text's reference always names the same text.
     const TableOperations &T = ListOperation.table();
     std::vector<char> vus(T.textes().size(), 0);
-    if (lbEnCours_.valid())
-        lbEnCours_.wait();
-    lbEnCours_ = {};
+    abandonneLbIndex();
     lbRefs_.clear();
     for (qsizetype t = 0; t < T.taille(); ++t) {
         const quint32 r = T.at(t).libelle;
@@ -472,9 +474,7 @@ const QStringList &Compte::LbIndex() const
 
 void Compte::setLbIndex(const QStringList &index)
 {
-    if (lbEnCours_.valid())
-        lbEnCours_.wait();
-    lbEnCours_ = {};
+    abandonneLbIndex();
     lbAFaire_ = false;
     lbRefs_.clear();
     lbIndex_ = index;
@@ -484,14 +484,30 @@ void Compte::prepareLbIndex(const std::shared_future<std::shared_ptr<const Ordre
 {
     if (!lbAFaire_ || lbEnCours_.valid())
         return;
-    lbEnCours_ = std::async(std::launch::async, [refs = lbRefs_, ordre, locale = QLocale()]() -> std::optional<QStringList> {
+    lbAbandon_ = std::make_shared<std::atomic<bool>>(false);
+    lbEnCours_ = std::async(std::launch::async, [refs = lbRefs_, ordre, abandon = lbAbandon_, locale = QLocale()]() -> std::optional<QStringList> {
+        // An index no longer wanted (another one begun, the account closed)
+        // stops waiting for the order, which may go on for the sorts.
+        while (ordre.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            if (abandon->load())
+                return std::nullopt;
         const std::shared_ptr<const OrdreTable> o = ordre.get();
+        if (!o)
+            return std::nullopt;
         // Only texts of the table when the order was begun are read here.
         for (quint32 r : refs)
             if (r >= o->textes.size())
                 return std::nullopt;
         return indexDesLibelles(refs, o->textes, *o, locale);
     });
+}
+
+void Compte::abandonneLbIndex()
+{
+    if (lbAbandon_)
+        lbAbandon_->store(true);
+    lbEnCours_ = {};
+    lbAbandon_.reset();
 }
 
 void Compte::faisLbIndex() const

@@ -27,6 +27,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -272,6 +273,9 @@ private:
     void classementAvecId(qint32 pos, const oLigne &ligne, quint64 id);
 
     void faisLbIndex() const;
+    // The index being made is no longer wanted: it stops without waiting
+    // for the order it was made from.
+    void abandonneLbIndex();
 
     QString soldeInit_;
     QString soldeBanque_;
@@ -281,6 +285,7 @@ private:
     mutable std::vector<quint32> lbRefs_;
     mutable bool lbAFaire_ = false;
     mutable std::future<std::optional<QStringList>> lbEnCours_;
+    mutable std::shared_ptr<std::atomic<bool>> lbAbandon_;
     qint32 scrollPosition_ = 0;
     quint64 nbChangements_ = 0;
 };

@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <future>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "grandsblocs.h"
@@ -34,6 +34,7 @@ public:
     };
 
     explicit ModeleOperations(Compte *compte, QObject *parent = nullptr);
+    ~ModeleOperations() override;
 
     // QAbstractItemModel
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -101,6 +102,9 @@ public:
     // makes it now when nothing has begun it (or the locale has changed).
     // Texts the table gained since are not in it.
     std::shared_ptr<const OrdreTable> ordreTextes() const;
+    // What prepareTris began is no longer needed (the account closes): its
+    // threads stop, and the libellé index waiting for it with them.
+    void abandonneTris() const;
 
     // Numbers of a row, always in step with its texts.
     qint32 cleDate(int row) const;                                  // DateVersEntier(column 1)
@@ -170,13 +174,9 @@ private:
     int nbSelectionnees_ = 0;
     int colonneTriee_ = -1;
     std::array<int, kNbColonnes> directions_{};
-    // Collation keys of the texts sorted so far, for the locale named.
-    struct HachageTexte {
-        size_t operator()(const QString &t) const { return qHash(t); }
-    };
-    mutable std::unordered_map<QString, QCollatorSortKey, HachageTexte> cles_;
-    mutable QString langueCles_;
     mutable std::shared_ptr<const OrdreTable> ordreTable_;
-    // The order being made by prepareTris (a model being destroyed waits for it).
+    // The order being made by prepareTris (a model being destroyed abandons
+    // it, then waits the few moments its threads take to stop).
     mutable std::shared_future<std::shared_ptr<const OrdreTable>> ordreEnCours_;
+    mutable std::shared_ptr<std::atomic<bool>> abandonOrdre_;
 };

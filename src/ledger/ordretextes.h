@@ -1,7 +1,10 @@
 #pragma once
+#include <QCollator>
 #include <QCollatorSortKey>
 #include <QLocale>
 #include <QStringList>
+#include <atomic>
+#include <optional>
 #include <vector>
 
 // The order of texts used by the list's text sorts and the libellé index:
@@ -16,19 +19,37 @@ OrdreTextes ordonneTextes(const QStringList &textes);
 
 // The same order over the texts of an account's table, worked out once for
 // every sort and the libellé index (see ModeleOperations::ordreTextes):
-// `textes` as the table held them, each one's key in `cles` and its place in
-// that order in `places`; `langue` names the locale it was made for.
+// `textes` as the table held them and each one's place in that order in
+// `places`; texts whose places have the same number in `classes` collate
+// equal; `langue` names the locale it was made for. No collation key is
+// kept: an account whose every libellé differs would hold one per operation.
 struct OrdreTable {
     QString langue;
     std::vector<QString> textes;
-    std::vector<QCollatorSortKey> cles;
     std::vector<int> places;
+    std::vector<int> classes; // by place
 };
-// Made on several threads at once when there are many texts.
-OrdreTable ordonneTable(std::vector<QString> textes, const QLocale &locale);
+// Made on several threads at once when there are many texts. Work begun
+// ahead for a window that closes is not waited for: once `abandon` is set,
+// the threads stop within a few hundred keys or a few thousand comparisons
+// and nothing is returned.
+std::optional<OrdreTable> ordonneTable(std::vector<QString> textes, const QLocale &locale,
+                                       const std::atomic<bool> *abandon = nullptr);
+
+// What became of the orderings made on other threads, for whoever watches
+// them (the tests): begun, made to their end, abandoned. While `retenues`
+// is set, an ordering waits before its first comparison (an abandon still
+// stops it there).
+struct SuiviOrdres {
+    std::atomic<int> commencees{0};
+    std::atomic<int> finies{0};
+    std::atomic<int> abandonnees{0};
+    std::atomic<bool> retenues{false};
+};
+SuiviOrdres &suiviOrdres();
 
 // The indexes of `textes` in that order (collation, then plain order), from
 // the place in an OrdreTable of those that have one (places[k] >= 0, below
-// nbPlaces) and the keys of the others (cles[k], all of them given).
-std::vector<int> ordonneSelonPlaces(const QStringList &textes, const std::vector<const QCollatorSortKey *> &cles,
-                                    const std::vector<int> &places, size_t nbPlaces);
+// nbPlaces); the others are compared by `coll`.
+std::vector<int> ordonneSelonPlaces(const QStringList &textes, const QCollator &coll, const std::vector<int> &places,
+                                    size_t nbPlaces);

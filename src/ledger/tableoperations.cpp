@@ -38,7 +38,7 @@ size_t hachage(QStringView v)
 
 void TableOperations::agrandis(size_t taille)
 {
-    std::vector<Case> anciennes(taille);
+    Cases anciennes(taille);
     anciennes.swap(cases_);
     const size_t masque = cases_.size() - 1;
     for (const Case &a : anciennes) {
@@ -65,7 +65,11 @@ quint32 TableOperations::refTexte(QStringView texte, const QString *entier)
 {
     if (texte.isEmpty())
         return 0;
-    const quint32 h = quint32(hachage(texte));
+    return refTexte(texte, entier, quint32(hachage(texte)));
+}
+
+quint32 TableOperations::refTexte(QStringView texte, const QString *entier, quint32 h)
+{
     const size_t masque = cases_.size() - 1;
     for (size_t i = h & masque;; i = (i + 1) & masque) {
         Case &c = cases_[i];
@@ -510,9 +514,15 @@ void TableOperations::Remplissage::joinsTextes(std::vector<Fil> &fils)
                 T.textes_.reserve(total);
                 agrandie = true;
             }
+            // Each text's hash is the one its draft worked out: a long
+            // libellé is not read again for it.
+            std::vector<quint32> hachages(textes.size(), 0);
+            for (const Case &c : f.brouillon_.cases_)
+                if (c.ref != 0)
+                    hachages[c.ref] = c.hachage;
             f.versCible_.resize(textes.size());
-            for (size_t r = 0; r < textes.size(); ++r)
-                f.versCible_[r] = T.ref(textes[r]);
+            for (size_t r = 1; r < textes.size(); ++r)
+                f.versCible_[r] = T.refTexte(textes[r], &textes[r], hachages[r]);
         }
         f.brouillon_ = TableOperations();
     }

@@ -167,9 +167,13 @@ private:
         quint32 hachage = 0; // the low bits of the text's hash
         quint32 ref = 0;     // 0: empty
     };
-    std::vector<Case> cases_ = std::vector<Case>(64);
+    // An account whose every libellé differs has millions of cases: they
+    // come in large pages, quick to get (see grandsblocs.h).
+    using Cases = std::vector<Case, AllocateurGrandsBlocs<Case>>;
+    Cases cases_ = Cases(64);
     void agrandis(size_t taille);
     quint32 refTexte(QStringView texte, const QString *entier);
+    quint32 refTexte(QStringView texte, const QString *entier, quint32 hachage); // not empty
     QHash<quint64, QString> aCote_;
     Marques marques_;
 };

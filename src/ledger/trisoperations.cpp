@@ -5,8 +5,10 @@
 #include <QHash>
 #include <QLocale>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <system_error>
 #include <thread>
@@ -37,72 +39,146 @@ OrdreTextes ordonneTextes(const QStringList &textes)
     return r;
 }
 
-OrdreTable ordonneTable(std::vector<QString> textes, const QLocale &locale)
+namespace {
+
+// Thrown by a comparison once the ordering is abandoned: the sort or merge
+// under way stops there, its range left in some order nobody reads.
+struct OrdreAbandonne {};
+
+// Runs f(0) ... f(n - 1) on as many threads at once, f(0) on this one; a
+// part with no thread to be had is done by this thread too.
+template <class F>
+void enParallele(size_t n, F &&f)
 {
-    OrdreTable o;
-    o.langue = locale.bcp47Name();
+    std::vector<std::thread> fils;
+    fils.reserve(n);
+    for (size_t k = 1; k < n; ++k) {
+        try {
+            fils.emplace_back(f, k);
+        } catch (const std::system_error &) {
+            f(k);
+        }
+    }
+    if (n > 0)
+        f(0);
+    for (std::thread &t : fils)
+        t.join();
+}
+
+} // namespace
+
+SuiviOrdres &suiviOrdres()
+{
+    static SuiviOrdres suivi;
+    return suivi;
+}
+
+std::optional<OrdreTable> ordonneTable(std::vector<QString> textes, const QLocale &locale,
+                                       const std::atomic<bool> *abandon)
+{
+    SuiviOrdres &suivi = suiviOrdres();
+    suivi.commencees.fetch_add(1);
+    const auto abandonne = [abandon] { return abandon && abandon->load(std::memory_order_relaxed); };
+    while (suivi.retenues.load() && !abandonne())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const size_t m = textes.size();
     // A collation key costs microseconds: an account whose every libellé
-    // differs (a bank giving each card payment its reference) has a hundred
-    // thousand of them. Each thread makes the keys of its share and puts it
-    // in order; the shares are merged after.
+    // differs (a bank giving each card payment its reference) has as many
+    // as operations, each of hundreds of bytes for a long libellé. Each
+    // thread makes the keys of its share and puts it in order; the shares
+    // are then merged, pairs of them on threads at once. The keys go once
+    // the order is made: what sorts and the libellé index need of them is
+    // each text's place and which texts collate equal.
     const size_t parts = std::clamp<size_t>(m / 2048, 1, size_t(std::max(QThread::idealThreadCount(), 1)));
-    std::vector<std::vector<QCollatorSortKey>> clesParPart(parts);
     std::vector<int> ordre(m);
     for (size_t i = 0; i < m; ++i)
         ordre[i] = int(i);
-    const auto debutPart = [m, parts](size_t k) { return m * k / parts; };
-    const auto part = [&](size_t k) {
-        QCollator coll{locale};
-        coll.setCaseSensitivity(Qt::CaseInsensitive);
-        const size_t a = debutPart(k), b = debutPart(k + 1);
-        std::vector<QCollatorSortKey> &cles = clesParPart[k];
-        cles.reserve(b - a);
-        for (size_t i = a; i < b; ++i)
-            cles.push_back(coll.sortKey(textes[i]));
-        std::sort(ordre.begin() + qsizetype(a), ordre.begin() + qsizetype(b), [&](int x, int y) {
-            const int c = cles[size_t(x) - a].compare(cles[size_t(y) - a]);
-            return c != 0 ? c < 0 : textes[size_t(x)] < textes[size_t(y)];
-        });
-    };
+    const auto debutPart = [m, parts](size_t k) { return qsizetype(m * k / parts); };
+    std::vector<QCollatorSortKey> cles;
+    cles.reserve(m);
     {
-        std::vector<std::thread> fils;
-        for (size_t k = 1; k < parts; ++k) {
-            try {
-                fils.emplace_back(part, k);
-            } catch (const std::system_error &) {
-                part(k); // no thread to be had: this one does that share
+        // A key is made only by a collator: each share's keys are made
+        // into their own list, then moved into `cles` in the texts' order.
+        std::vector<std::vector<QCollatorSortKey>> clesParPart(parts);
+        std::atomic<bool> arretee{abandonne()};
+        enParallele(parts, [&](size_t k) {
+            QCollator coll{locale};
+            coll.setCaseSensitivity(Qt::CaseInsensitive);
+            const size_t debut = size_t(debutPart(k)), fin = size_t(debutPart(k + 1));
+            std::vector<QCollatorSortKey> &c = clesParPart[k];
+            c.reserve(fin - debut);
+            for (size_t i = debut; i < fin; ++i) {
+                if ((i & 255) == 0 && (arretee.load(std::memory_order_relaxed) || abandonne())) {
+                    arretee.store(true);
+                    return;
+                }
+                c.push_back(coll.sortKey(textes[i]));
             }
+        });
+        if (arretee.load() || abandonne()) {
+            suivi.abandonnees.fetch_add(1);
+            return std::nullopt;
         }
-        part(0);
-        for (std::thread &f : fils)
-            f.join();
+        for (std::vector<QCollatorSortKey> &c : clesParPart)
+            for (QCollatorSortKey &cle : c)
+                cles.push_back(std::move(cle));
     }
-    o.cles.reserve(m);
-    for (std::vector<QCollatorSortKey> &cles : clesParPart)
-        for (QCollatorSortKey &c : cles)
-            o.cles.push_back(std::move(c));
-    clesParPart.clear();
-    const auto avant = [&](int x, int y) {
-        const int c = o.cles[size_t(x)].compare(o.cles[size_t(y)]);
-        return c != 0 ? c < 0 : textes[size_t(x)] < textes[size_t(y)];
+    std::atomic<bool> arretee{false};
+    // Each thread looks at the abandon every thousand comparisons.
+    const auto surFil = [&](auto &&travail) {
+        return [&, travail](size_t k) {
+            if (arretee.load(std::memory_order_relaxed))
+                return;
+            unsigned compte = 0;
+            const auto avant = [&](int x, int y) {
+                if ((++compte & 1023) == 0 && abandonne())
+                    throw OrdreAbandonne{};
+                const int c = cles[size_t(x)].compare(cles[size_t(y)]);
+                return c != 0 ? c < 0 : textes[size_t(x)] < textes[size_t(y)];
+            };
+            try {
+                travail(k, avant);
+            } catch (const OrdreAbandonne &) {
+                arretee.store(true);
+            }
+        };
     };
-    for (size_t largeur = 1; largeur < parts; largeur *= 2)
-        for (size_t k = 0; k + largeur < parts; k += 2 * largeur)
-            std::inplace_merge(ordre.begin() + qsizetype(debutPart(k)), ordre.begin() + qsizetype(debutPart(k + largeur)),
-                               ordre.begin() + qsizetype(debutPart(std::min(k + 2 * largeur, parts))), avant);
+    enParallele(parts, surFil([&](size_t k, const auto &avant) {
+        std::sort(ordre.begin() + debutPart(k), ordre.begin() + debutPart(k + 1), avant);
+    }));
+    for (size_t largeur = 1; largeur < parts && !arretee.load(); largeur *= 2) {
+        const size_t paires = (parts - largeur + 2 * largeur - 1) / (2 * largeur);
+        enParallele(paires, surFil([&](size_t j, const auto &avant) {
+            const size_t k = j * 2 * largeur;
+            std::inplace_merge(ordre.begin() + debutPart(k), ordre.begin() + debutPart(k + largeur),
+                               ordre.begin() + debutPart(std::min(k + 2 * largeur, parts)), avant);
+        }));
+    }
+    if (arretee.load() || abandonne()) {
+        suivi.abandonnees.fetch_add(1);
+        return std::nullopt;
+    }
+    OrdreTable o;
+    o.langue = locale.bcp47Name();
     o.places.resize(m);
-    for (size_t p = 0; p < m; ++p)
+    o.classes.resize(m);
+    int classe = 0;
+    for (size_t p = 0; p < m; ++p) {
         o.places[size_t(ordre[p])] = int(p);
+        if (p > 0 && cles[size_t(ordre[p - 1])].compare(cles[size_t(ordre[p])]) != 0)
+            ++classe;
+        o.classes[p] = classe;
+    }
     o.textes = std::move(textes);
+    suivi.finies.fetch_add(1);
     return o;
 }
 
-std::vector<int> ordonneSelonPlaces(const QStringList &textes, const std::vector<const QCollatorSortKey *> &cles,
-                                    const std::vector<int> &places, size_t nbPlaces)
+std::vector<int> ordonneSelonPlaces(const QStringList &textes, const QCollator &coll, const std::vector<int> &places,
+                                    size_t nbPlaces)
 {
     const auto avant = [&](int a, int b) {
-        const int c = cles[size_t(a)]->compare(*cles[size_t(b)]);
+        const int c = coll.compare(textes.at(a), textes.at(b));
         return c != 0 ? c < 0 : textes.at(a) < textes.at(b);
     };
     std::vector<int> connus, autres;
@@ -139,9 +215,18 @@ void ModeleOperations::prepareTris() const
             fait.set_value(ordreTable_);
             ordreEnCours_ = fait.get_future().share();
         } else {
-            ordreEnCours_ = std::async(std::launch::async, [textes, locale = QLocale()] {
-                return std::make_shared<const OrdreTable>(ordonneTable(textes, locale));
-            }).share();
+            abandonOrdre_ = std::make_shared<std::atomic<bool>>(false);
+            // Made on the application's threads, which it waits for before
+            // it ends: a window that closes meanwhile abandons the order and
+            // goes without waiting for its threads to stop and let go of the
+            // texts handed to them.
+            auto promesse = std::make_shared<std::promise<std::shared_ptr<const OrdreTable>>>();
+            ordreEnCours_ = promesse->get_future().share();
+            QThreadPool::globalInstance()->start(
+                [promesse, textes, locale = QLocale(), abandon = abandonOrdre_]() mutable {
+                    std::optional<OrdreTable> o = ordonneTable(std::move(textes), locale, abandon.get());
+                    promesse->set_value(o ? std::make_shared<const OrdreTable>(std::move(*o)) : nullptr);
+                });
         }
     }
     // The libellé index waiting to be made is made from it there too.
@@ -149,14 +234,34 @@ void ModeleOperations::prepareTris() const
         compte_->prepareLbIndex(ordreEnCours_);
 }
 
+void ModeleOperations::abandonneTris() const
+{
+    if (abandonOrdre_)
+        abandonOrdre_->store(true);
+}
+
+ModeleOperations::~ModeleOperations()
+{
+    // Nobody will read the order any more: its threads stop at once.
+    abandonneTris();
+    // Giving back a million texts takes a while: a closing window leaves it
+    // to another thread, and the other windows go on meanwhile (the
+    // application waits for it before it ends).
+    if (table_.textes().size() > 65536) {
+        auto rendue = std::make_shared<TableOperations>(std::move(table_));
+        QThreadPool::globalInstance()->start([rendue]() mutable { rendue.reset(); });
+    }
+}
+
 std::shared_ptr<const OrdreTable> ModeleOperations::ordreTextes() const
 {
     if (ordreEnCours_.valid()) {
         ordreTable_ = ordreEnCours_.get();
         ordreEnCours_ = {};
+        abandonOrdre_.reset();
     }
     if (!ordreTable_ || ordreTable_->langue != QLocale().bcp47Name())
-        ordreTable_ = std::make_shared<const OrdreTable>(ordonneTable(table_.textes(), QLocale()));
+        ordreTable_ = std::make_shared<const OrdreTable>(*ordonneTable(table_.textes(), QLocale()));
     return ordreTable_;
 }
 
@@ -258,34 +363,21 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
         }
         id[size_t(i)] = k;
     }
-    const QString langue = QLocale().bcp47Name();
-    if (langue != langueCles_) {
-        cles_.clear();
-        langueCles_ = langue;
-    }
     QCollator coll{QLocale()};
     coll.setCaseSensitivity(Qt::CaseInsensitive);
     // The texts in collation order, then plain order: the table's texts by
     // their place in the order made ahead, the others (texts kept aside,
-    // texts the table gained since) by their keys.
+    // texts the table gained since) compared with them.
     // Many texts are worth ordering all the table's at once, on several threads.
     const std::shared_ptr<const OrdreTable> table =
         ordreCommence || textes.size() > 2048 ? ordreTextes() : std::make_shared<const OrdreTable>();
-    std::vector<const QCollatorSortKey *> cles(size_t(textes.size()));
     std::vector<int> places(size_t(textes.size()), -1);
     for (qsizetype k = 0; k < textes.size(); ++k) {
         const qint64 r = refs[size_t(k)];
-        if (r >= 0 && size_t(r) < table->textes.size() && table->textes[size_t(r)] == textes.at(k)) {
-            cles[size_t(k)] = &table->cles[size_t(r)];
+        if (r >= 0 && size_t(r) < table->textes.size() && table->textes[size_t(r)] == textes.at(k))
             places[size_t(k)] = table->places[size_t(r)];
-            continue;
-        }
-        auto it = cles_.find(textes.at(k));
-        if (it == cles_.end())
-            it = cles_.emplace(textes.at(k), coll.sortKey(textes.at(k))).first;
-        cles[size_t(k)] = &it->second;
     }
-    const std::vector<int> ordre = ordonneSelonPlaces(textes, cles, places, table->textes.size());
+    const std::vector<int> ordre = ordonneSelonPlaces(textes, coll, places, table->textes.size());
     // Texts of ASCII digits collate digit by digit, as plain order has
     // them: the numbers need no collation key (there may be one per
     // operation), only a place among the other texts.

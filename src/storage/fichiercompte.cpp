@@ -1,5 +1,6 @@
 #include "fichiercompte.h"
 
+#include "grandsblocs.h"
 #include "lignes.h"
 #include "modeles.h"
 #include "routines.h"
@@ -171,7 +172,8 @@ public:
     // The same nine cells, rank included, read from the line's bytes: the
     // line as a whole is not made into a text. Only for lines whose bytes
     // are plainly UTF-8 (see utf8Simple); false, with nothing written, for
-    // the others, which go through the decoded line as above.
+    // the others, which go through the decoded line as above. The line's
+    // bytes stay readable as long as this reader.
     bool remplitOctets(QByteArrayView ligne, TableOperations &table, qsizetype t)
     {
         std::array<QByteArrayView, 9> c;
@@ -378,6 +380,9 @@ private:
 
     // The texts met so far, by their bytes, with the reference the table
     // gave each: a text already met is not decoded nor looked up again.
+    // The bytes of a text met are not copied: they stay in the file's
+    // bytes, which outlive the reading (an account whose every libellé
+    // differs would otherwise hold its libellés' bytes twice meanwhile).
     class DejaVus
     {
     public:
@@ -391,32 +396,31 @@ private:
                     return nullptr;
                 const size_t taille = c.tailleUn - 1;
                 if (c.hachage == h32 && taille == size_t(o.size())
-                    && (taille == 0 || std::memcmp(m_octets.data() + c.debut, o.data(), taille) == 0))
+                    && (taille == 0 || std::memcmp(c.octets, o.data(), taille) == 0))
                     return &c.ref;
             }
         }
+        // `o` stays readable as long as this record.
         void ajoute(QByteArrayView o, size_t h, quint32 ref)
         {
             if (2 * (m_nombre + 1) > m_cases.size()) {
-                std::vector<Case> anciennes(m_cases.size() * 2);
+                Cases anciennes(m_cases.size() * 2);
                 anciennes.swap(m_cases);
                 for (const Case &c : anciennes)
                     if (c.tailleUn != 0)
                         place(c);
             }
-            place({quint32(h), quint32(m_octets.size()), quint32(o.size() + 1), ref});
-            if (!o.isEmpty())
-                m_octets.append(o.data(), size_t(o.size()));
+            place({o.data(), quint32(h), quint32(o.size() + 1), ref});
             ++m_nombre;
         }
 
     private:
-        // Sixteen bytes a text: an account whose every libellé differs meets
-        // as many texts as lines. A text and the bytes met lie below 4 GiB
-        // (a file is read only under 256 MiB).
+        // Twenty-four bytes a text: an account whose every libellé differs
+        // meets as many texts as lines. A text lies below 4 GiB (a file is
+        // read only under 256 MiB).
         struct Case {
-            quint32 hachage = 0; // the low bits of the text's hash
-            quint32 debut = 0;
+            const char *octets = nullptr;
+            quint32 hachage = 0;  // the low bits of the text's hash
             quint32 tailleUn = 0; // its size plus one; 0: an empty case
             quint32 ref = 0;
         };
@@ -428,8 +432,9 @@ private:
                 i = (i + 1) & masque;
             m_cases[i] = c;
         }
-        std::vector<Case> m_cases = std::vector<Case>(256);
-        std::string m_octets;
+        // In large pages, quick to get, as the table's (see grandsblocs.h).
+        using Cases = std::vector<Case, AllocateurGrandsBlocs<Case>>;
+        Cases m_cases = Cases(256);
         size_t m_nombre = 0;
     };
 

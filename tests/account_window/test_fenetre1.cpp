@@ -24,8 +24,11 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -46,6 +49,7 @@
 #include "mfenetre1.h"
 #include "mstockage.h"
 #include "oligne.h"
+#include "ordretextes.h"
 #include "reglages.h"
 #include "ressources.h"
 #include "routines.h"
@@ -517,6 +521,53 @@ private slots:
         for (int r = 0; r < modele->rowCount(); ++r)
             offerts << modele->index(r, 0).data().toString();
         QCOMPARE(offerts, index);
+    }
+
+    // An account of many different libellés closed by Ctrl+W right after
+    // opening: what its window began to prepare on other threads (the order
+    // of its texts, the libellé index) is abandoned, not waited for. The
+    // order is held at its start, so that it is surely under way when the
+    // window closes; were it not abandoned, it would be let go after a while
+    // and then run to its end.
+    void fermeeSansAttendreCeQuEllePrepare()
+    {
+        QList<QStringList> lignes;
+        for (int i = 0; i < 5000; ++i)
+            lignes << QStringList{" ", QStringLiteral("%1/01/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')), "CB",
+                                  QStringLiteral("CB CARTE REF %1").arg(qint64(i) * 7919 % 5000, 5, 10, QLatin1Char('0')),
+                                  "Divers", "1,00"};
+        c()->ListOperation.ajouteLignes(lignes);
+        c()->TriParDateUp();
+        const QString chemin = dossier.filePath(QStringLiteral("references.tra"));
+        QVERIFY(f->SaveOperation(chemin, 1, c()->ListOperation.nbLignes()));
+
+        SuiviOrdres &suivi = suiviOrdres();
+        const int commencees = suivi.commencees, finies = suivi.finies, abandonnees = suivi.abandonnees;
+        suivi.retenues = true;
+        std::atomic<bool> fermee{false};
+        std::thread lache([&] {
+            for (int i = 0; i < 3000 && !fermee; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            suivi.retenues = false;
+        });
+        const auto fin = qScopeGuard([&] {
+            fermee = true;
+            lache.join();
+        });
+        QPointer<Fenetre1> g = new Fenetre1;
+        QVERIFY(g->Lecture(chemin));
+        QTRY_COMPARE(suivi.commencees.load(), commencees + 1);
+        g->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(g));
+        QTest::keyClick(g, Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!g);
+        fermee = true;
+        QTRY_VERIFY(suivi.finies + suivi.abandonnees > finies + abandonnees);
+        QCOMPARE(suivi.finies.load(), finies);
+        QCOMPARE(suivi.abandonnees.load(), abandonnees + 1);
+        // The other window goes on.
+        QVERIFY(f->isVisible());
+        QCOMPARE(c()->ListOperation.nbLignes(), 5000);
     }
 
     // A new account is sorted by ascending date like an opened one: the first

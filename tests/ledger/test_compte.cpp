@@ -439,7 +439,7 @@ private slots:
         }
         textes.removeDuplicates();
         table.assign(textes.begin(), textes.end());
-        const OrdreTable o = ordonneTable(table, QLocale());
+        const OrdreTable o = *ordonneTable(table, QLocale());
         const OrdreTextes attendu = ordonneTextes(textes);
         QCOMPARE(o.places.size(), attendu.ordre.size());
         for (size_t r = 0; r < attendu.ordre.size(); ++r)
