@@ -255,8 +255,11 @@ Lecture ReadPrefs(const QRect &zone)
     // the start-up for ever) and, like any unreadable file, never replaced.
     if (Disque::ouvreEnLecture(fichier, c, nullptr)) {
         const QByteArray octets = fichier.readAll();
-        if (fichier.error() == QFileDevice::NoError && !pasDesReglages(octets)) {
-            LecturePrefs(octets, zone);
+        // A byte-order mark an editor put before the first line is no part
+        // of the settings, as in an account file.
+        const QByteArray reglages = octets.startsWith("\xEF\xBB\xBF") ? octets.sliced(3) : octets;
+        if (fichier.error() == QFileDevice::NoError && !pasDesReglages(reglages)) {
+            LecturePrefs(reglages, zone);
             return Lecture::Lu;
         }
         if (fichier.error() == QFileDevice::NoError) {

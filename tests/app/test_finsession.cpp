@@ -380,6 +380,8 @@ void TestFinSession::reglagesEndommages_data()
     QTest::newRow("vide") << QByteArray() << 0 << false << 0 << false;
     QTest::newRow("lignes vides") << QByteArray(" \n\r\n") << 0 << false << 0 << false;
     QTest::newRow("310") << QByteArray("310\n2\nA\nB\n0\n0\n") << 0 << false << 2 << false;
+    QTest::newRow("310 marqué par un éditeur")
+        << QByteArray("\xEF\xBB\xBF" "310\n2\nA\nB\n0\n0\n") << 0 << false << 2 << false;
     QTest::newRow("300: le compte négatif") << QByteArray("-1\r\nA\r\n") << 0 << false << 1 << false;
     QTest::newRow("100: Mac OS Roman, fins CR") << QByteArray("2\rD\x8Epense\rNo\x91l\r") << 0 << false << 2 << false;
     QTest::newRow("abîmé après sa première ligne")
