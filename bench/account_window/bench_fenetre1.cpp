@@ -300,23 +300,32 @@ void BM_AttenteApresOuvertureLibellesDistincts(benchmark::State &state)
     }
 }
 
-// The entry window opened by its button on an account of distinct libellés
-// (its libellé list offers every one); range(1) and range(2) as above.
+// The entry window opened by its button on an account of distinct libellés;
+// range(1) and range(2) as above. Its libellé list, filled once the index
+// made on other threads is ready, offers every one: counter "liste_ms", the
+// time from the click until then.
 void BM_PremiereSaisieLibellesDistincts(benchmark::State &state)
 {
     Releve releve(state);
     const int n = int(state.range(0));
+    double listeMs = 0;
     for (auto _ : state) {
         Fenetre1 *f = ouvre(n, state.range(1) != 0, int(state.range(2)));
+        QElapsedTimer depuisClic;
+        depuisClic.start();
         Chrono t;
         t.start();
         f->Boutonsaisie()->click();
         QApplication::processEvents();
         releve.note(t);
+        while (f->myWsaisie && f->myWsaisie->FieldLibelle()->count() != n && depuisClic.elapsed() < 60000)
+            QTest::qWait(1);
+        listeMs += double(depuisClic.nsecsElapsed()) / 1e6;
         if (!f->myWsaisie || f->myWsaisie->FieldLibelle()->count() != n)
             state.SkipWithError("the libellés are not all offered");
         ferme(f);
     }
+    state.counters["liste_ms"] = benchmark::Counter(listeMs, benchmark::Counter::kAvgIterations);
 }
 
 // Later clicks on a text or amount heading (the date one is above).

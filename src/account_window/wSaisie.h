@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 class Compte;
 class Fenetre1;
 class UpDownArrows;
@@ -170,5 +171,8 @@ private:
     Saisie::MontantDeModele m_debitModele;   // what the templates put in FieldDebit
     Saisie::MontantDeModele m_creditModele;
     bool m_placement = false;  // the program is placing the window: not a user move
+    // While the account's libellé index is still being made on other threads,
+    // looks every little while whether it is ready to fill the list.
+    QTimer *m_attenteLibelles = nullptr;
     bool m_fermee = false;
 };

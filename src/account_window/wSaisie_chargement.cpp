@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStringListModel>
+#include <QTimer>
 
 using wSaisieOutils::egauxSansCasse;
 
@@ -76,11 +77,30 @@ void wSaisie::rafraichitListeLibelles()
 {
     Compte *c = compte();
     auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
-    const QString texte = m_FieldLibelle->currentText();
+    QLineEdit *champ = m_FieldLibelle->lineEdit();
+    const QString texte = champ->text();
+    const int curseur = champ->cursorPosition(), debut = champ->selectionStart(), longueur = champ->selectionLength();
+    // An index still being made on other threads (an account of many
+    // different libellés just opened) is not waited for: the list stays
+    // empty until it is ready, and the user types meanwhile.
+    const bool pret = !c || c->lbIndexPret();
+    if (pret) {
+        m_attenteLibelles->stop();
+    } else if (!m_attenteLibelles->isActive()) {
+        c->ListOperation.prepareTris();
+        m_attenteLibelles->start();
+    }
     // Every libellé of the index is offered, the smallest one included.
-    modele->setStringList(c ? c->LbIndex() : QStringList());
+    modele->setStringList(pret && c ? c->LbIndex() : QStringList());
     m_FieldLibelle->setCurrentIndex(-1);
     m_FieldLibelle->setEditText(texte);
+    // What was being typed when the list came stays as it was.
+    if (debut < 0)
+        champ->setCursorPosition(curseur);
+    else if (curseur == debut)
+        champ->setSelection(debut + longueur, -longueur);
+    else
+        champ->setSelection(debut, longueur);
 }
 
 void wSaisie::Get(int index)
@@ -95,8 +115,10 @@ void wSaisie::Get(int index)
     // The amounts shown from here on are the operation's, not a template's.
     m_debitModele.oublie();
     m_creditModele.oublie();
-    // The account may have rebuilt its libellé index since (an import...).
-    if (qobject_cast<QStringListModel *>(m_FieldLibelle->model())->stringList() != c->LbIndex())
+    // The account may have rebuilt its libellé index since (an import...);
+    // one still being made fills the list once it is ready.
+    if (!c->lbIndexPret() ? !m_attenteLibelles->isActive()
+                          : qobject_cast<QStringListModel *>(m_FieldLibelle->model())->stringList() != c->LbIndex())
         rafraichitListeLibelles();
     if (pNumOp < 0) {
         pIdOp = 0;

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QTimer>
 
 using wSaisieOutils::egauxSansCasse;
 
@@ -148,8 +149,9 @@ void wSaisie::montreLibelleAjoute(int rang, const QString &libelle)
     Compte *c = compte();
     auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
     // The completion's list follows the index row by row while it was in
-    // step with it before the libellé came in; otherwise it is read again.
-    const bool enPhase = modele->rowCount() == c->LbIndex().size() - 1;
+    // step with it before the libellé came in; otherwise it is read again
+    // (a list still waiting for the index: writing it has just made it).
+    const bool enPhase = !m_attenteLibelles->isActive() && modele->rowCount() == c->LbIndex().size() - 1;
     if (enPhase) {
         modele->insertRows(rang, 1);
         modele->setData(modele->index(rang), libelle);

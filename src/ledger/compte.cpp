@@ -472,6 +472,13 @@ const QStringList &Compte::LbIndex() const
     return lbIndex_;
 }
 
+bool Compte::lbIndexPret() const
+{
+    if (!lbAFaire_)
+        return true;
+    return lbEnCours_.valid() && lbEnCours_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void Compte::setLbIndex(const QStringList &index)
 {
     abandonneLbIndex();

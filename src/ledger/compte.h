@@ -96,6 +96,9 @@ public:
     // The libellés of the list, each once whatever its letter case, in the
     // locale's order; after InitlbIndex it is made the first time it is read.
     const QStringList &LbIndex() const;
+    // Whether LbIndex() answers without waiting for the index being made on
+    // other threads: false while it is still to be made there (or not begun).
+    bool lbIndexPret() const;
     void setLbIndex(const QStringList &index);
     // Makes the index pending since InitlbIndex on another thread, from the
     // order of the table's texts being made there (ModeleOperations::prepareTris).

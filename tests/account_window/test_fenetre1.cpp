@@ -517,6 +517,7 @@ private slots:
         g->Boutonsaisie()->click();
         QVERIFY(g->myWsaisie);
         const auto *modele = g->myWsaisie->FieldLibelle()->model();
+        QTRY_COMPARE(modele->rowCount(), index.size());
         QStringList offerts;
         for (int r = 0; r < modele->rowCount(); ++r)
             offerts << modele->index(r, 0).data().toString();
@@ -568,6 +569,73 @@ private slots:
         // The other window goes on.
         QVERIFY(f->isVisible());
         QCOMPARE(c()->ListOperation.nbLignes(), 5000);
+    }
+
+    // The entry window of such an account opened by "Saisie" while the order
+    // of its texts is still being made: it opens at once, its list of
+    // libellés empty, what is typed meanwhile kept; once the order is made,
+    // the list fills with the index, in the texts' order, and completes as
+    // ever. The order is held at its start: a window that waited for it
+    // would open only when the hold is let go after a while.
+    void saisieOuverteSansAttendreLIndex()
+    {
+        QList<QStringList> lignes;
+        QStringList index;
+        for (int i = 0; i < 5000; ++i) {
+            const QString libelle = QStringLiteral("CB CARTE REF %1").arg(qint64(i) * 7919 % 5000, 5, 10, QLatin1Char('0'));
+            index << libelle;
+            lignes << QStringList{" ", QStringLiteral("%1/01/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')), "CB",
+                                  libelle, "Divers", "1,00"};
+        }
+        index.sort();
+        c()->ListOperation.ajouteLignes(lignes);
+        c()->TriParDateUp();
+        const QString chemin = dossier.filePath(QStringLiteral("saisie.tra"));
+        QVERIFY(f->SaveOperation(chemin, 1, c()->ListOperation.nbLignes()));
+
+        SuiviOrdres &suivi = suiviOrdres();
+        const int commencees = suivi.commencees, finies = suivi.finies;
+        suivi.retenues = true;
+        std::atomic<bool> lachee{false}, lacheeSeule{false};
+        std::thread lache([&] {
+            for (int i = 0; i < 5000 && !lachee; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            lacheeSeule = !lachee;
+            suivi.retenues = false;
+        });
+        QPointer<Fenetre1> g;
+        const auto fin = qScopeGuard([&] {
+            lachee = true;
+            lache.join();
+            if (g) {
+                g->compte()->bmodif = false;
+                delete g;
+            }
+        });
+        g = new Fenetre1;
+        QVERIFY(g->Lecture(chemin));
+        QTRY_COMPARE(suivi.commencees.load(), commencees + 1);
+        QTest::mouseClick(g->Boutonsaisie(), Qt::LeftButton);
+        QVERIFY(!lacheeSeule);
+        QCOMPARE(suivi.finies.load(), finies);
+        QVERIFY(g->myWsaisie);
+        QVERIFY(g->myWsaisie->isVisible());
+        QComboBox *champ = g->myWsaisie->FieldLibelle();
+        QCOMPARE(champ->model()->rowCount(), 0);
+        champ->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(champ->lineEdit(), QStringLiteral("CB CA"));
+        QCOMPARE(champ->currentText(), QStringLiteral("CB CA"));
+
+        lachee = true;
+        QTRY_COMPARE(champ->model()->rowCount(), index.size());
+        QStringList offerts;
+        for (int r = 0; r < champ->model()->rowCount(); ++r)
+            offerts << champ->model()->index(r, 0).data().toString();
+        QCOMPARE(offerts, index);
+        QCOMPARE(champ->currentText(), QStringLiteral("CB CA"));
+        QCOMPARE(champ->lineEdit()->cursorPosition(), 5);
+        QTest::keyClicks(champ->lineEdit(), QStringLiteral("RTE REF 0421"));
+        QCOMPARE(champ->currentText(), QStringLiteral("CB CARTE REF 04210"));
     }
 
     // A new account is sorted by ascending date like an opened one: the first
