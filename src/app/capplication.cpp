@@ -199,6 +199,9 @@ Capplication::Capplication(int &argc, char **argv)
 
 Capplication::~Capplication()
 {
+    // The menu window is the application's own, made when no account is
+    // open (a launch whose files were all refused): it goes with it.
+    delete m_fenetreMenu.data();
     if (m_lecteur && Interaction::lecteurSon() == m_lecteur)
         Interaction::installeLecteurSon(nullptr);
     delete m_lecteur;
