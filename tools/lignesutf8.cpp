@@ -62,15 +62,15 @@ bool sansSubstitut(QStringView t)
 LignesUtf8::LignesUtf8(const ModeleOperations &modele)
     : modele_(modele), table_(modele.table())
 {
-    const std::vector<QString> &textes = table_.textes();
+    const TextesTable &textes = table_.textes();
     qsizetype total = 0;
-    for (const QString &t : textes)
-        total += t.size();
+    for (size_t r = 0; r < textes.size(); ++r)
+        total += textes.taille(r);
     octets_.reserve(total + total / 4 + 16);
     textes_.reserve(textes.size());
-    for (const QString &t : textes) {
+    for (size_t r = 0; r < textes.size(); ++r) {
         const qsizetype debut = octets_.size();
-        octets_.append(t.toUtf8());
+        octets_.append(textes.vue(r).toString().toUtf8());
         textes_.push_back({quint32(debut), quint32(octets_.size() - debut)});
     }
     // Room to copy a short text whole past its end (see texte()).

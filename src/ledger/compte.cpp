@@ -407,7 +407,7 @@ namespace {
 // The index of the libellés `refs` (references in a table whose texts are
 // `textes`): those the ordered table `o` holds by their place in it, the
 // others compared with them.
-QStringList indexDesLibelles(const std::vector<quint32> &refs, const std::vector<QString> &textes,
+QStringList indexDesLibelles(const std::vector<quint32> &refs, const TextesTable &textes,
                              const OrdreTable &o, const QLocale &locale)
 {
     const size_t n = refs.size();
@@ -418,8 +418,8 @@ QStringList indexDesLibelles(const std::vector<quint32> &refs, const std::vector
     std::vector<int> places(n, -1);
     for (size_t k = 0; k < n; ++k) {
         const size_t r = refs[k];
-        distincts.append(textes[r]);
-        if (r < o.textes.size() && o.textes[r] == textes[r])
+        distincts.append(textes.texte(r));
+        if (r < o.textes.size() && TextesTable::memes(o.textes, r, textes, r))
             places[k] = o.places[r];
     }
     const std::vector<int> ordre = ordonneSelonPlaces(distincts, coll, places, o.textes.size());

@@ -95,24 +95,16 @@ const QString &ModeleOperations::celluleRef(int row, int col) const
     const TableOperations::Ligne &l = table_.at(t);
     if (TableOperations::estACote(l, col))
         return table_.aCote(t, col);
-    switch (col) {
-    case ColPointage:
+    if (col == ColPointage)
         return marqueTexte(l.marque);
-    case ColNature:
-        if (!TableOperations::estNombre(l.nature))
-            return table_.textes()[l.nature];
-        break;
-    case ColDescription:
-        return table_.textes()[l.libelle];
-    case ColCategorie:
-        return table_.textes()[l.categorie];
-    default:
-        break;
-    }
+    // The last texts asked for, in strings that keep their room.
     thread_local std::array<QString, 16> faites;
     thread_local size_t prochaine = 0;
     QString &r = faites[prochaine++ % faites.size()];
-    r = table_.texte(t, col);
+    if (col == ColDescription || col == ColCategorie || (col == ColNature && !TableOperations::estNombre(l.nature)))
+        table_.textes().copie(col == ColNature ? l.nature : col == ColDescription ? l.libelle : l.categorie, r);
+    else
+        r = table_.texte(t, col);
     return r;
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "textestable.h"
+
 // The order of texts used by the list's text sorts and the libellé index:
 // locale collation with letter case ignored, then plain order, so that texts
 // that look alike still keep one fixed order. `ordre` lists indexes of
@@ -25,7 +27,7 @@ OrdreTextes ordonneTextes(const QStringList &textes);
 // kept: an account whose every libellé differs would hold one per operation.
 struct OrdreTable {
     QString langue;
-    std::vector<QString> textes;
+    TextesTable textes;
     std::vector<int> places;
     std::vector<int> classes; // by place
 };
@@ -33,7 +35,7 @@ struct OrdreTable {
 // ahead for a window that closes is not waited for: once `abandon` is set,
 // the threads stop within a few hundred keys or a few thousand comparisons
 // and nothing is returned.
-std::optional<OrdreTable> ordonneTable(std::vector<QString> textes, const QLocale &locale,
+std::optional<OrdreTable> ordonneTable(TextesTable textes, const QLocale &locale,
                                        const std::atomic<bool> *abandon = nullptr);
 
 // What became of the orderings made on other threads, for whoever watches

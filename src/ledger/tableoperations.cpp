@@ -1,6 +1,8 @@
 #include "tableoperations.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -21,18 +23,30 @@ constexpr qint64 kMin64 = std::numeric_limits<qint64>::min();
 
 static_assert(sizeof(TableOperations::Ligne) <= 56, "an operation row stays small");
 
-TableOperations::TableOperations() : marques_(Marques::courantes())
-{
-    textes_.push_back(QString());
-}
+TableOperations::TableOperations() : marques_(Marques::courantes()) {}
 
 namespace {
-size_t hachage(QStringView v)
+// Eight bytes at a time: a reader hashes every libellé of the file, and a
+// bank's card references are two hundred characters long.
+quint32 hachage(QStringView v)
 {
-    size_t h = 14695981039346656037u;
-    for (QChar c : v)
-        h = (h ^ c.unicode()) * 1099511628211u;
-    return h ^ (h >> 29);
+    constexpr quint64 m = 0x9E3779B97F4A7C15ull;
+    const char *d = reinterpret_cast<const char *>(v.utf16());
+    const size_t n = size_t(v.size()) * 2;
+    quint64 h = quint64(n) * m;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w;
+        std::memcpy(&w, d + i, 8);
+        h = std::rotl((h ^ w) * m, 29);
+    }
+    if (i < n) {
+        quint64 w = 0;
+        std::memcpy(&w, d + i, n - i);
+        h = std::rotl((h ^ w) * m, 29);
+    }
+    h *= m;
+    return quint32(h ^ (h >> 32));
 }
 } // namespace
 
@@ -53,36 +67,28 @@ void TableOperations::agrandis(size_t taille)
 
 quint32 TableOperations::ref(QStringView texte)
 {
-    return refTexte(texte, nullptr);
-}
-
-quint32 TableOperations::ref(const QString &texte)
-{
-    return refTexte(texte, &texte);
-}
-
-quint32 TableOperations::refTexte(QStringView texte, const QString *entier)
-{
     if (texte.isEmpty())
         return 0;
-    return refTexte(texte, entier, quint32(hachage(texte)));
+    return refTexte(
+        hachage(texte), [&](quint32 r) { return textes_.egal(r, texte); },
+        [&] { return textes_.ajoute(texte); });
 }
 
-quint32 TableOperations::refTexte(QStringView texte, const QString *entier, quint32 h)
+template <class Egal, class Ajoute>
+quint32 TableOperations::refTexte(quint32 h, Egal &&egal, Ajoute &&ajoute)
 {
     const size_t masque = cases_.size() - 1;
     for (size_t i = h & masque;; i = (i + 1) & masque) {
         Case &c = cases_[i];
         if (c.ref == 0) {
-            const quint32 r = quint32(textes_.size());
-            textes_.push_back(entier ? *entier : texte.toString());
+            const quint32 r = ajoute();
             c.hachage = h;
             c.ref = r;
             if (2 * textes_.size() > cases_.size())
                 agrandis(cases_.size() * 2);
             return r;
         }
-        if (c.hachage == h && QStringView(textes_[c.ref]) == texte)
+        if (c.hachage == h && egal(c.ref))
             return c.ref;
     }
 }
@@ -91,7 +97,7 @@ QString TableOperations::texteDeRef(quint32 ref) const
 {
     if (ref & kNombre)
         return texteNombre(ref);
-    return textes_[ref];
+    return textes_.texte(ref);
 }
 
 const QString &TableOperations::aCote(qsizetype i, int col) const
@@ -133,9 +139,9 @@ QString TableOperations::texte(qsizetype i, int col) const
     case 2:
         return texteDeRef(l.nature);
     case 3:
-        return textes_[l.libelle];
+        return textes_.texte(l.libelle);
     case 4:
-        return textes_[l.categorie];
+        return textes_.texte(l.categorie);
     case 5:
         return Montant::deCentimes(l.debit).affichage(marques_);
     case 6:
@@ -431,8 +437,11 @@ void TableOperations::ajouteTable(TableOperations &&autre)
         return;
     }
     std::vector<quint32> refs(autre.textes_.size());
-    for (size_t k = 0; k < refs.size(); ++k)
-        refs[k] = ref(autre.textes_[k]);
+    QString texte;
+    for (size_t k = 0; k < refs.size(); ++k) {
+        autre.textes_.copie(k, texte);
+        refs[k] = ref(texte);
+    }
     const qsizetype base = taille();
     if (base == 0 && lignes_.capacity() < autre.lignes_.size())
         lignes_.reserve(autre.lignes_.size());
@@ -503,7 +512,8 @@ void TableOperations::Remplissage::joinsTextes(std::vector<Fil> &fils)
         } else {
             // The drafts' texts are shared, not copied: an account whose
             // every libellé differs has as many texts as operations.
-            const std::vector<QString> &textes = f.brouillon_.textes_;
+            const TextesTable &textes = f.brouillon_.textes_;
+            T.textes_.prendsBlocs(textes);
             if (!agrandie) {
                 const size_t total = T.textes_.size() + textes.size() + restants;
                 size_t taille = T.cases_.size();
@@ -522,7 +532,9 @@ void TableOperations::Remplissage::joinsTextes(std::vector<Fil> &fils)
                     hachages[c.ref] = c.hachage;
             f.versCible_.resize(textes.size());
             for (size_t r = 1; r < textes.size(); ++r)
-                f.versCible_[r] = T.refTexte(textes[r], &textes[r], hachages[r]);
+                f.versCible_[r] = T.refTexte(
+                    hachages[r], [&](quint32 t) { return TextesTable::memes(T.textes_, t, textes, r); },
+                    [&] { return T.textes_.ajouteEntree(textes.entree(r)); });
         }
         f.brouillon_ = TableOperations();
     }

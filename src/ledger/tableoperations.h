@@ -6,6 +6,7 @@
 
 #include "grandsblocs.h"
 #include "montant.h"
+#include "textestable.h"
 
 // The operations of an account as numbers: one small fixed-size row per
 // operation, and the texts a row refers to kept once in a table of
@@ -123,7 +124,7 @@ public:
 
     // The distinct texts of the table; a reference of a row indexes it
     // (a nature may also be a number: estNombre()).
-    const std::vector<QString> &textes() const { return textes_; }
+    const TextesTable &textes() const { return textes_; }
     static bool estNombre(quint32 ref) { return ref & kNombre; }
     // A nature kept as a number: its value, below kNombreMax, and its count
     // of digits (eight at most), leading zeros included.
@@ -133,8 +134,6 @@ public:
     static int chiffresNombre(quint32 ref) { return int((ref >> 24) & 0xFu); }
     QString texteDeRef(quint32 ref) const;
     quint32 ref(QStringView texte);
-    // The same for a text held whole: a new text shares it, nothing is copied.
-    quint32 ref(const QString &texte);
     // A text kept aside for a cell (only when its bit is set in `cote`).
     const QString &aCote(qsizetype i, int col) const;
 
@@ -160,7 +159,7 @@ private:
 
     using Lignes = std::vector<Ligne, AllocateurNonRempli<Ligne>>;
     Lignes lignes_;
-    std::vector<QString> textes_;
+    TextesTable textes_;
     // Open addressing over textes_: looked up from a view, so that reading
     // a file makes no text for a cell whose text is known.
     struct Case {
@@ -172,8 +171,10 @@ private:
     using Cases = std::vector<Case, AllocateurGrandsBlocs<Case>>;
     Cases cases_ = Cases(64);
     void agrandis(size_t taille);
-    quint32 refTexte(QStringView texte, const QString *entier);
-    quint32 refTexte(QStringView texte, const QString *entier, quint32 hachage); // not empty
+    // The reference of the text `egal` recognises, whose hash is `hachage`;
+    // when the table has none, the one `ajoute` adds.
+    template <class Egal, class Ajoute>
+    quint32 refTexte(quint32 hachage, Egal &&egal, Ajoute &&ajoute);
     QHash<quint64, QString> aCote_;
     Marques marques_;
 };

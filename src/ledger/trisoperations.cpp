@@ -73,7 +73,7 @@ SuiviOrdres &suiviOrdres()
     return suivi;
 }
 
-std::optional<OrdreTable> ordonneTable(std::vector<QString> textes, const QLocale &locale,
+std::optional<OrdreTable> ordonneTable(TextesTable textes, const QLocale &locale,
                                        const std::atomic<bool> *abandon)
 {
     SuiviOrdres &suivi = suiviOrdres();
@@ -107,12 +107,14 @@ std::optional<OrdreTable> ordonneTable(std::vector<QString> textes, const QLocal
             const size_t debut = size_t(debutPart(k)), fin = size_t(debutPart(k + 1));
             std::vector<QCollatorSortKey> &c = clesParPart[k];
             c.reserve(fin - debut);
+            QString texte; // one string for every text of the share
             for (size_t i = debut; i < fin; ++i) {
                 if ((i & 255) == 0 && (arretee.load(std::memory_order_relaxed) || abandonne())) {
                     arretee.store(true);
                     return;
                 }
-                c.push_back(coll.sortKey(textes[i]));
+                textes.copie(i, texte);
+                c.push_back(coll.sortKey(texte));
             }
         });
         if (arretee.load() || abandonne()) {
@@ -134,7 +136,7 @@ std::optional<OrdreTable> ordonneTable(std::vector<QString> textes, const QLocal
                 if ((++compte & 1023) == 0 && abandonne())
                     throw OrdreAbandonne{};
                 const int c = cles[size_t(x)].compare(cles[size_t(y)]);
-                return c != 0 ? c < 0 : textes[size_t(x)] < textes[size_t(y)];
+                return c != 0 ? c < 0 : textes.vue(size_t(x)) < textes.vue(size_t(y));
             };
             try {
                 travail(k, avant);
@@ -208,7 +210,7 @@ std::vector<int> ordonneSelonPlaces(const QStringList &textes, const QCollator &
 void ModeleOperations::prepareTris() const
 {
     // Only what has not begun yet, for the texts the table holds now.
-    const std::vector<QString> &textes = table_.textes();
+    const TextesTable &textes = table_.textes();
     if (!ordreEnCours_.valid()) {
         if (ordreTable_ && ordreTable_->langue == QLocale().bcp47Name() && ordreTable_->textes.size() == textes.size()) {
             std::promise<std::shared_ptr<const OrdreTable>> fait;
@@ -288,7 +290,7 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
             if (TableOperations::estACote(l, col) || TableOperations::estNombre(r) || r >= m)
                 break;
             if (!verifiee[r]) {
-                if (table->textes[r] != T.textes()[r])
+                if (!TextesTable::memes(table->textes, r, T.textes(), r))
                     break;
                 verifiee[r] = 1;
             }
@@ -374,10 +376,10 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
     std::vector<int> places(size_t(textes.size()), -1);
     for (qsizetype k = 0; k < textes.size(); ++k) {
         const qint64 r = refs[size_t(k)];
-        if (r >= 0 && size_t(r) < table->textes.size() && table->textes[size_t(r)] == textes.at(k))
+        if (r >= 0 && size_t(r) < table->places.size() && table->textes.vue(size_t(r)) == textes.at(k))
             places[size_t(k)] = table->places[size_t(r)];
     }
-    const std::vector<int> ordre = ordonneSelonPlaces(textes, coll, places, table->textes.size());
+    const std::vector<int> ordre = ordonneSelonPlaces(textes, coll, places, table->places.size());
     // Texts of ASCII digits collate digit by digit, as plain order has
     // them: the numbers need no collation key (there may be one per
     // operation), only a place among the other texts.

@@ -746,23 +746,37 @@ public:
 
     // A cell about to become one TAB-ended field (or one line): most hold
     // plain ASCII and no separator, and are copied as they are.
-    void texte(const QString &s, bool tabAussi)
+    void texte(QAnyStringView s, bool tabAussi)
+    {
+        s.visit([&](auto v) { texteVue(v, tabAussi); });
+    }
+    // ASCII without separators is copied as it is; anything else is made
+    // clean and encoded.
+    template <class Vue>
+    void texteVue(Vue s, bool tabAussi)
     {
         const qsizetype n = s.size();
-        const char16_t *u = reinterpret_cast<const char16_t *>(s.constData());
         place(n);
         char *d = m_d + m_pos;
         for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = u[i];
-            if (c >= 0x80 || c == u'\n' || c == u'\r' || c == u'\t') {
-                const QString propre = tabAussi ? sansSeparateur(s) : sansFinDeLigne(s);
-                const QByteArray utf8 = propre.toUtf8();
-                brut(utf8.constData(), utf8.size());
+            uint c;
+            if constexpr (std::is_same_v<Vue, QStringView>)
+                c = s.utf16()[i];
+            else
+                c = uchar(s.data()[i]);
+            if (c >= 0x80 || c == '\n' || c == '\r' || c == '\t') {
+                lent(s.toString(), tabAussi);
                 return;
             }
             d[i] = char(c);
         }
         m_pos += n;
+    }
+    void lent(const QString &s, bool tabAussi)
+    {
+        const QString propre = tabAussi ? sansSeparateur(s) : sansFinDeLigne(s);
+        const QByteArray utf8 = propre.toUtf8();
+        brut(utf8.constData(), utf8.size());
     }
     void car(char c)
     {
@@ -879,7 +893,7 @@ public:
         const QStringList &c = m_o.at(ligne);
         const auto cellule = [&c](int k) -> const QString & { return k < c.size() ? c.at(k) : vide; };
         for (int k = 0; k < 5; ++k)
-            o.textes[size_t(k)] = &cellule(k);
+            o.textes[size_t(k)] = cellule(k);
         for (int k = 0; k < 3; ++k)
             o.centimes[size_t(k)] = Montant::depuisLocal(cellule(5 + k), m_marques).centimes();
         o.rangTexte = &cellule(8);
@@ -937,7 +951,7 @@ QByteArray ecris(const EtatCompte &e, const SourceOperations &operations, const 
             op.rangTexte = nullptr;
             operations.operation(r, op);
             for (int k = 0; k < 5; ++k) {
-                o.texte(*op.textes[size_t(k)], true);
+                o.texte(op.textes[size_t(k)], true);
                 o.car('\t');
             }
             for (int k = 0; k < 3; ++k) {

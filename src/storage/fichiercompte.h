@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QAnyStringView>
 #include <QString>
 #include <QStringList>
 
@@ -80,7 +81,7 @@ public:
     // What the file keeps of one operation.
     struct Operation
     {
-        std::array<const QString *, 5> textes{}; // cells 0 to 4 (may point into tampons)
+        std::array<QAnyStringView, 5> textes{}; // cells 0 to 4 (may point into tampons)
         std::array<QString, 5> tampons;
         std::array<qint64, 3> centimes{};        // debit, credit, balance
         qint64 rang = 0;                         // NumOrdre's whole value...

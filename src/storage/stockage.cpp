@@ -460,15 +460,15 @@ public:
     {
         const int t = m_lignes[size_t(ligne)];
         const TableOperations::Ligne &l = m_table.at(t);
-        const std::vector<QString> &textes = m_table.textes();
+        const TextesTable &textes = m_table.textes();
         for (int k = 0; k < 5; ++k) {
             if (TableOperations::estACote(l, k)) {
-                o.textes[size_t(k)] = &m_table.aCote(t, k);
+                o.textes[size_t(k)] = m_table.aCote(t, k);
             } else if (k == 3 || k == 4 || (k == 2 && !TableOperations::estNombre(l.nature))) {
-                o.textes[size_t(k)] = &textes[k == 2 ? l.nature : k == 3 ? l.libelle : l.categorie];
+                o.textes[size_t(k)] = textes.vue(k == 2 ? l.nature : k == 3 ? l.libelle : l.categorie);
             } else {
                 o.tampons[size_t(k)] = m_table.texte(t, k);
-                o.textes[size_t(k)] = &o.tampons[size_t(k)];
+                o.textes[size_t(k)] = o.tampons[size_t(k)];
             }
         }
         o.centimes = {TableOperations::centimesLus(l.debit), TableOperations::centimesLus(l.credit),

@@ -431,14 +431,16 @@ private slots:
         const QStringList bases{"Été", "ete", "ÉTÉ", "Zoé", "zoe", "Œuvre", "oeuvre", "CB", "cb", "1er", "10", "", " a",
                                 "a", "Ça", "ca"};
         QStringList textes;
-        std::vector<QString> table;
+        TextesTable table; // its text 0 is the empty one
         quint32 graine = 7;
         for (int i = 0; i < 20000; ++i) {
             graine = graine * 1103515245u + 12345u;
             textes.append(bases.at(int((graine >> 16) % bases.size())) + QString::number((graine >> 8) % 3000));
         }
+        textes.prepend(QString());
         textes.removeDuplicates();
-        table.assign(textes.begin(), textes.end());
+        for (qsizetype k = 1; k < textes.size(); ++k)
+            table.ajoute(textes.at(k));
         const OrdreTable o = *ordonneTable(table, QLocale());
         const OrdreTextes attendu = ordonneTextes(textes);
         QCOMPARE(o.places.size(), attendu.ordre.size());

@@ -1,0 +1,145 @@
+#include "textestable.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "grandsblocs.h"
+
+namespace {
+// The first block is small (most accounts have a few hundred texts); each
+// next one twice the last, up to blocks of large pages.
+constexpr size_t kPremierBloc = 4096;
+constexpr size_t kPlusGrandBloc = size_t(8) << 20;
+
+bool enLatin1(QStringView t)
+{
+    const char16_t *u = t.utf16();
+    char16_t haut = 0;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        haut |= u[i];
+    return haut < 0x100;
+}
+} // namespace
+
+TextesTable::Bloc::Bloc(size_t t) : taille(t)
+{
+    debut = static_cast<char *>(t < GrandsBlocs::kSeuil ? ::operator new(t) : GrandsBlocs::alloue(t));
+    if (!debut)
+        throw std::bad_alloc();
+}
+
+TextesTable::Bloc::~Bloc()
+{
+    if (taille < GrandsBlocs::kSeuil)
+        ::operator delete(debut);
+    else
+        GrandsBlocs::libere(debut, taille);
+}
+
+TextesTable::TextesTable()
+{
+    entrees_.push_back(Entree{});
+}
+
+TextesTable &TextesTable::operator=(const TextesTable &autre)
+{
+    if (this != &autre) {
+        entrees_ = autre.entrees_;
+        blocs_ = autre.blocs_;
+        libre_ = nullptr;
+        reste_ = 0;
+    }
+    return *this;
+}
+
+QString TextesTable::texte(size_t ref) const
+{
+    const Entree &e = entrees_[ref];
+    if (e.latin1)
+        return QString::fromLatin1(static_cast<const char *>(e.donnees), qsizetype(e.taille));
+    return QString(reinterpret_cast<const QChar *>(e.donnees), qsizetype(e.taille));
+}
+
+void TextesTable::copie(size_t ref, QString &dans) const
+{
+    const Entree &e = entrees_[ref];
+    if (e.latin1)
+        dans = QLatin1StringView(static_cast<const char *>(e.donnees), qsizetype(e.taille));
+    else
+        dans.setUnicode(reinterpret_cast<const QChar *>(e.donnees), qsizetype(e.taille));
+}
+
+bool TextesTable::egal(size_t ref, QStringView t) const
+{
+    const Entree &e = entrees_[ref];
+    if (qsizetype(e.taille) != t.size())
+        return false;
+    if (!e.latin1)
+        return std::memcmp(e.donnees, t.utf16(), size_t(e.taille) * 2) == 0;
+    const auto *o = static_cast<const uchar *>(e.donnees);
+    const char16_t *u = t.utf16();
+    for (quint32 i = 0; i < e.taille; ++i)
+        if (o[i] != u[i])
+            return false;
+    return true;
+}
+
+bool TextesTable::memes(const TextesTable &a, size_t ra, const TextesTable &b, size_t rb)
+{
+    const Entree &x = a.entrees_[ra];
+    const Entree &y = b.entrees_[rb];
+    if (x.donnees == y.donnees && x.taille == y.taille && x.latin1 == y.latin1)
+        return true;
+    return a.vue(ra) == b.vue(rb);
+}
+
+char *TextesTable::place(size_t octets, size_t alignement)
+{
+    const size_t decalage = reinterpret_cast<quintptr>(libre_) & (alignement - 1);
+    const size_t saut = decalage ? alignement - decalage : 0;
+    if (!libre_ || reste_ < saut + octets) {
+        const size_t dernier = blocs_.empty() ? 0 : blocs_.back()->taille;
+        size_t t = std::clamp(dernier * 2, kPremierBloc, kPlusGrandBloc);
+        t = std::max(t, octets);
+        auto b = std::make_shared<const Bloc>(t);
+        libre_ = b->debut;
+        reste_ = b->taille;
+        blocs_.push_back(std::move(b));
+        char *p = libre_;
+        libre_ += octets;
+        reste_ -= octets;
+        return p;
+    }
+    char *p = libre_ + saut;
+    libre_ = p + octets;
+    reste_ -= saut + octets;
+    return p;
+}
+
+quint32 TextesTable::ajoute(QStringView t)
+{
+    if (t.isEmpty())
+        return ajouteEntree(Entree{});
+    Entree e;
+    e.taille = quint32(t.size());
+    if (enLatin1(t)) {
+        char *d = place(size_t(t.size()), 1);
+        const char16_t *u = t.utf16();
+        for (qsizetype i = 0; i < t.size(); ++i)
+            d[i] = char(u[i]);
+        e.donnees = d;
+        e.latin1 = 1;
+    } else {
+        char *d = place(size_t(t.size()) * 2, 2);
+        std::memcpy(d, t.utf16(), size_t(t.size()) * 2);
+        e.donnees = d;
+        e.latin1 = 0;
+    }
+    return ajouteEntree(e);
+}
+
+void TextesTable::prendsBlocs(const TextesTable &autre)
+{
+    // Our own free room stays ours: the other blocks go before the last.
+    blocs_.insert(blocs_.empty() ? blocs_.end() : blocs_.end() - 1, autre.blocs_.begin(), autre.blocs_.end());
+}

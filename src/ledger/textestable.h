@@ -1,0 +1,89 @@
+#pragma once
+// The distinct texts of an operation table. An account whose every libellé
+// differs (a bank giving each card payment its own reference) holds as
+// many texts as operations: one string each would cost an allocation and
+// its header a text, and fresh heap pages a few at a time. Here the
+// characters lie one after the other in large blocks, one byte a character
+// for the texts that fit in Latin-1 (nearly every libellé), two for the
+// others; a text is an entry pointing into a block.
+//
+// Blocks are never written again where a text lies and never move: a copy
+// of the store (the order of the texts made on another thread) shares them
+// and stays valid whatever the table then adds.
+#include <QAnyStringView>
+#include <QLatin1StringView>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+#include <vector>
+
+class TextesTable
+{
+public:
+    // Where a text lies: `donnees` is Latin-1 bytes or UTF-16 units.
+    struct Entree {
+        const void *donnees = nullptr;
+        quint32 taille = 0;
+        quint32 latin1 = 1;
+    };
+
+    TextesTable(); // text 0 is the empty text
+    TextesTable(const TextesTable &) = default;
+    TextesTable &operator=(const TextesTable &autre);
+    TextesTable(TextesTable &&) noexcept = default;
+    TextesTable &operator=(TextesTable &&) noexcept = default;
+
+    size_t size() const { return entrees_.size(); }
+    // A text of its own, for whoever keeps it.
+    QString operator[](size_t ref) const { return texte(ref); }
+    QString texte(size_t ref) const;
+    // The characters without a copy, valid as long as this store or a copy.
+    QAnyStringView vue(size_t ref) const
+    {
+        const Entree &e = entrees_[ref];
+        if (e.latin1)
+            return QLatin1StringView(static_cast<const char *>(e.donnees), qsizetype(e.taille));
+        return QStringView(static_cast<const char16_t *>(e.donnees), qsizetype(e.taille));
+    }
+    qsizetype taille(size_t ref) const { return qsizetype(entrees_[ref].taille); }
+    const Entree &entree(size_t ref) const { return entrees_[ref]; }
+    // Whether text `ref` is `t`.
+    bool egal(size_t ref, QStringView t) const;
+    // Whether two stores' texts are the same (quick when they share it).
+    static bool memes(const TextesTable &a, size_t ra, const TextesTable &b, size_t rb);
+    // The text put in a string that is reused from call to call (a sort key
+    // made for every text needs no allocation for each).
+    void copie(size_t ref, QString &dans) const;
+
+    // A new text at the end; returns its reference.
+    quint32 ajoute(QStringView t);
+    // A text already in a block this store holds (see prendsBlocs).
+    quint32 ajouteEntree(const Entree &e)
+    {
+        entrees_.push_back(e);
+        return quint32(entrees_.size() - 1);
+    }
+    // Shares another store's blocks: the texts of `autre` stay where they
+    // are, and its entries may be added here with ajouteEntree.
+    void prendsBlocs(const TextesTable &autre);
+    void reserve(size_t n) { entrees_.reserve(n); }
+
+private:
+    struct Bloc {
+        char *debut = nullptr;
+        size_t taille = 0;
+        Bloc(size_t t);
+        ~Bloc();
+        Bloc(const Bloc &) = delete;
+        Bloc &operator=(const Bloc &) = delete;
+    };
+    char *place(size_t octets, size_t alignement);
+
+    std::vector<Entree> entrees_;
+    std::vector<std::shared_ptr<const Bloc>> blocs_;
+    // The free end of the last block, ours alone (a copy shares no room to
+    // write: it starts a block of its own).
+    char *libre_ = nullptr;
+    size_t reste_ = 0;
+};
