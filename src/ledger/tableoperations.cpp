@@ -48,6 +48,37 @@ quint32 hachage(QStringView v)
     h *= m;
     return quint32(h ^ (h >> 32));
 }
+
+// The same hash for a Latin-1 text as for its UTF-16 form: each four bytes
+// are spread into the word their four UTF-16 units would make.
+quint32 hachage(QLatin1StringView v)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        const QString t = v;
+        return hachage(QStringView(t));
+    }
+    constexpr quint64 m = 0x9E3779B97F4A7C15ull;
+    const auto *d = reinterpret_cast<const uchar *>(v.data());
+    const size_t n = size_t(v.size());
+    const auto etale = [](quint64 y) {
+        y = (y | (y << 16)) & 0x0000FFFF0000FFFFull;
+        return (y | (y << 8)) & 0x00FF00FF00FF00FFull;
+    };
+    quint64 h = quint64(2 * n) * m;
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint32 x;
+        std::memcpy(&x, d + i, 4);
+        h = std::rotl((h ^ etale(x)) * m, 29);
+    }
+    if (i < n) {
+        quint32 x = 0;
+        std::memcpy(&x, d + i, n - i);
+        h = std::rotl((h ^ etale(x)) * m, 29);
+    }
+    h *= m;
+    return quint32(h ^ (h >> 32));
+}
 } // namespace
 
 void TableOperations::agrandis(size_t taille)
@@ -71,6 +102,21 @@ quint32 TableOperations::ref(QStringView texte)
         return 0;
     return refTexte(
         hachage(texte), [&](quint32 r) { return textes_.egal(r, texte); },
+        [&] { return textes_.ajoute(texte); });
+}
+
+quint32 TableOperations::ref(QLatin1StringView texte)
+{
+    if (texte.isEmpty())
+        return 0;
+    // A Latin-1 text lies in Latin-1 in the table.
+    return refTexte(
+        hachage(texte),
+        [&](quint32 r) {
+            const TextesTable::Entree &e = textes_.entree(r);
+            return e.latin1 && e.taille == quint32(texte.size())
+                   && std::memcmp(e.donnees, texte.data(), size_t(texte.size())) == 0;
+        },
         [&] { return textes_.ajoute(texte); });
 }
 

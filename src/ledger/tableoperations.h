@@ -55,6 +55,8 @@ public:
     qsizetype taille() const { return qsizetype(lignes_.size()); }
     const Ligne &at(qsizetype i) const { return lignes_[size_t(i)]; }
     void reserve(qsizetype n) { lignes_.reserve(size_t(n)); }
+    // At most about how many bytes of new texts are coming (see TextesTable).
+    void prevoisTextes(size_t octets) { textes_.prevois(octets); }
 
     // The marks amount cells are written with. Changing them keeps every
     // cell's text and reads the amounts again as the new marks read them.
@@ -134,6 +136,7 @@ public:
     static int chiffresNombre(quint32 ref) { return int((ref >> 24) & 0xFu); }
     QString texteDeRef(quint32 ref) const;
     quint32 ref(QStringView texte);
+    quint32 ref(QLatin1StringView texte);
     // A text kept aside for a cell (only when its bit is set in `cote`).
     const QString &aCote(qsizetype i, int col) const;
 

@@ -100,6 +100,12 @@ char *TextesTable::place(size_t octets, size_t alignement)
     if (!libre_ || reste_ < saut + octets) {
         const size_t dernier = blocs_.empty() ? 0 : blocs_.back()->taille;
         size_t t = std::clamp(dernier * 2, kPremierBloc, kPlusGrandBloc);
+        // Past a few small blocks, the texts are many (every libellé its
+        // own): the room foreseen comes in one block.
+        if (blocs_.size() >= 4) {
+            t = std::max(t, prevus_);
+            prevus_ = 0;
+        }
         t = std::max(t, octets);
         auto b = std::make_shared<const Bloc>(t);
         libre_ = b->debut;
@@ -136,6 +142,15 @@ quint32 TextesTable::ajoute(QStringView t)
         e.latin1 = 0;
     }
     return ajouteEntree(e);
+}
+
+quint32 TextesTable::ajoute(QLatin1StringView t)
+{
+    if (t.isEmpty())
+        return ajouteEntree(Entree{});
+    char *d = place(size_t(t.size()), 1);
+    std::memcpy(d, t.data(), size_t(t.size()));
+    return ajouteEntree(Entree{d, quint32(t.size()), 1});
 }
 
 void TextesTable::prendsBlocs(const TextesTable &autre)

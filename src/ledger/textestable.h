@@ -58,6 +58,10 @@ public:
 
     // A new text at the end; returns its reference.
     quint32 ajoute(QStringView t);
+    quint32 ajoute(QLatin1StringView t);
+    // At most about how many bytes of texts will be added (a reader knows
+    // its share of the file): once they prove many, one block takes them.
+    void prevois(size_t octets) { prevus_ = octets; }
     // A text already in a block this store holds (see prendsBlocs).
     quint32 ajouteEntree(const Entree &e)
     {
@@ -86,4 +90,5 @@ private:
     // write: it starts a block of its own).
     char *libre_ = nullptr;
     size_t reste_ = 0;
+    size_t prevus_ = 0;
 };

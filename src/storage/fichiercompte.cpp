@@ -177,7 +177,8 @@ public:
     bool remplitOctets(QByteArrayView ligne, TableOperations &table, qsizetype t)
     {
         std::array<QByteArrayView, 9> c;
-        if (!decoupeOctets(ligne, c) && !utf8Simple(ligne))
+        const bool ascii = decoupeOctets(ligne, c);
+        if (!ascii && !utf8Simple(ligne))
             return false;
         const QStringView mark = texteDe(c[0]);
         table.setMarque(t, EstPointee(mark) ? QStringView(u"X") : mark);
@@ -194,6 +195,12 @@ public:
             if (k == 2 && chiffres(o)) {
                 // Cheque numbers: most are met once, and need no text.
                 table.setTexteRef(t, k, texteDe(o));
+                continue;
+            }
+            if (ascii && k > 2) {
+                // Looked up by its bytes in the table itself: an account
+                // whose every libellé differs meets each once.
+                table.setRef(t, k, table.ref(QLatin1StringView(o.data(), o.size())));
                 continue;
             }
             const size_t h = hachageOctets(o);
@@ -592,9 +599,10 @@ EtatCompte lisTout(const QByteArray &octets, TableOperations *table)
             fils.reserve(plages.size());
             for (size_t k = 0; k < plages.size(); ++k)
                 fils.emplace_back(remplissage);
-            surTranches(plages, [&](qsizetype a, qsizetype, int k) {
+            surTranches(plages, [&](qsizetype a, qsizetype fin, int k) {
                 TableOperations::Remplissage::Fil &fil = fils[size_t(k)];
                 TableOperations &b = fil.brouillon();
+                b.prevoisTextes(size_t(fin - a));
                 LecteurOperations lecteur;
                 parcours(a, k, [&](LecteurLignes &decodeur, qsizetype i) {
                     const QByteArrayView ligne = decodeur.ligneVue();
