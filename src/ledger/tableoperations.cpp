@@ -107,6 +107,16 @@ quint32 TableOperations::ref(QStringView texte)
 
 quint32 TableOperations::ref(QLatin1StringView texte)
 {
+    return refLatin1(texte, false);
+}
+
+quint32 TableOperations::refDansOctets(QLatin1StringView texte)
+{
+    return refLatin1(texte, true);
+}
+
+quint32 TableOperations::refLatin1(QLatin1StringView texte, bool laisse)
+{
     if (texte.isEmpty())
         return 0;
     // A Latin-1 text lies in Latin-1 in the table.
@@ -117,7 +127,7 @@ quint32 TableOperations::ref(QLatin1StringView texte)
             return e.latin1 && e.taille == quint32(texte.size())
                    && std::memcmp(e.donnees, texte.data(), size_t(texte.size())) == 0;
         },
-        [&] { return textes_.ajoute(texte); });
+        [&] { return laisse ? textes_.ajouteExterne(texte) : textes_.ajoute(texte); });
 }
 
 template <class Egal, class Ajoute>

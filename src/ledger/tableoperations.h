@@ -137,6 +137,14 @@ public:
     QString texteDeRef(quint32 ref) const;
     quint32 ref(QStringView texte);
     quint32 ref(QLatin1StringView texte);
+    // The same, a new text left in the bytes it lies in (a file's, while it
+    // is read); rattacheTextes() then keeps or copies them (see
+    // TextesTable::rattache).
+    quint32 refDansOctets(QLatin1StringView texte);
+    void rattacheTextes(const char *debut, size_t taille, std::shared_ptr<const void> proprietaire)
+    {
+        textes_.rattache(debut, taille, std::move(proprietaire));
+    }
     // A text kept aside for a cell (only when its bit is set in `cote`).
     const QString &aCote(qsizetype i, int col) const;
 
@@ -178,6 +186,7 @@ private:
     // when the table has none, the one `ajoute` adds.
     template <class Egal, class Ajoute>
     quint32 refTexte(quint32 hachage, Egal &&egal, Ajoute &&ajoute);
+    quint32 refLatin1(QLatin1StringView texte, bool laisse);
     QHash<quint64, QString> aCote_;
     Marques marques_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "grandsblocs.h"
 
@@ -48,6 +49,9 @@ TextesTable &TextesTable::operator=(const TextesTable &autre)
         blocs_ = autre.blocs_;
         libre_ = nullptr;
         reste_ = 0;
+        tailleDernier_ = 0;
+        blocsFaits_ = 0;
+        prevus_ = 0;
     }
     return *this;
 }
@@ -98,11 +102,10 @@ char *TextesTable::place(size_t octets, size_t alignement)
     const size_t decalage = reinterpret_cast<quintptr>(libre_) & (alignement - 1);
     const size_t saut = decalage ? alignement - decalage : 0;
     if (!libre_ || reste_ < saut + octets) {
-        const size_t dernier = blocs_.empty() ? 0 : blocs_.back()->taille;
-        size_t t = std::clamp(dernier * 2, kPremierBloc, kPlusGrandBloc);
+        size_t t = std::clamp(tailleDernier_ * 2, kPremierBloc, kPlusGrandBloc);
         // Past a few small blocks, the texts are many (every libellé its
         // own): the room foreseen comes in one block.
-        if (blocs_.size() >= 4) {
+        if (blocsFaits_ >= 4) {
             t = std::max(t, prevus_);
             prevus_ = 0;
         }
@@ -110,6 +113,8 @@ char *TextesTable::place(size_t octets, size_t alignement)
         auto b = std::make_shared<const Bloc>(t);
         libre_ = b->debut;
         reste_ = b->taille;
+        tailleDernier_ = t;
+        ++blocsFaits_;
         blocs_.push_back(std::move(b));
         char *p = libre_;
         libre_ += octets;
@@ -151,6 +156,35 @@ quint32 TextesTable::ajoute(QLatin1StringView t)
     char *d = place(size_t(t.size()), 1);
     std::memcpy(d, t.data(), size_t(t.size()));
     return ajouteEntree(Entree{d, quint32(t.size()), 1});
+}
+
+void TextesTable::rattache(const char *debut, size_t taille, std::shared_ptr<const void> proprietaire)
+{
+    const auto dedans = [debut, taille](const Entree &e) {
+        const auto *p = static_cast<const char *>(e.donnees);
+        return p && std::greater_equal<>()(p, debut) && std::less<>()(p, debut + taille);
+    };
+    size_t octets = 0;
+    for (const Entree &e : entrees_)
+        if (dedans(e))
+            octets += e.taille;
+    if (octets == 0)
+        return;
+    // Kept whole only where the texts are most of the bytes: a file whose
+    // libellés repeat is not held for a few of them.
+    if (proprietaire && octets >= taille / 2) {
+        blocs_.insert(blocs_.empty() ? blocs_.end() : blocs_.end() - 1, std::move(proprietaire));
+        return;
+    }
+    prevus_ = octets;
+    blocsFaits_ = std::max<size_t>(blocsFaits_, 4);
+    for (Entree &e : entrees_) {
+        if (!dedans(e))
+            continue;
+        char *d = place(e.taille, 1);
+        std::memcpy(d, e.donnees, e.taille);
+        e.donnees = d;
+    }
 }
 
 void TextesTable::prendsBlocs(const TextesTable &autre)

@@ -62,6 +62,17 @@ public:
     // At most about how many bytes of texts will be added (a reader knows
     // its share of the file): once they prove many, one block takes them.
     void prevois(size_t octets) { prevus_ = octets; }
+    // A Latin-1 text left where it lies, in bytes that outlive this store
+    // or are handed to it by rattache() before anything else reads them
+    // (a file's bytes, while it is read).
+    quint32 ajouteExterne(QLatin1StringView t)
+    {
+        return ajouteEntree(Entree{t.isEmpty() ? nullptr : t.data(), quint32(t.size()), 1});
+    }
+    // The texts lying in the bytes [debut, debut + taille): when they are
+    // most of them and `proprietaire` keeps those bytes, the store keeps
+    // it; otherwise they are copied into the store's blocks.
+    void rattache(const char *debut, size_t taille, std::shared_ptr<const void> proprietaire);
     // A text already in a block this store holds (see prendsBlocs).
     quint32 ajouteEntree(const Entree &e)
     {
@@ -85,7 +96,9 @@ private:
     char *place(size_t octets, size_t alignement);
 
     std::vector<Entree> entrees_;
-    std::vector<std::shared_ptr<const Bloc>> blocs_;
+    std::vector<std::shared_ptr<const void>> blocs_;
+    size_t tailleDernier_ = 0; // the size of the last block made here
+    size_t blocsFaits_ = 0;
     // The free end of the last block, ours alone (a copy shares no room to
     // write: it starts a block of its own).
     char *libre_ = nullptr;

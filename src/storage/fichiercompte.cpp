@@ -15,6 +15,7 @@
 #include <vector>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -174,7 +175,9 @@ public:
     // are plainly UTF-8 (see utf8Simple); false, with nothing written, for
     // the others, which go through the decoded line as above. The line's
     // bytes stay readable as long as this reader.
-    bool remplitOctets(QByteArrayView ligne, TableOperations &table, qsizetype t)
+    // `dansLeFichier`: the line's bytes are the file's own (not a line
+    // rebuilt elsewhere), so that its texts may be left in them.
+    bool remplitOctets(QByteArrayView ligne, TableOperations &table, qsizetype t, bool dansLeFichier)
     {
         std::array<QByteArrayView, 9> c;
         const bool ascii = decoupeOctets(ligne, c);
@@ -197,10 +200,10 @@ public:
                 table.setTexteRef(t, k, texteDe(o));
                 continue;
             }
-            if (ascii && k > 2) {
+            if (ascii && dansLeFichier && k > 2) {
                 // Looked up by its bytes in the table itself: an account
                 // whose every libellé differs meets each once.
-                table.setRef(t, k, table.ref(QLatin1StringView(o.data(), o.size())));
+                table.setRef(t, k, table.refDansOctets(QLatin1StringView(o.data(), o.size())));
                 continue;
             }
             const size_t h = hachageOctets(o);
@@ -524,21 +527,21 @@ bool estUnCompte(QByteArrayView octets)
 }
 
 namespace {
-EtatCompte lisTout(const QByteArray &octets, TableOperations *table);
+EtatCompte lisTout(const QByteArray &octets, TableOperations *table, std::shared_ptr<const void> proprietaire);
 }
 
 EtatCompte lis(const QByteArray &octets)
 {
-    return lisTout(octets, nullptr);
+    return lisTout(octets, nullptr, {});
 }
 
-EtatCompte lis(const QByteArray &octets, TableOperations &table)
+EtatCompte lis(const QByteArray &octets, TableOperations &table, std::shared_ptr<const void> proprietaire)
 {
-    return lisTout(octets, &table);
+    return lisTout(octets, &table, std::move(proprietaire));
 }
 
 namespace {
-EtatCompte lisTout(const QByteArray &octets, TableOperations *table)
+EtatCompte lisTout(const QByteArray &octets, TableOperations *table, std::shared_ptr<const void> proprietaire)
 {
     EtatCompte e;
     LecteurLignes in(octets);
@@ -606,7 +609,10 @@ EtatCompte lisTout(const QByteArray &octets, TableOperations *table)
                 LecteurOperations lecteur;
                 parcours(a, k, [&](LecteurLignes &decodeur, qsizetype i) {
                     const QByteArrayView ligne = decodeur.ligneVue();
-                    if (!lecteur.remplitOctets(ligne, b, 0)) {
+                    const bool dansLeFichier = std::less_equal<>()(octets.constData(), ligne.data())
+                                               && std::less_equal<>()(ligne.data() + ligne.size(),
+                                                                      octets.constData() + octets.size());
+                    if (!lecteur.remplitOctets(ligne, b, 0, dansLeFichier)) {
                         lecteur.remplit(decodeur.decodeVue(ligne, LecteurLignes::Codage::Utf8), b, 0);
                         b.setRangMontant(0, LecteurOperations::centimes(lecteur.champ(8)));
                     }
@@ -619,6 +625,9 @@ EtatCompte lisTout(const QByteArray &octets, TableOperations *table)
                         f(k);
                 });
             });
+            // Texts met once were left in the file's bytes: an account whose
+            // every libellé differs keeps those bytes rather than a copy.
+            table->rattacheTextes(octets.constData(), size_t(octets.size()), std::move(proprietaire));
         } else {
             e.operations.resize(nb);
             QStringList *operations = e.operations.data();

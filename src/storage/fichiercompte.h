@@ -4,6 +4,7 @@
 #include <QList>
 #include <QAnyStringView>
 #include <QString>
+#include <memory>
 #include <QStringList>
 
 #include <array>
@@ -65,8 +66,11 @@ bool estUnCompte(QByteArrayView octets);
 // see estUnCompte, read the same way: callers that open files ask first).
 EtatCompte lis(const QByteArray &octets);
 // The same with the operations read straight into a table (with the
-// current marks) instead of etat.operations, which stays empty.
-EtatCompte lis(const QByteArray &octets, TableOperations &operations);
+// current marks) instead of etat.operations, which stays empty. When
+// `proprietaire` keeps the bytes alive, the table may keep it rather than
+// copy the texts lying in them.
+EtatCompte lis(const QByteArray &octets, TableOperations &operations,
+               std::shared_ptr<const void> proprietaire = {});
 
 // Writes an account in the current generation, UTF-8, LF line ends. The
 // cells are written as held, amounts through their storage form.

@@ -257,13 +257,19 @@ void chargeEtat(const EtatCompte &e, Compte &c, const OptionsLecture &options)
 
 ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options)
 {
+    return chargeCompte(octets, compte, options, {});
+}
+
+ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options,
+                             std::shared_ptr<const void> proprietaire)
+{
     ResultatLecture r;
     if (!FichierCompte::estUnCompte(octets)) {
         r.erreur = Erreur::PasUnCompte;
         return r;
     }
     TableOperations operations;
-    const EtatCompte etat = FichierCompte::lis(octets, operations);
+    const EtatCompte etat = FichierCompte::lis(octets, operations, std::move(proprietaire));
     r.version = etat.version;
     r.ligneVoulue = charge(etat, &operations, compte, options);
     r.echeance = OpsAuto::EcheancePour(compte.gDateAuto, Horloge::aujourdhui());
@@ -302,7 +308,9 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
     char *bloc = tailleBloc >= GrandsBlocs::kSeuil
                      ? static_cast<char *>(GrandsBlocs::alloue(tailleBloc))
                      : nullptr;
-    const auto libereBloc = qScopeGuard([&bloc, tailleBloc] { GrandsBlocs::libere(bloc, tailleBloc); });
+    // The block goes with its last holder: the account's table may keep it
+    // (an account whose every libellé differs keeps its texts there).
+    const std::shared_ptr<const void> gardeBloc(bloc, [tailleBloc](char *p) { GrandsBlocs::libere(p, tailleBloc); });
     QByteArray octets;
     if (bloc) {
         // Each thread reads its own part of the file into the block (and
@@ -333,7 +341,12 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
     }
     // Taken once the bytes are read, from the file they were read from.
     const Disque::Empreinte lue = Disque::empreinteDe(fichier.handle());
-    r = chargeCompte(octets, compte, options);
+    // Bytes read into the block are kept by it; others (a small file, or
+    // one that grew while it was read) by their own array.
+    std::shared_ptr<const void> proprietaire = bloc && octets.constData() == bloc
+                                                   ? gardeBloc
+                                                   : std::make_shared<const QByteArray>(octets);
+    r = chargeCompte(octets, compte, options, std::move(proprietaire));
     if (r.erreur == Erreur::PasUnCompte)
         r.message = messagePasUnCompte(chemin);
     if (r.ok())

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <functional>
 #include <optional>
 
@@ -84,6 +85,9 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
 // The same path from bytes already read (and from a parsed state); bytes
 // that are no account give Erreur::PasUnCompte, with no message (no name).
 ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options = {});
+// The same where `proprietaire` keeps the bytes alive (see FichierCompte::lis).
+ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options,
+                             std::shared_ptr<const void> proprietaire);
 void chargeEtat(const EtatCompte &etat, Compte &compte, const OptionsLecture &options = {});
 
 // The account as its file holds it, for the rows of the range (PlageLignes,
