@@ -228,6 +228,65 @@ private slots:
         QCOMPARE(lu.ListOperation.nbLignes(), kOperations);
         QCOMPARE(Stockage::SaveOperation(lu, 1, kOperations), Stockage::SaveOperation(ouvert, 1, kOperations));
     }
+
+    // Texts met once are left in the file's bytes while it is read: kept
+    // with them where they are most of the bytes, copied otherwise. Either
+    // way every text reads back after the bytes are let go (a fault here is
+    // a read of freed memory), the same as a reading of bytes that stay.
+    void textesDansLesOctetsDuFichier_data()
+    {
+        QTest::addColumn<int>("nombre");
+        QTest::addColumn<int>("unSur"); // one libellé in that many is its own
+        QTest::newRow("grand, tous différents") << 30000 << 1;
+        QTest::newRow("grand, un sur cent") << 30000 << 100;
+        QTest::newRow("grand, tous pareils") << 30000 << 0;
+        QTest::newRow("petit, tous différents") << 40 << 1;
+        QTest::newRow("petit, un sur trois") << 40 << 3;
+    }
+    void textesDansLesOctetsDuFichier()
+    {
+        QFETCH(int, nombre);
+        QFETCH(int, unSur);
+        QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+        QList<QByteArray> lignes;
+        QStringList libelles;
+        for (int i = 0; i < nombre; ++i) {
+            QByteArray libelle = unSur && i % unSur == 0
+                                     ? "PAIEMENT CB REF " + QByteArray::number(9000000 + i * 7) + QByteArray(80, 'Z')
+                                     : QByteArray("PAIEMENT CB MAGASIN") + QByteArray(80, 'Y');
+            // Some lines are not plain ASCII: read through the decoder.
+            if (i % 17 == 0)
+                libelle += " caf\xc3\xa9";
+            libelles << QString::fromUtf8(libelle);
+            lignes << " \t03/02/2021\tCarte\t" + libelle + "\tCat " + QByteArray::number(i % 5) + "\t1.00\t0.00\t0.00\t1\t";
+        }
+        const QByteArray octets = fichier(lignes);
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath(QStringLiteral("libelles.tra"));
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(octets), octets.size());
+        f.close();
+
+        Compte lu, ouvert;
+        QVERIFY(Stockage::lisCompte(chemin, lu).ok());
+        QVERIFY(Stockage::chargeCompte(octets, ouvert).ok());
+        QCOMPARE(lu.ListOperation.nbLignes(), nombre);
+        for (int i = 0; i < nombre; i += std::max(1, nombre / 500)) {
+            QCOMPARE(lu.ListOperation.cellule(i, 3), libelles.at(i));
+            QCOMPARE(lu.ListOperation.cellule(i, 4), QStringLiteral("Cat %1").arg(i % 5));
+        }
+        QCOMPARE(Stockage::SaveOperation(lu, 1, nombre), Stockage::SaveOperation(ouvert, 1, nombre));
+        // A copy of the table outlives the account it was taken from.
+        TableOperations copie;
+        {
+            Compte seul;
+            QVERIFY(Stockage::lisCompte(chemin, seul).ok());
+            copie = seul.ListOperation.table();
+        }
+        QCOMPARE(copie.texte(nombre - 1, 3), libelles.last());
+        QCOMPARE(copie.texte(0, 3), libelles.first());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGrand)
