@@ -200,7 +200,7 @@ public:
                 table.setTexteRef(t, k, texteDe(o));
                 continue;
             }
-            if (ascii && dansLeFichier && k > 2) {
+            if (dansLeFichier && k > 2 && (ascii || asciiSeul(o))) {
                 // Looked up by its bytes in the table itself: an account
                 // whose every libellé differs meets each once.
                 table.setRef(t, k, table.refDansOctets(QLatin1StringView(o.data(), o.size())));
@@ -357,6 +357,22 @@ private:
             }
         }
         return centimes(texteDe(o));
+    }
+
+    static bool asciiSeul(QByteArrayView o)
+    {
+        const char *d = o.data();
+        const qsizetype n = o.size();
+        quint64 haut = 0;
+        qsizetype i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w;
+            std::memcpy(&w, d + i, 8);
+            haut |= w;
+        }
+        for (; i < n; ++i)
+            haut |= uchar(d[i]);
+        return !(haut & 0x8080808080808080ull);
     }
 
     static bool chiffres(QByteArrayView o)
