@@ -249,7 +249,7 @@ private slots:
         QFETCH(int, unSur);
         QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
         QList<QByteArray> lignes;
-        QStringList libelles;
+        QStringList libelles, categories;
         for (int i = 0; i < nombre; ++i) {
             QByteArray libelle = unSur && i % unSur == 0
                                      ? "PAIEMENT CB REF " + QByteArray::number(9000000 + i * 7) + QByteArray(80, 'Z')
@@ -258,7 +258,10 @@ private slots:
             if (i % 17 == 0)
                 libelle += " caf\xc3\xa9";
             libelles << QString::fromUtf8(libelle);
-            lignes << " \t03/02/2021\tCarte\t" + libelle + "\tCat " + QByteArray::number(i % 5) + "\t1.00\t0.00\t0.00\t1\t";
+            // An accent in the category leaves the libellé a plain field.
+            const QByteArray categorie = (i % 4 == 0 ? "Sant\xc3\xa9 " : "Cat ") + QByteArray::number(i % 5);
+            categories << QString::fromUtf8(categorie);
+            lignes << " \t03/02/2021\tCarte\t" + libelle + '\t' + categorie + "\t1.00\t0.00\t0.00\t1\t";
         }
         const QByteArray octets = fichier(lignes);
         QTemporaryDir dossier;
@@ -274,7 +277,7 @@ private slots:
         QCOMPARE(lu.ListOperation.nbLignes(), nombre);
         for (int i = 0; i < nombre; i += std::max(1, nombre / 500)) {
             QCOMPARE(lu.ListOperation.cellule(i, 3), libelles.at(i));
-            QCOMPARE(lu.ListOperation.cellule(i, 4), QStringLiteral("Cat %1").arg(i % 5));
+            QCOMPARE(lu.ListOperation.cellule(i, 4), categories.at(i));
         }
         QCOMPARE(Stockage::SaveOperation(lu, 1, nombre), Stockage::SaveOperation(ouvert, 1, nombre));
         // A copy of the table outlives the account it was taken from.
