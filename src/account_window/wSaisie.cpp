@@ -4,6 +4,8 @@
 // loading an operation) and wSaisie_ecriture.cpp (OK and the month's
 // automatic operations).
 #include "wSaisie.h"
+
+#include "indexlibelles.h"
 #include "placement.h"
 
 #include "champsmontants.h"
@@ -24,7 +26,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QTimer>
 #include <QValidator>
 #include <QWheelEvent>
@@ -189,7 +190,7 @@ void wSaisie::_CreateControls0()
     m_FieldLibelle->setGeometry(10, 93, 197, 22);
     m_FieldLibelle->setEditable(true);
     m_FieldLibelle->setInsertPolicy(QComboBox::NoInsert);
-    m_FieldLibelle->setModel(new QStringListModel(m_FieldLibelle));
+    m_FieldLibelle->setModel(new ModeleIndexLibelles(m_FieldLibelle));
     m_FieldLibelle->completer()->setCompletionMode(QCompleter::InlineCompletion);
     m_FieldLibelle->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     m_FieldLibelle->setCurrentIndex(-1);

@@ -138,7 +138,7 @@ private:
     void videChamps(const Compte *c);
     // A libellé the account has just put at row `rang` of its index (-1: none)
     // joins the completion's list.
-    void montreLibelleAjoute(int rang, const QString &libelle);
+    void montreLibelleAjoute(int rang);
     Compte *compte() const;
 
     QLineEdit *m_FieldJour = nullptr;

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QStringListModel>
 #include <QTimer>
 
 using wSaisieOutils::egauxSansCasse;
@@ -76,7 +75,7 @@ void wSaisie::videChamps(const Compte *c)
 void wSaisie::rafraichitListeLibelles()
 {
     Compte *c = compte();
-    auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
+    auto *modele = qobject_cast<ModeleIndexLibelles *>(m_FieldLibelle->model());
     QLineEdit *champ = m_FieldLibelle->lineEdit();
     const QString texte = champ->text();
     const int curseur = champ->cursorPosition(), debut = champ->selectionStart(), longueur = champ->selectionLength();
@@ -91,7 +90,7 @@ void wSaisie::rafraichitListeLibelles()
         m_attenteLibelles->start();
     }
     // Every libellé of the index is offered, the smallest one included.
-    modele->setStringList(pret && c ? c->LbIndex() : QStringList());
+    modele->montre(pret && c ? c->indexLibelles() : IndexLibelles());
     m_FieldLibelle->setCurrentIndex(-1);
     m_FieldLibelle->setEditText(texte);
     // What was being typed when the list came stays as it was.
@@ -118,7 +117,7 @@ void wSaisie::Get(int index)
     // The account may have rebuilt its libellé index since (an import...);
     // one still being made fills the list once it is ready.
     if (!c->lbIndexPret() ? !m_attenteLibelles->isActive()
-                          : qobject_cast<QStringListModel *>(m_FieldLibelle->model())->stringList() != c->LbIndex())
+                          : !qobject_cast<ModeleIndexLibelles *>(m_FieldLibelle->model())->montreDeja(c->indexLibelles()))
         rafraichitListeLibelles();
     if (pNumOp < 0) {
         pIdOp = 0;

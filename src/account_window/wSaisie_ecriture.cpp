@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QTimer>
 
 using wSaisieOutils::egauxSansCasse;
@@ -114,7 +113,7 @@ void wSaisie::BouttonOK_Action()
         PointageSave.clear();
         return;
     }
-    montreLibelleAjoute(ecriture.rangLibelle, ligne.description);
+    montreLibelleAjoute(ecriture.rangLibelle);
 
     // The account's next cheque number is shown after a cheque and after a
     // modification; after another new operation the field keeps what it holds.
@@ -142,19 +141,19 @@ void wSaisie::BouttonOK_Action()
     emit operationEcrite();
 }
 
-void wSaisie::montreLibelleAjoute(int rang, const QString &libelle)
+void wSaisie::montreLibelleAjoute(int rang)
 {
     if (rang < 0)
         return;
     Compte *c = compte();
-    auto *modele = qobject_cast<QStringListModel *>(m_FieldLibelle->model());
+    auto *modele = qobject_cast<ModeleIndexLibelles *>(m_FieldLibelle->model());
     // The completion's list follows the index row by row while it was in
     // step with it before the libellé came in; otherwise it is read again
     // (a list still waiting for the index: writing it has just made it).
-    const bool enPhase = !m_attenteLibelles->isActive() && modele->rowCount() == c->LbIndex().size() - 1;
+    const IndexLibelles &index = c->indexLibelles();
+    const bool enPhase = !m_attenteLibelles->isActive() && modele->rowCount() == index.size() - 1;
     if (enPhase) {
-        modele->insertRows(rang, 1);
-        modele->setData(modele->index(rang), libelle);
+        modele->montreAjout(index, rang);
     } else {
         rafraichitListeLibelles();
     }

@@ -11,6 +11,9 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <vector>
 
 namespace {
@@ -143,6 +146,15 @@ int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication 
     // fails with EFBIG and the save, export or print reports it as any full
     // disk.
     std::signal(SIGXFSZ, SIG_IGN);
+#ifdef __GLIBC__
+    // Memory freed goes back to the system. Ordering the libellés of a large
+    // account makes and drops a key per text on several threads; with the
+    // allocator's defaults their small blocks stay behind in each thread's
+    // heap (unmerged quick-reuse lists, then a threshold that rises with
+    // large frees), hundreds of megabytes an open account no longer uses.
+    mallopt(M_MXFAST, 0);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+#endif
     // Program-wide values take their start-up state before anything reads them.
     InitialiseReglages();
     Arguments arguments(argc, argv);

@@ -406,40 +406,79 @@ namespace {
 
 // The index of the libellés `refs` (references in a table whose texts are
 // `textes`): those the ordered table `o` holds by their place in it, the
-// others compared with them.
-QStringList indexDesLibelles(const std::vector<quint32> &refs, const TextesTable &textes,
-                             const OrdreTable &o, const QLocale &locale)
+// others compared with them. No string is made for the texts with a place
+// (an account whose every libellé differs has a million of them).
+IndexLibelles indexDesLibelles(const std::vector<quint32> &refs, const TextesTable &textes, const OrdreTable &o,
+                               const QLocale &locale)
 {
     const size_t n = refs.size();
-    QStringList distincts;
-    distincts.reserve(qsizetype(n));
     QCollator coll{locale};
     coll.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<int> places(n, -1);
+    std::vector<size_t> connus, autres;
     for (size_t k = 0; k < n; ++k) {
         const size_t r = refs[k];
-        distincts.append(textes.texte(r));
-        if (r < o.textes.size() && TextesTable::memes(o.textes, r, textes, r))
+        if (r < o.places.size() && TextesTable::memes(o.textes, r, textes, r)) {
             places[k] = o.places[r];
+            connus.push_back(k);
+        } else {
+            autres.push_back(k);
+        }
     }
-    const std::vector<int> ordre = ordonneSelonPlaces(distincts, coll, places, o.textes.size());
-    QStringList index;
-    index.reserve(qsizetype(n));
-    int dernier = -1;
-    for (int i : ordre) {
+    // Places are read in their order where they are many, sorted otherwise.
+    if (connus.size() * 16 >= o.places.size()) {
+        std::vector<int> parPlace(o.places.size(), -1);
+        for (size_t k : connus)
+            parPlace[size_t(places[k])] = int(k);
+        connus.clear();
+        for (int k : parPlace)
+            if (k >= 0)
+                connus.push_back(size_t(k));
+    } else {
+        std::sort(connus.begin(), connus.end(), [&places](size_t a, size_t b) { return places[a] < places[b]; });
+    }
+    // The others (texts the order does not hold) are few: each finds its
+    // row among the others, then among the ordered ones, by comparisons.
+    const auto texte = [&](size_t k) { return textes.texte(refs[k]); };
+    const auto avant = [&coll](const QString &a, const QString &b) {
+        const int c = coll.compare(a, b);
+        return c != 0 ? c < 0 : a < b;
+    };
+    std::vector<std::pair<QString, size_t>> hors;
+    hors.reserve(autres.size());
+    for (size_t k : autres)
+        hors.emplace_back(texte(k), k);
+    std::stable_sort(hors.begin(), hors.end(), [&](const auto &a, const auto &b) { return avant(a.first, b.first); });
+    std::vector<size_t> ordre;
+    ordre.reserve(n);
+    size_t pris = 0;
+    for (const auto &[t, k] : hors) {
+        const auto pos = std::lower_bound(connus.begin() + qsizetype(pris), connus.end(), t,
+                                          [&](size_t c, const QString &x) { return avant(texte(c), x); });
+        const size_t fin = size_t(pos - connus.begin());
+        ordre.insert(ordre.end(), connus.begin() + qsizetype(pris), connus.begin() + qsizetype(fin));
+        pris = fin;
+        ordre.push_back(k);
+    }
+    ordre.insert(ordre.end(), connus.begin() + qsizetype(pris), connus.end());
+
+    std::vector<quint32> index;
+    index.reserve(n);
+    size_t dernier = n;
+    for (size_t i : ordre) {
         // Texts that differ only in letter case are one libellé: told by
         // their classes in the order where both have a place.
-        if (dernier >= 0) {
-            const int a = places[size_t(dernier)], b = places[size_t(i)];
+        if (dernier < n) {
+            const int a = places[dernier], b = places[i];
             const bool egaux = a >= 0 && b >= 0 ? o.classes[size_t(a)] == o.classes[size_t(b)]
-                                                : coll.compare(distincts.at(dernier), distincts.at(i)) == 0;
+                                                : coll.compare(texte(dernier), texte(i)) == 0;
             if (egaux)
                 continue;
         }
-        index.append(distincts.at(i));
+        index.push_back(refs[i]);
         dernier = i;
     }
-    return index;
+    return IndexLibelles(textes, index);
 }
 
 } // namespace
@@ -461,11 +500,11 @@ void Compte::InitlbIndex()
             lbRefs_.push_back(r);
         }
     }
-    lbIndex_.clear();
+    lbIndex_ = IndexLibelles();
     lbAFaire_ = true;
 }
 
-const QStringList &Compte::LbIndex() const
+const IndexLibelles &Compte::indexLibelles() const
 {
     if (lbAFaire_)
         faisLbIndex();
@@ -484,7 +523,7 @@ void Compte::setLbIndex(const QStringList &index)
     abandonneLbIndex();
     lbAFaire_ = false;
     lbRefs_.clear();
-    lbIndex_ = index;
+    lbIndex_ = IndexLibelles::depuis(index);
 }
 
 void Compte::prepareLbIndex(const std::shared_future<std::shared_ptr<const OrdreTable>> &ordre)
@@ -492,7 +531,7 @@ void Compte::prepareLbIndex(const std::shared_future<std::shared_ptr<const Ordre
     if (!lbAFaire_ || lbEnCours_.valid())
         return;
     lbAbandon_ = std::make_shared<std::atomic<bool>>(false);
-    lbEnCours_ = std::async(std::launch::async, [refs = lbRefs_, ordre, abandon = lbAbandon_, locale = QLocale()]() -> std::optional<QStringList> {
+    lbEnCours_ = std::async(std::launch::async, [refs = lbRefs_, ordre, abandon = lbAbandon_, locale = QLocale()]() -> std::optional<IndexLibelles> {
         // An index no longer wanted (another one begun, the account closed)
         // stops waiting for the order, which may go on for the sorts.
         while (ordre.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
@@ -519,7 +558,7 @@ void Compte::abandonneLbIndex()
 
 void Compte::faisLbIndex() const
 {
-    std::optional<QStringList> fait;
+    std::optional<IndexLibelles> fait;
     if (lbEnCours_.valid())
         fait = lbEnCours_.get();
     // Otherwise from the order of the table's texts, usually made ahead on

@@ -34,6 +34,7 @@
 #include <optional>
 #include <vector>
 
+#include "indexlibelles.h"
 #include "modeles.h"
 #include "oligne.h"
 
@@ -95,8 +96,10 @@ public:
     QStringList ListeBudget{QString(), QString(), QString(), QString(), QString(), QString()};
     // The libellés of the list, each once whatever its letter case, in the
     // locale's order; after InitlbIndex it is made the first time it is read.
-    const QStringList &LbIndex() const;
-    // Whether LbIndex() answers without waiting for the index being made on
+    const IndexLibelles &indexLibelles() const;
+    // The same as strings (a copy of each libellé).
+    QStringList LbIndex() const { return indexLibelles().liste(); }
+    // Whether indexLibelles() answers without waiting for the index being made on
     // other threads: false while it is still to be made there (or not begun).
     bool lbIndexPret() const;
     void setLbIndex(const QStringList &index);
@@ -282,12 +285,12 @@ private:
 
     QString soldeInit_;
     QString soldeBanque_;
-    mutable QStringList lbIndex_;
+    mutable IndexLibelles lbIndex_;
     // InitlbIndex's distinct libellés, by their references in the table,
     // until the index is made from them; the index being made from them.
     mutable std::vector<quint32> lbRefs_;
     mutable bool lbAFaire_ = false;
-    mutable std::future<std::optional<QStringList>> lbEnCours_;
+    mutable std::future<std::optional<IndexLibelles>> lbEnCours_;
     mutable std::shared_ptr<std::atomic<bool>> lbAbandon_;
     qint32 scrollPosition_ = 0;
     quint64 nbChangements_ = 0;

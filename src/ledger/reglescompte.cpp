@@ -132,36 +132,48 @@ bool Compte::saisitSoldeInit(const QString &texte, QString *local)
     return true;
 }
 
+namespace {
+// The first row of the index not before `libelle` in its order (letter case
+// ignored): one libellé is made into a string for each comparison only.
+qsizetype rangDans(const IndexLibelles &index, const QString &libelle, const QCollator &ordre)
+{
+    qsizetype debut = 0, fin = index.size();
+    while (debut < fin) {
+        const qsizetype milieu = debut + (fin - debut) / 2;
+        if (ordre.compare(index.at(milieu), libelle) < 0)
+            debut = milieu + 1;
+        else
+            fin = milieu;
+    }
+    return debut;
+}
+} // namespace
+
 int Compte::ajouteAuLbIndex(const QString &libelle)
 {
     if (lbAFaire_)
         faisLbIndex();
-    QStringList &index = lbIndex_;
     // Texts equal in the index's order are one libellé.
     QCollator ordre{QLocale()};
     ordre.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto pos = std::lower_bound(index.begin(), index.end(), libelle,
-                                      [&ordre](const QString &a, const QString &b) {
-                                          return ordre.compare(a, b) < 0;
-                                      });
-    if (pos != index.end() && ordre.compare(*pos, libelle) == 0)
+    const qsizetype rang = rangDans(lbIndex_, libelle, ordre);
+    if (rang < lbIndex_.size() && ordre.compare(lbIndex_.at(rang), libelle) == 0)
         return -1;
-    const int rang = int(pos - index.begin());
-    index.insert(rang, libelle);
-    return rang;
+    lbIndex_.insere(rang, libelle);
+    return int(rang);
 }
 
 QString Compte::orthographeConnue(const QString &libelle) const
 {
-    const QStringList &index = LbIndex();
+    const IndexLibelles &index = indexLibelles();
     QCollator ordre{QLocale()};
     ordre.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto pos = std::lower_bound(index.begin(), index.end(), libelle,
-                                      [&ordre](const QString &a, const QString &b) {
-                                          return ordre.compare(a, b) < 0;
-                                      });
-    if (pos != index.end() && pos->compare(libelle, Qt::CaseInsensitive) == 0)
-        return *pos;
+    const qsizetype rang = rangDans(index, libelle, ordre);
+    if (rang < index.size()) {
+        const QString connue = index.at(rang);
+        if (connue.compare(libelle, Qt::CaseInsensitive) == 0)
+            return connue;
+    }
     return libelle;
 }
 

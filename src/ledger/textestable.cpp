@@ -158,6 +158,12 @@ quint32 TextesTable::ajoute(QLatin1StringView t)
     return ajouteEntree(Entree{d, quint32(t.size()), 1});
 }
 
+void TextesTable::insere(size_t ref, QStringView t)
+{
+    ajoute(t);
+    std::rotate(entrees_.begin() + qsizetype(ref), entrees_.end() - 1, entrees_.end());
+}
+
 void TextesTable::rattache(const char *debut, size_t taille, std::shared_ptr<const void> proprietaire)
 {
     const auto dedans = [debut, taille](const Entree &e) {

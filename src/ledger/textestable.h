@@ -59,6 +59,8 @@ public:
     // A new text at the end; returns its reference.
     quint32 ajoute(QStringView t);
     quint32 ajoute(QLatin1StringView t);
+    // The same text put at `ref`, the texts from there on one further.
+    void insere(size_t ref, QStringView t);
     // At most about how many bytes of texts will be added (a reader knows
     // its share of the file): once they prove many, one block takes them.
     void prevois(size_t octets) { prevus_ = octets; }

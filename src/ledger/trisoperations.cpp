@@ -1,6 +1,10 @@
 #include "modeleoperations.h"
 #include "ordretextes.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
@@ -172,6 +176,15 @@ std::optional<OrdreTable> ordonneTable(TextesTable textes, const QLocale &locale
         o.classes[p] = classe;
     }
     o.textes = std::move(textes);
+#ifdef __GLIBC__
+    // The keys of a million texts took hundreds of megabytes, scattered in
+    // the threads' heaps: they are given back to the system, not kept for
+    // an open account that no longer needs them.
+    if (m > 65536) {
+        std::vector<QCollatorSortKey>().swap(cles);
+        malloc_trim(0);
+    }
+#endif
     suivi.finies.fetch_add(1);
     return o;
 }

@@ -1,0 +1,61 @@
+#include "indexlibelles.h"
+
+#include <atomic>
+
+IndexLibelles::IndexLibelles(const TextesTable &textes, const std::vector<quint32> &refs)
+{
+    textes_.prendsBlocs(textes);
+    textes_.reserve(refs.size() + 1);
+    for (quint32 r : refs)
+        textes_.ajouteEntree(textes.entree(r));
+}
+
+quint64 IndexLibelles::nouvelleIdentite()
+{
+    static std::atomic<quint64> derniere{0};
+    return ++derniere;
+}
+
+IndexLibelles IndexLibelles::depuis(const QStringList &libelles)
+{
+    IndexLibelles i;
+    for (const QString &l : libelles)
+        i.textes_.ajoute(l);
+    return i;
+}
+
+QStringList IndexLibelles::liste() const
+{
+    QStringList l;
+    l.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        l.append(at(i));
+    return l;
+}
+
+void IndexLibelles::insere(qsizetype rang, const QString &libelle)
+{
+    textes_.insere(size_t(rang) + 1, libelle);
+    identite_ = nouvelleIdentite();
+}
+
+QVariant ModeleIndexLibelles::data(const QModelIndex &i, int role) const
+{
+    if (!i.isValid() || i.row() >= index_.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return index_.at(i.row());
+}
+
+void ModeleIndexLibelles::montre(const IndexLibelles &index)
+{
+    beginResetModel();
+    index_ = index;
+    endResetModel();
+}
+
+void ModeleIndexLibelles::montreAjout(const IndexLibelles &index, int rang)
+{
+    beginInsertRows({}, rang, rang);
+    index_ = index;
+    endInsertRows();
+}
