@@ -8,6 +8,10 @@
 // all different (a bank's export giving each card payment its own
 // reference), 18 or 200 characters long, beside the same bytes with one
 // libellé repeated.
+// BM_MemoireOuverte: the same accounts once open, what the window prepares
+// after its first paint made (the order of the texts, the libellé index):
+// counters rss_Mio, the memory the open account holds, and pic_Mio, the
+// peak until then (no time: it counts no user's action).
 // BM_FermetureApresOuverture: the same accounts closed by Ctrl+W or left by
 // Ctrl+Q 200 ms after their list is painted, while what the window prepares
 // then is still being made: the time from the key to the end of the
@@ -112,6 +116,25 @@ bool lance(const QString &fichier, double &ms, double &cpu, double &kio)
     return true;
 }
 
+// One launch left once the account is open and prepared: its memory then
+// and its peak, in KiB.
+bool lanceMemoire(const QString &fichier, double &kio, double &picKio)
+{
+    QProcess p;
+    QProcessEnvironment env = environnement();
+    env.insert(QStringLiteral("TRESORIA_MEMOIRE"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(programme(), {fichier});
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        return false;
+    const QList<QByteArray> mots = p.readAllStandardOutput().trimmed().split(' ');
+    if (mots.size() != 2)
+        return false;
+    kio = mots[0].toDouble();
+    picKio = mots[1].toDouble();
+    return true;
+}
+
 // One launch closed by Ctrl+W or Ctrl+Q (touche 'W' or 'Q') after its
 // paint: the time from the key to the program's end, and for Ctrl+W how
 // long the close held the event loop (-1 when the program ended first).
@@ -175,6 +198,21 @@ void BM_LancementLibelles(benchmark::State &state)
     lancements(state, fichierDe(int(state.range(0)), int(state.range(1)), int(state.range(2))));
 }
 
+// range as above.
+void BM_MemoireOuverte(benchmark::State &state)
+{
+    const QString fichier = fichierDe(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    double kio = 0, pic = 0;
+    for (auto _ : state) {
+        if (!lanceMemoire(fichier, kio, pic)) {
+            state.SkipWithError("the account was not prepared");
+            break;
+        }
+    }
+    state.counters["rss_Mio"] = kio / 1024;
+    state.counters["pic_Mio"] = pic / 1024;
+}
+
 // range as above; range(3) 'W' or 'Q'.
 void BM_FermetureApresOuverture(benchmark::State &state)
 {
@@ -203,6 +241,8 @@ BENCHMARK(BM_LancementLibelles)->Args({100000, 0, 18})->Args({100000, 1, 18})->A
     ->Args({100000, 1, 200})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LancementLibelles)->Args({1000000, 0, 200})->Args({1000000, 1, 200})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MemoireOuverte)->ArgsProduct({{100000, 1000000}, {0, 1}, {200}})->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FermetureApresOuverture)->ArgsProduct({{100000, 1000000}, {0, 1}, {200}, {'W', 'Q'}})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -10,6 +10,10 @@
 // writes the moment it did, "<CLOCK_MONOTONIC ns>"; after Ctrl+W it writes
 // then how long the event loop was held, "<µs>", and leaves; after Ctrl+Q
 // the program ends as it ends, when whoever started it sees it go.
+// With TRESORIA_MEMOIRE set, it leaves once what the window prepares after
+// that paint (the order of the texts, the libellé index) is made, writing
+// the memory the open account then holds and the peak until then:
+//   "<resident KiB> <peak resident KiB>"
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -23,8 +27,10 @@
 #include <unistd.h>
 
 #include "capplication.h"
+#include "compte.h"
 #include "fenetre1.h"
 #include "lancement.h"
+#include "ordretextes.h"
 
 namespace {
 
@@ -35,8 +41,9 @@ long long ns(clockid_t horloge)
     return (long long)(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// VmHWM of /proc/self/status, in KiB (0 when it cannot be read).
-long picResidentKio()
+// A line of /proc/self/status ("VmHWM: %ld kB"), in KiB (0 when it cannot
+// be read).
+long statutKio(const char *format)
 {
     std::FILE *f = std::fopen("/proc/self/status", "r");
     if (!f)
@@ -44,10 +51,29 @@ long picResidentKio()
     char ligne[256];
     long kio = 0;
     while (std::fgets(ligne, sizeof ligne, f))
-        if (std::sscanf(ligne, "VmHWM: %ld kB", &kio) == 1)
+        if (std::sscanf(ligne, format, &kio) == 1)
             break;
     std::fclose(f);
     return kio;
+}
+long picResidentKio() { return statutKio("VmHWM: %ld kB"); }
+
+// Once the window's account has its order and index made (a minute at
+// most), the memory it holds.
+void memoireQuandPret(QPointer<QWidget> fenetre, int essais = 1200)
+{
+    auto *f = qobject_cast<Fenetre1 *>(fenetre.data());
+    const bool pret = f && suiviOrdres().finies.load() >= 1 && f->compte()->lbIndexPret();
+    if (!pret && essais > 0) {
+        QTimer::singleShot(50, [fenetre, essais] { memoireQuandPret(fenetre, essais - 1); });
+        return;
+    }
+    // The index is taken as the entry window takes it.
+    if (f)
+        f->compte()->indexLibelles();
+    std::printf("%ld %ld\n", statutKio("VmRSS: %ld kB"), picResidentKio());
+    std::fflush(stdout);
+    _exit(pret ? 0 : 1);
 }
 
 // The window's menu command of that shortcut, as the key runs it.
@@ -95,6 +121,11 @@ public:
             || !qobject_cast<Fenetre1 *>(w->window()))
             return false;
         vu = true;
+        if (qEnvironmentVariableIsSet("TRESORIA_MEMOIRE")) {
+            QPointer<QWidget> fenetre = w->window();
+            QTimer::singleShot(0, [fenetre] { memoireQuandPret(fenetre); });
+            return false;
+        }
         const QByteArray fermeture = qgetenv("TRESORIA_FERMETURE");
         if (fermeture == "W" || fermeture == "Q") {
             QPointer<QWidget> fenetre = w->window();

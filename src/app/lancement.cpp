@@ -153,7 +153,7 @@ int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication 
     // heap (unmerged quick-reuse lists, then a threshold that rises with
     // large frees), hundreds of megabytes an open account no longer uses.
     mallopt(M_MXFAST, 0);
-    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 1 << 20);
 #endif
     // Program-wide values take their start-up state before anything reads them.
     InitialiseReglages();
