@@ -609,12 +609,15 @@ qint32 Compte::Chercher(const QString &texte) const
             chiffresSeuls = false;
     // Each distinct text is looked at once.
     std::vector<signed char> parRef(T.textes().size(), -1);
+    QString enCours; // each text in turn, in one string
     const auto refTrouvee = [&](quint32 r) {
         if (TableOperations::estNombre(r))
             return chiffresSeuls && trouve(T.texteDeRef(r));
         signed char &v = parRef[r];
-        if (v < 0)
-            v = trouve(T.textes()[r]) ? 1 : 0;
+        if (v < 0) {
+            T.textes().copie(r, enCours);
+            v = trouve(enCours) ? 1 : 0;
+        }
         return v == 1;
     };
     signed char parMarque[4] = {-1, -1, -1, -1};

@@ -287,7 +287,10 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
 {
     const int n = nbLignes();
     const TableOperations &T = table_;
-    const bool ordreCommence = ordreTable_ || ordreEnCours_.valid();
+    // Many texts are worth ordering all the table's at once, on several
+    // threads, even when nothing has begun it yet (a click right after the
+    // account is on the screen).
+    const bool ordreCommence = ordreTable_ || ordreEnCours_.valid() || table_.textes().size() > 2048;
     if (ordreCommence && (col == ColNature || col == ColDescription || col == ColCategorie)) {
         // Usually every cell of the column is a text of the table that the
         // order made ahead holds: a row's rank is then its text's place in
