@@ -176,7 +176,8 @@ private:
     {
         Texte &x = textes_[ref];
         if (x.taille == kPasFait) {
-            const QByteArray o = encode(table_.textes()[ref]);
+            table_.textes().copie(ref, texte_);
+            const QByteArray o = encode(texte_);
             x.debut = quint32(octetsTextes_.size());
             if (csv_) {
                 octetsTextes_.append('"');
@@ -352,6 +353,7 @@ private:
     QString groupe_;
     QByteArray marqueDecimale_;
     std::vector<Texte> textes_;
+    QString texte_; // the text being encoded (one string for all)
     QByteArray octetsTextes_;
     Utf8 utf8_;
     char fin_ = '\n';
