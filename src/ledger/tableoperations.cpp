@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "formescellules.h"
+#include "hachage.h"
 #include "routines.h"
 
 using namespace FormesCellules;
@@ -26,27 +27,9 @@ static_assert(sizeof(TableOperations::Ligne) <= 56, "an operation row stays smal
 TableOperations::TableOperations() : marques_(Marques::courantes()) {}
 
 namespace {
-// Eight bytes at a time: a reader hashes every libellé of the file, and a
-// bank's card references are two hundred characters long.
 quint32 hachage(QStringView v)
 {
-    constexpr quint64 m = 0x9E3779B97F4A7C15ull;
-    const char *d = reinterpret_cast<const char *>(v.utf16());
-    const size_t n = size_t(v.size()) * 2;
-    quint64 h = quint64(n) * m;
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w;
-        std::memcpy(&w, d + i, 8);
-        h = std::rotl((h ^ w) * m, 29);
-    }
-    if (i < n) {
-        quint64 w = 0;
-        std::memcpy(&w, d + i, n - i);
-        h = std::rotl((h ^ w) * m, 29);
-    }
-    h *= m;
-    return quint32(h ^ (h >> 32));
+    return quint32(hachageOctets(reinterpret_cast<const char *>(v.utf16()), size_t(v.size()) * 2));
 }
 
 // The same hash for a Latin-1 text as for its UTF-16 form: each four bytes

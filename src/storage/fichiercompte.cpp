@@ -1,6 +1,7 @@
 #include "fichiercompte.h"
 
 #include "grandsblocs.h"
+#include "hachage.h"
 #include "lignes.h"
 #include "modeles.h"
 #include "routines.h"
@@ -383,26 +384,7 @@ private:
         return !o.isEmpty();
     }
 
-    static size_t hachageOctets(QByteArrayView o)
-    {
-        constexpr quint64 m = 0x9E3779B97F4A7C15ull;
-        const char *d = o.data();
-        const qsizetype n = o.size();
-        quint64 h = quint64(n) * m;
-        qsizetype i = 0;
-        for (; i + 8 <= n; i += 8) {
-            quint64 w;
-            std::memcpy(&w, d + i, 8);
-            h = std::rotl((h ^ w) * m, 29);
-        }
-        if (i < n) {
-            quint64 w = 0;
-            std::memcpy(&w, d + i, size_t(n - i));
-            h = std::rotl((h ^ w) * m, 29);
-        }
-        h *= m;
-        return size_t(h ^ (h >> 32));
-    }
+    static size_t hachageOctets(QByteArrayView o) { return size_t(::hachageOctets(o.data(), size_t(o.size()))); }
 
     // The texts met so far, by their bytes, with the reference the table
     // gave each: a text already met is not decoded nor looked up again.

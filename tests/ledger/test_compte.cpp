@@ -426,6 +426,32 @@ private slots:
 
     // The order of many texts made on several threads is the order of the
     // texts' sorts: collation with letter case ignored, then plain order.
+    // A text is one text of the table whichever form it is met in (bytes of
+    // a file, a typed string), every length and tail of its hash included;
+    // a copy of the table reads its texts whatever the table adds after.
+    void textesSousDeuxFormes()
+    {
+        TableOperations t;
+        const QString base = QString::fromUtf8("Café de la gare, ticket n° 4217 / ");
+        std::vector<quint32> refs;
+        for (int n = 0; n <= base.size(); ++n) {
+            const QString texte = base.left(n);
+            const QByteArray latin1 = texte.toLatin1();
+            const quint32 r = n % 2 ? t.ref(QLatin1StringView(latin1)) : t.ref(QStringView(texte));
+            QCOMPARE(n % 2 ? t.ref(QStringView(texte)) : t.ref(QLatin1StringView(latin1)), r);
+            QCOMPARE(t.textes().texte(r), texte);
+            refs.push_back(r);
+        }
+        const quint32 euro = t.ref(QStringView(u"12 € le ticket"));
+        QVERIFY(euro != t.ref(QLatin1StringView("12 ? le ticket")));
+        const TableOperations copie = t;
+        for (int i = 0; i < 5000; ++i)
+            t.ref(QStringView(base + QString::number(i)));
+        QCOMPARE(copie.textes().texte(euro), QStringLiteral("12 € le ticket"));
+        for (int n = 0; n <= base.size(); ++n)
+            QCOMPARE(copie.textes().texte(refs[size_t(n)]), base.left(n));
+    }
+
     void ordreDeBeaucoupDeTextes()
     {
         const QStringList bases{"Été", "ete", "ÉTÉ", "Zoé", "zoe", "Œuvre", "oeuvre", "CB", "cb", "1er", "10", "", " a",

@@ -90,6 +90,17 @@ QByteArray fichierAvec(const QList<QByteArray> &lignes, qsizetype compte, Fin fi
     return f;
 }
 
+// The bytes written to `chemin` and opened from there (`lu`, the program's
+// path) and from the bytes themselves (`ouvert`).
+bool luEtOuvert(const QByteArray &octets, const QString &chemin, Compte &lu, Compte &ouvert)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size())
+        return false;
+    f.close();
+    return Stockage::lisCompte(chemin, lu).ok() && Stockage::chargeCompte(octets, ouvert).ok();
+}
+
 } // namespace
 
 class TestGrand : public QObject
@@ -216,15 +227,8 @@ private slots:
             lignes.append(ligneOperation(i));
         const QByteArray octets = fichier(lignes);
         QTemporaryDir dossier;
-        const QString chemin = dossier.filePath(QStringLiteral("grand.tra"));
-        QFile f(chemin);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(octets), octets.size());
-        f.close();
-
         Compte lu, ouvert;
-        QVERIFY(Stockage::lisCompte(chemin, lu).ok());
-        QVERIFY(Stockage::chargeCompte(octets, ouvert).ok());
+        QVERIFY(luEtOuvert(octets, dossier.filePath(QStringLiteral("grand.tra")), lu, ouvert));
         QCOMPARE(lu.ListOperation.nbLignes(), kOperations);
         QCOMPARE(Stockage::SaveOperation(lu, 1, kOperations), Stockage::SaveOperation(ouvert, 1, kOperations));
     }
@@ -266,14 +270,8 @@ private slots:
         const QByteArray octets = fichier(lignes);
         QTemporaryDir dossier;
         const QString chemin = dossier.filePath(QStringLiteral("libelles.tra"));
-        QFile f(chemin);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(octets), octets.size());
-        f.close();
-
         Compte lu, ouvert;
-        QVERIFY(Stockage::lisCompte(chemin, lu).ok());
-        QVERIFY(Stockage::chargeCompte(octets, ouvert).ok());
+        QVERIFY(luEtOuvert(octets, chemin, lu, ouvert));
         QCOMPARE(lu.ListOperation.nbLignes(), nombre);
         for (int i = 0; i < nombre; i += std::max(1, nombre / 500)) {
             QCOMPARE(lu.ListOperation.cellule(i, 3), libelles.at(i));
