@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 #include "grandsblocs.h"
 
@@ -52,6 +53,28 @@ TextesTable &TextesTable::operator=(const TextesTable &autre)
         tailleDernier_ = 0;
         blocsFaits_ = 0;
         prevus_ = 0;
+    }
+    return *this;
+}
+
+TextesTable::TextesTable(TextesTable &&autre) noexcept
+    : entrees_(std::move(autre.entrees_)), blocs_(std::move(autre.blocs_)),
+      tailleDernier_(std::exchange(autre.tailleDernier_, 0)), blocsFaits_(std::exchange(autre.blocsFaits_, 0)),
+      libre_(std::exchange(autre.libre_, nullptr)), reste_(std::exchange(autre.reste_, 0)),
+      prevus_(std::exchange(autre.prevus_, 0))
+{
+}
+
+TextesTable &TextesTable::operator=(TextesTable &&autre) noexcept
+{
+    if (this != &autre) {
+        entrees_ = std::move(autre.entrees_);
+        blocs_ = std::move(autre.blocs_);
+        libre_ = std::exchange(autre.libre_, nullptr);
+        reste_ = std::exchange(autre.reste_, 0);
+        tailleDernier_ = std::exchange(autre.tailleDernier_, 0);
+        blocsFaits_ = std::exchange(autre.blocsFaits_, 0);
+        prevus_ = std::exchange(autre.prevus_, 0);
     }
     return *this;
 }

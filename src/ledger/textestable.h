@@ -29,10 +29,12 @@ public:
     };
 
     TextesTable(); // text 0 is the empty text
-    TextesTable(const TextesTable &) = default;
+    // A copy shares the blocks but not the free end of the last one: each
+    // store writes its new texts where no other writes.
+    TextesTable(const TextesTable &autre) : entrees_(autre.entrees_), blocs_(autre.blocs_) {}
     TextesTable &operator=(const TextesTable &autre);
-    TextesTable(TextesTable &&) noexcept = default;
-    TextesTable &operator=(TextesTable &&) noexcept = default;
+    TextesTable(TextesTable &&autre) noexcept;
+    TextesTable &operator=(TextesTable &&autre) noexcept;
 
     size_t size() const { return entrees_.size(); }
     // A text of its own, for whoever keeps it.

@@ -444,12 +444,20 @@ private slots:
         }
         const quint32 euro = t.ref(QStringView(u"12 € le ticket"));
         QVERIFY(euro != t.ref(QLatin1StringView("12 ? le ticket")));
-        const TableOperations copie = t;
-        for (int i = 0; i < 5000; ++i)
-            t.ref(QStringView(base + QString::number(i)));
+        // Both the table and its copy gain texts of their own.
+        TableOperations copie = t;
+        std::vector<quint32> ici, labas;
+        for (int i = 0; i < 5000; ++i) {
+            ici.push_back(t.ref(QStringView(base + QString::number(i))));
+            labas.push_back(copie.ref(QStringView(QString::number(i) + base)));
+        }
         QCOMPARE(copie.textes().texte(euro), QStringLiteral("12 € le ticket"));
         for (int n = 0; n <= base.size(); ++n)
             QCOMPARE(copie.textes().texte(refs[size_t(n)]), base.left(n));
+        for (int i = 0; i < 5000; ++i) {
+            QCOMPARE(t.textes().texte(ici[size_t(i)]), base + QString::number(i));
+            QCOMPARE(copie.textes().texte(labas[size_t(i)]), QString::number(i) + base);
+        }
     }
 
     void ordreDeBeaucoupDeTextes()
