@@ -2,7 +2,8 @@
 // 1,000,000 operations: from the click to the form ready for the next entry
 // (insertion, both balances, libellé index, the account window's list brought
 // up to date); later OKs, and the first one after the account is opened from
-// its file.
+// its file. BM_FrappeLibelle: a key typed in the libellé field, whose
+// completion looks through the libellés of the account.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QFile>
 
 #include <chrono>
@@ -20,6 +22,7 @@
 #include "compte.h"
 #include "releve.h"
 #include "comptes.h"
+#include "libelles.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "reglages.h"
@@ -31,7 +34,8 @@ namespace {
 
 // n operations over twenty years from 2004, 10,000 distinct libellés, a
 // third ticked, a quarter credits.
-void remplit(Compte &c, int n)
+// distincts: every operation its own libellé of 200 characters instead.
+void remplit(Compte &c, int n, bool distincts = false)
 {
     FormeCompte f;
     f.debut = QDate(2004, 1, 1);
@@ -40,7 +44,10 @@ void remplit(Compte &c, int n)
     f.marque = QStringLiteral("X");
     f.creditSur = 4;
     f.rangs = FormeCompte::Rangs::Un;
-    c.ListOperation.ajouteLignes(operationsGenerees(n, f));
+    QList<QStringList> operations = operationsGenerees(n, f);
+    for (int i = 0; distincts && i < n; ++i)
+        operations[i][3] = libelleDe(i, n, 1, 200);
+    c.ListOperation.ajouteLignes(operations);
     c.TriListOperation = 1;
     c.TriParDateUp();
     c.CalcSolde();
@@ -91,6 +98,50 @@ void BM_OkNouvelleOperation(benchmark::State &state)
 }
 BENCHMARK(BM_OkNouvelleOperation)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// range(1) 1: every libellé its own (see remplit). A first letter typed in
+// the empty field, then a letter no libellé has after it; the counter
+// premiere_ms is the very first key, when the completion first reads the
+// libellés.
+void BM_FrappeLibelle(benchmark::State &state)
+{
+    Releve releve(state);
+    const int n = int(state.range(0));
+    Fenetre1 fenetre;
+    Compte &c = *fenetre.compte();
+    remplit(c, n, state.range(1) != 0);
+    c.indexLibelles();
+    fenetre.show();
+    auto *saisie = new wSaisie(&fenetre);
+    saisie->Set(&fenetre);
+    fenetre.myWsaisie = saisie;
+    saisie->show();
+    saisie->Get(-1);
+    QApplication::processEvents();
+    QLineEdit *champ = saisie->FieldLibelle()->lineEdit();
+    champ->setFocus();
+    int k = 0;
+    double premiere = 0;
+    for (auto _ : state) {
+        if (k % 2 == 0)
+            saisie->FieldLibelle()->setEditText(QString());
+        Chrono t;
+        t.start();
+        QElapsedTimer e;
+        e.start();
+        QTest::keyClick(champ, k % 2 ? Qt::Key_Z : Qt::Key_P);
+        QApplication::processEvents();
+        releve.note(t);
+        if (k == 0)
+            premiere = double(e.nsecsElapsed()) / 1e6;
+        ++k;
+    }
+    state.counters["premiere_ms"] = premiere;
+    if (!champ->text().startsWith(QLatin1Char('P'), Qt::CaseInsensitive))
+        state.SkipWithError("the letters were not typed");
+}
+BENCHMARK(BM_FrappeLibelle)->ArgsProduct({{100000, 1000000}, {0, 1}})->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(20);
 
 QTemporaryDir *dossier = nullptr;
 
