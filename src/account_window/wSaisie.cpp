@@ -191,6 +191,9 @@ void wSaisie::_CreateControls0()
     m_FieldLibelle->setEditable(true);
     m_FieldLibelle->setInsertPolicy(QComboBox::NoInsert);
     m_FieldLibelle->setModel(new ModeleIndexLibelles(m_FieldLibelle));
+    // The field has its place and size: its width is not worked out from
+    // every libellé (an account may have a million).
+    m_FieldLibelle->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_FieldLibelle->completer()->setCompletionMode(QCompleter::InlineCompletion);
     m_FieldLibelle->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     m_FieldLibelle->setCurrentIndex(-1);
