@@ -43,7 +43,8 @@ QVariant ModeleIndexLibelles::data(const QModelIndex &i, int role) const
 {
     if (!i.isValid() || i.row() >= index_.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return index_.at(i.row());
+    index_.copie(i.row(), texte_);
+    return texte_;
 }
 
 void ModeleIndexLibelles::montre(const IndexLibelles &index)

@@ -25,6 +25,7 @@ public:
     bool isEmpty() const { return size() == 0; }
     QString at(qsizetype i) const { return textes_.texte(size_t(i) + 1); }
     QAnyStringView vue(qsizetype i) const { return textes_.vue(size_t(i) + 1); }
+    void copie(qsizetype i, QString &dans) const { textes_.copie(size_t(i) + 1, dans); }
     // Every libellé as a string (a copy of each).
     QStringList liste() const;
     // A new libellé at row `rang`.
@@ -55,8 +56,12 @@ public:
     // `index` is what is shown with one libellé more, at row `rang`.
     void montreAjout(const IndexLibelles &index, int rang);
     bool montreDeja(const IndexLibelles &index) const { return index.identite() == index_.identite(); }
-    const IndexLibelles &index() const { return index_; }
+    const IndexLibelles &indexMontre() const { return index_; }
 
 private:
     IndexLibelles index_;
+    // The last row's text: a completion reads every row in turn, each
+    // string let go before the next is asked for, so one string serves them
+    // all (one still held elsewhere is left to its holder).
+    mutable QString texte_;
 };
