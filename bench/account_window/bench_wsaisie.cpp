@@ -55,6 +55,19 @@ void remplit(Compte &c, int n, bool distincts = false)
     c.InitlbIndex();
 }
 
+// The account window shown with its entry window open on a new operation.
+wSaisie *montreSaisie(Fenetre1 &fenetre)
+{
+    fenetre.show();
+    auto *saisie = new wSaisie(&fenetre);
+    saisie->Set(&fenetre);
+    fenetre.myWsaisie = saisie;
+    saisie->show();
+    saisie->Get(-1);
+    QApplication::processEvents();
+    return saisie;
+}
+
 void BM_OkNouvelleOperation(benchmark::State &state)
 {
     Releve releve(state);
@@ -68,13 +81,7 @@ void BM_OkNouvelleOperation(benchmark::State &state)
     c.anneesaisie = QStringLiteral("2014");
     c.gDateAuto = 202403;
     remplit(c, n);
-    fenetre.show();
-    auto *saisie = new wSaisie(&fenetre);
-    saisie->Set(&fenetre);
-    fenetre.myWsaisie = saisie;
-    saisie->show();
-    saisie->Get(-1);
-    QApplication::processEvents();
+    wSaisie *saisie = montreSaisie(fenetre);
 
     int k = 0;
     for (auto _ : state) {
@@ -111,13 +118,7 @@ void BM_FrappeLibelle(benchmark::State &state)
     Compte &c = *fenetre.compte();
     remplit(c, n, state.range(1) != 0);
     c.indexLibelles();
-    fenetre.show();
-    auto *saisie = new wSaisie(&fenetre);
-    saisie->Set(&fenetre);
-    fenetre.myWsaisie = saisie;
-    saisie->show();
-    saisie->Get(-1);
-    QApplication::processEvents();
+    wSaisie *saisie = montreSaisie(fenetre);
     QLineEdit *champ = saisie->FieldLibelle()->lineEdit();
     champ->setFocus();
     int k = 0;

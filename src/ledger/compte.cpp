@@ -415,28 +415,18 @@ IndexLibelles indexDesLibelles(const std::vector<quint32> &refs, const TextesTab
     QCollator coll{locale};
     coll.setCaseSensitivity(Qt::CaseInsensitive);
     std::vector<int> places(n, -1);
-    std::vector<size_t> connus, autres;
+    std::vector<int> connus;
+    std::vector<size_t> autres;
     for (size_t k = 0; k < n; ++k) {
         const size_t r = refs[k];
         if (r < o.places.size() && TextesTable::memes(o.textes, r, textes, r)) {
             places[k] = o.places[r];
-            connus.push_back(k);
+            connus.push_back(int(k));
         } else {
             autres.push_back(k);
         }
     }
-    // Places are read in their order where they are many, sorted otherwise.
-    if (connus.size() * 16 >= o.places.size()) {
-        std::vector<int> parPlace(o.places.size(), -1);
-        for (size_t k : connus)
-            parPlace[size_t(places[k])] = int(k);
-        connus.clear();
-        for (int k : parPlace)
-            if (k >= 0)
-                connus.push_back(size_t(k));
-    } else {
-        std::sort(connus.begin(), connus.end(), [&places](size_t a, size_t b) { return places[a] < places[b]; });
-    }
+    rangeSelonPlaces(connus, places, o.places.size());
     // The others (texts the order does not hold) are few: each finds its
     // row among the others, then among the ordered ones, by comparisons.
     const auto texte = [&](size_t k) { return textes.texte(refs[k]); };
@@ -454,7 +444,7 @@ IndexLibelles indexDesLibelles(const std::vector<quint32> &refs, const TextesTab
     size_t pris = 0;
     for (const auto &[t, k] : hors) {
         const auto pos = std::lower_bound(connus.begin() + qsizetype(pris), connus.end(), t,
-                                          [&](size_t c, const QString &x) { return avant(texte(c), x); });
+                                          [&](int c, const QString &x) { return avant(texte(size_t(c)), x); });
         const size_t fin = size_t(pos - connus.begin());
         ordre.insert(ordre.end(), connus.begin() + qsizetype(pris), connus.begin() + qsizetype(fin));
         pris = fin;

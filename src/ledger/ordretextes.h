@@ -53,5 +53,8 @@ SuiviOrdres &suiviOrdres();
 // The indexes of `textes` in that order (collation, then plain order), from
 // the place in an OrdreTable of those that have one (places[k] >= 0, below
 // nbPlaces); the others are compared by `coll`.
+// Puts `connus` (indexes k whose places[k], below nbPlaces, are all
+// different) in the order of their places.
+void rangeSelonPlaces(std::vector<int> &connus, const std::vector<int> &places, size_t nbPlaces);
 std::vector<int> ordonneSelonPlaces(const QStringList &textes, const QCollator &coll, const std::vector<int> &places,
                                     size_t nbPlaces);

@@ -1,7 +1,6 @@
 #include "tableoperations.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <cmath>
 #include <limits>
@@ -32,35 +31,10 @@ quint32 hachage(QStringView v)
     return quint32(hachageOctets(reinterpret_cast<const char *>(v.utf16()), size_t(v.size()) * 2));
 }
 
-// The same hash for a Latin-1 text as for its UTF-16 form: each four bytes
-// are spread into the word their four UTF-16 units would make.
+// The same hash for a Latin-1 text as for its UTF-16 form.
 quint32 hachage(QLatin1StringView v)
 {
-    if constexpr (std::endian::native != std::endian::little) {
-        const QString t = v;
-        return hachage(QStringView(t));
-    }
-    constexpr quint64 m = 0x9E3779B97F4A7C15ull;
-    const auto *d = reinterpret_cast<const uchar *>(v.data());
-    const size_t n = size_t(v.size());
-    const auto etale = [](quint64 y) {
-        y = (y | (y << 16)) & 0x0000FFFF0000FFFFull;
-        return (y | (y << 8)) & 0x00FF00FF00FF00FFull;
-    };
-    quint64 h = quint64(2 * n) * m;
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        quint32 x;
-        std::memcpy(&x, d + i, 4);
-        h = std::rotl((h ^ etale(x)) * m, 29);
-    }
-    if (i < n) {
-        quint32 x = 0;
-        std::memcpy(&x, d + i, n - i);
-        h = std::rotl((h ^ etale(x)) * m, 29);
-    }
-    h *= m;
-    return quint32(h ^ (h >> 32));
+    return quint32(hachageLatin1CommeUtf16(v.data(), size_t(v.size())));
 }
 } // namespace
 

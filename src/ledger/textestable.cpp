@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <utility>
 
 #include "grandsblocs.h"
 
@@ -23,60 +22,9 @@ bool enLatin1(QStringView t)
 }
 } // namespace
 
-TextesTable::Bloc::Bloc(size_t t) : taille(t)
-{
-    debut = static_cast<char *>(t < GrandsBlocs::kSeuil ? ::operator new(t) : GrandsBlocs::alloue(t));
-    if (!debut)
-        throw std::bad_alloc();
-}
-
-TextesTable::Bloc::~Bloc()
-{
-    if (taille < GrandsBlocs::kSeuil)
-        ::operator delete(debut);
-    else
-        GrandsBlocs::libere(debut, taille);
-}
-
 TextesTable::TextesTable()
 {
     entrees_.push_back(Entree{});
-}
-
-TextesTable &TextesTable::operator=(const TextesTable &autre)
-{
-    if (this != &autre) {
-        entrees_ = autre.entrees_;
-        blocs_ = autre.blocs_;
-        libre_ = nullptr;
-        reste_ = 0;
-        tailleDernier_ = 0;
-        blocsFaits_ = 0;
-        prevus_ = 0;
-    }
-    return *this;
-}
-
-TextesTable::TextesTable(TextesTable &&autre) noexcept
-    : entrees_(std::move(autre.entrees_)), blocs_(std::move(autre.blocs_)),
-      tailleDernier_(std::exchange(autre.tailleDernier_, 0)), blocsFaits_(std::exchange(autre.blocsFaits_, 0)),
-      libre_(std::exchange(autre.libre_, nullptr)), reste_(std::exchange(autre.reste_, 0)),
-      prevus_(std::exchange(autre.prevus_, 0))
-{
-}
-
-TextesTable &TextesTable::operator=(TextesTable &&autre) noexcept
-{
-    if (this != &autre) {
-        entrees_ = std::move(autre.entrees_);
-        blocs_ = std::move(autre.blocs_);
-        libre_ = std::exchange(autre.libre_, nullptr);
-        reste_ = std::exchange(autre.reste_, 0);
-        tailleDernier_ = std::exchange(autre.tailleDernier_, 0);
-        blocsFaits_ = std::exchange(autre.blocsFaits_, 0);
-        prevus_ = std::exchange(autre.prevus_, 0);
-    }
-    return *this;
 }
 
 QString TextesTable::texte(size_t ref) const
@@ -122,31 +70,31 @@ bool TextesTable::memes(const TextesTable &a, size_t ra, const TextesTable &b, s
 
 char *TextesTable::place(size_t octets, size_t alignement)
 {
-    const size_t decalage = reinterpret_cast<quintptr>(libre_) & (alignement - 1);
+    Ecriture &e = ecriture_;
+    const size_t decalage = reinterpret_cast<quintptr>(e.libre) & (alignement - 1);
     const size_t saut = decalage ? alignement - decalage : 0;
-    if (!libre_ || reste_ < saut + octets) {
-        size_t t = std::clamp(tailleDernier_ * 2, kPremierBloc, kPlusGrandBloc);
+    if (!e.libre || e.reste < saut + octets) {
+        size_t t = std::clamp(e.tailleDernier * 2, kPremierBloc, kPlusGrandBloc);
         // Past a few small blocks, the texts are many (every libellé its
         // own): the room foreseen comes in one block.
-        if (blocsFaits_ >= 4) {
-            t = std::max(t, prevus_);
-            prevus_ = 0;
+        if (e.blocsFaits >= 4) {
+            t = std::max(t, e.prevus);
+            e.prevus = 0;
         }
         t = std::max(t, octets);
-        auto b = std::make_shared<const Bloc>(t);
-        libre_ = b->debut;
-        reste_ = b->taille;
-        tailleDernier_ = t;
-        ++blocsFaits_;
-        blocs_.push_back(std::move(b));
-        char *p = libre_;
-        libre_ += octets;
-        reste_ -= octets;
-        return p;
+        // Blocks never move (new blocks are aligned for UTF-16 units).
+        std::shared_ptr<char> bloc(AllocateurGrandsBlocs<char>().allocate(t),
+                                   [t](char *p) { AllocateurGrandsBlocs<char>().deallocate(p, t); });
+        blocs_.push_back(bloc);
+        e.libre = bloc.get() + octets;
+        e.reste = t - octets;
+        e.tailleDernier = t;
+        ++e.blocsFaits;
+        return bloc.get();
     }
-    char *p = libre_ + saut;
-    libre_ = p + octets;
-    reste_ -= saut + octets;
+    char *p = e.libre + saut;
+    e.libre = p + octets;
+    e.reste -= saut + octets;
     return p;
 }
 
@@ -202,11 +150,11 @@ void TextesTable::rattache(const char *debut, size_t taille, std::shared_ptr<con
     // Kept whole only where the texts are most of the bytes: a file whose
     // libellés repeat is not held for a few of them.
     if (proprietaire && octets >= taille / 2) {
-        blocs_.insert(blocs_.empty() ? blocs_.end() : blocs_.end() - 1, std::move(proprietaire));
+        blocs_.push_back(std::move(proprietaire));
         return;
     }
-    prevus_ = octets;
-    blocsFaits_ = std::max<size_t>(blocsFaits_, 4);
+    ecriture_.prevus = octets;
+    ecriture_.blocsFaits = std::max<size_t>(ecriture_.blocsFaits, 4);
     for (Entree &e : entrees_) {
         if (!dedans(e))
             continue;
@@ -218,6 +166,5 @@ void TextesTable::rattache(const char *debut, size_t taille, std::shared_ptr<con
 
 void TextesTable::prendsBlocs(const TextesTable &autre)
 {
-    // Our own free room stays ours: the other blocks go before the last.
-    blocs_.insert(blocs_.empty() ? blocs_.end() : blocs_.end() - 1, autre.blocs_.begin(), autre.blocs_.end());
+    blocs_.insert(blocs_.end(), autre.blocs_.begin(), autre.blocs_.end());
 }

@@ -16,6 +16,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TextesTable
@@ -32,9 +33,25 @@ public:
     // A copy shares the blocks but not the free end of the last one: each
     // store writes its new texts where no other writes.
     TextesTable(const TextesTable &autre) : entrees_(autre.entrees_), blocs_(autre.blocs_) {}
-    TextesTable &operator=(const TextesTable &autre);
-    TextesTable(TextesTable &&autre) noexcept;
-    TextesTable &operator=(TextesTable &&autre) noexcept;
+    TextesTable &operator=(const TextesTable &autre)
+    {
+        entrees_ = autre.entrees_;
+        blocs_ = autre.blocs_;
+        ecriture_ = {};
+        return *this;
+    }
+    TextesTable(TextesTable &&autre) noexcept
+        : entrees_(std::move(autre.entrees_)), blocs_(std::move(autre.blocs_)),
+          ecriture_(std::exchange(autre.ecriture_, {}))
+    {
+    }
+    TextesTable &operator=(TextesTable &&autre) noexcept
+    {
+        entrees_ = std::move(autre.entrees_);
+        blocs_ = std::move(autre.blocs_);
+        ecriture_ = std::exchange(autre.ecriture_, {});
+        return *this;
+    }
 
     size_t size() const { return entrees_.size(); }
     // A text of its own, for whoever keeps it.
@@ -65,7 +82,7 @@ public:
     void insere(size_t ref, QStringView t);
     // At most about how many bytes of texts will be added (a reader knows
     // its share of the file): once they prove many, one block takes them.
-    void prevois(size_t octets) { prevus_ = octets; }
+    void prevois(size_t octets) { ecriture_.prevus = octets; }
     // A Latin-1 text left where it lies, in bytes that outlive this store
     // or are handed to it by rattache() before anything else reads them
     // (a file's bytes, while it is read).
@@ -89,23 +106,18 @@ public:
     void reserve(size_t n) { entrees_.reserve(n); }
 
 private:
-    struct Bloc {
-        char *debut = nullptr;
-        size_t taille = 0;
-        Bloc(size_t t);
-        ~Bloc();
-        Bloc(const Bloc &) = delete;
-        Bloc &operator=(const Bloc &) = delete;
-    };
     char *place(size_t octets, size_t alignement);
 
     std::vector<Entree> entrees_;
     std::vector<std::shared_ptr<const void>> blocs_;
-    size_t tailleDernier_ = 0; // the size of the last block made here
-    size_t blocsFaits_ = 0;
-    // The free end of the last block, ours alone (a copy shares no room to
-    // write: it starts a block of its own).
-    char *libre_ = nullptr;
-    size_t reste_ = 0;
-    size_t prevus_ = 0;
+    // Where this store writes its next text: the free end of its last
+    // block, ours alone (a copy shares no room to write: it starts a block
+    // of its own).
+    struct Ecriture {
+        char *libre = nullptr;
+        size_t reste = 0;
+        size_t tailleDernier = 0; // the size of the last block made here
+        size_t blocsFaits = 0;
+        size_t prevus = 0;        // see prevois()
+    } ecriture_;
 };

@@ -189,16 +189,8 @@ std::optional<OrdreTable> ordonneTable(TextesTable textes, const QLocale &locale
     return o;
 }
 
-std::vector<int> ordonneSelonPlaces(const QStringList &textes, const QCollator &coll, const std::vector<int> &places,
-                                    size_t nbPlaces)
+void rangeSelonPlaces(std::vector<int> &connus, const std::vector<int> &places, size_t nbPlaces)
 {
-    const auto avant = [&](int a, int b) {
-        const int c = coll.compare(textes.at(a), textes.at(b));
-        return c != 0 ? c < 0 : textes.at(a) < textes.at(b);
-    };
-    std::vector<int> connus, autres;
-    for (int k = 0; k < int(places.size()); ++k)
-        (places[size_t(k)] >= 0 ? connus : autres).push_back(k);
     // Places are read in their order where they are many, sorted otherwise.
     if (connus.size() * 16 >= nbPlaces) {
         std::vector<int> parPlace(nbPlaces, -1);
@@ -212,6 +204,19 @@ std::vector<int> ordonneSelonPlaces(const QStringList &textes, const QCollator &
         std::sort(connus.begin(), connus.end(),
                   [&places](int a, int b) { return places[size_t(a)] < places[size_t(b)]; });
     }
+}
+
+std::vector<int> ordonneSelonPlaces(const QStringList &textes, const QCollator &coll, const std::vector<int> &places,
+                                    size_t nbPlaces)
+{
+    const auto avant = [&](int a, int b) {
+        const int c = coll.compare(textes.at(a), textes.at(b));
+        return c != 0 ? c < 0 : textes.at(a) < textes.at(b);
+    };
+    std::vector<int> connus, autres;
+    for (int k = 0; k < int(places.size()); ++k)
+        (places[size_t(k)] >= 0 ? connus : autres).push_back(k);
+    rangeSelonPlaces(connus, places, nbPlaces);
     std::sort(autres.begin(), autres.end(), avant);
     std::vector<int> ordre(places.size());
     std::merge(connus.begin(), connus.end(), autres.begin(), autres.end(), ordre.begin(), avant);

@@ -151,6 +151,13 @@ class TestFenetre1 : public QObject {
     qint64 ticks = 1000;
 
     Compte *c() const { return f->compte(); }
+    // Ctrl+S pressed on the account window, as the user presses it.
+    void appuieCtrlS()
+    {
+        QApplication::setActiveWindow(f);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.data()));
+        QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    }
     QTableView *liste() const { return f->ListOperation(); }
     QString cell(int r, int col) const { return c()->ListOperation.cellule(r, col); }
 
@@ -1500,9 +1507,7 @@ private slots:
         QCOMPARE(surLeDisque(), avant);
 
         // The user's own save (Ctrl+S) is answered.
-        QApplication::setActiveWindow(f);
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.data()));
-        QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        appuieCtrlS();
         Stockage::attendsEcritures();
         QCOMPARE(Interaction::erreursAffichees().size(), 2);
         QCOMPARE(Interaction::erreursAffichees().last(), mStockage::EcritureImpossible().arg(QStringLiteral("compte.tra"), raison));
@@ -1560,9 +1565,7 @@ private slots:
 
         QString nom = QStringLiteral("compte.tra");
         if (facon == QLatin1String("Ctrl+S")) {
-            QApplication::setActiveWindow(f);
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.data()));
-            QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+            appuieCtrlS();
         } else if (facon == QLatin1String("SaveAs")) {
             nom = QStringLiteral("copie.tra");
             Interaction::pousseReponse(place + QStringLiteral("/") + nom);
@@ -1621,9 +1624,7 @@ private slots:
         c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
         c()->bmodif = true;
         if (facon == QLatin1String("Ctrl+S")) {
-            QApplication::setActiveWindow(f);
-            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.data()));
-            QTest::keyClick(f->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+            appuieCtrlS();
         } else if (facon == QLatin1String("auto")) {
             gSauvegardeAuto = true;
             f->setIntervalleSauvegarde(20);
