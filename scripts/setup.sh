@@ -13,6 +13,13 @@ PACKAGES=(
   poppler-utils xvfb
 )
 
+# CI asks for the list, to bring these packages to their newest versions
+# before it builds (see .ci/run); a user's machine is never upgraded here.
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${PACKAGES[@]}"
+  exit 0
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -36,6 +36,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 #include <unistd.h>
 

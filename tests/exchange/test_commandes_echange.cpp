@@ -21,6 +21,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <cstdio>
 #include <optional>
 
 #include <sys/stat.h>

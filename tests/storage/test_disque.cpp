@@ -14,6 +14,7 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <csignal>
+#include <cerrno>
 #include <cstring>
 #include <unistd.h>
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <sys/types.h>
 #include <sys/xattr.h>
 
 namespace Attributs {

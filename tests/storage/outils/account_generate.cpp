@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTextStream>
 
+#include <cstdio>
+
 #include "comptes.h"
 #include "fichiercompte.h"
 #include "routines.h"

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTextStream>
 
+#include <cstdio>
+
 #include "compte.h"
 #include "horloge.h"
 #include "reglages.h"
