@@ -455,10 +455,10 @@ bool importeEnBlocs(Compte &compte, QIODevice &f, Sorte sorte, ResultatImport &r
         encodage.lis(v);
     }
     const bool utf8 = encodage.utf8();
-    const bool bom = encodage.bom();
-    if (!f.seek(bom ? 3 : 0))
+    const qint64 debut = encodage.debutDesLignes();
+    if (!f.seek(debut))
         return false;
-    qint64 aLire = total - (bom ? 3 : 0);
+    qint64 aLire = total - debut;
     Lecteur lecteur(sorte, utf8, fins + 1);
     qsizetype garde = 0; // the start of a line, carried over from the block before
     for (;;) {
