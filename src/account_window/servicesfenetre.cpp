@@ -1,6 +1,7 @@
 #include "servicesfenetre.h"
 
 #include "erreurwindow.h"
+#include "feuillemodifie.h"
 #include "feuilles.h"
 #include "reglages.h"
 #include "sons.h"

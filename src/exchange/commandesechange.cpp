@@ -92,6 +92,9 @@ void FileImport(Fenetre1 *fenetre)
     case Erreur::DateIncorrecte:
         AfficheErreur(messageDateIncorrecte(r.import.numeroLigneRefusee, r.import.dateRefusee), fenetre);
         break;
+    case Erreur::DateAbsente:
+        AfficheErreur(mEchange::LigneSansDate().arg(r.import.numeroLigneRefusee), fenetre);
+        break;
     case Erreur::Lecture:
         // The file and why: too large, not a regular file, not readable.
         AfficheErreur(r.raison.isEmpty()

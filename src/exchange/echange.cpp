@@ -169,6 +169,8 @@ ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
         r.erreur = Erreur::TexteTropLong;
     else if (r.import.dateIncorrecte)
         r.erreur = Erreur::DateIncorrecte;
+    else if (r.import.dateAbsente)
+        r.erreur = Erreur::DateAbsente;
     compte.bmodif = true;
     return r;
 }

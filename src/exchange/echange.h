@@ -59,11 +59,13 @@ bool ExporterCSV(QIODevice &t, ModeleOperations &liste, qint32 premiere, qint32 
 // or credit beyond ±kPlafondImport cents (the running balance, a sum, may
 // be larger), up to the first line that is no operation (a day, month or
 // year field holding anything but digits and blanks, or a tick mark of more
-// than one character), up to the first date that is no day of the calendar
+// than one character), up to the first line with no date at all (day, month
+// and year fields empty or blank), up to the first date that is no day of the calendar
 // within the years an entry takes (Saisie::estJourDuCalendrier; each field
 // digits with blanks around them at most), or up to the first nature, libellé or category longer than an account file's
 // field (LecteurLignes::kOctetsMaxChamp bytes of UTF-8).
-// Lines of nothing but blanks and tabs are skipped. The row of the refused
+// Lines of nothing but blanks and tabs are skipped, and so is a DOS
+// end-of-file mark (0x1A) alone on the file's last line. The row of the refused
 // line is not kept. Rows that break the list's date order make it count as
 // sorted on another column (TriListOperation 0). The rows stay at the end,
 // in the file's order; every row's running balance becomes the one a date
@@ -79,6 +81,7 @@ struct ResultatImport {
     bool ligneNonReconnue = false;
     bool texteTropLong = false;
     bool dateIncorrecte = false;
+    bool dateAbsente = false;
     int numeroLigneRefusee = 0; // 1-based line of the file, when refused
     QString dateRefusee;        // that line's date, as the file gives it
 };
@@ -102,7 +105,7 @@ QString ExtraireChamp(QStringView ligne, qint32 &position);
 // file (a FIFO, a device, a folder), or a file over 256 MiB, is refused
 // (Lecture) before a byte is read and leaves the account as it was.
 enum class Erreur { Aucune, FormatInconnu, Lecture, Ecriture, MontantRefuse, MontantHorsLimite, LigneNonReconnue, TexteTropLong,
-                    DateIncorrecte };
+                    DateIncorrecte, DateAbsente };
 struct ResultatFichier {
     Erreur erreur = Erreur::Aucune;
     ResultatImport import;

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "echangeinterne.h"
+#include "lignes.h"
 
 namespace Echange::Interne {
 
@@ -118,8 +119,10 @@ public:
         utf8_.fin();
         return !mac_ && utf8_.oui();
     }
-    // The byte-order mark, skipped before the first line.
-    bool bom() const { return debut_.startsWith("\xEF\xBB\xBF"); }
+    // Where the first line begins: past the byte-order mark, as in the
+    // program's own files.
+    qsizetype debutDesLignes() const { return ::debutDesLignes(debut_); }
+    bool bom() const { return debutDesLignes() > 0; }
 
 private:
     enum { FinPasVue, CREnFin, FinVue } premiereFin_ = FinPasVue;

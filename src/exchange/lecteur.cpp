@@ -280,6 +280,13 @@ bool Lecteur::ligne(QByteArrayView ligne)
         resultat_.numeroLigneRefusee = numero_;
         return false;
     }
+    // A line with no date at all (empty or blank day, month and year) is
+    // named as such: "//" would name a date the file never gave.
+    if (std::all_of(v + 1, v + 4, [](QByteArrayView o) { return std::all_of(o.begin(), o.end(), blanc); })) {
+        resultat_.dateAbsente = true;
+        resultat_.numeroLigneRefusee = numero_;
+        return false;
+    }
     // A date that is no day of the calendar (31/02, 00/00/0000, a year
     // of two digits) would be kept as another one, or outside every period.
     if (!Saisie::estJourDuCalendrier(nombreDate(v[1], jour), nombreDate(v[2], mois), nombreDate(v[3], annee))) {
@@ -415,6 +422,31 @@ qsizetype finsDeLigne(QByteArrayView o)
     return total;
 }
 
+// The last bytes of a file that tell where its text ends.
+constexpr qsizetype kQueue = 4;
+
+// Where the text of a file of `total` bytes, its lines from `debut` on, ends,
+// given its last bytes: a DOS end-of-file mark (0x1A) alone on the file's
+// last line (one line end after it aside) ends it there, as programs of that
+// system left their files; read as a line, it would be refused as one that
+// holds no date.
+qint64 finDuTexte(QByteArrayView queue, qint64 total, qint64 debut)
+{
+    const auto finDeLigne = [](char c) { return c == '\n' || c == '\r'; };
+    qsizetype n = queue.size();
+    if (queue.endsWith("\r\n"))
+        n -= 2;
+    else if (n > 0 && finDeLigne(queue[n - 1]))
+        n -= 1;
+    const qsizetype k = n - 1;
+    if (k < 0 || queue[k] != '\x1A')
+        return total;
+    const qint64 marque = total - queue.size() + k;
+    if (marque > debut && (k == 0 || !finDeLigne(queue[k - 1])))
+        return total;
+    return std::max(marque, debut);
+}
+
 } // namespace
 
 ResultatImport importe(Compte &compte, const QByteArray &octets, Sorte sorte)
@@ -441,6 +473,7 @@ bool importeEnBlocs(Compte &compte, QIODevice &f, Sorte sorte, ResultatImport &r
     Encodage encodage;
     qsizetype fins = 0;
     qint64 total = 0;
+    QByteArray queue; // the file's last bytes
     for (;;) {
         const qint64 n = f.read(tampon.data(), bloc);
         if (n < 0)
@@ -453,12 +486,14 @@ bool importeEnBlocs(Compte &compte, QIODevice &f, Sorte sorte, ResultatImport &r
         const QByteArrayView v(tampon.constData(), n);
         fins += finsDeLigne(v);
         encodage.lis(v);
+        queue.append(v.last(std::min<qsizetype>(n, kQueue)));
+        queue = queue.right(kQueue);
     }
     const bool utf8 = encodage.utf8();
-    const bool bom = encodage.bom();
-    if (!f.seek(bom ? 3 : 0))
+    const qint64 debut = encodage.debutDesLignes();
+    if (!f.seek(debut))
         return false;
-    qint64 aLire = total - (bom ? 3 : 0);
+    qint64 aLire = finDuTexte(queue, total, debut) - debut;
     Lecteur lecteur(sorte, utf8, fins + 1);
     qsizetype garde = 0; // the start of a line, carried over from the block before
     for (;;) {

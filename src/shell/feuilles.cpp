@@ -1,17 +1,22 @@
 #include "feuilles.h"
 #include "interaction.h"
 #include "mdialogs.h"
-#include "mfenetre1.h"
 #include "sons.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFont>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
+#include <QSize>
 #include <QStyle>
+#include <QWidget>
 
-namespace {
-const Qt::WindowFlags kDrapeaux = Qt::Sheet | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+namespace Feuilles {
+
+Qt::WindowFlags drapeaux() { return Qt::Sheet | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint; }
 
 QLabel *question(QWidget *parent, const QString &texte, const QRect &r)
 {
@@ -24,9 +29,7 @@ QLabel *question(QWidget *parent, const QString &texte, const QRect &r)
     return l;
 }
 
-// A sheet's name, its title until it is shown over a window, its font and
-// its size.
-void prepareFeuille(QDialog *feuille, const char *nom, QSize taille)
+void prepare(QDialog *feuille, const char *nom, QSize taille)
 {
     feuille->setObjectName(QString::fromLatin1(nom));
     feuille->setWindowTitle(QStringLiteral("Sans titre"));
@@ -59,18 +62,14 @@ QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, cons
     return b;
 }
 
-// Puts the shared sheet over the parent's window, then asks. Without a
-// parent the question holds the whole application; it still stands over
-// `dessus` and takes `titre`, the name of the account it asks about.
-template <class F>
-QString pose(F *feuille, QWidget *parent, const QString &nomQuestion, QPushButton *defaut,
-             QWidget *dessus = nullptr, const QString &titre = QString())
+QString pose(QDialog *feuille, QString &bouton, QWidget *parent, const QString &nomQuestion, QPushButton *defaut,
+             QWidget *dessus, const QString &titre)
 {
     QWidget *fenetre = parent ? parent->window() : nullptr;
     if (fenetre == feuille)
         fenetre = feuille->parentWidget() ? feuille->parentWidget()->window() : nullptr;
     if (feuille->parentWidget() != fenetre)
-        feuille->setParent(fenetre, kDrapeaux);
+        feuille->setParent(fenetre, drapeaux());
     if (!fenetre) {
         // Never the stored "Sans titre", which would name another account.
         feuille->setWindowTitle(titre);
@@ -80,22 +79,29 @@ QString pose(F *feuille, QWidget *parent, const QString &nomQuestion, QPushButto
     // Each showing starts on the default button: Return alone gives the
     // default answer, whichever button had the focus the time before.
     defaut->setFocus(Qt::OtherFocusReason);
-    feuille->ButtonPressed.clear(); // never read a stale answer
-    QPointer<F> garde(feuille);
-    const QString r = Interaction::montreFeuille(feuille, nomQuestion, [garde]() -> QString {
-        if (!garde || garde->ButtonPressed.isEmpty())
+    bouton.clear(); // never read a stale answer
+    // `bouton` lives as long as the sheet, which the question may outlive.
+    QPointer<QDialog> garde(feuille);
+    QString *lu = &bouton;
+    const QString r = Interaction::montreFeuille(feuille, nomQuestion, [garde, lu]() -> QString {
+        if (!garde || lu->isEmpty())
             return QStringLiteral("Cancel");
-        return garde->ButtonPressed;
+        return *lu;
     });
     const QString reponse = r.isEmpty() ? QStringLiteral("Cancel") : r;
     if (garde) {
-        garde->ButtonPressed = reponse;
+        bouton = reponse;
         if (fenetre == nullptr)
             garde->setWindowModality(Qt::ApplicationModal);
     }
     return reponse;
 }
 
+} // namespace Feuilles
+
+using namespace Feuilles;
+
+namespace {
 QPointer<SaveChanges> &partageSave()
 {
     static QPointer<SaveChanges> p;
@@ -104,11 +110,6 @@ QPointer<SaveChanges> &partageSave()
 QPointer<Suppression> &partageSup()
 {
     static QPointer<Suppression> p;
-    return p;
-}
-QPointer<FichierModifie> &partageModifie()
-{
-    static QPointer<FichierModifie> p;
     return p;
 }
 }
@@ -127,13 +128,13 @@ SaveChanges *SaveChanges::instance()
 QString SaveChanges::demande(QWidget *parent)
 {
     SaveChanges *f = instance();
-    return pose(f, parent, QStringLiteral("SaveChanges"), f->m_save);
+    return pose(f, f->ButtonPressed, parent, QStringLiteral("SaveChanges"), f->m_save);
 }
 
 SaveChanges::SaveChanges()
-    : QDialog(nullptr, kDrapeaux)
+    : QDialog(nullptr, drapeaux())
 {
-    prepareFeuille(this, "SaveChanges", QSize(418, 142));
+    prepare(this, "SaveChanges", QSize(418, 142));
     m_question = question(this, mDialogs::efEnregistrerModif(), QRect(70, 20, 303, 30));
     m_save = bouton(this, "Save", mDialogs::bEnregistrer(), QRect(287, 80, 105, 20));
     m_save->setDefault(true);
@@ -182,19 +183,19 @@ Suppression *Suppression::instance()
 QString Suppression::demande(QWidget *parent)
 {
     Suppression *f = instance();
-    return pose(f, parent, QStringLiteral("Suppression"), f->m_save);
+    return pose(f, f->ButtonPressed, parent, QStringLiteral("Suppression"), f->m_save);
 }
 
 QString Suppression::demandeAuDessus(QWidget *dessus, const QString &titre)
 {
     Suppression *f = instance();
-    return pose(f, nullptr, QStringLiteral("Suppression"), f->m_save, dessus, titre);
+    return pose(f, f->ButtonPressed, nullptr, QStringLiteral("Suppression"), f->m_save, dessus, titre);
 }
 
 Suppression::Suppression()
-    : QDialog(nullptr, kDrapeaux)
+    : QDialog(nullptr, drapeaux())
 {
-    prepareFeuille(this, "Suppression", QSize(349, 109));
+    prepare(this, "Suppression", QSize(349, 109));
     m_icone = iconeAttention(this);
     m_question = question(this, mDialogs::efVoulezVousSupprimer(), QRect(70, 20, 257, 30));
     m_cancel = bouton(this, "Cancel", mDialogs::bAnnuler(), QRect(104, 74, 105, 20));
@@ -215,52 +216,6 @@ void Suppression::Save_Action()
     hide();
 }
 void Suppression::reject()
-{
-    ButtonPressed = QStringLiteral("Cancel");
-    QDialog::reject();
-}
-
-// ---- FichierModifie ----------------------------------------------------------
-
-FichierModifie *FichierModifie::instance()
-{
-    if (partageModifie().isNull())
-        partageModifie() = new FichierModifie;
-    return partageModifie();
-}
-
-QString FichierModifie::demande(QWidget *parent, const QString &nom)
-{
-    FichierModifie *f = instance();
-    f->m_question->setText(mFenetre1::FichierModifieAilleurs().arg(nom));
-    return pose(f, parent, QStringLiteral("FichierModifie"), f->m_annuler);
-}
-
-FichierModifie::FichierModifie()
-    : QDialog(nullptr, kDrapeaux)
-{
-    prepareFeuille(this, "FichierModifie", QSize(418, 142));
-    m_icone = iconeAttention(this);
-    // Room for a long file name on three lines.
-    m_question = question(this, QString(), QRect(70, 20, 330, 60));
-    // A file's name is shown as it is, whatever marks it holds.
-    m_question->setTextFormat(Qt::PlainText);
-    m_remplacer = bouton(this, "Replace", mFenetre1::bRemplacer(), QRect(166, 104, 111, 20));
-    m_annuler = bouton(this, "Cancel", mDialogs::bAnnuler(), QRect(287, 104, 105, 20));
-    // Keeping the other program's file is what Return does.
-    m_annuler->setDefault(true);
-    setTabOrder(m_remplacer, m_annuler);
-    connect(m_remplacer, &QPushButton::clicked, this, [this] {
-        ButtonPressed = QStringLiteral("Replace");
-        hide();
-    });
-    connect(m_annuler, &QPushButton::clicked, this, [this] {
-        ButtonPressed = QStringLiteral("Cancel");
-        hide();
-    });
-}
-
-void FichierModifie::reject()
 {
     ButtonPressed = QStringLiteral("Cancel");
     QDialog::reject();

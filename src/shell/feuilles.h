@@ -4,7 +4,6 @@
 //   JoueAlerte();                                     // the caller's alert sound
 //   if (SaveChanges::demande(this) == "Save") ...      // "Save", "NoSave", "Cancel"
 //   if (Suppression::demande(this) == "Delete") ...    // "Delete", "Cancel"
-//   if (FichierModifie::demande(this, nom) == "Replace") ...  // "Replace", "Cancel"
 //
 // demande() empties ButtonPressed, shows the sheet window-modal over the
 // parent's window through Interaction::montreFeuille (tests queue the answer
@@ -12,14 +11,40 @@
 // in ButtonPressed. Each showing starts with the focus on the default button
 // (Save, Supprimer): Return presses the button that has the focus, Escape and
 // the window manager's close answer "Cancel".
-// The questions are recorded as "SaveChanges" / "Suppression" /
-// "FichierModifie". The last one starts on "Annuler": Return alone keeps
-// the other program's file.
+// The questions are recorded as "SaveChanges" / "Suppression".
+// A window's own sheets are made of the same parts (Feuilles below).
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <Qt>
 
 class QLabel;
 class QPushButton;
+class QWidget;
+
+namespace Feuilles {
+// The window flags every sheet is made with.
+Qt::WindowFlags drapeaux();
+// A sheet's name, its title until it is shown over a window, its font (the
+// layouts were drawn for a 12-pixel system font) and its fixed size.
+void prepare(QDialog *feuille, const char *nom, QSize taille);
+// The question's text, wrapped, named "StaticText1".
+QLabel *question(QWidget *parent, const QString &texte, const QRect &r);
+// The warning picture at the sheet's top left, named "Canvas1".
+QLabel *iconeAttention(QWidget *parent);
+// A button that Return presses while it has the focus.
+QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, const QRect &r);
+// Puts the shared sheet over the parent's window, then asks, through
+// Interaction::montreFeuille under `nomQuestion`, starting on `defaut`.
+// `bouton` is the sheet's own ButtonPressed, which its buttons set: emptied
+// first, then left holding the answer ("Cancel" when none was given).
+// Without a parent the question holds the whole application; it still
+// stands over `dessus` and takes `titre`, the name of the account it asks
+// about.
+QString pose(QDialog *feuille, QString &bouton, QWidget *parent, const QString &nomQuestion, QPushButton *defaut,
+             QWidget *dessus = nullptr, const QString &titre = QString());
+} // namespace Feuilles
 
 class SaveChanges : public QDialog
 {
@@ -82,30 +107,4 @@ private:
     QLabel *m_question;
     QPushButton *m_cancel;
     QPushButton *m_save;
-};
-
-// Before a save replaces an account file that another program changed since
-// the window read or wrote it: replace it, or keep it and save nothing.
-class FichierModifie : public QDialog
-{
-    Q_OBJECT
-public:
-    static FichierModifie *instance();
-    // `nom`: the file's name, as the question gives it.
-    static QString demande(QWidget *parent, const QString &nom);
-
-    QString ButtonPressed;
-
-    QLabel *StaticText1() const { return m_question; }
-    QPushButton *Replace() const { return m_remplacer; }
-    QPushButton *Cancel() const { return m_annuler; }
-
-protected:
-    void reject() override;
-private:
-    FichierModifie();
-    QLabel *m_icone;
-    QLabel *m_question;
-    QPushButton *m_remplacer;
-    QPushButton *m_annuler;
 };

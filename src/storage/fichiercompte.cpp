@@ -483,45 +483,9 @@ QString numeroSeptChiffres(const QString &texte)
     return NumeroSeptChiffres(texte);
 }
 
-qsizetype debutDesLignes(QByteArrayView octets)
-{
-    return octets.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-}
-
 bool estUnCompte(QByteArrayView octets)
 {
-    const auto blanc = [](char c) { return c == ' ' || c == '\t'; };
-    const char *d = octets.data();
-    const qsizetype n = octets.size();
-    qsizetype i = debutDesLignes(octets);
-    qsizetype fin = i;
-    while (fin < n && d[fin] != '\n' && d[fin] != '\r')
-        ++fin;
-    while (i < fin && blanc(d[i]))
-        ++i;
-    while (fin > i && blanc(d[fin - 1]))
-        --fin;
-    if (i == fin) {
-        // No first line: only a file with nothing else in it is an account.
-        for (qsizetype k = i; k < n; ++k)
-            if (!blanc(d[k]) && d[k] != '\n' && d[k] != '\r')
-                return false;
-        return true;
-    }
-    const bool negatif = d[i] == '-';
-    if (d[i] == '-' || d[i] == '+')
-        ++i;
-    if (i == fin)
-        return false;
-    qint64 valeur = 0;
-    for (; i < fin; ++i) {
-        if (d[i] < '0' || d[i] > '9')
-            return false;
-        valeur = valeur * 10 + (d[i] - '0');
-        if (valeur > qint64(std::numeric_limits<int>::max()) + 1)
-            return false;
-    }
-    return negatif || valeur <= std::numeric_limits<int>::max();
+    return commenceParUnEntier(octets, BorneEntete::Borne32Bits);
 }
 
 namespace {

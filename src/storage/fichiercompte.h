@@ -47,14 +47,11 @@ struct EtatCompte
 };
 
 namespace FichierCompte {
-// Where the account's first line begins: past a UTF-8 byte order mark, which
-// no generation wrote but an editor may put in front of a file it saved.
-qsizetype debutDesLignes(QByteArrayView octets);
 // Whether the bytes could be an account of some generation, whole, cut or
-// damaged after its first line: that line, blanks around it aside, is a
-// 32-bit whole number (the generation mark, or the count of operations of
-// the oldest form). A file of nothing but blanks and line ends is an empty
-// account. Anything else (a text, an exchange file, a document, a file whose
+// damaged after its first line: that line (past a byte-order mark), blanks
+// around it aside, is a 32-bit whole number (the generation mark, or the
+// count of operations of the oldest form); see commenceParUnEntier. A file
+// of nothing but blanks and line ends is an empty account. Anything else (a text, an exchange file, a document, a file whose
 // start was lost to zero bytes) was never written as an account: read as
 // one it would give a few rows of nonsense, and the next save would put
 // them in its place.

@@ -328,3 +328,47 @@ QString sansSeparateur(QString texte)
 {
     return NettoieTexte(texte);
 }
+
+qsizetype debutDesLignes(QByteArrayView octets)
+{
+    return octets.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+bool commenceParUnEntier(QByteArrayView octets, BorneEntete borne)
+{
+    const auto blanc = [](char c) { return c == ' ' || c == '\t'; };
+    const char *d = octets.data();
+    const qsizetype n = octets.size();
+    qsizetype i = debutDesLignes(octets);
+    qsizetype fin = i;
+    while (fin < n && d[fin] != '\n' && d[fin] != '\r')
+        ++fin;
+    while (i < fin && blanc(d[i]))
+        ++i;
+    while (fin > i && blanc(d[fin - 1]))
+        --fin;
+    if (i == fin) {
+        // No first line: only a file with nothing else in it passes.
+        for (qsizetype k = i; k < n; ++k)
+            if (!blanc(d[k]) && d[k] != '\n' && d[k] != '\r')
+                return false;
+        return true;
+    }
+    const bool negatif = d[i] == '-';
+    if (d[i] == '-' || d[i] == '+')
+        ++i;
+    if (i == fin)
+        return false;
+    constexpr qint64 kPlus = std::numeric_limits<qint32>::max();
+    qint64 valeur = 0;
+    for (; i < fin; ++i) {
+        if (d[i] < '0' || d[i] > '9')
+            return false;
+        if (borne == BorneEntete::Borne32Bits) {
+            valeur = valeur * 10 + (d[i] - '0');
+            if (valeur > kPlus + 1)
+                return false;
+        }
+    }
+    return borne == BorneEntete::SansBorne || negatif || valeur <= kPlus;
+}

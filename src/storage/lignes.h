@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringDecoder>
@@ -81,6 +82,20 @@ private:
     QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QStringDecoder m_mac;
 };
+
+// The start of the program's text files, accounts and settings alike.
+// Where their first line begins: past a UTF-8 byte-order mark, which the
+// program never writes but an editor may put in front of a file it saved.
+// Exchange files skip the mark the same way.
+qsizetype debutDesLignes(QByteArrayView octets);
+// Whether the bytes begin as every generation of these files begins: a
+// first line that is, blanks (spaces, tabs) around it aside, a whole number
+// (the generation's mark, or a count of the oldest form), with an optional
+// sign; or nothing but blanks and line ends at all (an empty file). An
+// account's number is read as a 32-bit one, so it must hold in one
+// (Borne32Bits); the settings' takes any number of digits (SansBorne).
+enum class BorneEntete { SansBorne, Borne32Bits };
+bool commenceParUnEntier(QByteArrayView octets, BorneEntete borne);
 
 // A text about to be written as one line, or as one TAB-ended field of a
 // record line, must not carry what would split it when read back.

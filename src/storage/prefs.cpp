@@ -35,36 +35,6 @@ QString &messageDuDemarrage()
     return message;
 }
 
-// Every settings file the program ever wrote begins with a line holding a
-// whole number and nothing else (the generation, or the count of
-// categories in the oldest ones), and an empty file reads as no settings.
-// Anything else in that first line (zeros left by a crash, another
-// document copied over it, an editor's byte order mark) is no settings
-// file: read, it would give empty lists, written back at quit. A file whose
-// first line is right is read as it stands, however damaged its rest.
-bool pasDesReglages(const QByteArray &octets)
-{
-    const auto blanc = [](char c) { return c == ' ' || c == '\t'; };
-    if (std::all_of(octets.begin(), octets.end(),
-                    [&blanc](char c) { return blanc(c) || c == '\n' || c == '\r'; }))
-        return false;
-    LecteurLignes in(octets);
-    const QByteArray tete = in.ligneBrute();
-    qsizetype i = 0;
-    while (i < tete.size() && blanc(tete.at(i)))
-        ++i;
-    if (i < tete.size() && (tete.at(i) == '-' || tete.at(i) == '+'))
-        ++i;
-    const qsizetype chiffres = i;
-    while (i < tete.size() && tete.at(i) >= '0' && tete.at(i) <= '9')
-        ++i;
-    if (i == chiffres)
-        return true;
-    while (i < tete.size() && blanc(tete.at(i)))
-        ++i;
-    return i != tete.size();
-}
-
 // Keeps a file that holds no settings beside it, under a name of its own
 // that no earlier kept file has ("Tresoria prefs (endommagé)", then
 // "(endommagé 2)"...): a second name of the file where the file system
@@ -257,8 +227,16 @@ Lecture ReadPrefs(const QRect &zone)
         const QByteArray octets = fichier.readAll();
         // A byte-order mark an editor put before the first line is no part
         // of the settings, as in an account file.
-        const QByteArray reglages = octets.startsWith("\xEF\xBB\xBF") ? octets.sliced(3) : octets;
-        if (fichier.error() == QFileDevice::NoError && !pasDesReglages(reglages)) {
+        const QByteArray reglages = octets.sliced(debutDesLignes(octets));
+        // Every settings file the program ever wrote begins with a line
+        // holding a whole number and nothing else (the generation, or the
+        // count of categories in the oldest ones), and an empty file reads
+        // as no settings. Anything else in that first line (zeros left by a
+        // crash, another document copied over it) is no settings file:
+        // read, it would give empty lists, written back at quit. A file
+        // whose first line is right is read as it stands, however damaged
+        // its rest.
+        if (fichier.error() == QFileDevice::NoError && commenceParUnEntier(octets, BorneEntete::SansBorne)) {
             LecturePrefs(reglages, zone);
             return Lecture::Lu;
         }

@@ -24,7 +24,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <memory>
 #include <vector>
-#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 
@@ -149,7 +148,7 @@ QString messagePasUnCompte(const QString &chemin)
     const bool importable =
         !FileTypes::typeDuFichier(chemin, QStringLiteral("text/tab;text/csv")).isEmpty();
     return (importable ? mStockage::PasUnCompteImportable() : mStockage::PasUnCompte())
-        .arg(QFileInfo(chemin).fileName());
+        .arg(Disque::nomDuFichier(chemin));
 }
 
 // The file from its position to its end, as readAll() reads it, but never

@@ -12,6 +12,7 @@
     T(MontantHorsLimite, "La ligne %1 du fichier porte un montant au-delà de %2 : l'importation s'arrête à cette ligne.") \
     T(MontantIncorrect, "La ligne %1 du fichier porte une valeur numérique incorrecte : l'importation s'arrête à cette ligne.") \
     T(DateIncorrecte, "La ligne %1 du fichier porte la date « %2 », qui n'est pas un jour du calendrier de %3 à %4 : l'importation s'arrête à cette ligne.") \
+    T(LigneSansDate, "La ligne %1 du fichier ne porte pas de date : l'importation s'arrête à cette ligne.") \
     T(TexteTropLong, "La ligne %1 du fichier porte un texte de plus de %2 Mo, plus qu'un compte ne peut garder : l'importation s'arrête à cette ligne.") \
     T(ImportFormatInconnu, "Le fichier « %1 » n'est pas un fichier d'échange : seuls les fichiers .txt (séparés par des tabulations) et .csv (séparés par des virgules) peuvent être importés.")
 

@@ -9,7 +9,8 @@
 // a line of an imported file that is no
 // operation, a line whose debit or credit is beyond the amount ceiling, a
 // line whose amount cannot be read, a line holding a text longer than an
-// account keeps, a line whose date is no day of the calendar, a file chosen for import that is no exchange file.
+// account keeps, a line whose date is no day of the calendar, a line that
+// holds no date at all, a file chosen for import that is no exchange file.
 // Each text is looked up afresh at every call (key "mEchange.<name>",
 // default in mechange.cpp); callers pass no language.
 namespace mEchange {
@@ -22,6 +23,7 @@ QString MontantHorsLimite(const QString &langue = QString());
 QString MontantIncorrect(const QString &langue = QString());
 QString TexteTropLong(const QString &langue = QString());
 QString DateIncorrecte(const QString &langue = QString());
+QString LigneSansDate(const QString &langue = QString());
 QString ImportFormatInconnu(const QString &langue = QString());
 // Every text of the module, in order: key, default, reader.
 std::span<const Textes::Constante> constantes();

@@ -45,6 +45,7 @@
 #include "textesdessines.h"
 #include "erreurwindow.h"
 #include "dialoguefichier.h"
+#include "feuillemodifie.h"
 #include "feuilles.h"
 #include "fenetre1.h"
 #include "horloge.h"

@@ -82,13 +82,14 @@ QList<Fenetre1 *> fenetresDe(const QString &chemin)
 // Files met as accounts that are none, and an account an editor marked
 // with a byte order mark; each is made once for each way of opening it
 // ("lancement-", "second-", "ouvrir-" before its name), so that each way
-// meets it afresh.
+// meets it afresh. Latin-1 names are named in messages as every other
+// message names them, U+FFFD for the byte.
 struct Fichier {
     const char *nom;
     int refus; // 0 an account, 1 refused, 2 refused as a file "Importer..." reads
 };
 const Fichier kFichiers[] = {{"hello.tra", 1}, {"releve.txt", 2}, {"doc.tra", 1}, {"nuls.tra", 1},
-                             {"marque.tra", 0}};
+                             {"marque.tra", 0}, {"caf\xe9.tra", 1}, {"caf\xe9.txt", 2}};
 constexpr int kOperationsMarque = 30;
 
 // The account marked, as written without its mark. The bytes of each file
@@ -117,6 +118,8 @@ QByteArray octetsDe(const char *nom)
     QByteArray &octets = faits[n];
     if (n == "hello.tra")
         return octets = "hello\n";
+    if (n.startsWith("caf"))
+        return octets = "un caf\xe9\n";
     if (n == "releve.txt") {
         // What "Exporter..." writes of an account's operations.
         Compte c;
@@ -130,15 +133,20 @@ QByteArray octetsDe(const char *nom)
     return octets = "\xEF\xBB\xBF" + compteMarque();
 }
 
+// Whatever bytes the file's name holds.
 QByteArray contenu(const QString &chemin)
 {
-    QFile f(chemin);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    QFile f;
+    return Disque::ouvreEnLecture(f, chemin, nullptr) ? f.readAll() : QByteArray();
 }
+
+// The name of a file refused, as the program holds it.
+QString nomRefuse(const char *facon, const char *nom) { return Disque::nomDuSysteme(QByteArray(facon) + nom); }
 
 QString messageAttendu(const QString &nom, int refus)
 {
-    return refus == 2 ? mStockage::PasUnCompteImportable().arg(nom) : mStockage::PasUnCompte().arg(nom);
+    const QString montre = Disque::nomLisible(nom);
+    return refus == 2 ? mStockage::PasUnCompteImportable().arg(montre) : mStockage::PasUnCompte().arg(montre);
 }
 
 // Takes the error sheet away, as OK does, so that the keyboard goes back.
@@ -212,11 +220,11 @@ void TestLancement::pasUnCompteAuLancement()
     QStringList attendus;
     for (const Fichier &f : kFichiers)
         if (f.refus)
-            attendus << messageAttendu(QStringLiteral("lancement-") + QString::fromLatin1(f.nom), f.refus);
+            attendus << messageAttendu(nomRefuse("lancement-", f.nom), f.refus);
     QTRY_COMPARE(Interaction::erreursAffichees(), attendus);
     fermeErreur();
     for (const Fichier &f : kFichiers) {
-        const QString chemin = dossier.filePath(QStringLiteral("lancement-") + QString::fromLatin1(f.nom));
+        const QString chemin = dossier.filePath(nomRefuse("lancement-", f.nom));
         QCOMPARE(contenu(chemin), octetsDe(f.nom));
         if (f.refus)
             QVERIFY(fenetresDe(chemin).isEmpty());
@@ -565,10 +573,15 @@ void TestLancement::pasUnCompte_data()
     QTest::addColumn<bool>("parOuvrir");
     QTest::addColumn<int>("refus");
     for (const bool parOuvrir : {false, true})
-        for (const Fichier &f : kFichiers)
-            QTest::addRow("%s, %s", f.nom, parOuvrir ? "Ouvrir..." : "second lancement")
-                << (parOuvrir ? QStringLiteral("ouvrir-") : QStringLiteral("second-")) + QString::fromLatin1(f.nom)
-                << parOuvrir << f.refus;
+        for (const Fichier &f : kFichiers) {
+            // A later launch is started by QProcess, which hands its
+            // arguments on as UTF-8: a name that is not UTF-8 cannot reach it.
+            if (!parOuvrir && !QByteArrayView(f.nom).isValidUtf8())
+                continue;
+            QTest::addRow("%s, %s", Disque::nomLisible(nomRefuse("", f.nom)).toUtf8().constData(),
+                          parOuvrir ? "Ouvrir..." : "second lancement")
+                << nomRefuse(parOuvrir ? "ouvrir-" : "second-", f.nom) << parOuvrir << f.refus;
+        }
 }
 
 // Handed over by a later launch or chosen in "Ouvrir...", a file that is no
@@ -643,8 +656,7 @@ int main(int argc, char **argv)
         return 2;
     for (const char *facon : {"lancement-", "second-", "ouvrir-"}) {
         for (const Fichier &f : kFichiers) {
-            QFile fichier(dossier.filePath(QString::fromLatin1(facon) + QString::fromLatin1(f.nom)));
-            if (!fichier.open(QIODevice::WriteOnly) || fichier.write(octetsDe(f.nom)) <= 0)
+            if (!Disque::remplace(dossier.filePath(nomRefuse(facon, f.nom)), octetsDe(f.nom), nullptr))
                 return 2;
         }
     }

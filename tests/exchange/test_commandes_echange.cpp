@@ -1065,6 +1065,50 @@ private slots:
         }
     }
 
+    // A DOS end-of-file mark (0x1A) as the file's last line ends the file:
+    // the rows before it are imported and nothing is said. Anywhere else it
+    // is a line like another, and a line with no date at all is named as
+    // such, not as a date "//". "!" before a line: its bytes as they are;
+    // otherwise day, month and year of a whole line of the file's form.
+    void ligneSansDate_data()
+    {
+        QTest::addColumn<QByteArrayList>("suite"); // after two imported lines
+        QTest::addColumn<QString>("message");      // "" when nothing is said
+        const QString sansDate = mEchange::LigneSansDate().arg(3);
+        QTest::newRow("marque DOS finale") << QByteArrayList{"!\x1A"} << QString();
+        QTest::newRow("marque DOS, fin de ligne") << QByteArrayList{"!\x1A\r\n"} << QString();
+        QTest::newRow("marque DOS suivie d'une ligne") << QByteArrayList{"!\x1A\n", "03\t03\t2024"} << sansDate;
+        QTest::newRow("deux marques DOS") << QByteArrayList{"!\x1A\x1A"} << mEchange::LigneNonReconnue().arg(3);
+        QTest::newRow("champs de date vides") << QByteArrayList{"\t\t", "03\t03\t2024"} << sansDate;
+        QTest::newRow("champs de date blancs") << QByteArrayList{" \t  \t "} << sansDate;
+        QTest::newRow("mois seul") << QByteArrayList{"\t03\t"} << Echange::messageDateIncorrecte(3, "/03/");
+    }
+    void ligneSansDate()
+    {
+        QFETCH(QByteArrayList, suite);
+        QFETCH(QString, message);
+        for (bool csv : {false, true}) {
+            Interaction::videReponses();
+            c()->ListOperation.videListe();
+            QByteArray octets;
+            for (const QByteArray &ligne : QByteArrayList{"01\t03\t2024", "02\t03\t2024"} + suite) {
+                if (ligne.startsWith('!')) {
+                    octets += ligne.mid(1);
+                    continue;
+                }
+                const QList<QByteArray> date = ligne.split('\t');
+                octets += csv ? "\" \",\"" + date.value(0) + "\",\"" + date.value(1) + "\",\"" + date.value(2)
+                                    + "\",\"Carte\",\"Pain\",\"C\",\"1,00\",\"\",\"\",\n"
+                              : " \t" + ligne + "\tCarte\tPain\tC\t1,00\t\t\t\n";
+            }
+            importe(csv ? QStringLiteral("dos.csv") : QStringLiteral("dos.txt"), octets);
+            QCOMPARE(Interaction::erreursAffichees(), message.isEmpty() ? QStringList() : QStringList{message});
+            const ModeleOperations &l = c()->ListOperation;
+            QCOMPARE(l.nbLignes(), 2);
+            QCOMPARE(l.cellule(1, ModeleOperations::ColDate), QStringLiteral("02/03/2024"));
+        }
+    }
+
     // After an import, whole or stopped at a refused line, every row shows the
     // running balance of this account (not the file's balance field, nor
     // nothing) and the bank balance counts the imported ticked rows: in the

@@ -319,23 +319,26 @@ private slots:
         QTest::addColumn<QString>("ligne");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("refusee"); // the date named when the line is refused
-        QTest::newRow("complete") << "\t5\t3\t2024\t" << "05/03/2024" << QString();
-        QTest::newRow("zeros devant") << "\t0005\t003\t0002024\t" << "05/03/2024" << QString();
+        QTest::addColumn<bool>("absente");    // refused as a line with no date at all
+        QTest::newRow("complete") << "\t5\t3\t2024\t" << "05/03/2024" << QString() << false;
+        QTest::newRow("zeros devant") << "\t0005\t003\t0002024\t" << "05/03/2024" << QString() << false;
         // Never another date than the file's: no century made up, no digit
         // dropped, no missing field read as zero.
-        QTest::newRow("siecle absent") << "\t05\t03\t99\t" << QString() << "05/03/99";
-        QTest::newRow("trop de chiffres") << "\t123\t03\t12024\t" << QString() << "123/03/12024";
-        QTest::newRow("champs manquants") << "X" << QString() << "//";
+        QTest::newRow("siecle absent") << "\t05\t03\t99\t" << QString() << "05/03/99" << false;
+        QTest::newRow("trop de chiffres") << "\t123\t03\t12024\t" << QString() << "123/03/12024" << false;
+        QTest::newRow("champs manquants") << "X" << QString() << QString() << true;
     }
     void dates()
     {
         QFETCH(QString, ligne);
         QFETCH(QString, date);
         QFETCH(QString, refusee);
+        QFETCH(bool, absente);
         Compte c;
         const ResultatImport r = ImporterTXT(c, ligne.toLatin1());
         QCOMPARE(r.lignesAjoutees, date.isEmpty() ? 0 : 1);
-        QCOMPARE(r.dateIncorrecte, date.isEmpty());
+        QCOMPARE(r.dateIncorrecte, date.isEmpty() && !absente);
+        QCOMPARE(r.dateAbsente, absente);
         QCOMPARE(r.dateRefusee, refusee);
         QCOMPARE(r.numeroLigneRefusee, date.isEmpty() ? 1 : 0);
         if (!date.isEmpty())
@@ -730,6 +733,37 @@ private slots:
         QCOMPARE(parBlocs.ListOperation.nbLignes(), 2);
         QCOMPARE(parBlocs.ListOperation.cellule(1, 3), libelle);
         QCOMPARE(entier.ListOperation.cellule(1, 3), libelle);
+    }
+
+    // A DOS end-of-file mark read block by block: the last byte of the first
+    // block with its line end in the next, or alone in the last block. Either
+    // ends the file; the line before it is read whole.
+    void marqueDosEnBordDeBloc_data()
+    {
+        QTest::addColumn<QByteArray>("fin");
+        QTest::addColumn<qsizetype>("avant"); // the bytes of the line before the mark
+        const qsizetype bloc = qsizetype(1) << 20;
+        QTest::newRow("fin de ligne dans le bloc suivant") << QByteArray("\x1A\n") << bloc - 1;
+        QTest::newRow("seule dans le dernier bloc") << QByteArray("\x1A") << bloc;
+    }
+    void marqueDosEnBordDeBloc()
+    {
+        QFETCH(QByteArray, fin);
+        QFETCH(qsizetype, avant);
+        QByteArray ligne = "\t01\t02\t2024\tCarte\t\t\t1,00\t\t\t\n";
+        const qsizetype libelle = avant - ligne.size();
+        ligne.insert(18, QByteArray(libelle, 'a'));
+        QTemporaryDir dossier;
+        const QString chemin = dossier.filePath("dos.txt");
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ligne + fin);
+        f.close();
+        Compte c;
+        const ResultatFichier r = ImporteFichier(c, chemin);
+        QCOMPARE(r.erreur, Erreur::Aucune);
+        QCOMPARE(r.import.lignesAjoutees, 1);
+        QCOMPARE(c.ListOperation.cellule(0, 3).size(), libelle);
     }
 
     // The writer made from the table's numbers writes, byte for byte, what

@@ -355,6 +355,8 @@ const QList<Attendu> &textesAttendus()
         {"mEchange", "DateIncorrecte",
          u8("La ligne %1 du fichier porte la date « %2 », qui n'est pas un jour du calendrier de %3 à %4 : "
             "l'importation s'arrête à cette ligne.")},
+        {"mEchange", "LigneSansDate",
+         u8("La ligne %1 du fichier ne porte pas de date : l'importation s'arrête à cette ligne.")},
         {"mEchange", "TexteTropLong",
          u8("La ligne %1 du fichier porte un texte de plus de %2 Mo, plus qu'un compte ne peut garder : "
             "l'importation s'arrête à cette ligne.")},
