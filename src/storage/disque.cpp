@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -347,8 +348,51 @@ bool memeEtat(const Empreinte &a, const Empreinte &b)
            && (a.cible.isEmpty() || b.cible.isEmpty() || a.cible == b.cible);
 }
 
-// The digest of the file e names, read again, when it is still the file e
-// took (the same file, the same size); false where it cannot be read.
+// The digest: four lanes of the byte hash side by side, which the
+// processor runs at once (about four times as fast as one lane over a
+// file of megabytes), fed in pieces: every piece but the last a multiple
+// of 32 bytes.
+class Condensat
+{
+public:
+    explicit Condensat(qint64 taille)
+    {
+        for (quint64 i = 0; i < 4; ++i)
+            m_h[i] = (quint64(taille) + i) * Hachage::kM;
+    }
+    void ajoute(const char *d, size_t n)
+    {
+        size_t i = 0;
+        for (; i + 32 <= n; i += 32)
+            bloc(d + i);
+        if (i < n) {
+            char reste[32] = {};
+            std::memcpy(reste, d + i, n - i);
+            bloc(reste);
+        }
+    }
+    quint64 fin() const
+    {
+        quint64 h = m_h[0];
+        for (int i = 1; i < 4; ++i)
+            h = Hachage::melange(h, m_h[i]);
+        return Hachage::fin(h);
+    }
+
+private:
+    void bloc(const char *d)
+    {
+        quint64 w[4];
+        std::memcpy(w, d, sizeof w);
+        for (int i = 0; i < 4; ++i)
+            m_h[i] = Hachage::melange(m_h[i], w[i]);
+    }
+    quint64 m_h[4];
+};
+
+// The digest of the file e names, read again in pieces, when it is still
+// the file e took (the same file, the same size); false where it cannot be
+// read.
 bool lisCondensat(Empreinte &e)
 {
     const int fd = ::open(nomSysteme(e.cible).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -356,25 +400,33 @@ bool lisCondensat(Empreinte &e)
         return false;
     struct stat st;
     bool lu = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_dev) == e.peripherique
-              && quint64(st.st_ino) == e.inode && qint64(st.st_size) == e.taille && e.taille <= kTailleMaxLue;
-    QByteArray octets;
+              && quint64(st.st_ino) == e.inode && qint64(st.st_size) == e.taille;
+    Condensat c(e.taille);
     if (lu) {
-        octets.resize(e.taille);
+        constexpr size_t kMorceau = size_t(1) << 20;
+        std::vector<char> tampon(kMorceau);
         qint64 n = 0;
+        size_t plein = 0; // bytes in tampon
         while (n < e.taille) {
-            const ssize_t r = ::read(fd, octets.data() + n, size_t(std::min<qint64>(e.taille - n, 1 << 30)));
+            const ssize_t r = ::read(fd, tampon.data() + plein, size_t(std::min<qint64>(e.taille - n, qint64(kMorceau - plein))));
             if (r < 0 && errno == EINTR)
                 continue;
             if (r <= 0)
                 break;
             n += r;
+            plein += size_t(r);
+            // Whole blocks go now; a short read's odd end waits for the rest.
+            const size_t entier = n == e.taille ? plein : plein - plein % 32;
+            c.ajoute(tampon.data(), entier);
+            std::memmove(tampon.data(), tampon.data() + entier, plein - entier);
+            plein -= entier;
         }
         lu = n == e.taille;
     }
     ::close(fd);
     if (!lu)
         return false;
-    e.condensat = condensatDe(octets);
+    e.condensat = c.fin();
     e.condensatConnu = true;
     return true;
 }
@@ -407,7 +459,12 @@ Empreinte empreinteDe(int fd)
     return e;
 }
 
-quint64 condensatDe(QByteArrayView octets) { return hachageOctets(octets.data(), size_t(octets.size())); }
+quint64 condensatDe(QByteArrayView octets)
+{
+    Condensat c(octets.size());
+    c.ajoute(octets.data(), size_t(octets.size()));
+    return c.fin();
+}
 
 bool douteuse(const Empreinte &e)
 {

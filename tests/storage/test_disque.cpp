@@ -472,31 +472,39 @@ void TestDisque::nomsLongs()
 // What another program does to the file at the last moment of a save
 // that expects it as written before (its time in whole seconds, as some
 // file systems keep it): a link put in its place, to a file not there
-// yet; the file rewritten in place at its size, its time kept, with other
-// bytes or the same. Only the same bytes let the save replace it; a link
+// yet; the file rewritten in place at its size, its time kept, with one
+// byte changed or the same bytes (a file of a few bytes, or one read again
+// in several pieces). Only the same bytes let the save replace it; a link
 // is never followed, nor replaced.
 void TestDisque::changeAvantLeRenommage_data()
 {
     QTest::addColumn<QString>("changement");
+    QTest::addColumn<int>("taille");
     QTest::addColumn<bool>("remplace");
-    QTest::newRow("lien vers un fichier à venir") << "lien" << false;
-    QTest::newRow("réécrit dans la seconde") << "autres octets" << false;
-    QTest::newRow("mêmes octets dans la seconde") << "mêmes octets" << true;
+    QTest::newRow("lien vers un fichier à venir") << "lien" << 9 << false;
+    QTest::newRow("réécrit dans la seconde") << "autres octets" << 9 << false;
+    QTest::newRow("mêmes octets dans la seconde") << "mêmes octets" << 9 << true;
+    QTest::newRow("réécrit dans la seconde, grand") << "autres octets" << (3 << 20) + 13 << false;
+    QTest::newRow("mêmes octets dans la seconde, grand") << "mêmes octets" << (3 << 20) + 13 << true;
 }
 
 void TestDisque::changeAvantLeRenommage()
 {
     QFETCH(QString, changement);
+    QFETCH(int, taille);
     QFETCH(bool, remplace);
     QTemporaryDir dossier, ailleurs;
     const QString chemin = dossier.filePath(QStringLiteral("c.tra"));
     const QString vise = ailleurs.filePath(QStringLiteral("vise.tra"));
     const QByteArray nom = QFile::encodeName(chemin);
+    QByteArray ancien(taille, 'a');
+    for (int i = 0; i < taille; ++i)
+        ancien[i] = char('a' + i % 23);
     Disque::Empreinte attendue;
     {
         Disque::Remplacement r;
         QVERIFY(Disque::prepare(chemin, r, nullptr));
-        QVERIFY(Disque::termine(r, QByteArray("1\nancien\n"), nullptr));
+        QVERIFY(Disque::termine(r, ancien, nullptr));
         attendue = r.ecrite;
     }
     // A time in whole seconds, a minute ago.
@@ -508,14 +516,15 @@ void TestDisque::changeAvantLeRenommage()
     QVERIFY(fixeHeure());
     QVERIFY(Disque::douteuse(attendue));
 
-    QByteArray laisse;
+    QByteArray laisse = ancien;
+    if (changement == QStringLiteral("autres octets"))
+        laisse[taille * 3 / 4] = '!';
     Disque::avantDernierRegard = [&](const QString &) {
-        if (changement == QLatin1String("lien")) {
+        if (changement == QStringLiteral("lien")) {
             ::unlink(nom.constData());
             ::symlink(QFile::encodeName(vise).constData(), nom.constData());
             return;
         }
-        laisse = changement == QStringLiteral("mêmes octets") ? QByteArray("1\nancien\n") : QByteArray("1\nautre!\n");
         QFile f(chemin);
         if (f.open(QIODevice::ReadWrite))
             f.write(laisse);
@@ -527,16 +536,16 @@ void TestDisque::changeAvantLeRenommage()
     r.attendue = &attendue;
     QVERIFY(Disque::prepare(chemin, r, nullptr));
     QString erreur;
-    QCOMPARE(Disque::termine(r, QByteArray("1\nnouveau, plus long\n"), &erreur), remplace);
+    QCOMPARE(Disque::termine(r, QByteArray("1\nnouveau\n"), &erreur), remplace);
     QCOMPARE(r.autreFichier, !remplace);
     if (remplace) {
-        QCOMPARE(lis(chemin), QByteArray("1\nnouveau, plus long\n"));
+        QCOMPARE(lis(chemin), QByteArray("1\nnouveau\n"));
     } else {
         QCOMPARE(erreur, mStockage::RaisonModifieAilleurs());
-        if (changement == QLatin1String("lien"))
+        if (changement == QStringLiteral("lien"))
             QCOMPARE(QFile::symLinkTarget(chemin), vise);
         else
-            QCOMPARE(lis(chemin), laisse);
+            QVERIFY(lis(chemin) == laisse);
     }
     QVERIFY(!QFileInfo::exists(vise));
     QCOMPARE(fichiersDe(dossier.path()), QStringList{QStringLiteral("c.tra")});
