@@ -134,12 +134,24 @@ Fenetre1::AvantEcriture Fenetre1::avantEcriture() const
     // writing thread compares with the file that write makes.
     if (Stockage::ecritureEnCours(m_compte))
         return a;
-    const Disque::Empreinte la = Disque::empreinte(myFile);
-    a.change = la.presente && la != m_empreinte;
-    // Replaced once the user says so: the file asked about, not whatever
-    // takes its place meanwhile.
-    if (a.change)
-        a.attendue = la;
+    Disque::Empreinte la = Disque::empreinte(myFile);
+    if (la.cible == m_empreinte.cible) {
+        // A file gone since is written again where it was, through the
+        // link that led there if there was one.
+        a.change = la.presente && !Disque::inchangee(m_empreinte, la);
+        // Replaced once the user says so: the file asked about, not
+        // whatever takes its place meanwhile.
+        if (a.change)
+            a.attendue = la;
+        return a;
+    }
+    // The name leads elsewhere: a link put in the file's place, or a link
+    // the file was read through changed or replaced. Nothing is ever
+    // written through it: a save replaces what holds the name itself, and
+    // only once the user says so, unless the name is free.
+    const Disque::Empreinte nom = Disque::empreinteDuNom(myFile);
+    a.change = nom.presente;
+    a.attendue = nom;
     return a;
 }
 

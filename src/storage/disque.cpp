@@ -1,5 +1,6 @@
 #include "disque.h"
 
+#include "hachage.h"
 #include "mstockage.h"
 
 #include <QDateTime>
@@ -10,11 +11,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -72,8 +76,8 @@ QString cheminDeCopie(const QFileInfo &cible)
     return cible.dir().filePath(nomDeCopie(cible.fileName(), longueurMaxNom(cible.absolutePath())));
 }
 
-// The file a save of chemin really replaces: a link is followed to the file
-// it names (made when missing), so that the link stays a link.
+} // namespace
+
 QString cibleDe(const QString &chemin)
 {
     // A name with a byte that is not UTF-8 is followed with the system's
@@ -99,6 +103,8 @@ QString cibleDe(const QString &chemin)
         f.setFile(f.symLinkTarget());
     return f.isSymLink() ? chemin : f.absoluteFilePath();
 }
+
+namespace {
 
 // What a reading of a size the system cannot tell in advance (a list of
 // attribute names, an attribute's value) gives: `lis` called with a buffer
@@ -158,8 +164,10 @@ QByteArray aclSansGroupe(QByteArray acl)
 // that was shared with another.
 void reprendCeQuePorte(int fd, const QByteArray &ancien)
 {
+    // Only what the old file itself carries: a link that took its name
+    // gives the new file nothing of the file it leads to.
     struct stat avant, copie;
-    if (::stat(ancien.constData(), &avant) != 0 || !S_ISREG(avant.st_mode) || ::fstat(fd, &copie) != 0)
+    if (::lstat(ancien.constData(), &avant) != 0 || !S_ISREG(avant.st_mode) || ::fstat(fd, &copie) != 0)
         return;
     // The owner first: a change of owner takes the set-id bits away, and
     // the permissions must come after it to stay.
@@ -180,13 +188,13 @@ void reprendCeQuePorte(int fd, const QByteArray &ancien)
     std::optional<QByteArray> acl;
     ::fchmod(fd, S_IRUSR | S_IWUSR);
     const QByteArray noms = lisEntier([&](char *tampon, size_t taille) {
-                                return ::listxattr(ancien.constData(), tampon, taille);
+                                return ::llistxattr(ancien.constData(), tampon, taille);
                             }).value_or(QByteArray());
     for (const QByteArray &nom : noms.split('\0')) {
         if (nom.isEmpty())
             continue;
         const std::optional<QByteArray> valeur = lisEntier([&](char *tampon, size_t taille) {
-            return ::getxattr(ancien.constData(), nom.constData(), tampon, taille);
+            return ::lgetxattr(ancien.constData(), nom.constData(), tampon, taille);
         });
         if (nom == kAcl)
             acl = valeur;
@@ -295,6 +303,12 @@ bool identite(const QString &chemin, dev_t &peripherique, ino_t &inode)
 } // namespace
 
 namespace {
+qint64 maintenantNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 Empreinte empreinteStat(const struct stat &st)
 {
     Empreinte e;
@@ -305,14 +319,134 @@ Empreinte empreinteStat(const struct stat &st)
     e.modifieNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return e;
 }
+
+// What is at `place` itself, a link not followed.
+Empreinte empreinteIci(const QString &place)
+{
+    struct stat st;
+    Empreinte e;
+    if (::lstat(nomSysteme(place).constData(), &st) == 0)
+        e = empreinteStat(st);
+    e.cible = place;
+    e.vueNs = maintenantNs();
+    return e;
+}
+
+// Another program writing the file within the same tick of the file
+// system's clock as the state was taken leaves the same time. The kernel
+// stamps files from a clock that moves by ticks of at most 10 ms, and some
+// file systems keep times in hundredths of a second: a write 20 ms after
+// the state was taken gets another time whatever their mix; 30 ms leaves
+// a margin.
+constexpr qint64 kTicNs = 30'000'000;
+constexpr qint64 kSecondeNs = 1'000'000'000;
+
+bool memeEtat(const Empreinte &a, const Empreinte &b)
+{
+    return a.presente == b.presente && a.peripherique == b.peripherique && a.inode == b.inode
+           && a.taille == b.taille && a.modifieNs == b.modifieNs
+           && (a.cible.isEmpty() || b.cible.isEmpty() || a.cible == b.cible);
+}
+
+// The digest: four lanes of the byte hash side by side, which the
+// processor runs at once (about four times as fast as one lane over a
+// file of megabytes), fed in pieces: every piece but the last a multiple
+// of 32 bytes.
+class Condensat
+{
+public:
+    explicit Condensat(qint64 taille)
+    {
+        for (quint64 i = 0; i < 4; ++i)
+            m_h[i] = (quint64(taille) + i) * Hachage::kM;
+    }
+    void ajoute(const char *d, size_t n)
+    {
+        size_t i = 0;
+        for (; i + 32 <= n; i += 32)
+            bloc(d + i);
+        if (i < n) {
+            char reste[32] = {};
+            std::memcpy(reste, d + i, n - i);
+            bloc(reste);
+        }
+    }
+    quint64 fin() const
+    {
+        quint64 h = m_h[0];
+        for (int i = 1; i < 4; ++i)
+            h = Hachage::melange(h, m_h[i]);
+        return Hachage::fin(h);
+    }
+
+private:
+    void bloc(const char *d)
+    {
+        quint64 w[4];
+        std::memcpy(w, d, sizeof w);
+        for (int i = 0; i < 4; ++i)
+            m_h[i] = Hachage::melange(m_h[i], w[i]);
+    }
+    quint64 m_h[4];
+};
+
+// The digest of the file e names, read again in pieces, when it is still
+// the file e took (the same file, the same size); false where it cannot be
+// read.
+bool lisCondensat(Empreinte &e)
+{
+    const int fd = ::open(nomSysteme(e.cible).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    bool lu = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_dev) == e.peripherique
+              && quint64(st.st_ino) == e.inode && qint64(st.st_size) == e.taille;
+    Condensat c(e.taille);
+    if (lu) {
+        constexpr size_t kMorceau = size_t(1) << 20;
+        std::vector<char> tampon(kMorceau);
+        qint64 n = 0;
+        size_t plein = 0; // bytes in tampon
+        while (n < e.taille) {
+            const ssize_t r = ::read(fd, tampon.data() + plein, size_t(std::min<qint64>(e.taille - n, qint64(kMorceau - plein))));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                break;
+            n += r;
+            plein += size_t(r);
+            // Whole blocks go now; a short read's odd end waits for the rest.
+            const size_t entier = n == e.taille ? plein : plein - plein % 32;
+            c.ajoute(tampon.data(), entier);
+            std::memmove(tampon.data(), tampon.data() + entier, plein - entier);
+            plein -= entier;
+        }
+        lu = n == e.taille;
+    }
+    ::close(fd);
+    if (!lu)
+        return false;
+    e.condensat = c.fin();
+    e.condensatConnu = true;
+    return true;
+}
 } // namespace
+
+std::function<void(const QString &cible)> avantDernierRegard;
 
 Empreinte empreinte(const QString &chemin)
 {
-    struct stat st;
-    if (chemin.isEmpty() || ::stat(nomSysteme(chemin).constData(), &st) != 0)
+    return chemin.isEmpty() ? Empreinte() : empreinteIci(cibleDe(chemin));
+}
+
+Empreinte empreinteDuNom(const QString &chemin)
+{
+    if (chemin.isEmpty())
         return {};
-    return empreinteStat(st);
+    // Spelled as cibleDe spells a path that is no link.
+    return empreinteIci(nomLisible(chemin) != chemin
+                            ? QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin)
+                            : QFileInfo(chemin).absoluteFilePath());
 }
 
 Empreinte empreinteDe(int fd)
@@ -320,7 +454,36 @@ Empreinte empreinteDe(int fd)
     struct stat st;
     if (fd < 0 || ::fstat(fd, &st) != 0)
         return {};
-    return empreinteStat(st);
+    Empreinte e = empreinteStat(st);
+    e.vueNs = maintenantNs();
+    return e;
+}
+
+quint64 condensatDe(QByteArrayView octets)
+{
+    Condensat c(octets.size());
+    c.ajoute(octets.data(), size_t(octets.size()));
+    return c.fin();
+}
+
+bool douteuse(const Empreinte &e)
+{
+    // A time in whole seconds: a file system that keeps no more (or a
+    // network one whose server's clock is not this one's). Otherwise
+    // another write could have come within the tick that followed the
+    // moment the state was taken.
+    return e.modifieNs % kSecondeNs == 0 || e.vueNs - e.modifieNs < kTicNs;
+}
+
+bool inchangee(const Empreinte &attendue, Empreinte &trouvee)
+{
+    if (!memeEtat(attendue, trouvee))
+        return false;
+    if (!attendue.presente || !attendue.condensatConnu || !douteuse(attendue))
+        return true;
+    if (!trouvee.condensatConnu && !lisCondensat(trouvee))
+        return false;
+    return trouvee.condensat == attendue.condensat;
 }
 
 bool memeFichier(const QString &a, const QString &b)
@@ -531,10 +694,17 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
         return echec(pasUnFichier());
 
     r.debut = QDateTime::currentMSecsSinceEpoch();
-    r.cible = cibleDe(chemin);
+    if (r.cible.isEmpty())
+        r.cible = cibleDe(chemin);
     const QByteArray cible = nomSysteme(r.cible);
+    // What is at the place itself: a link there (one that took the file's
+    // name since it was read, which the user agreed to replace) is
+    // replaced, never followed.
     struct stat existant;
-    const bool existe = ::stat(cible.constData(), &existant) == 0;
+    const bool la = ::lstat(cible.constData(), &existant) == 0;
+    if (la && !S_ISREG(existant.st_mode) && !S_ISLNK(existant.st_mode))
+        return echec(pasUnFichier());
+    const bool existe = la && S_ISREG(existant.st_mode);
     // A file its owner closed to writing stays as it is.
     if (existe && ::access(cible.constData(), W_OK) != 0)
         return echec(raisonSysteme(errno));
@@ -601,11 +771,17 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     // Taken from the file written, not later by its name, where another
     // program may already have put a file of its own.
     r.ecrite = empreinteDe(r.fd);
+    r.ecrite.cible = r.cible;
+    r.ecrite.condensat = condensatDe(octets);
+    r.ecrite.condensatConnu = true;
+    if (avantDernierRegard)
+        avantDernierRegard(r.cible);
     // As late as the check can be made: another program's file that took
-    // the name since it was last read or written is not replaced unasked.
+    // the name since it was last read or written, or a link put in its
+    // place, is not replaced unasked.
     if (r.attendue) {
-        const Empreinte la = empreinte(r.cible);
-        if (la.presente && la != *r.attendue) {
+        Empreinte la = empreinteIci(r.cible);
+        if (la.presente && !inchangee(*r.attendue, la)) {
             r.autreFichier = true;
             echec(EEXIST);
             if (erreur)

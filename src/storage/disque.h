@@ -8,6 +8,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 class QFile;
 
 namespace Disque {
@@ -24,10 +26,13 @@ QByteArray nomSysteme(const QString &chemin);
 QString nomLisible(const QString &chemin);
 // Whether chemin names something there (links followed).
 bool existe(const QString &chemin);
-// What tells one state of a file from another without reading it: the file
-// on its device, its size and its last change to the nanosecond. A program
-// that writes the file anew (most write a new file and rename it over the
-// old one) changes the inode; one that writes in place changes the time.
+// What tells one state of a file from another: the file on its device, its
+// size and its last change to the nanosecond. A program that writes the
+// file anew (most write a new file and rename it over the old one) changes
+// the inode; one that writes in place changes the time, unless it writes
+// within the same tick of the file system's clock (a whole second or two
+// on some), where only the bytes tell: a state taken when the bytes were
+// read or written carries their digest and the moment it was taken.
 struct Empreinte
 {
     bool presente = false; // false: no file there
@@ -35,12 +40,41 @@ struct Empreinte
     quint64 inode = 0;
     qint64 taille = 0;
     qint64 modifieNs = 0;
-    friend bool operator==(const Empreinte &, const Empreinte &) = default;
+    // The file a save replaces: the path itself, or the file its links
+    // lead to. Empty where not known.
+    QString cible;
+    bool condensatConnu = false;
+    quint64 condensat = 0;  // of the bytes read or written (condensatDe)
+    qint64 vueNs = 0;       // when the state was taken, on the system's clock
 };
-// The file a path names now, links followed: one stat.
+// The file a save of chemin replaces: chemin, or the file its links lead
+// to (to a file not there yet too), so that a link stays a link.
+QString cibleDe(const QString &chemin);
+// The file a save of chemin replaces (cibleDe) and what is at that place
+// now, itself: one stat.
 Empreinte empreinte(const QString &chemin);
-// The file open on a descriptor.
+// What is at chemin itself, a link not followed: the place of a save that
+// replaces a link that took the file's name.
+Empreinte empreinteDuNom(const QString &chemin);
+// The file open on a descriptor, taken now (no cible, no digest).
 Empreinte empreinteDe(int fd);
+// The digest of a file's bytes that an Empreinte carries.
+quint64 condensatDe(QByteArrayView octets);
+// Whether `trouvee` (as empreinte() gives it) is still the state `attendue`
+// was taken from: the same file at the same place, of the same size and
+// time; and, where that time cannot tell a rewrite in place (a time in
+// whole seconds, or within the clock's tick of the moment the state was
+// taken), of the same bytes: the file is then read again, and its digest
+// kept in `trouvee`. Without a digest of the bytes expected, the time is
+// all there is to go by.
+bool inchangee(const Empreinte &attendue, Empreinte &trouvee);
+// Whether the time of a state leaves that doubt.
+bool douteuse(const Empreinte &e);
+
+// Called, where set, on the thread that writes, once the new file is whole
+// on the disk and just before the last look at the file it is to replace
+// (cible): the tests change that file at that very moment.
+extern std::function<void(const QString &cible)> avantDernierRegard;
 
 // Opens chemin for reading when it is a regular file (links followed). A
 // FIFO, a device or a folder is refused without being waited on or read.
@@ -70,14 +104,18 @@ struct Remplacement
     Remplacement &operator=(const Remplacement &) = delete;
 
     int fd = -1;
-    QString cible; // the file replaced: chemin, links followed
+    // The file replaced: chemin, links followed; or, set before prepare(),
+    // the place a window read the file from, whatever links chemin has now.
+    QString cible;
     QString copie; // the new copy beside it, until it takes cible's name
     qint64 debut = 0;
-    // Set: the file is replaced only while cible is still that file, or is
-    // gone; otherwise termine() fails with autreFichier set, and cible stays.
+    // Set: the file is replaced only while what is at cible is still that
+    // state (inchangee), or is gone; otherwise termine() fails with
+    // autreFichier set, and cible stays.
     const Empreinte *attendue = nullptr;
     bool autreFichier = false;
-    // After termine(): the file written, as it took cible's name.
+    // After termine(): the file written, as it took cible's name, with
+    // its place and the digest of its bytes.
     Empreinte ecrite;
 };
 bool prepare(const QString &chemin, Remplacement &r, QString *erreur);

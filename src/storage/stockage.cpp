@@ -338,8 +338,14 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         r.message = messageLecture(chemin, fichier.errorString());
         return r;
     }
-    // Taken once the bytes are read, from the file they were read from.
-    const Disque::Empreinte lue = Disque::empreinteDe(fichier.handle());
+    // Taken once the bytes are read, from the file they were read from,
+    // with the place a save puts the account back and the digest of the
+    // bytes (a few milliseconds at 100,000 operations), which alone tells
+    // a rewrite within the tick of the file's time.
+    Disque::Empreinte lue = Disque::empreinteDe(fichier.handle());
+    lue.cible = Disque::cibleDe(chemin);
+    lue.condensat = Disque::condensatDe(octets);
+    lue.condensatConnu = true;
     // Bytes read into the block are kept by it; others (a small file, or
     // one that grew while it was read) by their own array.
     std::shared_ptr<const void> proprietaire = bloc && octets.constData() == bloc
@@ -548,6 +554,10 @@ ResultatEcriture ecrit(const QString &chemin, const QByteArray &octets, const Di
 {
     Disque::Remplacement remplacement;
     remplacement.attendue = attendue;
+    // Where the file was read or last written, whatever links its name
+    // has taken since.
+    if (attendue)
+        remplacement.cible = attendue->cible;
     ResultatEcriture r;
     if (!Disque::prepare(chemin, remplacement, &r.message)) {
         r.erreur = Erreur::Ecriture;
@@ -714,6 +724,8 @@ ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
                                         const std::optional<Disque::Empreinte> &attendue)
 {
     auto remplacement = std::make_shared<Disque::Remplacement>();
+    if (attendue)
+        remplacement->cible = attendue->cible;
     ResultatEcriture r;
     if (!Disque::prepare(chemin, *remplacement, &r.message)) {
         r.erreur = Erreur::Ecriture;

@@ -101,9 +101,11 @@ QByteArray SaveOperation(const Compte &compte, int premiere, int derniere);
 
 // Saves the whole account into chemin (its own file: save, save as,
 // autosave). bmodif is cleared only when the file was really written.
-// With `attendue`, a file found at chemin that is not that one (another
-// program wrote it since) is left as it is: Erreur::AutreFichier. A file
-// gone since is written again.
+// With `attendue`, the file is written where that state was taken
+// (attendue.cible, links the name has taken since not followed), and a
+// file found there that is not that one (another program wrote it since,
+// Disque::inchangee) is left as it is: Erreur::AutreFichier. A file gone
+// since is written again.
 ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte,
                                   const std::optional<Disque::Empreinte> &attendue = std::nullopt);
 // The same without making the window wait: what the file needs is taken

@@ -41,6 +41,7 @@
 #include "champs.h"
 #include "compte.h"
 #include "dialchercher.h"
+#include "disque.h"
 #include "erreurs.h"
 #include "textesdessines.h"
 #include "erreurwindow.h"
@@ -142,6 +143,25 @@ QByteArray autreProgramme(const QString &chemin, const QString &facon)
     temps[1].tv_sec += 1;
     ::utimensat(AT_FDCWD, nom.constData(), temps, 0);
     return octets;
+}
+
+// The time of last change of the file at chemin, in ns since the epoch;
+// `fixeHeure` sets it back (its access time left as it is).
+qint64 heureDe(const QString &chemin)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+bool fixeHeure(const QString &chemin, qint64 ns)
+{
+    struct timespec temps[2];
+    temps[0].tv_sec = 0;
+    temps[0].tv_nsec = UTIME_OMIT;
+    temps[1].tv_sec = time_t(ns / 1000000000);
+    temps[1].tv_nsec = long(ns % 1000000000);
+    return ::utimensat(AT_FDCWD, QFile::encodeName(chemin).constData(), temps, 0) == 0;
 }
 
 } // namespace
@@ -1844,6 +1864,286 @@ private slots:
         QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
         QCOMPARE(relu.ListOperation.cellule(1, 3), QStringLiteral("Prime de mars"));
         QCOMPARE(relu.ListOperation.cellule(2, 3), QStringLiteral("Marché"));
+    }
+
+    // The account's name taken by a link since the window read or wrote
+    // it (another member of a shared folder): no save ever goes through it.
+    // A link where a plain file was, or one that leads to another file than
+    // the one read, is another program's change: Ctrl+S asks, "Remplacer"
+    // puts the account in the link's place and leaves the file it leads to
+    // alone; the autosave writes nothing and says so. A link the account
+    // was read through that still leads where it did is followed: its file,
+    // removed since, is made again there.
+    void lienALaPlaceDuFichier_data()
+    {
+        QTest::addColumn<bool>("parLien");      // the window read the account through a link
+        QTest::addColumn<QString>("lien");      // the new link leads to a file "à venir" or "existant"; "" none
+        QTest::addColumn<QString>("facon");     // "Cancel", "Replace", "" (no question) or "auto"
+        QTest::newRow("lien vers un fichier à venir, Annuler") << false << "à venir" << "Cancel";
+        QTest::newRow("lien vers un fichier à venir, Remplacer") << false << "à venir" << "Replace";
+        QTest::newRow("lien vers un fichier à venir, automatique") << false << "à venir" << "auto";
+        QTest::newRow("lien vers un autre fichier, Remplacer") << false << "existant" << "Replace";
+        QTest::newRow("lien vers un autre fichier, automatique") << false << "existant" << "auto";
+        QTest::newRow("lien lu, changé, Annuler") << true << "à venir" << "Cancel";
+        QTest::newRow("lien lu, changé, automatique") << true << "à venir" << "auto";
+        QTest::newRow("lien lu, fichier supprimé") << true << "" << "";
+        QTest::newRow("lien lu, fichier supprimé, automatique") << true << "" << "auto";
+    }
+    void lienALaPlaceDuFichier()
+    {
+        QFETCH(bool, parLien);
+        QFETCH(QString, lien);
+        QFETCH(QString, facon);
+        remplit();
+        const QString place = dossier.filePath(QStringLiteral("lien-") + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag()))));
+        const QString ailleurs = place + QStringLiteral("-ailleurs");
+        QVERIFY(QDir().mkpath(place));
+        QVERIFY(QDir().mkpath(ailleurs));
+        const QString chemin = place + QStringLiteral("/compte.tra");
+        const QString vrai = place + QStringLiteral("/vrai.tra");
+        const QString vise = ailleurs + QStringLiteral("/vise.tra");
+        const QByteArray nom = QFile::encodeName(chemin);
+        QVERIFY(Stockage::enregistreCompte(parLien ? vrai : chemin, *c()).ok());
+        if (parLien)
+            QCOMPARE(::symlink("vrai.tra", nom.constData()), 0);
+        delete f;
+        f = new Fenetre1;
+        QVERIFY(f->Lecture(chemin));
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+
+        if (lien == QLatin1String("existant")) {
+            QFile v(vise);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("autre\n");
+        }
+        if (lien.isEmpty()) {
+            QCOMPARE(::unlink(QFile::encodeName(vrai).constData()), 0);
+        } else {
+            QCOMPARE(::unlink(nom.constData()), 0);
+            QCOMPARE(::symlink(QFile::encodeName(vise).constData(), nom.constData()), 0);
+        }
+
+        QStringList questions;
+        if (facon == QLatin1String("auto")) {
+            gSauvegardeAuto = true;
+            const auto remet = qScopeGuard([] { gSauvegardeAuto = false; });
+            f->setIntervalleSauvegarde(20);
+            if (lien.isEmpty()) {
+                QTRY_VERIFY(!c()->bmodif);
+            } else {
+                QTRY_COMPARE(Interaction::erreursAffichees(),
+                             QStringList{mFenetre1::SauvegardeAutoFichierModifie().arg(QStringLiteral("compte.tra"))});
+            }
+            f->Timer1()->stop();
+        } else {
+            if (!facon.isEmpty()) {
+                Interaction::pousseReponse(facon);
+                questions << QStringLiteral("FichierModifie");
+            }
+            appuieCtrlS();
+        }
+        Stockage::attendsEcritures();
+        QCOMPARE(Interaction::questionsPosees(), questions);
+        if (facon != QLatin1String("auto"))
+            QVERIFY(Interaction::erreursAffichees().isEmpty());
+
+        // The file the new link leads to is neither made nor touched.
+        if (lien == QLatin1String("existant"))
+            QCOMPARE(contenu(vise), QByteArray("autre\n"));
+        else
+            QVERIFY(!QFileInfo::exists(vise));
+        const bool sauve = lien.isEmpty() || facon == QLatin1String("Replace");
+        QCOMPARE(c()->bmodif, !sauve);
+        struct stat st;
+        QCOMPARE(::lstat(nom.constData(), &st), 0);
+        // Replaced, the link has given way to the account; a link read
+        // through stays a link; kept, the link is there as it was made.
+        QCOMPARE(S_ISLNK(st.st_mode), !(facon == QLatin1String("Replace")));
+        if (sauve) {
+            Compte relu;
+            QVERIFY(Stockage::lisCompte(lien.isEmpty() ? vrai : chemin, relu).ok());
+            QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+        } else {
+            QCOMPARE(QFile::symLinkTarget(chemin), vise);
+        }
+    }
+
+    // Another program that rewrites the account in place, at the same size,
+    // and leaves its time as the window found it: where that time cannot
+    // tell (whole seconds, as some file systems keep; or not yet past the
+    // moment the window read the file), the bytes do. Ctrl+S asks, the
+    // autosave keeps the file and says so. The window's own file, written
+    // again, is not taken for another program's.
+    void reecritSansChangerLHeure_data()
+    {
+        QTest::addColumn<qint64>("decalage");   // the file's time from now, ns
+        QTest::addColumn<bool>("secondes");     // in whole seconds
+        QTest::addColumn<QString>("facon");     // "Cancel", "Replace", "auto", or "" for the same bytes written again
+        QTest::newRow("secondes entières, Annuler") << qint64(-30'000'000'000) << true << "Cancel";
+        QTest::newRow("secondes entières, Remplacer") << qint64(-30'000'000'000) << true << "Replace";
+        QTest::newRow("secondes entières, automatique") << qint64(-30'000'000'000) << true << "auto";
+        QTest::newRow("secondes entières, mêmes octets") << qint64(-30'000'000'000) << true << "";
+        QTest::newRow("heure à venir, Annuler") << qint64(30'000'000'000) << false << "Cancel";
+        QTest::newRow("heure à venir, automatique") << qint64(30'000'000'000) << false << "auto";
+    }
+    void reecritSansChangerLHeure()
+    {
+        QFETCH(qint64, decalage);
+        QFETCH(bool, secondes);
+        QFETCH(QString, facon);
+        remplit();
+        const QString place = dossier.filePath(QStringLiteral("heure-") + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag()))));
+        QVERIFY(QDir().mkpath(place));
+        const QString chemin = place + QStringLiteral("/compte.tra");
+        QVERIFY(Stockage::enregistreCompte(chemin, *c()).ok());
+        qint64 heure = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count() + decalage;
+        heure = secondes ? heure - heure % 1000000000 : heure - heure % 1000000000 + 123456789;
+        QVERIFY(fixeHeure(chemin, heure));
+        delete f;
+        f = new Fenetre1;
+        QVERIFY(f->Lecture(chemin));
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+
+        QByteArray autre;
+        if (facon.isEmpty()) {
+            // The same size, the same time: the bytes are the window's own.
+            autre = contenu(chemin);
+            QFile n(chemin);
+            QVERIFY(n.open(QIODevice::ReadWrite));
+            QCOMPARE(n.write(autre), autre.size());
+        } else {
+            autre = autreProgramme(chemin, QStringLiteral("même taille"));
+            QVERIFY(autre != "échec");
+            QCOMPARE(autre.size(), contenu(chemin).size());
+        }
+        QVERIFY(fixeHeure(chemin, heure));
+        QCOMPARE(heureDe(chemin), heure);
+
+        QStringList questions;
+        if (facon == QLatin1String("auto")) {
+            gSauvegardeAuto = true;
+            const auto remet = qScopeGuard([] { gSauvegardeAuto = false; });
+            f->setIntervalleSauvegarde(20);
+            QTRY_COMPARE(Interaction::erreursAffichees(),
+                         QStringList{mFenetre1::SauvegardeAutoFichierModifie().arg(QStringLiteral("compte.tra"))});
+            f->Timer1()->stop();
+        } else {
+            if (!facon.isEmpty()) {
+                Interaction::pousseReponse(facon);
+                questions << QStringLiteral("FichierModifie");
+            }
+            appuieCtrlS();
+        }
+        Stockage::attendsEcritures();
+        QCOMPARE(Interaction::questionsPosees(), questions);
+        const bool sauve = facon.isEmpty() || facon == QLatin1String("Replace");
+        QCOMPARE(c()->bmodif, !sauve);
+        if (sauve) {
+            Compte relu;
+            QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+            QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+        } else {
+            QCOMPARE(contenu(chemin), autre);
+        }
+    }
+
+    // On a file system whose times are in whole seconds (ext2 with small
+    // inodes), another program's rewrite in place, at the same size, within
+    // the second of the window's own save: Ctrl+S asks.
+    void reecritDansLaSecondeDeLEnregistrement()
+    {
+        QTemporaryDir base;
+        const QString point = base.filePath(QStringLiteral("ext2"));
+        QVERIFY(QDir().mkpath(point));
+        MontageDeTest montage;
+        if (!montage.monteExt2(base.filePath(QStringLiteral("image")), point))
+            QSKIP(qPrintable(montage.refus()));
+        remplit();
+        const QString chemin = point + QStringLiteral("/compte.tra");
+        f->myFile = chemin;
+        QVERIFY(f->Enregistre(false));
+        const qint64 heure = heureDe(chemin);
+        QCOMPARE(heure % 1000000000, 0);
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        const QByteArray autre = autreProgramme(chemin, QStringLiteral("même taille"));
+        QVERIFY(autre != "échec");
+        // Within the second, whatever time the test took.
+        QVERIFY(fixeHeure(chemin, heure));
+
+        Interaction::pousseReponse(QStringLiteral("Cancel"));
+        appuieCtrlS();
+        Stockage::attendsEcritures();
+        QCOMPARE(Interaction::questionsPosees(), QStringList{QStringLiteral("FichierModifie")});
+        QCOMPARE(contenu(chemin), autre);
+        QVERIFY(c()->bmodif);
+    }
+
+    // Another program's file that takes the account's name while a
+    // background save of a large account is under way, after the window
+    // last looked at the file, just before the new file would take the
+    // name: the new file does not replace it, and the window says so; the
+    // changes stay to be saved.
+    void remplacePendantLEcritureEnFond_data()
+    {
+        QTest::addColumn<bool>("automatique");
+        QTest::newRow("Ctrl+S") << false;
+        QTest::newRow("automatique") << true;
+    }
+    void remplacePendantLEcritureEnFond()
+    {
+        QFETCH(bool, automatique);
+        const QString place = dossier.filePath(QStringLiteral("enfond-") + QString::number(automatique));
+        QVERIFY(QDir().mkpath(place));
+        const QString chemin = place + QStringLiteral("/compte.tra");
+        {
+            EtatCompte e;
+            e.triListOperation = 1;
+            for (int i = 0; i < 20000; ++i)
+                e.operations.append({QStringLiteral(" "), QStringLiteral("%1/02/2024").arg(i % 28 + 1, 2, 10, QChar(u'0')),
+                                     QStringLiteral("Carte"), i == 1 ? QStringLiteral("Salaire") : QStringLiteral("Opération %1").arg(i),
+                                     QStringLiteral("Maison"), QStringLiteral("12,34"), QString(), QString(),
+                                     QString::number(i + 1)});
+            e.soldeInit = QStringLiteral("100,00");
+            Compte grand;
+            Stockage::chargeEtat(e, grand);
+            QVERIFY(Stockage::enregistreCompte(chemin, grand).ok());
+        }
+        delete f;
+        f = new Fenetre1;
+        QVERIFY(f->Lecture(chemin));
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+
+        QByteArray autre;
+        Disque::avantDernierRegard = [&](const QString &) { autre = autreProgramme(chemin, QStringLiteral("renommé")); };
+        const auto retire = qScopeGuard([] { Disque::avantDernierRegard = nullptr; });
+        QString message;
+        if (automatique) {
+            gSauvegardeAuto = true;
+            const auto remet = qScopeGuard([] { gSauvegardeAuto = false; });
+            f->setIntervalleSauvegarde(20);
+            QTRY_VERIFY_WITH_TIMEOUT(!Interaction::erreursAffichees().isEmpty(), 20000);
+            f->Timer1()->stop();
+            message = mFenetre1::SauvegardeAutoFichierModifie().arg(QStringLiteral("compte.tra"));
+        } else {
+            appuieCtrlS();
+            message = Stockage::messageEcriture(chemin, mStockage::RaisonModifieAilleurs());
+        }
+        Stockage::attendsEcritures();
+        QVERIFY(!autre.isEmpty() && autre != "échec");
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{message});
+        QVERIFY(Interaction::questionsPosees().isEmpty());
+        QCOMPARE(contenu(chemin), autre);
+        QVERIFY(c()->bmodif);
+        // Nothing of the save left beside the file.
+        QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("compte.tra")});
     }
 
     // ---- Close question ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -16,12 +17,15 @@
 #include <csignal>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "attributs.h"
 #include "compte.h"
 #include "disque.h"
 #include "limitetaille.h"
+#include "mstockage.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "stockage.h"
@@ -83,6 +87,8 @@ private slots:
     void partageAvecUnUtilisateur();
     void nomsLongs_data();
     void nomsLongs();
+    void changeAvantLeRenommage_data();
+    void changeAvantLeRenommage();
 };
 
 void TestDisque::disquePlein_data()
@@ -460,6 +466,89 @@ void TestDisque::nomsLongs()
         for (const QString &n : restants)
             QVERIFY(QFile::remove(dir.filePath(n)));
     }
+}
+
+
+// What another program does to the file at the last moment of a save
+// that expects it as written before (its time in whole seconds, as some
+// file systems keep it): a link put in its place, to a file not there
+// yet; the file rewritten in place at its size, its time kept, with one
+// byte changed or the same bytes (a file of a few bytes, or one read again
+// in several pieces). Only the same bytes let the save replace it; a link
+// is never followed, nor replaced.
+void TestDisque::changeAvantLeRenommage_data()
+{
+    QTest::addColumn<QString>("changement");
+    QTest::addColumn<int>("taille");
+    QTest::addColumn<bool>("remplace");
+    QTest::newRow("lien vers un fichier à venir") << "lien" << 9 << false;
+    QTest::newRow("réécrit dans la seconde") << "autres octets" << 9 << false;
+    QTest::newRow("mêmes octets dans la seconde") << "mêmes octets" << 9 << true;
+    QTest::newRow("réécrit dans la seconde, grand") << "autres octets" << (3 << 20) + 13 << false;
+    QTest::newRow("mêmes octets dans la seconde, grand") << "mêmes octets" << (3 << 20) + 13 << true;
+}
+
+void TestDisque::changeAvantLeRenommage()
+{
+    QFETCH(QString, changement);
+    QFETCH(int, taille);
+    QFETCH(bool, remplace);
+    QTemporaryDir dossier, ailleurs;
+    const QString chemin = dossier.filePath(QStringLiteral("c.tra"));
+    const QString vise = ailleurs.filePath(QStringLiteral("vise.tra"));
+    const QByteArray nom = QFile::encodeName(chemin);
+    QByteArray ancien(taille, 'a');
+    for (int i = 0; i < taille; ++i)
+        ancien[i] = char('a' + i % 23);
+    Disque::Empreinte attendue;
+    {
+        Disque::Remplacement r;
+        QVERIFY(Disque::prepare(chemin, r, nullptr));
+        QVERIFY(Disque::termine(r, ancien, nullptr));
+        attendue = r.ecrite;
+    }
+    // A time in whole seconds, a minute ago.
+    attendue.modifieNs -= attendue.modifieNs % 1000000000 + 60 * qint64(1000000000);
+    const auto fixeHeure = [&] {
+        struct timespec t[2] = {{0, UTIME_OMIT}, {time_t(attendue.modifieNs / 1000000000), 0}};
+        return ::utimensat(AT_FDCWD, nom.constData(), t, 0) == 0;
+    };
+    QVERIFY(fixeHeure());
+    QVERIFY(Disque::douteuse(attendue));
+
+    QByteArray laisse = ancien;
+    if (changement == QStringLiteral("autres octets"))
+        laisse[taille * 3 / 4] = '!';
+    Disque::avantDernierRegard = [&](const QString &) {
+        if (changement == QStringLiteral("lien")) {
+            ::unlink(nom.constData());
+            ::symlink(QFile::encodeName(vise).constData(), nom.constData());
+            return;
+        }
+        QFile f(chemin);
+        if (f.open(QIODevice::ReadWrite))
+            f.write(laisse);
+        f.close();
+        fixeHeure();
+    };
+    const auto retire = qScopeGuard([] { Disque::avantDernierRegard = nullptr; });
+    Disque::Remplacement r;
+    r.attendue = &attendue;
+    QVERIFY(Disque::prepare(chemin, r, nullptr));
+    QString erreur;
+    QCOMPARE(Disque::termine(r, QByteArray("1\nnouveau\n"), &erreur), remplace);
+    QCOMPARE(r.autreFichier, !remplace);
+    if (remplace) {
+        QCOMPARE(lis(chemin), QByteArray("1\nnouveau\n"));
+    } else {
+        QCOMPARE(erreur, mStockage::RaisonModifieAilleurs());
+        if (changement == QStringLiteral("lien"))
+            QCOMPARE(QFile::symLinkTarget(chemin), vise);
+        else
+            QVERIFY(lis(chemin) == laisse);
+    }
+    QVERIFY(!QFileInfo::exists(vise));
+    QCOMPARE(fichiersDe(dossier.path()), QStringList{QStringLiteral("c.tra")});
 }
 
 QTEST_GUILESS_MAIN(TestDisque)

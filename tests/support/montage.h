@@ -4,6 +4,8 @@
 // permission bits do not stop. Only root may mount: elsewhere monte()
 // answers false and refus() says why, for a QSKIP. The mount is undone when
 // the object goes, so declare it after the temporary folders it uses.
+// monteExt2() mounts instead a small ext2 file system with 128-byte inodes,
+// whose times are in whole seconds, made in an image file.
 //
 //   MontageDeTest montage;
 //   if (!montage.monte(dossier, point))
@@ -11,7 +13,10 @@
 //   QVERIFY(montage.lectureSeule(true));
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 #include <sys/mount.h>
 
@@ -36,6 +41,40 @@ public:
             return false;
         }
         m_point = p;
+        return true;
+    }
+
+    // A new ext2 file system of a few megabytes in the file `image`,
+    // mounted at `point` (an existing folder) through a loop device.
+    bool monteExt2(const QString &image, const QString &point)
+    {
+        const QStringList outils = {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
+        const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"));
+        const QString mkfsSys = QStandardPaths::findExecutable(QStringLiteral("mkfs.ext2"), outils);
+        const QString mount = QStandardPaths::findExecutable(QStringLiteral("mount"));
+        if ((mkfs.isEmpty() && mkfsSys.isEmpty()) || mount.isEmpty()) {
+            m_refus = QStringLiteral("mkfs.ext2 or mount not found");
+            return false;
+        }
+        QFile f(image);
+        if (!f.open(QIODevice::WriteOnly) || !f.resize(qint64(4) << 20)) {
+            m_refus = QStringLiteral("no room for the image");
+            return false;
+        }
+        f.close();
+        const auto lance = [this](const QString &programme, const QStringList &arguments) {
+            QProcess p;
+            p.start(programme, arguments);
+            if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+                return true;
+            m_refus = programme + QStringLiteral(" refused here: ") + QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+            return false;
+        };
+        if (!lance(mkfs.isEmpty() ? mkfsSys : mkfs, {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("-I"),
+                                                       QStringLiteral("128"), image})
+            || !lance(mount, {QStringLiteral("-o"), QStringLiteral("loop"), image, point}))
+            return false;
+        m_point = QFile::encodeName(point);
         return true;
     }
 
