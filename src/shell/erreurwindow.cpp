@@ -190,6 +190,11 @@ void ErreurWindow::montre(const Message &m)
     }
     suitFenetre(fenetre);
     setWindowModality(fenetre ? Qt::WindowModal : Qt::ApplicationModal);
+    // From one modal kind to the other the widget does not tell its system
+    // window, which would go on holding every window after a message about
+    // no window.
+    if (QWindow *w = windowHandle())
+        w->setModality(windowModality());
     QWidget *dessus = fenetre ? fenetre : m_retour.data();
     if (dessus && dessus->isVisible()) {
         const QRect r = dessus->frameGeometry();
@@ -355,9 +360,9 @@ void ErreurWindow::rendLeClavier()
     };
     demande(fenetre);
     // Once more when the message is down, for a manager that gave the focus
-    // elsewhere meanwhile.
+    // elsewhere meanwhile; not over a message come up since.
     QTimer::singleShot(0, fenetre, [f = QPointer<QWidget>(fenetre), demande] {
-        if (f && f->isVisible())
+        if (f && f->isVisible() && !(existe() && instance()->m_leve))
             demande(f);
     });
 }

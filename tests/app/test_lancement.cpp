@@ -35,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstdio>
@@ -165,7 +166,8 @@ QStringList litMessages()
         QDialog *m = visibles.first();
         QWidget *dessous = m->parentWidget() ? m->parentWidget()->window() : nullptr;
         lus << (dessous ? dessous->windowTitle() + QStringLiteral(": ") : QString()) + MessagesAEcran::texte(m);
-        if (m->windowModality() != (dessous ? Qt::WindowModal : Qt::ApplicationModal))
+        const Qt::WindowModality voulue = dessous ? Qt::WindowModal : Qt::ApplicationModal;
+        if (m->windowModality() != voulue || !m->windowHandle() || m->windowHandle()->modality() != voulue)
             return lus << QStringLiteral("ne tient pas les fenêtres qu'il faut");
         if (!QTest::qWaitFor([m] { return QApplication::activeWindow() == m; }, 5000))
             return lus << QStringLiteral("derrière %1").arg(QApplication::activeWindow()
@@ -692,8 +694,7 @@ void TestLancement::refusPendantUnMessage()
     QTRY_COMPARE(QApplication::activeWindow(), b);
     const QString nom = QStringLiteral("plusieurs-nuls.tra");
     Interaction::pousseReponse(QDir(m_dossier).filePath(nom));
-    // Its menu's "Ouvrir...".
-    QVERIFY(Menu::choisit(QStringLiteral("FileOuvrir"), b));
+    QTest::keyClick(b, Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
     QCOMPARE(litMessages(), QStringList({b->windowTitle() + QStringLiteral(": ") + messageAttendu(nom, 1),
                                          a->windowTitle() + QStringLiteral(": ") + messageDeA}));

@@ -6,10 +6,14 @@
 #include "messages.h"
 #include "reglages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPointer>
+#include <QWindow>
 #include <QtTest>
 
 #include <memory>
@@ -23,6 +27,7 @@ private slots:
     void messagesALaSuite_data();
     void messagesALaSuite();
     void fenetreCachee();
+    void sansFenetrePuisAvec();
     void messagesRetenus();
     void dialogueQuiSeFerme();
 
@@ -79,8 +84,10 @@ QStringList TestErreurWindow::litTout()
         const QString nom = dessous == m_a.get() ? QStringLiteral("A") : dessous == m_b.get() ? QStringLiteral("B")
                                                                                               : QStringLiteral("-");
         lus << nom + QLatin1Char(':') + MessagesAEcran::texte(m);
-        if (m->windowModality() != (dessous ? Qt::WindowModal : Qt::ApplicationModal))
-            return lus << QStringLiteral("modalité %1").arg(int(m->windowModality()));
+        // As the widget holds it, and as its system window does.
+        const Qt::WindowModality voulue = dessous ? Qt::WindowModal : Qt::ApplicationModal;
+        if (m->windowModality() != voulue || !m->windowHandle() || m->windowHandle()->modality() != voulue)
+            return lus << QStringLiteral("modalité %1").arg(int(m->windowHandle() ? m->windowHandle()->modality() : -1));
         if (!QTest::qWaitFor([m] { return QApplication::activeWindow() == m; }, 5000))
             return lus << QStringLiteral("pas devant");
         MessagesAEcran::lis(m);
@@ -147,6 +154,30 @@ void TestErreurWindow::fenetreCachee()
     m_a->hide();
     QTRY_VERIFY(MessagesAEcran::visibles().size() == 1 && !MessagesAEcran::visibles().first()->parentWidget());
     QCOMPARE(litTout(), QStringList({"-:un", "-:deux"}));
+}
+
+// A message about a window, after one about no window was read, holds
+// that window only: the other stays free.
+void TestErreurWindow::sansFenetrePuisAvec()
+{
+    AfficheErreur(QStringLiteral("un"), nullptr);
+    QCOMPARE(litTout(), QStringList{"-:un"});
+    AfficheErreur(QStringLiteral("deux"), m_a.get());
+    QTRY_COMPARE(MessagesAEcran::textes(), QStringList{"deux"});
+    QDialog *m = MessagesAEcran::visibles().first();
+    QVERIFY(m->windowHandle());
+    QCOMPARE(m->windowHandle()->modality(), Qt::WindowModal);
+    // B's keys still work.
+    auto *action = new QAction(m_b.get());
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_b->addAction(action);
+    QSignalSpy choisie(action, &QAction::triggered);
+    m_b->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_b.get());
+    QTest::keyClick(m_b.get(), Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(choisie.count(), 1);
+    MessagesAEcran::lis(m);
+    QVERIFY(MessagesAEcran::visibles().isEmpty());
 }
 
 // Messages held while a launch opens its files come once it is over, in
