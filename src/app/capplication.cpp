@@ -407,10 +407,15 @@ QString Capplication::filtreOuvrir()
 
 void Capplication::FichierOuvrir()
 {
+    // The window "Ouvrir..." was chosen in: a refusal goes over it, though
+    // the keyboard may not be back on it yet once the dialog is gone.
+    QPointer<QWidget> depuis = Menu::premierPlan();
     const QString chemin = Interaction::fichierAOuvrir(nullptr, mMenu::mOuvrir(), filtreOuvrir());
     if (chemin.isEmpty())
         return;
+    m_ouvertDepuis = depuis;
     Event_OpenDocument(chemin);
+    m_ouvertDepuis = nullptr;
 }
 
 QWidget *Capplication::fenetreDevant()
@@ -427,7 +432,12 @@ QWidget *Capplication::fenetreDesRefus()
     if (ErreursRetenues::enCours())
         return nullptr;
     // Else over the account window in front, or the menu window.
-    if (QWidget *a = Menu::premierPlan(); a && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu))
+    const auto convient = [this](QWidget *a) {
+        return a && a->isVisible() && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu);
+    };
+    if (convient(m_ouvertDepuis))
+        return m_ouvertDepuis;
+    if (QWidget *a = Menu::premierPlan(); convient(a))
         return a;
     return fenetreMenuAJour();
 }

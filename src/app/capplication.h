@@ -120,6 +120,7 @@ private:
     void ditMessageReglages();
     QString m_messageReglages;
     QPointer<QMainWindow> m_fenetreMenu;
+    QPointer<QWidget> m_ouvertDepuis; // the window "Ouvrir..." was chosen in
     LecteurMultimedia *m_lecteur = nullptr;
     bool m_quitEnCours = false;
     bool m_fermeFaite = false;

@@ -61,12 +61,15 @@ void AfficheErreur(const QString &message, QWidget *parent)
     const auto meme = [&m](const ErreurWindow::Message &a) { return a.texte == m.texte && a.fenetre == m.fenetre; };
     if ((w->m_leve && meme(w->m_courant)) || std::any_of(attente.cbegin(), attente.cend(), meme))
         return;
-    // About the window the person is working in, while the one up is another
-    // window's sheet: it comes up at once, where it is looked for (a name
-    // refused in a file dialog), and the other comes back once it is read.
+    // About another window while the one up is a window's sheet that the
+    // person is not reading, the keyboard neither on it nor on its window
+    // (working in another window, a name refused in its file dialog): it
+    // comes up at once, where it is looked for, and the other comes back
+    // once it is read.
     QWidget *dessous = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-    if (retenues() == 0 && w->m_leve && dessous && m.fenetre && m.fenetre != dessous
-        && m.fenetre == QApplication::activeWindow()) {
+    QWidget *actif = QApplication::activeWindow();
+    if (retenues() == 0 && w->m_leve && dessous && m.fenetre && m.fenetre != dessous && m.fenetre->isVisible()
+        && actif != w && actif != dessous) {
         attente.prepend(w->m_courant);
         w->montre(m);
         return;
