@@ -6,14 +6,21 @@
 #include "sons.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHideEvent>
 #include <QLabel>
+#include <QList>
+#include <QPoint>
+#include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QTimer>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -120,8 +127,6 @@ QList<ErreurWindow::Message> &ErreurWindow::attente()
     static QList<Message> l;
     return l;
 }
-
-int ErreurWindow::enAttente() { return int(attente().size()); }
 
 void ErreurWindow::apresMessage()
 {

@@ -6,9 +6,11 @@
 // Returns at once; the sheet stays over the parent window until OK (or
 // Escape), which give the keyboard back to that window. A message given
 // while another is up waits for it to be read, then comes up over its own
-// window: no message takes the place of one not yet read. Every message
-// given is also kept in Interaction::erreursAffichees() so that tests can
-// check which error came up.
+// window: no message takes the place of one not yet read. Only a message
+// about a window the person is in, while the sheet up belongs to another
+// window and is not being read, comes first; the other comes back after
+// it. Every message given is also kept in Interaction::erreursAffichees()
+// so that tests can check which error came up.
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -53,8 +55,6 @@ class ErreurWindow : public QDialog
 public:
     static ErreurWindow *instance();
     static bool existe();
-    // Messages given but not come up yet (for tests).
-    static int enAttente();
     // Calls `action` once no message is up or waiting any more (at once when
     // none is).
     static void quandToutLu(std::function<void()> action);
