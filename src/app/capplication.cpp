@@ -35,6 +35,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -155,11 +156,6 @@ public:
         return QString();
     }
 };
-} // namespace
-
-namespace {
-// Calls `action` once, when `fenetre` is next hidden.
-void quandCachee(QWidget *fenetre, std::function<void()> action);
 } // namespace
 
 Capplication *App() { return qobject_cast<Capplication *>(QCoreApplication::instance()); }
@@ -288,11 +284,19 @@ void Capplication::demarre(const QStringList &documents)
         a->show();
         a->raise();
         a->activateWindow();
-        for (const QString &d : documents)
-            ouvreDocument(d);
-        if (!documents.isEmpty())
-            verifieFenetreMenu();
-        ditMessageReglages();
+        {
+            // Every file opened before any refusal is said: an account
+            // window opened later would come in front of the message.
+            ErreursRetenues retenues;
+            QPointer<Fenetre1> derniere;
+            for (const QString &d : documents)
+                if (Fenetre1 *f = ouvreDocument(d))
+                    derniere = f;
+            if (!documents.isEmpty())
+                verifieFenetreMenu();
+            ditMessageReglages();
+            retenues.devant(derniere ? derniere.data() : fenetreDevant());
+        }
         if (m_lecteur)
             QTimer::singleShot(300, this, [this] { m_lecteur->prepare(); });
     });
@@ -317,12 +321,7 @@ void Capplication::ditMessageReglages()
 {
     if (m_messageReglages.isEmpty() || m_quitEnCours)
         return;
-    // After a message about a file of the launch, not in its place.
-    if (ErreurWindow::existe() && ErreurWindow::instance()->isVisible()) {
-        quandCachee(ErreurWindow::instance(),
-                    [this] { QTimer::singleShot(0, this, [this] { ditMessageReglages(); }); });
-        return;
-    }
+    // After the messages about the launch's files, once they are read.
     const QString message = std::exchange(m_messageReglages, QString());
     const QList<Fenetre1 *> fenetres = fenetresCompte();
     AfficheErreur(message, fenetres.isEmpty() ? static_cast<QWidget *>(fenetreMenuAJour()) : fenetres.last());
@@ -408,10 +407,39 @@ QString Capplication::filtreOuvrir()
 
 void Capplication::FichierOuvrir()
 {
+    // The window "Ouvrir..." was chosen in: a refusal goes over it, though
+    // the keyboard may not be back on it yet once the dialog is gone.
+    QPointer<QWidget> depuis = Menu::premierPlan();
     const QString chemin = Interaction::fichierAOuvrir(nullptr, mMenu::mOuvrir(), filtreOuvrir());
     if (chemin.isEmpty())
         return;
+    m_ouvertDepuis = depuis;
     Event_OpenDocument(chemin);
+    m_ouvertDepuis = nullptr;
+}
+
+QWidget *Capplication::fenetreDevant()
+{
+    const QList<Fenetre1 *> fenetres = fenetresCompte();
+    return fenetres.isEmpty() ? static_cast<QWidget *>(fenetreMenuAJour()) : fenetres.last();
+}
+
+QWidget *Capplication::fenetreDesRefus()
+{
+    // A launch's refusals are about no window: they come in front of every
+    // window once its files are all opened (the menu window shown then if
+    // none opened).
+    if (ErreursRetenues::enCours())
+        return nullptr;
+    // Else over the account window in front, or the menu window.
+    const auto convient = [this](QWidget *a) {
+        return a && a->isVisible() && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu);
+    };
+    if (convient(m_ouvertDepuis))
+        return m_ouvertDepuis;
+    if (QWidget *a = Menu::premierPlan(); convient(a))
+        return a;
+    return fenetreMenuAJour();
 }
 
 QList<Fenetre1 *> Capplication::fenetresCompte()
@@ -442,13 +470,8 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     }
     const QFileInfo info(chemin);
     QFile essai;
-    // The error goes over the account window in front, else the menu window.
-    QWidget *devant = nullptr;
-    if (QWidget *a = Menu::premierPlan(); a && (qobject_cast<Fenetre1 *>(a) || a == m_fenetreMenu))
-        devant = a;
     if (!Disque::ouvreEnLecture(essai, chemin, nullptr)) {
-        AfficheErreur(mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName())),
-                      devant ? devant : fenetreMenuAJour());
+        AfficheErreur(mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName())), fenetreDesRefus());
         return nullptr;
     }
     essai.close();
@@ -462,7 +485,7 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         w->deleteLater();
         AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName()))
                                          : pourquoi,
-                      devant ? devant : fenetreMenuAJour());
+                      fenetreDesRefus());
         QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
         return nullptr;
     }
@@ -472,24 +495,27 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     return w;
 }
 
-void Capplication::ouvreDocument(const QString &document)
+Fenetre1 *Capplication::ouvreDocument(const QString &document)
 {
-    if (!estAdresseDistante(document)) {
-        Event_OpenDocument(document);
-        return;
-    }
-    QWidget *devant = Menu::premierPlan();
-    if (devant && !qobject_cast<Fenetre1 *>(devant) && devant != m_fenetreMenu)
-        devant = nullptr;
-    AfficheErreur(mApplication::AdresseNonLocale().arg(document), devant ? devant : fenetreMenuAJour());
+    if (!estAdresseDistante(document))
+        return Event_OpenDocument(document);
+    AfficheErreur(mApplication::AdresseNonLocale().arg(document), fenetreDesRefus());
+    return nullptr;
 }
 
 void Capplication::ouvreDocuments(const QStringList &chemins)
 {
-    for (const QString &d : chemins)
-        ouvreDocument(d);
-    if (!chemins.isEmpty())
+    if (!chemins.isEmpty()) {
+        // As at the launch: the refusals once every file is opened.
+        ErreursRetenues retenues;
+        QPointer<Fenetre1> derniere;
+        for (const QString &d : chemins)
+            if (Fenetre1 *f = ouvreDocument(d))
+                derniere = f;
+        if (!m_quitEnCours)
+            retenues.devant(derniere ? derniere.data() : fenetreDevant());
         return;
+    }
     const QList<Fenetre1 *> fenetres = fenetresCompte();
     QWidget *devant = fenetres.isEmpty() ? static_cast<QWidget *>(fenetreMenu()) : fenetres.last();
     devant->show();
@@ -568,30 +594,6 @@ void Capplication::verifieFenetreMenu()
 }
 
 
-namespace {
-// Calls `action` once, when `fenetre` is next hidden.
-void quandCachee(QWidget *fenetre, std::function<void()> action)
-{
-    class Guet : public QObject
-    {
-    public:
-        Guet(QObject *parent, std::function<void()> action) : QObject(parent), m_action(std::move(action)) {}
-        bool eventFilter(QObject *, QEvent *e) override
-        {
-            if (e->type() == QEvent::Hide && m_action) {
-                std::exchange(m_action, nullptr)();
-                deleteLater();
-            }
-            return false;
-        }
-
-    private:
-        std::function<void()> m_action;
-    };
-    fenetre->installEventFilter(new Guet(fenetre, std::move(action)));
-}
-} // namespace
-
 bool Capplication::Quitte()
 {
     if (m_quitEnCours)
@@ -608,12 +610,14 @@ bool Capplication::Quitte()
         }
     }
     Event_Close();
+    // Messages not read yet were about windows now closed.
+    ErreurWindow::retireTout();
     for (QWidget *w : topLevelWidgets())
         w->close();
     if (!m_echecReglages.isEmpty()) {
         // The settings lost are said, and the program ends once it is read.
         AfficheErreur(m_echecReglages, nullptr);
-        quandCachee(ErreurWindow::instance(), [] { QCoreApplication::quit(); });
+        ErreurWindow::quandToutLu([] { QCoreApplication::quit(); });
         return true;
     }
     quit();

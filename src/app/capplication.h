@@ -59,8 +59,9 @@ public:
     // Files handed over by a later launch; none brings the program forward.
     void ouvreDocuments(const QStringList &chemins);
     // A file from the command line or a later launch; an address of another
-    // place is reported as a file that cannot be opened.
-    void ouvreDocument(const QString &document);
+    // place is reported as a file that cannot be opened. Returns the
+    // window holding it, or nullptr.
+    Fenetre1 *ouvreDocument(const QString &document);
     void Event_NewDocument() {}
     void Event_EnableMenuItems();
     void Event_Close();
@@ -109,12 +110,17 @@ private:
     // The menu window brought up to date first (shown when no account
     // window is open), for a message that goes over it.
     QMainWindow *fenetreMenuAJour();
+    // The account window in front (the last opened), else the menu window.
+    QWidget *fenetreDevant();
+    // The window a refusal to open a file goes over: none during a launch.
+    QWidget *fenetreDesRefus();
     void suitFenetre(Fenetre1 *w);
     // What the settings file read at start must tell the user, said once
     // the launch's windows are up (after any message of its files).
     void ditMessageReglages();
     QString m_messageReglages;
     QPointer<QMainWindow> m_fenetreMenu;
+    QPointer<QWidget> m_ouvertDepuis; // the window "Ouvrir..." was chosen in
     LecteurMultimedia *m_lecteur = nullptr;
     bool m_quitEnCours = false;
     bool m_fermeFaite = false;

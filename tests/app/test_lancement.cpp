@@ -16,6 +16,7 @@
 #include "interaction.h"
 #include "lancement.h"
 #include "menu.h"
+#include "messages.h"
 #include "montage.h"
 #include "mstockage.h"
 #include "routines.h"
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstdio>
@@ -156,6 +158,34 @@ void fermeErreur()
         ErreurWindow::instance()->PushButton1()->click();
 }
 
+// The messages on the screen, each read with OK in turn, as a person reads
+// them: "text" for one in front of every window, "title: text" for one over
+// a window. Each must be the only message shown and have the keyboard, in
+// front of the windows; anything else ends the list with what was wrong.
+QStringList litMessages()
+{
+    QStringList lus;
+    for (int i = 0; i < 20 && QTest::qWaitFor([] { return !MessagesAEcran::visibles().isEmpty(); }, 1000); ++i) {
+        const QList<QDialog *> visibles = MessagesAEcran::visibles();
+        if (visibles.size() != 1)
+            return lus << QStringLiteral("%1 messages à la fois : %2")
+                              .arg(visibles.size())
+                              .arg(MessagesAEcran::textes().join(QStringLiteral(" | ")));
+        QDialog *m = visibles.first();
+        QWidget *dessous = m->parentWidget() ? m->parentWidget()->window() : nullptr;
+        lus << (dessous ? dessous->windowTitle() + QStringLiteral(": ") : QString()) + MessagesAEcran::texte(m);
+        const Qt::WindowModality voulue = dessous ? Qt::WindowModal : Qt::ApplicationModal;
+        if (m->windowModality() != voulue || !m->windowHandle() || m->windowHandle()->modality() != voulue)
+            return lus << QStringLiteral("ne tient pas les fenêtres qu'il faut");
+        if (!QTest::qWaitFor([m] { return QApplication::activeWindow() == m; }, 5000))
+            return lus << QStringLiteral("derrière %1").arg(QApplication::activeWindow()
+                                                                  ? QApplication::activeWindow()->windowTitle()
+                                                                  : QStringLiteral("rien"));
+        MessagesAEcran::lis(m);
+    }
+    return lus;
+}
+
 } // namespace
 
 class TestLancement : public QObject
@@ -177,6 +207,8 @@ private slots:
     void ouvertureDuFichierEnregistreSous();
     void pasUnCompte_data();
     void pasUnCompte();
+    void plusieursRefusDUnSecondLancement();
+    void refusPendantUnMessage();
     void cleanup() { Interaction::videReponses(); }
     void cleanupTestCase();
 
@@ -213,7 +245,10 @@ void TestLancement::lancementSurDesNoms()
 
 // Named on the first launch's command line (after "--"), a file that is no
 // account is refused, named, and no window holds it; its bytes are as
-// they were. A marked account opens whole.
+// they were. A marked account opens whole. Every refusal is read on the
+// screen, one after the other, in front of every window, the account
+// windows the launch opened included; the keyboard then goes to the
+// account window in front.
 void TestLancement::pasUnCompteAuLancement()
 {
     const QDir dossier(m_dossier);
@@ -221,8 +256,8 @@ void TestLancement::pasUnCompteAuLancement()
     for (const Fichier &f : kFichiers)
         if (f.refus)
             attendus << messageAttendu(nomRefuse("lancement-", f.nom), f.refus);
-    QTRY_COMPARE(Interaction::erreursAffichees(), attendus);
-    fermeErreur();
+    QCOMPARE(litMessages(), attendus);
+    QTRY_VERIFY(qobject_cast<Fenetre1 *>(QApplication::activeWindow()));
     for (const Fichier &f : kFichiers) {
         const QString chemin = dossier.filePath(nomRefuse("lancement-", f.nom));
         QCOMPARE(contenu(chemin), octetsDe(f.nom));
@@ -627,6 +662,62 @@ void TestLancement::pasUnCompte()
     QCOMPARE(contenu(chemin), avant);
 }
 
+// A later launch handing over several files that are no account, and an
+// account among them: each refusal is read in turn, in front of every
+// window, the account opened included; the keyboard then goes to it.
+void TestLancement::plusieursRefusDUnSecondLancement()
+{
+    QStringList noms;
+    QStringList attendus;
+    for (const Fichier &f : kFichiers) {
+        // Handed on by QProcess as UTF-8: a name that is not UTF-8 cannot
+        // reach the later launch.
+        if (!QByteArrayView(f.nom).isValidUtf8())
+            continue;
+        noms << nomRefuse("plusieurs-", f.nom);
+        if (f.refus)
+            attendus << messageAttendu(noms.last(), f.refus);
+    }
+    // The account in the middle: windows opened after a refusal too.
+    noms.move(noms.indexOf(QStringLiteral("plusieurs-marque.tra")), 1);
+    QProcess second;
+    second.setWorkingDirectory(m_dossier);
+    second.start(QStringLiteral(TRESORIA_EXE), noms);
+    QVERIFY(second.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+    QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
+             second.readAllStandardError().constData());
+    QCOMPARE(litMessages(), attendus);
+    const QString compte = QDir(m_dossier).filePath(QStringLiteral("plusieurs-marque.tra"));
+    QCOMPARE(fenetresDe(compte).size(), 1);
+    QTRY_COMPARE(QApplication::activeWindow(), fenetresDe(compte).first());
+    verifieCompteMarque(compte);
+}
+
+// "Ouvrir..." of a file that is no account, in one account window while
+// another's message is up: the refusal comes over the window it was asked
+// in, at once, and the other message, still unread, comes back after it.
+void TestLancement::refusPendantUnMessage()
+{
+    const QList<Fenetre1 *> ouvertes = Capplication::fenetresCompte();
+    QVERIFY(ouvertes.size() >= 2);
+    Fenetre1 *a = ouvertes.at(0);
+    Fenetre1 *b = ouvertes.at(1);
+    // What a failed automatic save of A says.
+    const QString messageDeA = mStockage::EcritureImpossible().arg(a->windowTitle(), mStockage::RaisonDisquePlein());
+    AfficheErreur(messageDeA, a);
+    QTRY_COMPARE(MessagesAEcran::textes(), QStringList{messageDeA});
+    b->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), b);
+    const QString nom = QStringLiteral("plusieurs-nuls.tra");
+    Interaction::pousseReponse(QDir(m_dossier).filePath(nom));
+    QTest::keyClick(b, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(Interaction::questionsPosees(), QStringList{"Ouvrir..."});
+    QCOMPARE(litMessages(), QStringList({b->windowTitle() + QStringLiteral(": ") + messageAttendu(nom, 1),
+                                         a->windowTitle() + QStringLiteral(": ") + messageDeA}));
+    QTRY_COMPARE(QApplication::activeWindow(), a);
+}
+
 void TestLancement::cleanupTestCase()
 {
     QVERIFY(m_monte.demonte());
@@ -654,7 +745,7 @@ int main(int argc, char **argv)
                != 0
         || !QDir::setCurrent(dossier.path()))
         return 2;
-    for (const char *facon : {"lancement-", "second-", "ouvrir-"}) {
+    for (const char *facon : {"lancement-", "second-", "ouvrir-", "plusieurs-"}) {
         for (const Fichier &f : kFichiers) {
             if (!Disque::remplace(dossier.filePath(nomRefuse(facon, f.nom)), octetsDe(f.nom), nullptr))
                 return 2;

@@ -210,13 +210,17 @@ void TestServices::afficheErreur()
     QCOMPARE(w->PushButton1()->text(), QStringLiteral("OK"));
     QVERIFY(w->PushButton1()->isDefault());
 
-    // A second error before OK: the alert sounds again, the one sheet shows
-    // the second message.
+    // A second error before OK waits for the first to be read; OK brings it
+    // up on the one sheet, with its alert.
     AfficheErreur(Erreurs::erreur13(), &fenetre);
-    QCOMPARE(m_sons->joues.size(), 2);
-    QCOMPARE(ErreurWindow::instance(), w);
-    QCOMPARE(w->STerreur()->text(), Erreurs::erreur13());
+    QCOMPARE(m_sons->joues.size(), 1);
+    QCOMPARE(w->STerreur()->text(), QStringLiteral("Jour incorrect"));
     QCOMPARE(Interaction::erreursAffichees(), QStringList({Erreurs::erreur02(), Erreurs::erreur13()}));
+    QTest::keyClick(w, Qt::Key_Return);
+    QCOMPARE(ErreurWindow::instance(), w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->STerreur()->text(), Erreurs::erreur13());
+    QCOMPARE(m_sons->joues.size(), 2);
 
     // Return presses OK, which hides the sheet without closing it.
     QTest::keyClick(w, Qt::Key_Return);

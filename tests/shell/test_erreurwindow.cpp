@@ -1,0 +1,218 @@
+// Several messages in a row: each is read on the screen, in front of the
+// window it is about, none taking the place of one not read yet.
+#include "enregistreur.h"
+#include "erreurwindow.h"
+#include "interaction.h"
+#include "messages.h"
+#include "reglages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QKeySequence>
+#include <QSignalSpy>
+#include <QLineEdit>
+#include <QPointer>
+#include <QWindow>
+#include <QtTest>
+
+#include <memory>
+
+class TestErreurWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void messagesALaSuite_data();
+    void messagesALaSuite();
+    void fenetreCachee();
+    void sansFenetrePuisAvec();
+    void messagesRetenus();
+    void dialogueQuiSeFerme();
+
+private:
+    // Two windows a message may be about; A has the keyboard at first.
+    QWidget *fenetre(const QString &nom) const { return nom == QLatin1String("A") ? m_a.get() : m_b.get(); }
+    // Each message shown, read in turn with OK: "window:text" ("-" for no
+    // window); the message window is the only one shown, holding what it
+    // must (its window, or every window) and has the keyboard.
+    QStringList litTout();
+    std::unique_ptr<QWidget> m_a;
+    std::unique_ptr<QWidget> m_b;
+    Enregistreur *m_sons = nullptr;
+};
+
+void TestErreurWindow::init()
+{
+    InitialiseReglages();
+    gSons[SonAlerte] = QStringLiteral("Basso");
+    Interaction::videReponses();
+    m_sons = new Enregistreur;
+    m_a = std::make_unique<QWidget>();
+    m_a->setGeometry(40, 40, 500, 300);
+    new QLineEdit(m_a.get());
+    m_b = std::make_unique<QWidget>();
+    m_b->setGeometry(300, 200, 500, 300);
+    new QLineEdit(m_b.get());
+    m_b->show();
+    m_a->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_a.get()));
+    m_a->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_a.get());
+}
+
+void TestErreurWindow::cleanup()
+{
+    ErreurWindow::retireTout();
+    // The sheet goes with the window it is over: a new one for the next test.
+    m_a.reset();
+    m_b.reset();
+    delete m_sons;
+    m_sons = nullptr;
+}
+
+QStringList TestErreurWindow::litTout()
+{
+    QStringList lus;
+    for (int i = 0; i < 10 && !MessagesAEcran::visibles().isEmpty(); ++i) {
+        const QList<QDialog *> visibles = MessagesAEcran::visibles();
+        if (visibles.size() != 1)
+            return lus << QStringLiteral("%1 messages à la fois").arg(visibles.size());
+        QDialog *m = visibles.first();
+        QWidget *dessous = m->parentWidget() ? m->parentWidget()->window() : nullptr;
+        const QString nom = dessous == m_a.get() ? QStringLiteral("A") : dessous == m_b.get() ? QStringLiteral("B")
+                                                                                              : QStringLiteral("-");
+        lus << nom + QLatin1Char(':') + MessagesAEcran::texte(m);
+        // As the widget holds it, and as its system window does.
+        const Qt::WindowModality voulue = dessous ? Qt::WindowModal : Qt::ApplicationModal;
+        if (m->windowModality() != voulue || !m->windowHandle() || m->windowHandle()->modality() != voulue)
+            return lus << QStringLiteral("modalité %1").arg(int(m->windowHandle() ? m->windowHandle()->modality() : -1));
+        if (!QTest::qWaitFor([m] { return QApplication::activeWindow() == m; }, 5000))
+            return lus << QStringLiteral("pas devant");
+        MessagesAEcran::lis(m);
+    }
+    return lus;
+}
+
+void TestErreurWindow::messagesALaSuite_data()
+{
+    // The messages given before any is read ("window:text"; "*" before the
+    // window: that window takes the keyboard first), those read on the
+    // screen in their order, and the window with the keyboard at the end.
+    QTest::addColumn<QStringList>("donnes");
+    QTest::addColumn<QStringList>("lus");
+    QTest::addColumn<QString>("clavier");
+    QTest::newRow("un") << QStringList{"A:un"} << QStringList{"A:un"} << "A";
+    QTest::newRow("deux sur la même fenêtre") << QStringList{"A:un", "A:deux"} << QStringList{"A:un", "A:deux"}
+                                              << "A";
+    QTest::newRow("deux fenêtres") << QStringList{"A:un", "B:deux"} << QStringList{"A:un", "B:deux"} << "B";
+    QTest::newRow("sans fenêtre, puis une") << QStringList{"-:un", "B:deux", "-:trois"}
+                                            << QStringList{"-:un", "B:deux", "-:trois"} << "A";
+    QTest::newRow("le même deux fois") << QStringList{"A:un", "B:deux", "A:un", "B:deux"}
+                                       << QStringList{"A:un", "B:deux"} << "B";
+    // The person works in B meanwhile: B's message comes at once, A's after.
+    QTest::newRow("sur la fenêtre où l'on travaille") << QStringList{"A:un", "*B:deux"}
+                                                      << QStringList{"B:deux", "A:un"} << "A";
+}
+
+void TestErreurWindow::messagesALaSuite()
+{
+    QFETCH(QStringList, donnes);
+    QFETCH(QStringList, lus);
+    QFETCH(QString, clavier);
+    // Shared: a test stopped midway leaves the call waiting.
+    auto toutLu = std::make_shared<bool>(false);
+    ErreurWindow::quandToutLu([toutLu] { *toutLu = true; });
+    QVERIFY(*toutLu); // nothing up
+    *toutLu = false;
+    for (QString d : donnes) {
+        if (d.startsWith(QLatin1Char('*'))) {
+            d.remove(0, 1);
+            fenetre(d.left(1))->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), fenetre(d.left(1)));
+        }
+        AfficheErreur(d.mid(2), d.startsWith(QLatin1Char('-')) ? nullptr : fenetre(d.left(1)));
+    }
+    ErreurWindow::quandToutLu([toutLu] { *toutLu = true; });
+    QCOMPARE(MessagesAEcran::textes(), QStringList{lus.first().mid(2)});
+    QVERIFY(!*toutLu);
+    QCOMPARE(litTout(), lus);
+    QCOMPARE(m_sons->joues.size(), lus.size()); // each with its alert
+    QTRY_COMPARE(QApplication::activeWindow(), fenetre(clavier));
+    QVERIFY(MessagesAEcran::visibles().isEmpty());
+    QTRY_VERIFY(*toutLu);
+}
+
+// The window under the message hidden while it is unread (the menu window
+// once an account opens): the message stays, in front of every window; one
+// waiting for it comes the same way.
+void TestErreurWindow::fenetreCachee()
+{
+    AfficheErreur(QStringLiteral("un"), m_a.get());
+    AfficheErreur(QStringLiteral("deux"), m_a.get());
+    m_a->hide();
+    QTRY_VERIFY(MessagesAEcran::visibles().size() == 1 && !MessagesAEcran::visibles().first()->parentWidget());
+    QCOMPARE(litTout(), QStringList({"-:un", "-:deux"}));
+}
+
+// A message about a window, after one about no window was read, holds
+// that window only: the other stays free.
+void TestErreurWindow::sansFenetrePuisAvec()
+{
+    AfficheErreur(QStringLiteral("un"), nullptr);
+    QCOMPARE(litTout(), QStringList{"-:un"});
+    AfficheErreur(QStringLiteral("deux"), m_a.get());
+    QTRY_COMPARE(MessagesAEcran::textes(), QStringList{"deux"});
+    QDialog *m = MessagesAEcran::visibles().first();
+    QVERIFY(m->windowHandle());
+    QCOMPARE(m->windowHandle()->modality(), Qt::WindowModal);
+    // B's keys still work.
+    auto *action = new QAction(m_b.get());
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    m_b->addAction(action);
+    QSignalSpy choisie(action, &QAction::triggered);
+    m_b->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), m_b.get());
+    QTest::keyClick(m_b.get(), Qt::Key_K, Qt::ControlModifier);
+    QCOMPARE(choisie.count(), 1);
+    MessagesAEcran::lis(m);
+    QVERIFY(MessagesAEcran::visibles().isEmpty());
+}
+
+// Messages held while a launch opens its files come once it is over, in
+// front of every window, the window opened meanwhile included, which takes
+// the keyboard once they are read.
+void TestErreurWindow::messagesRetenus()
+{
+    {
+        ErreursRetenues retenues;
+        AfficheErreur(QStringLiteral("un"), nullptr);
+        AfficheErreur(QStringLiteral("deux"), nullptr);
+        m_b->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), m_b.get());
+        QVERIFY(MessagesAEcran::visibles().isEmpty());
+        QVERIFY(m_sons->joues.isEmpty());
+        retenues.devant(m_b.get());
+    }
+    QCOMPARE(litTout(), QStringList({"-:un", "-:deux"}));
+    QTRY_COMPARE(QApplication::activeWindow(), m_b.get());
+}
+
+// A file dialog going while its refusal is up takes it; the message waiting
+// for it comes over the window under it.
+void TestErreurWindow::dialogueQuiSeFerme()
+{
+    auto *dialogue = new QDialog(m_a.get());
+    dialogue->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialogue));
+    AfficheErreur(QStringLiteral("un"), dialogue);
+    AfficheErreur(QStringLiteral("deux"), dialogue);
+    RendErreur(dialogue);
+    delete dialogue;
+    QTRY_COMPARE(MessagesAEcran::textes(), QStringList{"deux"});
+    QCOMPARE(litTout(), QStringList({"A:deux"}));
+}
+
+QTEST_MAIN(TestErreurWindow)
+#include "test_erreurwindow.moc"
