@@ -10,11 +10,13 @@
 #include "fenetre1.h"
 #include "horloge.h"
 #include "installefenetres.h"
+#include "interruption.h"
 #include "interaction.h"
 #include "mapplication.h"
 #include "mdialogs.h"
 #include "menu.h"
 #include "mmenu.h"
+#include "mstockage.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "ressources.h"
@@ -310,12 +312,18 @@ void Capplication::ReadPrefs()
     if (QScreen *s = primaryScreen())
         zone = s->availableGeometry();
     Prefs::ReadPrefs(zone);
-    m_messageReglages = Prefs::messageLecture();
+    m_messagesDemarrage.clear();
+    if (const QString m = Prefs::messageLecture(); !m.isEmpty())
+        m_messagesDemarrage << m;
+    // Changes the last session's end could only keep apart, each said once.
+    for (const auto &[compte, garde] : Prefs::reprendAPart())
+        m_messagesDemarrage << mStockage::ModificationsConservees().arg(
+            QDir::toNativeSeparators(Disque::nomLisible(compte)), QDir::toNativeSeparators(Disque::nomLisible(garde)));
 }
 
 void Capplication::ditMessageReglages()
 {
-    if (m_messageReglages.isEmpty() || m_quitEnCours)
+    if (m_messagesDemarrage.isEmpty() || m_quitEnCours)
         return;
     // After a message about a file of the launch, not in its place.
     if (ErreurWindow::existe() && ErreurWindow::instance()->isVisible()) {
@@ -323,9 +331,12 @@ void Capplication::ditMessageReglages()
                     [this] { QTimer::singleShot(0, this, [this] { ditMessageReglages(); }); });
         return;
     }
-    const QString message = std::exchange(m_messageReglages, QString());
+    const QString message = m_messagesDemarrage.takeFirst();
     const QList<Fenetre1 *> fenetres = fenetresCompte();
     AfficheErreur(message, fenetres.isEmpty() ? static_cast<QWidget *>(fenetreMenuAJour()) : fenetres.last());
+    // The next once this one is read.
+    if (!m_messagesDemarrage.isEmpty())
+        ditMessageReglages();
 }
 
 QString Capplication::SavePrefs() { return Prefs::messageEchec(Prefs::SavePrefs()); }
@@ -460,6 +471,9 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         const QString pourquoi = w->messageLecture;
         w->hide();
         w->deleteLater();
+        // A reading given up as the session ends: there is nothing to say.
+        if (Interruption::demandee())
+            return nullptr;
         AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName()))
                                          : pourquoi,
                       devant ? devant : fenetreMenuAJour());

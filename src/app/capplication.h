@@ -110,10 +110,11 @@ private:
     // window is open), for a message that goes over it.
     QMainWindow *fenetreMenuAJour();
     void suitFenetre(Fenetre1 *w);
-    // What the settings file read at start must tell the user, said once
-    // the launch's windows are up (after any message of its files).
+    // What the start must tell the user (the settings file read, changes
+    // the last session's end kept apart), said one after the other once the
+    // launch's windows are up (after any message of its files).
     void ditMessageReglages();
-    QString m_messageReglages;
+    QStringList m_messagesDemarrage;
     QPointer<QMainWindow> m_fenetreMenu;
     LecteurMultimedia *m_lecteur = nullptr;
     bool m_quitEnCours = false;
