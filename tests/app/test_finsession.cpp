@@ -48,8 +48,8 @@ namespace {
 const QString kModifie = QStringLiteral("Changé pendant la session");
 // An account whose reading takes long enough that the end of the program
 // stands well apart from it.
-constexpr int kOperationsLecture = 1000000;
-constexpr int kFois = 10;
+constexpr int kOperationsLecture = 2000000;
+constexpr int kAnnees = 20;
 
 QByteArray contenu(const QString &chemin)
 {
@@ -594,32 +594,41 @@ bool attendsOuverture(QProcess &programme, const QString &fichier)
 } // namespace
 
 // A signal that comes while a large account is being read ends the program
-// well before the reading would have ended: it does not wait for a reading
-// it no longer needs. The account's file is left as it was, the settings
-// are written. The reading's own time is measured here too, from the file
-// opened to the launch's end, on the same machine at the same moment.
+// in a small part of the reading's time: it does not wait for a reading it
+// no longer needs. The account's file is left as it was, the settings
+// are written. The reading's own time is measured here too, while the
+// program holds the file open, on the same machine at the same moment.
 void TestFinSession::signalPendantLaLecture()
 {
     QTemporaryDir maison;
     QVERIFY(maison.isValid());
     const QString compte = maison.filePath(QStringLiteral("gros.tra"));
     {
-        // An account's operations written over and over: its header, its
-        // count, its operations' lines, then the rest.
-        EtatCompte e;
-        e.triListOperation = 1;
-        e.soldeInit = QStringLiteral("1500");
-        e.operations = operationsGenerees(kOperationsLecture / kFois);
-        const QByteArray octets = FichierCompte::ecris(e);
-        qsizetype debut = 0;
-        for (int i = 0; i < 4; ++i)
-            debut = octets.indexOf('\n', debut) + 1;
-        qsizetype fin = debut;
-        for (qsizetype i = 0; i < e.operations.size(); ++i)
-            fin = octets.indexOf('\n', fin) + 1;
+        // Made a year at a time, in date order as the program writes it: its
+        // header and count, each year's operations' lines, then the rest.
+        QByteArray operations;
+        QByteArray octets;
+        qsizetype debut = 0, fin = 0;
+        for (int annee = 0; annee < kAnnees; ++annee) {
+            EtatCompte e;
+            e.triListOperation = 1;
+            e.soldeInit = QStringLiteral("1500");
+            FormeCompte forme;
+            forme.debut = QDate(2000 + annee, 1, 1);
+            forme.jours = 365;
+            e.operations = operationsGenerees(kOperationsLecture / kAnnees, forme);
+            octets = FichierCompte::ecris(e);
+            debut = 0;
+            for (int i = 0; i < 4; ++i)
+                debut = octets.indexOf('\n', debut) + 1;
+            fin = debut;
+            for (qsizetype i = 0; i < e.operations.size(); ++i)
+                fin = octets.indexOf('\n', fin) + 1;
+            operations += octets.sliced(debut, fin - debut);
+        }
         const qsizetype ligneNombre = octets.lastIndexOf('\n', debut - 2) + 1;
-        ecris(compte, octets.first(ligneNombre) + QByteArray::number(kOperationsLecture) + '\n'
-                          + octets.sliced(debut, fin - debut).repeated(kFois) + octets.sliced(fin));
+        ecris(compte, octets.first(ligneNombre) + QByteArray::number(kOperationsLecture) + '\n' + operations
+                          + octets.sliced(fin));
     }
     const QByteArray avant = contenu(compte);
     const QProcessEnvironment env = environnementDans(maison);
@@ -643,20 +652,25 @@ void TestFinSession::signalPendantLaLecture()
     QVERIFY(attendsOuverture(entier, compte));
     QElapsedTimer lecture;
     lecture.start();
+    // Until the launch's end: the last moment the file was seen open.
+    qint64 dureeLecture = 0;
     QByteArray sortie;
-    while (!sortie.contains('\n') && entier.state() != QProcess::NotRunning && !lecture.hasExpired(120000))
+    while (!sortie.contains('\n') && entier.state() != QProcess::NotRunning && !lecture.hasExpired(120000)) {
+        if (ouvertPar(entier.processId(), compte))
+            dureeLecture = lecture.elapsed();
         if (entier.waitForReadyRead(1))
             sortie += entier.readAllStandardOutput();
-    const qint64 dureeLecture = lecture.elapsed();
+    }
     QVERIFY2(sortie.startsWith("pret\t"), sortie.constData());
     QCOMPARE(::kill(entier.processId(), SIGTERM), 0);
     QVERIFY(entier.waitForFinished(60000));
 
-    // A signal as soon as the reading is under way.
+    // A signal while the reading is under way, a quarter of its time in.
     QProcess coupe;
     const auto finCoupe = qScopeGuard([&] { arrete(coupe); });
     lance(coupe);
     QVERIFY(attendsOuverture(coupe, compte));
+    QVERIFY(!coupe.waitForFinished(int(dureeLecture / 4)));
     QElapsedTimer fin;
     fin.start();
     QCOMPARE(::kill(coupe.processId(), SIGTERM), 0);
@@ -667,7 +681,6 @@ void TestFinSession::signalPendantLaLecture()
     QCOMPARE(coupe.exitCode(), 128 + SIGTERM);
     QVERIFY2(dureeFin * 3 < dureeLecture,
              qPrintable(QStringLiteral("ended in %1 ms, the reading takes %2 ms").arg(dureeFin).arg(dureeLecture)));
-    qDebug("ended in %lld ms, the reading takes %lld ms", dureeFin, dureeLecture);
     QCOMPARE(contenu(compte), avant);
     InitialiseReglages();
     Prefs::LecturePrefs(contenu(maison.filePath(QStringLiteral("config/Tresoria/Tresoria prefs"))));
