@@ -401,7 +401,8 @@ QList<std::pair<QString, QString>> reprendAPart()
 {
     const QString c = cheminAPart();
     const QByteArray octets = lisAPart(c);
-    // Said once: a launch that ended before saying it has said it.
+    // Said by this launch only, whether or not it gets to show it: a
+    // message at every launch would soon be read as noise.
     QFile::remove(c);
     return pairesAPart(octets);
 }
