@@ -231,7 +231,8 @@ void TestFinSession::signalRecu_data()
     QTest::addColumn<QString>("journal");
     QTest::addColumn<QString>("regles");
     // The account file changed by another program meanwhile: 0 not, 1 a
-    // new file renamed over it, 2 rewritten in place.
+    // new file renamed over it, 2 rewritten in place, 3 rewritten in place
+    // and its folder then closed to writing (mounted read-only).
     QTest::addColumn<int>("autreProgramme");
     // A file of the name the changes would be kept under is there already.
     QTest::addColumn<bool>("nomPris");
@@ -246,6 +247,8 @@ void TestFinSession::signalRecu_data()
         << int(SIGTERM) << true << false << QString() << QString() << 1 << false;
     QTest::newRow("SIGTERM, fichier réécrit sur place par un autre programme, nom déjà pris")
         << int(SIGTERM) << true << false << QString() << QString() << 2 << true;
+    QTest::newRow("SIGTERM, fichier réécrit sur place, son dossier fermé à l'écriture")
+        << int(SIGTERM) << true << false << QString() << QString() << 3 << false;
     QTest::newRow("SIGTERM, fichier remplacé, sans sauvegarde automatique")
         << int(SIGTERM) << false << false << QString() << QString() << 1 << false;
     // 0: the X server the program draws on goes away (Xvfb ended).
@@ -284,16 +287,25 @@ void TestFinSession::signalRecu()
     QVERIFY(QDir(maison.path()).mkpath(QStringLiteral("run")));
     QFile::setPermissions(maison.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                       | QFileDevice::ExeOwner);
-    const QString compte = maison.filePath(QStringLiteral("compte.tra"));
+    const bool dossierFerme = autreProgramme == 3;
+    const QString dossierCompte = dossierFerme ? maison.filePath(QStringLiteral("comptes")) : maison.path();
+    QVERIFY(QDir().mkpath(dossierCompte));
+    MontageDeTest montage;
+    if (dossierFerme && !montage.monte(dossierCompte, dossierCompte))
+        QSKIP(qPrintable(montage.refus()));
+    const QString compte = dossierCompte + QStringLiteral("/compte.tra");
     {
         Compte c;
         c.ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Pain", "Divers", "1,20", ""}});
         QVERIFY(Stockage::enregistreCompte(compte, c).ok());
     }
     const QByteArray avant = contenu(compte);
-    // The day is the child's fixed one.
-    const QString aPart = maison.filePath(QStringLiteral("compte (modifications du 15-12-2026).tra"));
-    const QString garde = nomPris ? maison.filePath(QStringLiteral("compte (modifications du 15-12-2026, 2).tra")) : aPart;
+    // The day is the child's fixed one. Where the account's folder refuses
+    // the file, it goes to the settings' folder.
+    const QString dossierGarde = dossierFerme ? maison.filePath(QStringLiteral("config/Tresoria")) : dossierCompte;
+    const QString aPart = dossierGarde + QStringLiteral("/compte (modifications du 15-12-2026).tra");
+    const QString garde =
+        nomPris ? dossierGarde + QStringLiteral("/compte (modifications du 15-12-2026, 2).tra") : aPart;
     if (nomPris)
         ecris(aPart, "à garder");
 
@@ -352,7 +364,7 @@ void TestFinSession::signalRecu()
         n.close();
         QCOMPARE(::chmod(QFile::encodeName(n.fileName()).constData(), 0600), 0);
         QCOMPARE(::rename(QFile::encodeName(n.fileName()).constData(), QFile::encodeName(compte).constData()), 0);
-    } else if (autreProgramme == 2) {
+    } else if (autreProgramme >= 2) {
         // As an editor does it: the same file written over.
         autre = QByteArray(avant).replace("Pain", "Pain complet");
         QFile n(compte);
@@ -360,6 +372,8 @@ void TestFinSession::signalRecu()
         QCOMPARE(n.write(autre), autre.size());
         n.close();
         QCOMPARE(::chmod(QFile::encodeName(compte).constData(), 0600), 0);
+        if (dossierFerme)
+            QVERIFY(montage.lectureSeule(true));
     }
 
     if (signal == 0) {
@@ -397,10 +411,15 @@ void TestFinSession::signalRecu()
         Compte relu;
         QVERIFY(Stockage::lisCompte(garde, relu).ok());
         QCOMPARE(relu.ListOperation.cellule(0, 3), kModifie);
-        QCOMPARE(QFileInfo(garde).permissions().toInt(), QFileInfo(compte).permissions().toInt());
+        struct stat modeGarde, modeCompte;
+        QCOMPARE(::stat(QFile::encodeName(garde).constData(), &modeGarde), 0);
+        QCOMPARE(::stat(QFile::encodeName(compte).constData(), &modeCompte), 0);
+        QCOMPARE(modeGarde.st_mode & 07777, mode_t(0600));
+        QCOMPARE(modeCompte.st_mode & 07777, mode_t(0600));
         if (nomPris)
             QCOMPARE(contenu(aPart), QByteArray("à garder"));
-        fichiers << QFileInfo(aPart).fileName() << QFileInfo(garde).fileName();
+        if (!dossierFerme)
+            fichiers << QFileInfo(aPart).fileName() << QFileInfo(garde).fileName();
         // The next launch says so, naming both, and once only.
         const Demarrage d = lanceEtQuitte(environnementDans(maison), maison.path());
         QCOMPARE(d.messages, QStringList{mStockage::ModificationsConservees().arg(compte, garde)});
@@ -417,7 +436,7 @@ void TestFinSession::signalRecu()
     // Nothing else written: the untitled account has no file to go to.
     fichiers.removeDuplicates();
     fichiers.sort();
-    QStringList la = QDir(maison.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList la = QDir(dossierCompte).entryList(QDir::Files | QDir::Hidden);
     la.sort();
     QCOMPARE(la, fichiers);
 }
