@@ -156,8 +156,9 @@ bool Fenetre1::remplacementAccepte(const AvantEcriture &a)
     return r == QLatin1String("Replace");
 }
 
-Fenetre1::Sauvegarde Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
-                                                       std::function<void(const Stockage::ResultatEcriture &)> echecEnFond)
+Fenetre1::Sauvegarde
+Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
+                                 std::function<void(const Stockage::ResultatEcriture &)> echecEnFond)
 {
     Sauvegarde s;
     // A save the window waits for settles its own earlier writes first: the

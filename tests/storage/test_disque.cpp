@@ -473,7 +473,8 @@ void TestDisque::compteAPart_data()
     const QString jour = QStringLiteral(" (modifications du 05-03-2026");
     QTest::newRow("compte.tra") << QStringLiteral("compte.tra") << QStringList() << "compte" + jour + ").tra";
     QTest::newRow("sans extension") << QStringLiteral("Banque") << QStringList() << "Banque" + jour + ").tra";
-    QTest::newRow("extension en capitales") << QStringLiteral("Relevé.TRA") << QStringList() << "Relevé" + jour + ").tra";
+    QTest::newRow("extension en capitales")
+        << QStringLiteral("Relevé.TRA") << QStringList() << "Relevé" + jour + ").tra";
     QTest::newRow("nom déjà pris, deux fois")
         << QStringLiteral("compte.tra") << QStringList{"compte" + jour + ").tra", "compte" + jour + ", 2).tra"}
         << "compte" + jour + ", 3).tra";
