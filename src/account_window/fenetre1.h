@@ -324,14 +324,14 @@ private:
     // file found, and the file written remembered as the window's. In the
     // background (`enFond`) the write goes on its way; `echecEnFond` hears
     // of one that fails there.
-    enum class Issue {
+    enum class Aboutissement {
         Ecrite,   // written, or on its way
         Laissee,  // another program's file kept: the user said so, or was not asked
         Echec     // the write failed (the reason in `resultat`)
     };
     struct Sauvegarde
     {
-        Issue issue = Issue::Echec;
+        Aboutissement fin = Aboutissement::Echec;
         Stockage::ResultatEcriture resultat;
     };
     Sauvegarde sauvegardeSurLeFichier(bool enFond, bool demander,

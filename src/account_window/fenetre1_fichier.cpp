@@ -169,13 +169,13 @@ Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
     // no one to ask, it stays as it is.
     const AvantEcriture avant = avantEcriture();
     if (avant.change && !demander) {
-        s.issue = Issue::Laissee;
+        s.fin = Aboutissement::Laissee;
         s.resultat.erreur = Stockage::Erreur::AutreFichier;
         s.resultat.message = mStockage::RaisonModifieAilleurs();
         return s;
     }
     if (!remplacementAccepte(avant)) {
-        s.issue = Issue::Laissee;
+        s.fin = Aboutissement::Laissee;
         return s;
     }
     const QString chemin = myFile;
@@ -197,7 +197,7 @@ Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
             retiensFichier(chemin, s.resultat.ecrite);
         }
     }
-    s.issue = s.resultat.ok() ? Issue::Ecrite : Issue::Echec;
+    s.fin = s.resultat.ok() ? Aboutissement::Ecrite : Aboutissement::Echec;
     return s;
 }
 
@@ -242,11 +242,11 @@ bool Fenetre1::enregistre(bool enFond)
     // The autosave, which asks nothing, leaves another program's file and
     // says so once.
     const Sauvegarde s = sauvegardeSurLeFichier(enFond, !autosave, signaleEchec);
-    if (s.issue == Issue::Laissee && autosave)
+    if (s.fin == Aboutissement::Laissee && autosave)
         signaleEchec(s.resultat);
-    else if (s.issue == Issue::Echec)
+    else if (s.fin == Aboutissement::Echec)
         signaleEchec(s.resultat);
-    return s.issue == Issue::Ecrite;
+    return s.fin == Aboutissement::Ecrite;
 }
 
 Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
@@ -388,7 +388,7 @@ bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, 
         // As every save: another program's file is replaced only when the
         // user says so. Kept, there is nothing more to tell.
         const Sauvegarde s = sauvegardeSurLeFichier(false, true);
-        if (s.issue == Issue::Laissee)
+        if (s.fin == Aboutissement::Laissee)
             return true;
         if (!ecrit(s.resultat))
             return false;
@@ -426,10 +426,10 @@ QString Fenetre1::enregistreSansQuestion()
     copieFenetreVersCompte();
     // With no one to ask, another program's file stays as it is.
     const Sauvegarde s = sauvegardeSurLeFichier(false, false);
-    if (s.issue == Issue::Ecrite)
+    if (s.fin == Aboutissement::Ecrite)
         return QString();
     const QString echec = Stockage::messageEcriture(myFile, s.resultat.message);
-    if (s.issue != Issue::Laissee)
+    if (s.fin != Aboutissement::Laissee)
         return echec;
     // The changes would go with the process: they are written whole beside
     // the file, under a name that says what they are (in the settings'
