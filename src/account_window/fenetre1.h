@@ -30,6 +30,7 @@
 
 #include "disque.h"
 #include "menu.h"
+#include "stockage.h"
 
 class QAction;
 class QLabel;
@@ -316,6 +317,25 @@ private:
     // Whether a save the user asked for may replace the file: asked when
     // another program changed it.
     bool remplacementAccepte(const AvantEcriture &a);
+    // The one way the account replaces its own file (myFile), whoever asks:
+    // the window's own writes waited for (not in the background), the file
+    // checked (avantEcriture), the user asked or, with `demander` false,
+    // another program's file left as it is; then the write, expecting the
+    // file found, and the file written remembered as the window's. In the
+    // background (`enFond`) the write goes on its way; `echecEnFond` hears
+    // of one that fails there.
+    enum class Aboutissement {
+        Ecrite,   // written, or on its way
+        Laissee,  // another program's file kept: the user said so, or was not asked
+        Echec     // the write failed (the reason in `resultat`)
+    };
+    struct Sauvegarde
+    {
+        Aboutissement fin = Aboutissement::Echec;
+        Stockage::ResultatEcriture resultat;
+    };
+    Sauvegarde sauvegardeSurLeFichier(bool enFond, bool demander,
+                                      std::function<void(const Stockage::ResultatEcriture &)> echecEnFond = {});
     void verrouilleSoldeInit();
     bool valideSoldeInit();
     // An initial balance typed but not confirmed is confirmed (true) or

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,6 +168,51 @@ bool Fenetre1::remplacementAccepte(const AvantEcriture &a)
     return r == QLatin1String("Replace");
 }
 
+Fenetre1::Sauvegarde
+Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
+                                 std::function<void(const Stockage::ResultatEcriture &)> echecEnFond)
+{
+    Sauvegarde s;
+    // A save the window waits for settles its own earlier writes first: the
+    // file they made is the window's, not another program's.
+    if (!enFond)
+        Stockage::attendsEcritures(m_compte);
+    // Another program's file is replaced only when the user says so; with
+    // no one to ask, it stays as it is.
+    const AvantEcriture avant = avantEcriture();
+    if (avant.change && !demander) {
+        s.fin = Aboutissement::Laissee;
+        s.resultat.erreur = Stockage::Erreur::AutreFichier;
+        s.resultat.message = mStockage::RaisonModifieAilleurs();
+        return s;
+    }
+    if (!remplacementAccepte(avant)) {
+        s.fin = Aboutissement::Laissee;
+        return s;
+    }
+    const QString chemin = myFile;
+    if (enFond) {
+        QPointer<Fenetre1> moi(this);
+        s.resultat = Stockage::enregistreCompteEnFond(
+            chemin, *m_compte, std::move(echecEnFond),
+            [moi, chemin](const Stockage::ResultatEcriture &r) {
+                if (!moi)
+                    return;
+                moi->m_echecDit = false;
+                moi->retiensFichier(chemin, r.ecrite);
+            },
+            avant.attendue);
+    } else {
+        s.resultat = Stockage::enregistreCompte(chemin, *m_compte, avant.attendue);
+        if (s.resultat.ok()) {
+            m_echecDit = false;
+            retiensFichier(chemin, s.resultat.ecrite);
+        }
+    }
+    s.fin = s.resultat.ok() ? Aboutissement::Ecrite : Aboutissement::Echec;
+    return s;
+}
+
 bool Fenetre1::EnregistreEnFond() { return enregistre(true); }
 
 bool Fenetre1::enregistre(bool enFond)
@@ -205,37 +251,14 @@ bool Fenetre1::enregistre(bool enFond)
                                            : mFenetre1::SauvegardeAutoImpossible().arg(nom, r.message),
                                        moi);
     };
-    const auto signaleReussite = [moi, chemin](const Stockage::ResultatEcriture &r) {
-        if (!moi)
-            return;
-        moi->m_echecDit = false;
-        moi->retiensFichier(chemin, r.ecrite);
-    };
-    // A save the window waits for settles its own earlier writes first: the
-    // file they made is the window's, not another program's.
-    if (!enFond)
-        Stockage::attendsEcritures(m_compte);
-    // Another program's file is replaced only when the user says so; the
-    // autosave, which asks nothing, leaves it and says so once.
-    const AvantEcriture avant = avantEcriture();
-    if (avant.change && autosave) {
-        Stockage::ResultatEcriture garde;
-        garde.erreur = Stockage::Erreur::AutreFichier;
-        signaleEchec(garde);
-        return false;
-    }
-    if (!remplacementAccepte(avant))
-        return false;
-    const Stockage::ResultatEcriture r =
-        enFond ? Stockage::enregistreCompteEnFond(myFile, *m_compte, signaleEchec, signaleReussite, avant.attendue)
-               : Stockage::enregistreCompte(myFile, *m_compte, avant.attendue);
-    if (!r.ok()) {
-        signaleEchec(r);
-        return false;
-    }
-    if (!enFond)
-        signaleReussite(r);
-    return true;
+    // The autosave, which asks nothing, leaves another program's file and
+    // says so once.
+    const Sauvegarde s = sauvegardeSurLeFichier(enFond, !autosave, signaleEchec);
+    if (s.fin == Aboutissement::Laissee && autosave)
+        signaleEchec(s.resultat);
+    else if (s.fin == Aboutissement::Echec)
+        signaleEchec(s.resultat);
+    return s.fin == Aboutissement::Ecrite;
 }
 
 Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
@@ -376,15 +399,11 @@ bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, 
     if (toutLeCompte && Disque::memeFichier(chemin, myFile)) {
         // As every save: another program's file is replaced only when the
         // user says so. Kept, there is nothing more to tell.
-        Stockage::attendsEcritures(m_compte);
-        const AvantEcriture avant = avantEcriture();
-        if (!remplacementAccepte(avant))
+        const Sauvegarde s = sauvegardeSurLeFichier(false, true);
+        if (s.fin == Aboutissement::Laissee)
             return true;
-        const Stockage::ResultatEcriture r = Stockage::enregistreCompte(myFile, *m_compte, avant.attendue);
-        if (!ecrit(r))
+        if (!ecrit(s.resultat))
             return false;
-        m_echecDit = false;
-        retiensFichier(myFile, r.ecrite);
         // A second hard link still names the file the save replaced.
         if (Disque::memeFichier(chemin, myFile) || Disque::relie(myFile, chemin, nullptr))
             return true;
@@ -418,13 +437,25 @@ QString Fenetre1::enregistreSansQuestion()
         return QString();
     copieFenetreVersCompte();
     // With no one to ask, another program's file stays as it is.
-    const AvantEcriture avant = avantEcriture();
-    if (avant.change)
-        return Stockage::messageEcriture(myFile, mStockage::RaisonModifieAilleurs());
-    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(myFile, *m_compte, avant.attendue);
-    if (r.ok())
-        retiensFichier(myFile, r.ecrite);
-    return r.ok() ? QString() : Stockage::messageEcriture(myFile, r.message);
+    const Sauvegarde s = sauvegardeSurLeFichier(false, false);
+    if (s.fin == Aboutissement::Ecrite)
+        return QString();
+    const QString echec = Stockage::messageEcriture(myFile, s.resultat.message);
+    if (s.fin != Aboutissement::Laissee)
+        return echec;
+    // The changes would go with the process: they are written whole beside
+    // the file, under a name that says what they are (in the settings'
+    // folder where the account's refuses them), and the next launch says
+    // where they are.
+    const QDate jour = Horloge::aujourdhui();
+    QString garde;
+    if (!Stockage::enregistreAPart(myFile, QString(), *m_compte, jour, &garde).ok()
+        && !Stockage::enregistreAPart(myFile, QFileInfo(Prefs::chemin()).absolutePath(), *m_compte, jour, &garde)
+                .ok())
+        return echec;
+    Prefs::retiensAPart(myFile, garde);
+    return echec + QLatin1Char('\n')
+           + mStockage::ModificationsConserveesA().arg(Disque::nomLisible(myFile), Disque::nomLisible(garde));
 }
 
 bool Fenetre1::Event_CancelClose(bool appQuitting)

@@ -10,11 +10,13 @@
 #include "fenetre1.h"
 #include "horloge.h"
 #include "installefenetres.h"
+#include "interruption.h"
 #include "interaction.h"
 #include "mapplication.h"
 #include "mdialogs.h"
 #include "menu.h"
 #include "mmenu.h"
+#include "mstockage.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "ressources.h"
@@ -314,17 +316,25 @@ void Capplication::ReadPrefs()
     if (QScreen *s = primaryScreen())
         zone = s->availableGeometry();
     Prefs::ReadPrefs(zone);
-    m_messageReglages = Prefs::messageLecture();
+    m_messagesDemarrage.clear();
+    if (const QString m = Prefs::messageLecture(); !m.isEmpty())
+        m_messagesDemarrage << m;
+    // Changes the last session's end could only keep apart, each said once.
+    for (const auto &[compte, garde] : Prefs::reprendAPart())
+        m_messagesDemarrage << mStockage::ModificationsConservees().arg(
+            QDir::toNativeSeparators(Disque::nomLisible(compte)), QDir::toNativeSeparators(Disque::nomLisible(garde)));
 }
 
 void Capplication::ditMessageReglages()
 {
-    if (m_messageReglages.isEmpty() || m_quitEnCours)
+    if (m_messagesDemarrage.isEmpty() || m_quitEnCours)
         return;
-    // After the messages about the launch's files, once they are read.
-    const QString message = std::exchange(m_messageReglages, QString());
+    // After the messages about the launch's files: the message window
+    // shows each in turn, once the one before is read.
+    const QStringList messages = std::exchange(m_messagesDemarrage, QStringList());
     const QList<Fenetre1 *> fenetres = fenetresCompte();
-    AfficheErreur(message, fenetres.isEmpty() ? static_cast<QWidget *>(fenetreMenuAJour()) : fenetres.last());
+    for (const QString &message : messages)
+        AfficheErreur(message, fenetres.isEmpty() ? static_cast<QWidget *>(fenetreMenuAJour()) : fenetres.last());
 }
 
 QString Capplication::SavePrefs() { return Prefs::messageEchec(Prefs::SavePrefs()); }
@@ -483,6 +493,9 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         const QString pourquoi = w->messageLecture;
         w->hide();
         w->deleteLater();
+        // A reading given up as the session ends: there is nothing to say.
+        if (Interruption::demandee())
+            return nullptr;
         AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName()))
                                          : pourquoi,
                       fenetreDesRefus());

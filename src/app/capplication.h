@@ -115,10 +115,11 @@ private:
     // The window a refusal to open a file goes over: none during a launch.
     QWidget *fenetreDesRefus();
     void suitFenetre(Fenetre1 *w);
-    // What the settings file read at start must tell the user, said once
-    // the launch's windows are up (after any message of its files).
+    // What the start must tell the user (the settings file read, changes
+    // the last session's end kept apart), said one after the other once the
+    // launch's windows are up (after any message of its files).
     void ditMessageReglages();
-    QString m_messageReglages;
+    QStringList m_messagesDemarrage;
     QPointer<QMainWindow> m_fenetreMenu;
     QPointer<QWidget> m_ouvertDepuis; // the window "Ouvrir..." was chosen in
     LecteurMultimedia *m_lecteur = nullptr;

@@ -1,6 +1,7 @@
 #include "findesession.h"
 
 #include "capplication.h"
+#include "interruption.h"
 #include "stockage.h"
 
 #include <QLoggingCategory>
@@ -21,17 +22,23 @@ namespace {
 constexpr int kSignaux[] = {SIGTERM, SIGHUP, SIGINT};
 int g_paire[2] = {-1, -1}; // [0] written by the handler, [1] read by the loop
 
-// Async-signal-safe: one byte, never waiting (the socket does not block).
+// Async-signal-safe: a lock-free flag and one byte, never waiting (the
+// socket does not block). The flag stops a reading of an account under way
+// on this very thread, which would otherwise keep the loop from the byte
+// for as long as it lasts.
 void surSignal(int signal)
 {
     const int avant = errno;
+    Interruption::demande();
     const unsigned char octet = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t n = ::write(g_paire[0], &octet, 1);
     errno = avant;
 }
 
 QtMessageHandler g_messagesDeQt = nullptr;
-QLoggingCategory::CategoryFilter g_filtreDeQt = nullptr;
+// The filter the program's follows: any thread that makes a category runs
+// the filter, so the pointer is read and written in one step each.
+std::atomic<QLoggingCategory::CategoryFilter> g_filtreDeQt{nullptr};
 // Whether the user's logging rules (QT_LOGGING_RULES, qtlogging.ini,
 // QT_LOGGING_CONF) let the default category's warnings through; the
 // category itself lets them through always, for the display's loss.
@@ -42,8 +49,8 @@ std::atomic<bool> g_avertissementsVoulus{true};
 // silenced is kept from the output by surMessage.
 void filtreCategories(QLoggingCategory *categorie)
 {
-    if (g_filtreDeQt)
-        g_filtreDeQt(categorie);
+    if (const QLoggingCategory::CategoryFilter suivi = g_filtreDeQt.load(std::memory_order_acquire))
+        suivi(categorie);
     if (qstrcmp(categorie->categoryName(), "default") == 0) {
         g_avertissementsVoulus = categorie->isWarningEnabled();
         categorie->setEnabled(QtWarningMsg, true);
@@ -81,9 +88,13 @@ void installeFinDeSession(Capplication &app)
     g_messagesDeQt = qInstallMessageHandler(surMessage);
     // Qt says the display is gone as a warning of its default category: no
     // logging rule may keep it from the program.
-    // Installed twice: the first gives the filter it follows, which the
-    // second applies to every category made so far.
-    g_filtreDeQt = QLoggingCategory::installFilter(filtreCategories);
+    // The filter it follows is known before it is installed: from the
+    // moment it is in place (applied at once to every category made so
+    // far, and by any thread to the categories made later) it follows it.
+    // Qt's own filter stands meanwhile, which is what was in place unless
+    // another was.
+    const QLoggingCategory::CategoryFilter avant = QLoggingCategory::installFilter(nullptr);
+    g_filtreDeQt.store(avant, std::memory_order_release);
     QLoggingCategory::installFilter(filtreCategories);
 
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_paire) != 0)

@@ -3,6 +3,7 @@
 #include "compte.h"
 
 #include "horloge.h"
+#include "interruption.h"
 #include "opsauto.h"
 #include "reglages.h"
 #include "routines.h"
@@ -64,6 +65,10 @@ std::optional<int> Compte::termineLecture(bool codesCategories,
     // running balances, the bank balance keeps what the file said.
     TriParDateDansSonSens();
     bmodif = false;
+    // A reading the program no longer needs (its end has come) stops
+    // between its steps; the account is then meant to go unused.
+    if (Interruption::demandee())
+        return std::nullopt;
 
     // Where the list stands is taken before the due operations come in: the
     // household finds the list where it left it.
@@ -81,6 +86,8 @@ std::optional<int> Compte::termineLecture(bool codesCategories,
     if (codesCategories)
         UtiliserLibelleCategories(*this);
 
+    if (Interruption::demandee())
+        return ligne;
     InitlbIndex();
     return ligne;
 }

@@ -822,6 +822,89 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     return true;
 }
 
+bool cree(const QString &chemin, const QByteArray &octets, const QString &modele, QString *erreur, bool *occupe)
+{
+    *occupe = false;
+    const auto echec = [erreur](int e) {
+        if (erreur)
+            *erreur = raisonSysteme(e);
+        return false;
+    };
+    const QString absolu =
+        QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin);
+    const QByteArray nom = nomSysteme(absolu);
+    struct stat st;
+    if (::lstat(nom.constData(), &st) == 0) {
+        *occupe = true;
+        return echec(EEXIST);
+    }
+    const qsizetype barre = absolu.lastIndexOf(QLatin1Char('/'));
+    const QString dossier = barre > 0 ? absolu.first(barre) : QStringLiteral("/");
+    const QByteArray dossierSysteme = nomSysteme(dossier);
+    const QByteArray nomModele = modele.isEmpty() ? QByteArray() : nomSysteme(modele);
+    // Closed to others while it is written when it is to carry a file's
+    // permissions; a new file's otherwise.
+    const mode_t mode = !nomModele.isEmpty() && ::stat(nomModele.constData(), &st) == 0 ? 0600 : 0666;
+
+    // Unnamed while it is written where the system allows, else under a
+    // copy's name beside, which a later save of the file cleans away.
+    int fd = -1;
+    QString copie;
+    if (::access("/proc/self/fd", X_OK) == 0)
+        fd = ::open(dossierSysteme.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    const QString nomSeul = absolu.sliced(barre + 1);
+    for (int essai = 0; fd < 0 && essai < 100; ++essai) {
+        copie = dossier + QLatin1Char('/') + nomDeCopie(nomSeul, longueurMaxNom(dossier));
+        fd = ::open(nomSysteme(copie).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        if (fd < 0 && errno != EEXIST)
+            return echec(errno);
+    }
+    if (fd < 0)
+        return echec(EEXIST);
+    const QByteArray nomCopie = copie.isEmpty() ? QByteArray() : nomSysteme(copie);
+    const auto abandonne = [&](int e) {
+        ::close(fd);
+        if (!nomCopie.isEmpty())
+            ::unlink(nomCopie.constData());
+        return echec(e);
+    };
+    if (!ecritTout(fd, octets))
+        return abandonne(errno);
+    if (!nomModele.isEmpty())
+        reprendCeQuePorte(fd, nomModele);
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
+        return abandonne(errno);
+    bool place = false;
+    if (nomCopie.isEmpty()) {
+        const QByteArray anonyme = "/proc/self/fd/" + QByteArray::number(fd);
+        place = ::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, nom.constData(), AT_SYMLINK_FOLLOW) == 0;
+    } else {
+        place = ::renameat2(AT_FDCWD, nomCopie.constData(), AT_FDCWD, nom.constData(), RENAME_NOREPLACE) == 0;
+        // A file system that cannot rename without replacing: a second name
+        // is never given over a file either.
+        if (!place && (errno == EINVAL || errno == ENOSYS)) {
+            place = ::link(nomCopie.constData(), nom.constData()) == 0;
+            if (place)
+                ::unlink(nomCopie.constData());
+        }
+    }
+    if (!place) {
+        const int e = errno;
+        *occupe = e == EEXIST;
+        return abandonne(e);
+    }
+    if (::close(fd) != 0 && errno != EINTR)
+        return echec(errno);
+    // The new name on the disk too: this may be the last thing the program
+    // does before the system goes down.
+    const int d = ::open(dossierSysteme.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+    return true;
+}
+
 void retireRestes(const QString &chemin, qint64 avant)
 {
     const QFileInfo info(chemin);

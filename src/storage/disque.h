@@ -120,6 +120,15 @@ struct Remplacement
 };
 bool prepare(const QString &chemin, Remplacement &r, QString *erreur);
 bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);
+// Makes the new file chemin (no link followed) holding octets, with the
+// care of a save: every byte written and on the disk before the file takes
+// its name, which it takes in one step and never over a file there: false,
+// with *occupe set, when the name is taken (by then or meanwhile). The file
+// carries what `modele` carries (owner, permissions, ACL, attributes), as
+// a save carries the old file's, so that a copy of an account is no more
+// open to others than the account; with no modele, a new file's.
+bool cree(const QString &chemin, const QByteArray &octets, const QString &modele, QString *erreur,
+          bool *occupe);
 // Every byte to the file descriptor (a write cut by a signal goes on); false
 // when the system refuses one.
 bool ecritTout(int fd, QByteArrayView octets);

@@ -2,6 +2,7 @@
 
 #include "grandsblocs.h"
 #include "hachage.h"
+#include "interruption.h"
 #include "lignes.h"
 #include "modeles.h"
 #include "routines.h"
@@ -553,8 +554,13 @@ EtatCompte lisTout(const QByteArray &octets, TableOperations *table, std::shared
                 return;
             LecteurLignes decodeur(octets);
             decodeur.setPosition(LecteurLignes::premierDebut(octets, s0, s0 + a));
-            for (qsizetype i = debut; i < fin; ++i)
+            for (qsizetype i = debut; i < fin; ++i) {
+                // A reading the program no longer needs ends here, its
+                // rows so far in place, the others empty.
+                if (i % 4096 == 0 && Interruption::demandee())
+                    return;
                 f(decodeur, i);
+            }
             if (fin == nb)
                 finOperations = decodeur.position();
         };
@@ -602,12 +608,17 @@ EtatCompte lisTout(const QByteArray &octets, TableOperations *table, std::shared
                 });
             });
         }
+        // Given up: what follows the operations is not where it is looked for.
+        if (Interruption::demandee())
+            return e;
         in.setPosition(finOperations);
     } else {
         int compteur = 0;
         QString dateAvant;
         LecteurOperations lecteur;
         for (int i = 0; i < n && !in.fin(); ++i) {
+            if (i % 4096 == 0 && Interruption::demandee())
+                return e;
             QStringList c;
             lecteur.remplit(in.ligne(), c);
             if (marque(v, kNumOrdre)) {

@@ -339,4 +339,50 @@ QString messageEchec(const Stockage::ResultatEcriture &r)
                                                   r.message);
 }
 
+QString cheminAPart()
+{
+    return QFileInfo(chemin()).absoluteDir().filePath(QStringLiteral("Tresoria modifications à part"));
+}
+
+namespace {
+// The record's pairs, each name as the system spells it, each followed by a
+// zero byte: no name holds one, whatever else it holds (a line feed).
+QList<std::pair<QString, QString>> pairesAPart(const QByteArray &octets)
+{
+    QList<std::pair<QString, QString>> paires;
+    const QList<QByteArray> noms = octets.split('\0');
+    for (qsizetype i = 0; i + 1 < noms.size(); i += 2)
+        if (!noms.at(i).isEmpty() && !noms.at(i + 1).isEmpty())
+            paires.append({Disque::nomDuSysteme(noms.at(i)), Disque::nomDuSysteme(noms.at(i + 1))});
+    return paires;
+}
+
+QByteArray lisAPart(const QString &c)
+{
+    QFile f;
+    if (!Disque::ouvreEnLecture(f, c, nullptr))
+        return QByteArray();
+    return f.read(qint64(1) << 20);
+}
+} // namespace
+
+bool retiensAPart(const QString &compte, const QString &garde)
+{
+    const QString c = cheminAPart();
+    QDir().mkpath(QFileInfo(c).absolutePath());
+    // Added to what a launch has not said yet.
+    const QByteArray octets = lisAPart(c) + Disque::nomSysteme(compte) + '\0' + Disque::nomSysteme(garde) + '\0';
+    return Disque::remplace(c, octets, nullptr);
+}
+
+QList<std::pair<QString, QString>> reprendAPart()
+{
+    const QString c = cheminAPart();
+    const QByteArray octets = lisAPart(c);
+    // Said by this launch only, whether or not it gets to show it: a
+    // message at every launch would soon be read as noise.
+    QFile::remove(c);
+    return pairesAPart(octets);
+}
+
 } // namespace Prefs

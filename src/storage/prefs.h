@@ -6,8 +6,10 @@
 // where the first writing makes it.
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QString>
+#include <utility>
 
 #include "stockage.h"
 
@@ -60,5 +62,16 @@ Stockage::ResultatEcriture SavePrefs();
 // What to tell the user of a SavePrefs that failed: the folder it could not
 // be written in and why (or why the file was kept as it was).
 QString messageEchec(const Stockage::ResultatEcriture &r);
+
+// The accounts whose changes a session's end kept in a file apart (see
+// Stockage::enregistreAPart), for the next launch to say so: a record
+// beside the settings file, each account's file and the file kept. False
+// when the record could not be written.
+bool retiensAPart(const QString &compte, const QString &garde);
+// What the record holds, each pair once: the record is gone after it is
+// read. Empty when there is none.
+QList<std::pair<QString, QString>> reprendAPart();
+// The record's path.
+QString cheminAPart();
 
 } // namespace Prefs

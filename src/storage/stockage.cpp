@@ -4,12 +4,15 @@
 #include "disque.h"
 #include "grandsblocs.h"
 #include "horloge.h"
+#include "interruption.h"
 #include "lignes.h"
 #include "mstockage.h"
 #include "reglages.h"
 #include "routines.h"
 #include "typesfichiers.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QScopeGuard>
@@ -249,6 +252,15 @@ std::optional<int> charge(const EtatCompte &e, TableOperations *operations, Comp
 
 } // namespace
 
+namespace {
+ResultatLecture abandon()
+{
+    ResultatLecture r;
+    r.erreur = Erreur::Abandon;
+    return r;
+}
+} // namespace
+
 void chargeEtat(const EtatCompte &e, Compte &c, const OptionsLecture &options)
 {
     charge(e, nullptr, c, options);
@@ -269,8 +281,13 @@ ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const Opt
     }
     TableOperations operations;
     const EtatCompte etat = FichierCompte::lis(octets, operations, std::move(proprietaire));
+    // Given up before the account is touched, when it can be.
+    if (Interruption::demandee())
+        return abandon();
     r.version = etat.version;
     r.ligneVoulue = charge(etat, &operations, compte, options);
+    if (Interruption::demandee())
+        return abandon();
     r.echeance = OpsAuto::EcheancePour(compte.gDateAuto, Horloge::aujourdhui());
     return r;
 }
@@ -278,6 +295,8 @@ ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const Opt
 ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLecture &options)
 {
     ResultatLecture r;
+    if (Interruption::demandee())
+        return abandon();
     QFile fichier;
     if (!Disque::existe(chemin)) {
         r.erreur = Erreur::Introuvable;
@@ -338,6 +357,8 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         r.message = messageLecture(chemin, fichier.errorString());
         return r;
     }
+    if (Interruption::demandee())
+        return abandon();
     // Taken once the bytes are read, from the file they were read from,
     // with the place a save puts the account back and the digest of the
     // bytes (a few milliseconds at 100,000 operations), which alone tells
@@ -796,6 +817,48 @@ ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte,
                                      attendue ? &*attendue : nullptr);
     if (r.ok())
         compte.bmodif = false;
+    return r;
+}
+
+QString nomAPart(const QString &nom, const QDate &jour, int n, qsizetype octetsMax)
+{
+    static constexpr QLatin1StringView kExtension(".tra");
+    const QString date = jour.toString(QStringLiteral("dd-MM-yyyy"));
+    const QString marque = (n <= 1 ? mStockage::SuffixeModifications().arg(date)
+                                   : mStockage::SuffixeModificationsN().arg(date, QString::number(n)))
+                           + kExtension;
+    QString base = nom.endsWith(kExtension, Qt::CaseInsensitive) ? nom.chopped(kExtension.size()) : nom;
+    // Cut by whole characters, a pair of surrogates or a byte kept as one.
+    while (!base.isEmpty() && Disque::nomSysteme(base + marque).size() > octetsMax)
+        base.chop(base.size() >= 2 && base.back().isLowSurrogate() && base.at(base.size() - 2).isHighSurrogate()
+                      ? 2
+                      : 1);
+    return base + marque;
+}
+
+ResultatEcriture enregistreAPart(const QString &chemin, const QString &dossier, const Compte &compte,
+                                 const QDate &jour, QString *ecrit)
+{
+    ResultatEcriture r;
+    const QString propre = QDir::cleanPath(chemin);
+    const QString nom = propre.sliced(propre.lastIndexOf(QLatin1Char('/')) + 1);
+    const QByteArray octets = SaveOperation(compte, 1, compte.ListOperation.nbLignes());
+    const QString la = dossier.isEmpty() ? propre.first(std::max<qsizetype>(propre.lastIndexOf(QLatin1Char('/')), 1))
+                                         : dossier;
+    for (int n = 1; n < 1000; ++n) {
+        const QString cible = la + QLatin1Char('/') + nomAPart(nom, jour, n);
+        bool occupe = false;
+        if (Disque::cree(cible, octets, chemin, &r.message, &occupe)) {
+            r.message.clear();
+            r.ecrite = Disque::empreinte(cible);
+            if (ecrit)
+                *ecrit = cible;
+            return r;
+        }
+        if (!occupe)
+            break;
+    }
+    r.erreur = Erreur::Ecriture;
     return r;
 }
 

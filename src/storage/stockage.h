@@ -10,6 +10,7 @@
 // when every byte is written, so a failed save leaves the old file whole.
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -46,7 +47,8 @@ enum class Erreur {
     Illisible,     // exists but cannot be opened or read
     PasUnCompte,   // read, but no account (FichierCompte::estUnCompte)
     Ecriture,      // could not be written (or renamed over the old file)
-    AutreFichier   // another program's file has the name: left as it is
+    AutreFichier,  // another program's file has the name: left as it is
+    Abandon        // the reading was given up: the program is ending (Interruption)
 };
 
 struct ResultatLecture
@@ -80,7 +82,10 @@ struct ResultatEcriture
 // category codes of old files, the libellé index). Neither myFile nor the
 // title is set (the caller does it).
 // On an error the account is left untouched: a file that is no account is
-// refused, named, as one that cannot be read.
+// refused, named, as one that cannot be read. Once the program is ending
+// (Interruption::demandee) the reading stops where it stands with
+// Erreur::Abandon and no message; the account may then hold part of the
+// file, and is meant to go unsaved.
 ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLecture &options = {});
 // The same path from bytes already read (and from a parsed state); bytes
 // that are no account give Erreur::PasUnCompte, with no message (no name).
@@ -128,6 +133,21 @@ bool ecritureEnCours(const Compte *compte);
 // and settles them as above, so that the caller sees bmodif as the disk
 // has it: before closing a window or quitting.
 void attendsEcritures(Compte *compte = nullptr);
+
+// The name of the file a session's end keeps an account's changes in when
+// it may not write them into the account's file `nom` (a file name): nom
+// without its ".tra", the day (SuffixeModifications, then from n = 2
+// SuffixeModificationsN) and ".tra"; nom cut to its first characters where
+// the whole would pass `octetsMax` encoded bytes.
+QString nomAPart(const QString &nom, const QDate &jour, int n, qsizetype octetsMax = Disque::kLongueurNomUsuelle);
+// Writes the whole account into a new file of `dossier` (empty: the
+// folder of `chemin`, as its path names it) named by nomAPart
+// after its file `chemin` (the first n whose name is free: never over a
+// file), with a save's care and what `chemin` carries (Disque::cree).
+// bmodif is left as it is: the account's own file still lacks the changes.
+// On success *ecrit holds the path written.
+ResultatEcriture enregistreAPart(const QString &chemin, const QString &dossier, const Compte &compte,
+                                 const QDate &jour, QString *ecrit);
 
 // Exports a range in account format. Leaves bmodif as it is.
 ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int premiere,

@@ -29,7 +29,11 @@
     T(RaisonErreurDisque, "erreur d'entrée-sortie du disque") \
     T(RaisonTropDeFichiers, "trop de fichiers ouverts") \
     T(RaisonSysteme, "erreur du système n° %1") \
-    T(RaisonModifieAilleurs, "modifié par un autre programme depuis son ouverture")
+    T(RaisonModifieAilleurs, "modifié par un autre programme depuis son ouverture") \
+    T(SuffixeModifications, " (modifications du %1)") \
+    T(SuffixeModificationsN, " (modifications du %1, %2)") \
+    T(ModificationsConserveesA, "Les modifications du compte « %1 » sont conservées dans le fichier « %2 ».") \
+    T(ModificationsConservees, "À la fin de la dernière session, le fichier « %1 » avait été modifié par un autre programme : il a été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».")
 
 namespace mStockage {
 TRESORIA_TEXTES_DU_MODULE(TEXTES)

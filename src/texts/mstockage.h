@@ -52,6 +52,16 @@ QString RaisonSysteme(const QString &langue = QString());
 // Another program wrote the file since the account was read or saved: a
 // save that no one confirmed leaves it as it is.
 QString RaisonModifieAilleurs(const QString &langue = QString());
+// Added to an account's name (before ".tra") for the file a session's end
+// keeps its changes in when another program changed its file: %1 the day
+// (15-12-2026); %2 counts from 2 where such a file is there.
+QString SuffixeModifications(const QString &langue = QString());
+QString SuffixeModificationsN(const QString &langue = QString());
+// Said on the error output at that end: %1 the account's file, %2 the file
+// kept (paths).
+QString ModificationsConserveesA(const QString &langue = QString());
+// Said at the next launch: %1 the account's file, %2 the file kept (paths).
+QString ModificationsConservees(const QString &langue = QString());
 // Every text of the module, in order: key, default, reader.
 std::span<const Textes::Constante> constantes();
 }

@@ -9,8 +9,11 @@
 #include "apropos.h"
 #include "capplication.h"
 #include "compte.h"
+#include "comptes.h"
 #include "erreurwindow.h"
+#include "fichiercompte.h"
 #include "fenetre1.h"
+#include "horloge.h"
 #include "interaction.h"
 #include "lancement.h"
 #include "menu.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QLabel>
@@ -42,6 +46,10 @@
 namespace {
 
 const QString kModifie = QStringLiteral("Changé pendant la session");
+// An account whose reading takes long enough that the end of the program
+// stands well apart from it.
+constexpr int kOperationsLecture = 2000000;
+constexpr int kAnnees = 20;
 
 QByteArray contenu(const QString &chemin)
 {
@@ -194,6 +202,7 @@ private slots:
     void reglagesEndommages();
     void configurationRelative();
     void signalPendantLaPreparationDesSons();
+    void signalPendantLaLecture();
     void reglagesImpossibles_data();
     void reglagesImpossibles(); // last: its "Quitter" row ends the application
 
@@ -221,32 +230,49 @@ void TestFinSession::signalRecu_data()
     // (QT_LOGGING_CONF: the value is the file's content).
     QTest::addColumn<QString>("journal");
     QTest::addColumn<QString>("regles");
-    QTest::addColumn<bool>("autreProgramme"); // the account file replaced meanwhile
-    QTest::newRow("SIGTERM") << int(SIGTERM) << true << false << QString() << QString() << false;
-    QTest::newRow("SIGHUP") << int(SIGHUP) << true << false << QString() << QString() << false;
-    QTest::newRow("SIGINT") << int(SIGINT) << true << false << QString() << QString() << false;
+    // The account file changed by another program meanwhile: 0 not, 1 a
+    // new file renamed over it, 2 rewritten in place, 3 rewritten in place
+    // and its folder then closed to writing (mounted read-only).
+    QTest::addColumn<int>("autreProgramme");
+    // A file of the name the changes would be kept under is there already.
+    QTest::addColumn<bool>("nomPris");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << true << false << QString() << QString() << 0 << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << true << false << QString() << QString() << 0 << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << true << false << QString() << QString() << 0 << false;
     QTest::newRow("SIGTERM, sans sauvegarde automatique")
-        << int(SIGTERM) << false << false << QString() << QString() << false;
+        << int(SIGTERM) << false << false << QString() << QString() << 0 << false;
     QTest::newRow("SIGTERM pendant la question de fermeture")
-        << int(SIGTERM) << true << true << QString() << QString() << false;
+        << int(SIGTERM) << true << true << QString() << QString() << 0 << false;
     QTest::newRow("SIGTERM, fichier remplacé par un autre programme")
-        << int(SIGTERM) << true << false << QString() << QString() << true;
+        << int(SIGTERM) << true << false << QString() << QString() << 1 << false;
+    QTest::newRow("SIGTERM, fichier réécrit sur place par un autre programme, nom déjà pris")
+        << int(SIGTERM) << true << false << QString() << QString() << 2 << true;
+    QTest::newRow("SIGTERM, fichier réécrit sur place, son dossier fermé à l'écriture")
+        << int(SIGTERM) << true << false << QString() << QString() << 3 << false;
+    QTest::newRow("SIGTERM, fichier remplacé, sans sauvegarde automatique")
+        << int(SIGTERM) << false << false << QString() << QString() << 1 << false;
     // 0: the X server the program draws on goes away (Xvfb ended).
-    QTest::newRow("serveur X disparu") << 0 << true << false << QString() << QString() << false;
+    QTest::newRow("serveur X disparu") << 0 << true << false << QString() << QString() << 0 << false;
+    QTest::newRow("serveur X disparu, fichier réécrit sur place par un autre programme")
+        << 0 << true << false << QString() << QString() << 2 << false;
     // Qt says so in a warning: rules that silence warnings silence it in
     // the output, not for the program.
     QTest::newRow("serveur X disparu, avertissements coupés (QT_LOGGING_RULES)")
-        << 0 << true << false << QStringLiteral("QT_LOGGING_RULES") << QStringLiteral("default.warning=false") << false;
+        << 0 << true << false << QStringLiteral("QT_LOGGING_RULES") << QStringLiteral("default.warning=false") << 0
+        << false;
     QTest::newRow("serveur X disparu, tout coupé (QT_LOGGING_CONF)")
-        << 0 << true << false << QStringLiteral("QT_LOGGING_CONF") << QStringLiteral("[Rules]\n*=false\n") << false;
+        << 0 << true << false << QStringLiteral("QT_LOGGING_CONF") << QStringLiteral("[Rules]\n*=false\n") << 0
+        << false;
 }
 
 // The program, sent a signal (or its X server gone) while it runs with a
 // preference changed (the preferences window moved since its OK), an account
 // changed and an untitled account changed: it ends, asking nothing; the
 // settings file holds the preference; the account is saved when the
-// autosave is on and left as it was when it is off, or when another
-// program replaced its file meanwhile (said on the error output, naming it).
+// autosave is on and left as it was when it is off. When another program
+// changed its file meanwhile, that file stays, and the changes the autosave
+// would have written go whole into a new file beside it, never over one
+// there: said on the error output, naming both, and by the next launch.
 void TestFinSession::signalRecu()
 {
     QFETCH(int, signal);
@@ -254,19 +280,34 @@ void TestFinSession::signalRecu()
     QFETCH(bool, question);
     QFETCH(QString, journal);
     QFETCH(QString, regles);
-    QFETCH(bool, autreProgramme);
+    QFETCH(int, autreProgramme);
+    QFETCH(bool, nomPris);
     QTemporaryDir maison;
     QVERIFY(maison.isValid());
     QVERIFY(QDir(maison.path()).mkpath(QStringLiteral("run")));
     QFile::setPermissions(maison.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                       | QFileDevice::ExeOwner);
-    const QString compte = maison.filePath(QStringLiteral("compte.tra"));
+    const bool dossierFerme = autreProgramme == 3;
+    const QString dossierCompte = dossierFerme ? maison.filePath(QStringLiteral("comptes")) : maison.path();
+    QVERIFY(QDir().mkpath(dossierCompte));
+    MontageDeTest montage;
+    if (dossierFerme && !montage.monte(dossierCompte, dossierCompte))
+        QSKIP(qPrintable(montage.refus()));
+    const QString compte = dossierCompte + QStringLiteral("/compte.tra");
     {
         Compte c;
         c.ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Pain", "Divers", "1,20", ""}});
         QVERIFY(Stockage::enregistreCompte(compte, c).ok());
     }
     const QByteArray avant = contenu(compte);
+    // The day is the child's fixed one. Where the account's folder refuses
+    // the file, it goes to the settings' folder.
+    const QString dossierGarde = dossierFerme ? maison.filePath(QStringLiteral("config/Tresoria")) : dossierCompte;
+    const QString aPart = dossierGarde + QStringLiteral("/compte (modifications du 15-12-2026).tra");
+    const QString garde =
+        nomPris ? dossierGarde + QStringLiteral("/compte (modifications du 15-12-2026, 2).tra") : aPart;
+    if (nomPris)
+        ecris(aPart, "à garder");
 
     QProcess programme;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -314,14 +355,25 @@ void TestFinSession::signalRecu()
     const QStringList pret = QString::fromUtf8(sortie).trimmed().split(QLatin1Char(' '));
     QCOMPARE(pret.value(0), QStringLiteral("pret"));
     QByteArray autre;
-    if (autreProgramme) {
+    if (autreProgramme == 1) {
         // As a synchronised folder does it: a new file renamed over the account.
         autre = QByteArray(avant).replace("Pain", "PAIN");
         QFile n(compte + QStringLiteral(".sync-tmp"));
         QVERIFY(n.open(QIODevice::WriteOnly));
         QCOMPARE(n.write(autre), autre.size());
         n.close();
+        QCOMPARE(::chmod(QFile::encodeName(n.fileName()).constData(), 0600), 0);
         QCOMPARE(::rename(QFile::encodeName(n.fileName()).constData(), QFile::encodeName(compte).constData()), 0);
+    } else if (autreProgramme >= 2) {
+        // As an editor does it: the same file written over.
+        autre = QByteArray(avant).replace("Pain", "Pain complet");
+        QFile n(compte);
+        QVERIFY(n.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(n.write(autre), autre.size());
+        n.close();
+        QCOMPARE(::chmod(QFile::encodeName(compte).constData(), 0600), 0);
+        if (dossierFerme)
+            QVERIFY(montage.lectureSeule(true));
     }
 
     if (signal == 0) {
@@ -346,11 +398,34 @@ void TestFinSession::signalRecu()
     QCOMPARE(gPrefsTop, pret.value(1).toInt());
     QCOMPARE(gPrefsLeft, pret.value(2).toInt());
     // The account: saved as the autosave would, or left as it was.
-    if (autreProgramme) {
+    QStringList fichiers{QStringLiteral("compte.tra")};
+    if (autreProgramme && sauvegardeAuto) {
         QCOMPARE(contenu(compte), autre);
-        QVERIFY2(QString::fromLocal8Bit(erreurs).contains(
-                     mStockage::EcritureImpossible().arg(QStringLiteral("compte.tra"), mStockage::RaisonModifieAilleurs())),
+        const QString dit = QString::fromLocal8Bit(erreurs);
+        QVERIFY2(dit.contains(mStockage::EcritureImpossible().arg(QStringLiteral("compte.tra"),
+                                                                  mStockage::RaisonModifieAilleurs())),
                  erreurs.constData());
+        QVERIFY2(dit.contains(mStockage::ModificationsConserveesA().arg(compte, garde)), erreurs.constData());
+        // The changes whole in a file of their own, as open to others as
+        // the account's file; a file of that name before left as it was.
+        Compte relu;
+        QVERIFY(Stockage::lisCompte(garde, relu).ok());
+        QCOMPARE(relu.ListOperation.cellule(0, 3), kModifie);
+        struct stat modeGarde, modeCompte;
+        QCOMPARE(::stat(QFile::encodeName(garde).constData(), &modeGarde), 0);
+        QCOMPARE(::stat(QFile::encodeName(compte).constData(), &modeCompte), 0);
+        QCOMPARE(modeGarde.st_mode & 07777, mode_t(0600));
+        QCOMPARE(modeCompte.st_mode & 07777, mode_t(0600));
+        if (nomPris)
+            QCOMPARE(contenu(aPart), QByteArray("à garder"));
+        if (!dossierFerme)
+            fichiers << QFileInfo(aPart).fileName() << QFileInfo(garde).fileName();
+        // The next launch says so, naming both, and once only.
+        const Demarrage d = lanceEtQuitte(environnementDans(maison), maison.path());
+        QCOMPARE(d.messages, QStringList{mStockage::ModificationsConservees().arg(compte, garde)});
+        QCOMPARE(lanceEtQuitte(environnementDans(maison), maison.path()).messages, QStringList());
+    } else if (autreProgramme) {
+        QCOMPARE(contenu(compte), autre);
     } else if (sauvegardeAuto) {
         Compte relu;
         QVERIFY(Stockage::lisCompte(compte, relu).ok());
@@ -359,7 +434,11 @@ void TestFinSession::signalRecu()
         QCOMPARE(contenu(compte), avant);
     }
     // Nothing else written: the untitled account has no file to go to.
-    QCOMPARE(QDir(maison.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("compte.tra")});
+    fichiers.removeDuplicates();
+    fichiers.sort();
+    QStringList la = QDir(dossierCompte).entryList(QDir::Files | QDir::Hidden);
+    la.sort();
+    QCOMPARE(la, fichiers);
 }
 
 void TestFinSession::reglagesEndommages_data()
@@ -505,6 +584,128 @@ void TestFinSession::signalPendantLaPreparationDesSons()
     QCOMPARE(gNbCategories, 11);
 }
 
+namespace {
+
+// Whether the process has the file open (its reading under way).
+bool ouvertPar(qint64 pid, const QString &fichier)
+{
+    const QFileInfoList fds = QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryInfoList(QDir::Files | QDir::System);
+    for (const QFileInfo &fd : fds)
+        if (fd.symLinkTarget() == fichier)
+            return true;
+    return false;
+}
+
+// Waits, looking every millisecond or so, until `programme` has `fichier`
+// open; false when it ended first or a minute went by.
+bool attendsOuverture(QProcess &programme, const QString &fichier)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!ouvertPar(programme.processId(), fichier)) {
+        if (programme.state() == QProcess::NotRunning || t.hasExpired(60000))
+            return false;
+        programme.waitForFinished(1);
+    }
+    return true;
+}
+
+} // namespace
+
+// A signal that comes while a large account is being read ends the program
+// in a small part of the reading's time: it does not wait for a reading it
+// no longer needs. The account's file is left as it was, the settings
+// are written. The reading's own time is measured here too, while the
+// program holds the file open, on the same machine at the same moment.
+void TestFinSession::signalPendantLaLecture()
+{
+    QTemporaryDir maison;
+    QVERIFY(maison.isValid());
+    const QString compte = maison.filePath(QStringLiteral("gros.tra"));
+    {
+        // Made a year at a time, in date order as the program writes it: its
+        // header and count, each year's operations' lines, then the rest.
+        QByteArray operations;
+        QByteArray octets;
+        qsizetype debut = 0, fin = 0;
+        for (int annee = 0; annee < kAnnees; ++annee) {
+            EtatCompte e;
+            e.triListOperation = 1;
+            e.soldeInit = QStringLiteral("1500");
+            FormeCompte forme;
+            forme.debut = QDate(2000 + annee, 1, 1);
+            forme.jours = 365;
+            e.operations = operationsGenerees(kOperationsLecture / kAnnees, forme);
+            octets = FichierCompte::ecris(e);
+            debut = 0;
+            for (int i = 0; i < 4; ++i)
+                debut = octets.indexOf('\n', debut) + 1;
+            fin = debut;
+            for (qsizetype i = 0; i < e.operations.size(); ++i)
+                fin = octets.indexOf('\n', fin) + 1;
+            operations += octets.sliced(debut, fin - debut);
+        }
+        const qsizetype ligneNombre = octets.lastIndexOf('\n', debut - 2) + 1;
+        ecris(compte, octets.first(ligneNombre) + QByteArray::number(kOperationsLecture) + '\n' + operations
+                          + octets.sliced(fin));
+    }
+    const QByteArray avant = contenu(compte);
+    const QProcessEnvironment env = environnementDans(maison);
+    const auto lance = [&](QProcess &programme) {
+        programme.setProcessEnvironment(env);
+        programme.setWorkingDirectory(maison.path());
+        programme.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--lancement"), QStringLiteral("attend"), compte});
+    };
+    const auto arrete = [](QProcess &programme) {
+        if (programme.state() != QProcess::NotRunning) {
+            programme.kill();
+            programme.waitForFinished();
+        }
+    };
+
+    // The reading left to its end.
+    QProcess entier;
+    const auto finEntier = qScopeGuard([&] { arrete(entier); });
+    lance(entier);
+    QVERIFY(attendsOuverture(entier, compte));
+    QElapsedTimer lecture;
+    lecture.start();
+    // Until the launch's end: the last moment the file was seen open.
+    qint64 dureeLecture = 0;
+    QByteArray sortie;
+    while (!sortie.contains('\n') && entier.state() != QProcess::NotRunning && !lecture.hasExpired(120000)) {
+        if (ouvertPar(entier.processId(), compte))
+            dureeLecture = lecture.elapsed();
+        if (entier.waitForReadyRead(1))
+            sortie += entier.readAllStandardOutput();
+    }
+    QVERIFY2(sortie.startsWith("pret\t"), sortie.constData());
+    QCOMPARE(::kill(entier.processId(), SIGTERM), 0);
+    QVERIFY(entier.waitForFinished(60000));
+
+    // A signal while the reading is under way, a quarter of its time in.
+    QProcess coupe;
+    const auto finCoupe = qScopeGuard([&] { arrete(coupe); });
+    lance(coupe);
+    QVERIFY(attendsOuverture(coupe, compte));
+    QVERIFY(!coupe.waitForFinished(int(dureeLecture / 4)));
+    QElapsedTimer fin;
+    fin.start();
+    QCOMPARE(::kill(coupe.processId(), SIGTERM), 0);
+    QVERIFY(coupe.waitForFinished(120000));
+    const qint64 dureeFin = fin.elapsed();
+    const QByteArray erreurs = coupe.readAllStandardError();
+    QVERIFY2(coupe.exitStatus() == QProcess::NormalExit, erreurs.constData());
+    QCOMPARE(coupe.exitCode(), 128 + SIGTERM);
+    QVERIFY2(dureeFin * 3 < dureeLecture,
+             qPrintable(QStringLiteral("ended in %1 ms, the reading takes %2 ms").arg(dureeFin).arg(dureeLecture)));
+    QCOMPARE(contenu(compte), avant);
+    InitialiseReglages();
+    Prefs::LecturePrefs(contenu(maison.filePath(QStringLiteral("config/Tresoria/Tresoria prefs"))));
+    QCOMPARE(gNbCategories, 11);
+}
+
 void TestFinSession::reglagesImpossibles_data()
 {
     QTest::addColumn<bool>("parQuitter");
@@ -562,17 +763,21 @@ int main(int argc, char **argv)
         const bool question = argv[2][0] != '\0' && argv[2][1] == 'q';
         char *arguments[] = {argv[0], argv[3], nullptr};
         int n = 2;
+        // A day of its own: the name its changes may be kept under is known.
+        Horloge::fixe(QDate(2026, 12, 15));
         return lanceTresoria(n, arguments, [sauvegardeAuto, question](Capplication &app) {
             QTimer::singleShot(0, &app, [sauvegardeAuto, question] { sessionDeLEnfant(sauvegardeAuto, question); });
         });
     }
-    // The program itself for the start-up tests: it says what its start-up
-    // gave (categories read, the first, the messages shown), then chooses
-    // "Quitter"; with "attend", it waits for the end instead.
-    if ((argc == 2 || argc == 3) && qstrcmp(argv[1], "--lancement") == 0) {
-        const bool attend = argc == 3 && qstrcmp(argv[2], "attend") == 0;
-        char *arguments[] = {argv[0], attend ? nullptr : argv[2], nullptr};
-        int n = argc == 3 && !attend ? 2 : 1;
+    // The program itself for the start-up tests, on the account named last
+    // if any: it says what its start-up gave (categories read, the first,
+    // the messages shown), then chooses "Quitter"; with "attend", it waits
+    // for the end instead.
+    if (argc >= 2 && argc <= 4 && qstrcmp(argv[1], "--lancement") == 0) {
+        const bool attend = argc >= 3 && qstrcmp(argv[2], "attend") == 0;
+        char *compte = argc == 3 && !attend ? argv[2] : argc == 4 && attend ? argv[3] : nullptr;
+        char *arguments[] = {argv[0], compte, nullptr};
+        int n = compte ? 2 : 1;
         return lanceTresoria(n, arguments, [attend](Capplication &app) {
             QTimer::singleShot(0, &app, [attend] {
                 // Each message as the window shows it, read with OK; the

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dirent.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -89,6 +90,8 @@ private slots:
     void nomsLongs();
     void changeAvantLeRenommage_data();
     void changeAvantLeRenommage();
+    void compteAPart_data();
+    void compteAPart();
 };
 
 void TestDisque::disquePlein_data()
@@ -549,6 +552,100 @@ void TestDisque::changeAvantLeRenommage()
     }
     QVERIFY(!QFileInfo::exists(vise));
     QCOMPARE(fichiersDe(dossier.path()), QStringList{QStringLiteral("c.tra")});
+}
+
+void TestDisque::compteAPart_data()
+{
+    QTest::addColumn<QString>("nom");        // the account's file
+    QTest::addColumn<QStringList>("la");     // names already taken beside it ("@": a link to nowhere)
+    QTest::addColumn<QString>("attendu");    // the file the account is written to
+    const QString jour = QStringLiteral(" (modifications du 05-03-2026");
+    QTest::newRow("compte.tra") << QStringLiteral("compte.tra") << QStringList() << "compte" + jour + ").tra";
+    QTest::newRow("sans extension") << QStringLiteral("Banque") << QStringList() << "Banque" + jour + ").tra";
+    QTest::newRow("extension en capitales")
+        << QStringLiteral("Relevé.TRA") << QStringList() << "Relevé" + jour + ").tra";
+    QTest::newRow("nom déjà pris, deux fois")
+        << QStringLiteral("compte.tra") << QStringList{"compte" + jour + ").tra", "compte" + jour + ", 2).tra"}
+        << "compte" + jour + ", 3).tra";
+    // A link is a name taken, whatever it names: never followed to make a file.
+    QTest::newRow("lien vers rien") << QStringLiteral("compte.tra") << QStringList{"@compte" + jour + ").tra"}
+                                    << "compte" + jour + ", 2).tra";
+    // Room for the mark is taken from the name, by whole characters.
+    const QString long_ = QString(123, u'\u00e9') + QStringLiteral(".tra");
+    QTest::newRow("nom de 250 octets") << long_ << QStringList()
+                                       << QString(110, u'\u00e9') + jour + ").tra";
+    // A byte that is not UTF-8 stays that byte.
+    QTest::newRow("octet Latin-1") << Disque::nomDuSysteme("caf\xe9.tra") << QStringList()
+                                   << Disque::nomDuSysteme("caf\xe9") + jour + ").tra";
+}
+
+// The account a session's end could not write into its file goes whole into
+// a new file beside it, named for what it holds: never over a file there,
+// with the account file's permissions, nothing else left behind.
+void TestDisque::compteAPart()
+{
+    QFETCH(QString, nom);
+    QFETCH(QStringList, la);
+    QFETCH(QString, attendu);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString chemin = dir.path() + QLatin1Char('/') + nom;
+    Compte ancien;
+    remplis(ancien, 2);
+    QVERIFY(Stockage::enregistreCompte(chemin, ancien).ok());
+    const QByteArray nomSysteme = Disque::nomSysteme(chemin);
+    QCOMPARE(::chmod(nomSysteme.constData(), 0640), 0);
+    QStringList avant{nom};
+    for (QString n : la) {
+        const bool lien = n.startsWith(QLatin1Char('@'));
+        if (lien) {
+            n.remove(0, 1);
+            QCOMPARE(::symlink("nulle-part", Disque::nomSysteme(dir.path() + QLatin1Char('/') + n).constData()), 0);
+        } else {
+            QFile f(dir.path() + QLatin1Char('/') + n);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("à garder\n");
+        }
+        avant << n;
+    }
+    Compte c;
+    remplis(c, 5);
+    c.bmodif = true;
+    QString ecrit;
+    const Stockage::ResultatEcriture r =
+        Stockage::enregistreAPart(chemin, QString(), c, QDate(2026, 3, 5), &ecrit);
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    QCOMPARE(ecrit, dir.path() + QLatin1Char('/') + attendu);
+    QVERIFY(Disque::nomSysteme(attendu).size() <= 255);
+    QFile garde;
+    QVERIFY(Disque::ouvreEnLecture(garde, ecrit, nullptr));
+    QCOMPARE(garde.readAll(), Stockage::SaveOperation(c, 1, 5));
+    struct stat st;
+    QCOMPARE(::stat(Disque::nomSysteme(ecrit).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    // The account itself and the names taken are as they were.
+    Compte relu;
+    QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+    QCOMPARE(relu.ListOperation.nbLignes(), 2);
+    QVERIFY(c.bmodif);
+    for (const QString &n : la)
+        if (!n.startsWith(QLatin1Char('@')))
+            QCOMPARE(lis(dir.path() + QLatin1Char('/') + n), QByteArray("à garder\n"));
+    // Nothing else beside it: no copy left by the writing. Listed as the
+    // system spells the names, which Qt cannot list or remove all of.
+    DIR *d = ::opendir(QFile::encodeName(dir.path()).constData());
+    QVERIFY(d);
+    QStringList noms;
+    while (const dirent *e = ::readdir(d))
+        if (qstrcmp(e->d_name, ".") != 0 && qstrcmp(e->d_name, "..") != 0)
+            noms << Disque::nomDuSysteme(e->d_name);
+    ::closedir(d);
+    for (const QString &n : std::as_const(noms))
+        ::unlink(Disque::nomSysteme(dir.path() + QLatin1Char('/') + n).constData());
+    noms.sort();
+    avant << attendu;
+    avant.sort();
+    QCOMPARE(noms, avant);
 }
 
 QTEST_GUILESS_MAIN(TestDisque)

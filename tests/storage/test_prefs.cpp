@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include "disque.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "typesfichiers.h"
@@ -68,6 +69,7 @@ private slots:
     void textesAvecTabulation();
     void fichierIllisibleConserve();
     void typesFichiers();
+    void modificationsAPart();
 };
 
 void TestPrefs::emplacement()
@@ -285,6 +287,24 @@ void TestPrefs::typesFichiers()
     QCOMPARE(FileTypes::typeDuFichier("Compte.TRA", FileTypes::Export), QStringLiteral("Document"));
     QCOMPARE(FileTypes::typeDuFichier("x.csv", FileTypes::Export), QStringLiteral("text/csv"));
     QCOMPARE(FileTypes::typeDuFichier("x.doc", FileTypes::Export), QString());
+}
+
+// The record of accounts kept apart at a session's end: each pair as it was
+// given, whatever bytes the names hold (a line feed, a byte that is not
+// UTF-8), a second pair added to the first, all read once and then gone.
+void TestPrefs::modificationsAPart()
+{
+    QFile::remove(Prefs::cheminAPart());
+    QCOMPARE(Prefs::reprendAPart(), (QList<std::pair<QString, QString>>()));
+    const QList<std::pair<QString, QString>> paires{
+        {QStringLiteral("/home/u/compte.tra"), QStringLiteral("/home/u/compte (modifications du 15-12-2026).tra")},
+        {QStringLiteral("/home/u/deux\nlignes.tra"), Disque::nomDuSysteme("/home/u/caf\xe9 (modifications).tra")}};
+    for (const auto &[compte, garde] : paires)
+        QVERIFY(Prefs::retiensAPart(compte, garde));
+    QCOMPARE(QFileInfo(Prefs::cheminAPart()).absolutePath(), QFileInfo(Prefs::chemin()).absolutePath());
+    QCOMPARE(Prefs::reprendAPart(), paires);
+    QVERIFY(!QFile::exists(Prefs::cheminAPart()));
+    QCOMPARE(Prefs::reprendAPart(), (QList<std::pair<QString, QString>>()));
 }
 
 QTEST_GUILESS_MAIN(TestPrefs)

@@ -334,6 +334,14 @@ const QList<Attendu> &textesAttendus()
         {"mStockage", "RaisonTropDeFichiers", u8("trop de fichiers ouverts")},
         {"mStockage", "RaisonSysteme", u8("erreur du système n° %1")},
         {"mStockage", "RaisonModifieAilleurs", u8("modifié par un autre programme depuis son ouverture")},
+        {"mStockage", "SuffixeModifications", u8(" (modifications du %1)")},
+        {"mStockage", "SuffixeModificationsN", u8(" (modifications du %1, %2)")},
+        {"mStockage", "ModificationsConserveesA",
+         u8("Les modifications du compte « %1 » sont conservées dans le fichier « %2 ».")},
+        {"mStockage", "ModificationsConservees",
+         u8("À la fin de la dernière session, le fichier « %1 » avait été modifié par un autre programme : il a "
+            "été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier "
+            "« %2 ».")},
         // The import and export commands' messages.
         {"mEchange", "ExportSurCompteOuvert",
          u8("Le fichier « %1 » est celui d'un compte ouvert : l'exportation ne peut le remplacer. "
