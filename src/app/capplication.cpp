@@ -36,6 +36,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStringView>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
@@ -256,19 +257,30 @@ QString Capplication::cheminDeLArgument(const QString &argument)
     // An address, as a file manager or a browser gives one: a file of this
     // computer is the file it names ("file:///home/u/mon%20compte.tra");
     // any other is kept as it is, and reported as a file that cannot be
-    // opened.
+    // opened. A name with a colon after a few letters and no "//" after it
+    // ("notes:mars.tra") is a file's name, not an address.
     const QUrl adresse(argument);
-    if (adresse.isValid() && adresse.scheme().size() > 1 && !adresse.isRelative()) {
-        const QString hote = adresse.host();
-        if (adresse.isLocalFile() && (hote.isEmpty() || hote == QLatin1String("localhost"))) {
-            // Decoded to the bytes the system names the file with.
-            const QByteArray nom = QByteArray::fromPercentEncoding(adresse.path(QUrl::FullyEncoded).toLatin1());
-            if (nom.startsWith('/'))
-                return Disque::nomDuSysteme(nom);
-        }
+    const QString schema = adresse.scheme();
+    if (adresse.isValid() && schema.size() > 1 && !adresse.isRelative()
+        && (adresse.isLocalFile() || QStringView(argument).sliced(schema.size() + 1).startsWith(u"//"))) {
+        const QByteArray nom = nomDeLAdresseLocale(adresse);
+        // A NUL would end the name the system reads before its end: that
+        // would be another file.
+        if (!nom.isEmpty() && !nom.contains('\0'))
+            return Disque::nomDuSysteme(nom);
         return argument;
     }
     return cheminAbsolu(argument);
+}
+
+QByteArray Capplication::nomDeLAdresseLocale(const QUrl &adresse)
+{
+    const QString hote = adresse.host();
+    if (!adresse.isLocalFile() || !(hote.isEmpty() || hote == QLatin1String("localhost")))
+        return QByteArray();
+    // Decoded to the bytes the system names the file with.
+    const QByteArray nom = QByteArray::fromPercentEncoding(adresse.path(QUrl::FullyEncoded).toLatin1());
+    return nom.startsWith('/') ? nom : QByteArray();
 }
 
 bool Capplication::estAdresseDistante(const QString &document) { return !QDir::isAbsolutePath(document); }
@@ -292,7 +304,7 @@ void Capplication::demarre(const QStringList &documents)
             ouvreDocument(d);
         if (!documents.isEmpty())
             verifieFenetreMenu();
-        ditMessageReglages();
+        ditMessagesDemarrage();
         if (m_lecteur)
             QTimer::singleShot(300, this, [this] { m_lecteur->prepare(); });
     });
@@ -313,19 +325,24 @@ void Capplication::ReadPrefs()
     m_messageReglages = Prefs::messageLecture();
 }
 
-void Capplication::ditMessageReglages()
+void Capplication::ditMessagesDemarrage()
 {
-    if (m_messageReglages.isEmpty() || m_quitEnCours)
+    if (!m_messageReglages.isEmpty())
+        m_messagesDemarrage << std::exchange(m_messageReglages, QString());
+    if (m_messagesDemarrage.isEmpty() || m_quitEnCours)
         return;
-    // After a message about a file of the launch, not in its place.
+    // After a message about a file of the launch, not in its place; each
+    // after the one before.
     if (ErreurWindow::existe() && ErreurWindow::instance()->isVisible()) {
         quandCachee(ErreurWindow::instance(),
-                    [this] { QTimer::singleShot(0, this, [this] { ditMessageReglages(); }); });
+                    [this] { QTimer::singleShot(0, this, [this] { ditMessagesDemarrage(); }); });
         return;
     }
-    const QString message = std::exchange(m_messageReglages, QString());
+    const QString message = m_messagesDemarrage.takeFirst();
     const QList<Fenetre1 *> fenetres = fenetresCompte();
     AfficheErreur(message, fenetres.isEmpty() ? static_cast<QWidget *>(fenetreMenuAJour()) : fenetres.last());
+    if (!m_messagesDemarrage.isEmpty())
+        ditMessagesDemarrage();
 }
 
 QString Capplication::SavePrefs() { return Prefs::messageEchec(Prefs::SavePrefs()); }
@@ -481,7 +498,12 @@ void Capplication::ouvreDocument(const QString &document)
     QWidget *devant = Menu::premierPlan();
     if (devant && !qobject_cast<Fenetre1 *>(devant) && devant != m_fenetreMenu)
         devant = nullptr;
-    AfficheErreur(mApplication::AdresseNonLocale().arg(document), devant ? devant : fenetreMenuAJour());
+    // A file of this computer all the same, whose name the address spells
+    // with a NUL: no file bears that name.
+    const QString message = nomDeLAdresseLocale(QUrl(document)).contains('\0')
+                                ? mApplication::AdresseAvecNul().arg(document)
+                                : mApplication::AdresseNonLocale().arg(document);
+    AfficheErreur(message, devant ? devant : fenetreMenuAJour());
 }
 
 void Capplication::ouvreDocuments(const QStringList &chemins)
