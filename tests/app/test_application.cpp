@@ -774,7 +774,11 @@ void TestApplication::remiseSansReponse()
         while (s->state() == QLocalSocket::ConnectedState && s->waitForReadyRead(10000))
             s->readAll();
     });
-    QTRY_VERIFY(pret || !pair.joinable());
+    const auto fin = qScopeGuard([&] {
+        if (pair.joinable())
+            pair.join();
+    });
+    QTRY_VERIFY(pret);
     const bool transmis = InstanceUnique(nom).transmet({"/tmp/a.tra"}, 1000);
     pair.join();
     QCOMPARE(transmis, prise);
@@ -815,6 +819,10 @@ void TestApplication::demandeNonConfirmee()
     QTRY_COMPARE(reponse += precedente.readAll(), QByteArray("ok\n"));
     bool transmis = false;
     std::thread suivant([&] { transmis = InstanceUnique(nom).transmet({"/tmp/trois.tra"}, 5000); });
+    const auto fin = qScopeGuard([&] {
+        if (suivant.joinable())
+            suivant.join();
+    });
     QTRY_COMPARE(recus.size(), 2);
     suivant.join();
     QVERIFY(transmis);
@@ -862,6 +870,11 @@ void TestApplication::connexionsMuettesLaissees()
         s.waitForBytesWritten(5000);
         transmis = s.waitForReadyRead(20000) && s.readAll() == "ok\n";
     });
+    const auto fin = qScopeGuard([&] {
+        suite = true;
+        if (lancement.joinable())
+            lancement.join();
+    });
     QTRY_VERIFY(connecte.load());
     QTRY_COMPARE(connexions(), 3);
     suite = true;
@@ -874,22 +887,25 @@ void TestApplication::connexionsMuettesLaissees()
     QCOMPARE(recus, QStringList{"/tmp/occupe.tra"});
 }
 
-// A peer sending many short names in small writes: each piece is read once,
-// and this program's windows keep answering (an event-loop probe whose
-// bound is far above a piece's reading, far below a whole reading again).
+// A peer sending millions of short names in small writes (names a launch
+// never sends, read and dropped one by one, then one that is taken): each
+// piece is read once, and this program's windows keep answering (an
+// event-loop probe whose bound is far above the reading of a piece, far
+// below the reading of the whole again).
 void TestApplication::beaucoupDeNomsCourts()
 {
     QTemporaryDir dossier;
     const QString nom = dossier.filePath("canal");
     InstanceUnique serveur(nom);
     QVERIFY(serveur.ecoute());
-    qsizetype recus = -1;
-    connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus = d.size(); });
-    constexpr int kNoms = 400000;
-    QByteArrayList noms;
+    QList<QStringList> recus;
+    connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus << d; });
+    constexpr int kNoms = 3000000;
+    QByteArray octets("tresoria-documents-1", 21);
+    octets.reserve(octets.size() + 2 * kNoms + 16);
     for (int k = 0; k < kNoms; ++k)
-        noms << QByteArray("/t/") + QByteArray::number(k) + ".tra";
-    const QByteArray octets = demandeSimple(noms);
+        octets.append("a\0", 2);
+    octets.append("/t/fin.tra\0\0", 12);
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     QVERIFY(fd >= 0);
@@ -907,21 +923,21 @@ void TestApplication::beaucoupDeNomsCourts()
             fait += n;
         }
     });
+    const auto fin = qScopeGuard([&] {
+        ::shutdown(fd, SHUT_RDWR);
+        pair.join();
+        ::close(fd);
+    });
     QElapsedTimer depuis;
     qint64 pire = 0;
     QTimer sonde;
     sonde.setInterval(10);
-    connect(&sonde, &QTimer::timeout, this, [&] {
-        pire = qMax(pire, depuis.restart());
-    });
+    connect(&sonde, &QTimer::timeout, this, [&] { pire = qMax(pire, depuis.restart()); });
     depuis.start();
     sonde.start();
-    QTRY_VERIFY_WITH_TIMEOUT(recus >= 0 || pire > 2000, 300000);
-    ::shutdown(fd, SHUT_RDWR);
-    pair.join();
-    ::close(fd);
+    QTRY_VERIFY_WITH_TIMEOUT(!recus.isEmpty() || pire > 2000, 300000);
     QVERIFY2(pire <= 2000, qPrintable(QStringLiteral("the windows froze for %1 ms").arg(pire)));
-    QCOMPARE(recus, qsizetype(kNoms));
+    QCOMPARE(recus, QList<QStringList>{{"/t/fin.tra"}});
 }
 
 void TestApplication::secondLancement()
