@@ -39,6 +39,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
+#include <QStringView>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
@@ -254,19 +255,30 @@ QString Capplication::cheminDeLArgument(const QString &argument)
     // An address, as a file manager or a browser gives one: a file of this
     // computer is the file it names ("file:///home/u/mon%20compte.tra");
     // any other is kept as it is, and reported as a file that cannot be
-    // opened.
+    // opened. A name with a colon after a few letters and no "//" after it
+    // ("notes:mars.tra") is a file's name, not an address.
     const QUrl adresse(argument);
-    if (adresse.isValid() && adresse.scheme().size() > 1 && !adresse.isRelative()) {
-        const QString hote = adresse.host();
-        if (adresse.isLocalFile() && (hote.isEmpty() || hote == QLatin1String("localhost"))) {
-            // Decoded to the bytes the system names the file with.
-            const QByteArray nom = QByteArray::fromPercentEncoding(adresse.path(QUrl::FullyEncoded).toLatin1());
-            if (nom.startsWith('/'))
-                return Disque::nomDuSysteme(nom);
-        }
+    const QString schema = adresse.scheme();
+    if (adresse.isValid() && schema.size() > 1 && !adresse.isRelative()
+        && (adresse.isLocalFile() || QStringView(argument).sliced(schema.size() + 1).startsWith(u"//"))) {
+        const QByteArray nom = nomDeLAdresseLocale(adresse);
+        // A NUL would end the name the system reads before its end: that
+        // would be another file.
+        if (!nom.isEmpty() && !nom.contains('\0'))
+            return Disque::nomDuSysteme(nom);
         return argument;
     }
     return cheminAbsolu(argument);
+}
+
+QByteArray Capplication::nomDeLAdresseLocale(const QUrl &adresse)
+{
+    const QString hote = adresse.host();
+    if (!adresse.isLocalFile() || !(hote.isEmpty() || hote == QLatin1String("localhost")))
+        return QByteArray();
+    // Decoded to the bytes the system names the file with.
+    const QByteArray nom = QByteArray::fromPercentEncoding(adresse.path(QUrl::FullyEncoded).toLatin1());
+    return nom.startsWith('/') ? nom : QByteArray();
 }
 
 bool Capplication::estAdresseDistante(const QString &document) { return !QDir::isAbsolutePath(document); }
@@ -296,7 +308,7 @@ void Capplication::demarre(const QStringList &documents)
                     derniere = f;
             if (!documents.isEmpty())
                 verifieFenetreMenu();
-            ditMessageReglages();
+            ditMessagesDemarrage();
             retenues.devant(derniere ? derniere.data() : fenetreDevant());
         }
         if (m_lecteur)
@@ -316,7 +328,6 @@ void Capplication::ReadPrefs()
     if (QScreen *s = primaryScreen())
         zone = s->availableGeometry();
     Prefs::ReadPrefs(zone);
-    m_messagesDemarrage.clear();
     if (const QString m = Prefs::messageLecture(); !m.isEmpty())
         m_messagesDemarrage << m;
     // Changes the last session's end could only keep apart, each said once.
@@ -325,7 +336,7 @@ void Capplication::ReadPrefs()
             QDir::toNativeSeparators(Disque::nomLisible(compte)), QDir::toNativeSeparators(Disque::nomLisible(garde)));
 }
 
-void Capplication::ditMessageReglages()
+void Capplication::ditMessagesDemarrage()
 {
     if (m_messagesDemarrage.isEmpty() || m_quitEnCours)
         return;
@@ -512,7 +523,12 @@ Fenetre1 *Capplication::ouvreDocument(const QString &document)
 {
     if (!estAdresseDistante(document))
         return Event_OpenDocument(document);
-    AfficheErreur(mApplication::AdresseNonLocale().arg(document), fenetreDesRefus());
+    // A file of this computer all the same, whose name the address spells
+    // with a NUL: no file bears that name.
+    const QString message = nomDeLAdresseLocale(QUrl(document)).contains('\0')
+                                ? mApplication::AdresseAvecNul().arg(document)
+                                : mApplication::AdresseNonLocale().arg(document);
+    AfficheErreur(message, fenetreDesRefus());
     return nullptr;
 }
 

@@ -13,12 +13,15 @@
 // open-document requests (Event_OpenDocument).
 #include <QApplication>
 #include <QPointer>
+#include <QByteArray>
+#include <QString>
 #include <QStringList>
 #include <functional>
 
 class Fenetre1;
 class LecteurMultimedia;
 class QMainWindow;
+class QUrl;
 
 class Capplication : public QApplication
 {
@@ -46,9 +49,16 @@ public:
     static QString cheminDeLArgument(const QString &argument);
     // Whether a document handed over is an address this program cannot open.
     static bool estAdresseDistante(const QString &document);
+    // The bytes of the path a "file:" address of this computer names (no
+    // host, or "localhost"), decoded; empty for any other address.
+    static QByteArray nomDeLAdresseLocale(const QUrl &adresse);
     // Whether an argument before "--" that looks like an option is a file
     // all the same: it names one that exists ("-compte.tra").
     static bool optionQuiEstUnFichier(const QString &argument);
+
+    // A message for the user once the launch's windows are up, after any
+    // message of its files; before start-up only (demarre).
+    void ditAuDemarrage(const QString &message) { m_messagesDemarrage << message; }
 
     // ---- Application events ---------------------------------------------------
     void Event_Open();
@@ -115,10 +125,11 @@ private:
     // The window a refusal to open a file goes over: none during a launch.
     QWidget *fenetreDesRefus();
     void suitFenetre(Fenetre1 *w);
-    // What the start must tell the user (the settings file read, changes
-    // the last session's end kept apart), said one after the other once the
+    // What the launch and the start must tell the user (a launch that
+    // could not hand its files over, the settings file read, changes the
+    // last session's end kept apart), said one after the other once the
     // launch's windows are up (after any message of its files).
-    void ditMessageReglages();
+    void ditMessagesDemarrage();
     QStringList m_messagesDemarrage;
     QPointer<QMainWindow> m_fenetreMenu;
     QPointer<QWidget> m_ouvertDepuis; // the window "Ouvrir..." was chosen in

@@ -9,13 +9,17 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <utility>
 
 InstanceUnique::InstanceUnique(const QString &nomServeur, QObject *parent)
     : QObject(parent), m_nom(nomServeur)
@@ -120,14 +124,26 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
 {
     if (m_nom.isEmpty())
         return Seul;
-    if (transmet(documents))
+    switch (remet(documents)) {
+    case Remise::Prise:
         return Transmis;
+    case Remise::PasPrise:
+        return SansReponse;
+    case Remise::Personne:
+        break;
+    }
     // Nobody answered: launches made at the same moment take turns here, so
     // that the first serves and each later one finds it serving.
     const Verrou verrou(m_nom + QStringLiteral(".verrou"));
     for (int essai = 0; essai < 5; ++essai) {
-        if (transmet(documents))
+        switch (remet(documents)) {
+        case Remise::Prise:
             return Transmis;
+        case Remise::PasPrise:
+            return SansReponse;
+        case Remise::Personne:
+            break;
+        }
         switch (prendLeNom()) {
         case Nom::Pris:
             return Serveur;
@@ -140,21 +156,70 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
     return Seul;
 }
 
-bool InstanceUnique::transmet(const QStringList &documents, int attenteMs)
+namespace {
+// A request: this mark, then each file's path as the system spells it
+// (whatever bytes it holds, a line feed included), each ended by a NUL,
+// which no path holds; an empty path ends the request.
+constexpr char kMarque[] = "tresoria-documents-1";
+constexpr qsizetype kLongueurMarque = sizeof kMarque; // its NUL included
+// Sent first in a name's place: this launch says in return that it read the
+// answer, and the files are opened only then. A program of the previous
+// version skips it, as any name that is neither a path nor an address, and
+// opens the files at once; a launch of that version leaves it out, and its
+// files are opened at once.
+constexpr char kEngagement[] = "=confirme-1";
+// The answer once the whole request is read, and the launch's word in
+// return: "ok" is what the previous version answers too.
+constexpr char kAccuse[] = "ok\n";
+constexpr char kConfirmation[] = "ouvre\n";
+// Far beyond any command line the system runs: a peer that sends more is
+// not a launch of this program.
+constexpr qsizetype kTailleMax = qsizetype(64) << 20;
+
+int restant(const QDeadlineTimer &limite) { return int(qMax<qint64>(0, limite.remainingTime())); }
+
+// Everything written reaches the peer's side of the channel, or the time is out.
+bool ecrisTout(QLocalSocket &s, const QByteArray &octets, const QDeadlineTimer &limite)
+{
+    s.write(octets);
+    while (s.bytesToWrite() > 0)
+        if (s.state() != QLocalSocket::ConnectedState || !s.waitForBytesWritten(restant(limite)))
+            return false;
+    return true;
+}
+} // namespace
+
+InstanceUnique::Remise InstanceUnique::remet(const QStringList &documents, int attenteMs)
 {
     if (m_nom.isEmpty())
-        return false;
+        return Remise::Personne;
+    const QDeadlineTimer limite(attenteMs);
     QLocalSocket s;
     s.connectToServer(m_nom);
-    if (!s.waitForConnected(attenteMs))
-        return false;
-    s.write(demande(documents));
-    if (!s.waitForBytesWritten(attenteMs))
-        return false;
-    // Wait for the running program to take the request before leaving.
-    s.waitForReadyRead(attenteMs);
+    if (!s.waitForConnected(restant(limite)))
+        return Remise::Personne;
+    // From here a program holds the channel: whatever goes wrong, the files
+    // are not its.
+    QByteArray requete = demande(documents);
+    requete.insert(kLongueurMarque, QByteArray(kEngagement, sizeof kEngagement));
+    if (!ecrisTout(s, requete, limite))
+        return Remise::PasPrise;
+    const QByteArrayView accuse(kAccuse);
+    QByteArray reponse;
+    while (reponse.size() < accuse.size()) {
+        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(restant(limite)))
+            break;
+        reponse += s.read(accuse.size() - reponse.size());
+    }
+    if (reponse != accuse)
+        return Remise::PasPrise;
+    // Its answer came in time: the word in return is owed whatever time is left.
+    if (!ecrisTout(s, QByteArray(kConfirmation), QDeadlineTimer(1000)))
+        return Remise::PasPrise;
     s.disconnectFromServer();
-    return true;
+    if (s.state() != QLocalSocket::UnconnectedState)
+        s.waitForDisconnected(1000);
+    return Remise::Prise;
 }
 
 bool InstanceUnique::ecoute() { return prendLeNom() == Nom::Pris; }
@@ -167,11 +232,8 @@ InstanceUnique::Nom InstanceUnique::prendLeNom()
         // the name, silently taking it from a live program. The private
         // folder is what keeps other users out.
         connect(m_serveur, &QLocalServer::newConnection, this, [this] {
-            while (QLocalSocket *s = m_serveur->nextPendingConnection()) {
-                connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-                connect(s, &QObject::destroyed, this, [this, s] { m_tampons.remove(s); });
-                connect(s, &QLocalSocket::readyRead, this, [this, s] { recoit(s); });
-            }
+            while (QLocalSocket *s = m_serveur->nextPendingConnection())
+                suit(s);
         });
     }
     if (m_nom.isEmpty())
@@ -192,16 +254,6 @@ InstanceUnique::Nom InstanceUnique::prendLeNom()
     return m_serveur->listen(m_nom) ? Nom::Pris : Nom::Impossible;
 }
 
-namespace {
-// A request: this mark, then each file's path as the system spells it
-// (whatever bytes it holds, a line feed included), each ended by a NUL,
-// which no path holds; an empty path ends the request.
-constexpr char kMarque[] = "tresoria-documents-1";
-constexpr qsizetype kLongueurMarque = sizeof kMarque; // its NUL included
-// Far beyond any command line the system runs: a peer that sends more is
-// not a launch of this program.
-constexpr qsizetype kTailleMax = qsizetype(64) << 20;
-} // namespace
 
 QByteArray InstanceUnique::demande(const QStringList &documents)
 {
@@ -217,52 +269,178 @@ QByteArray InstanceUnique::demande(const QStringList &documents)
     return octets;
 }
 
-InstanceUnique::Lecture InstanceUnique::lisDemande(const QByteArray &octets, QStringList *documents)
+InstanceUnique::Lecture InstanceUnique::LectureDemande::ajoute(QByteArrayView octets, qsizetype *lus)
 {
-    const QByteArrayView marque(kMarque, kLongueurMarque);
-    if (!marque.startsWith(octets.first(qMin(octets.size(), kLongueurMarque))))
-        return Lecture::Invalide;
-    if (octets.size() > kTailleMax)
-        return Lecture::Invalide;
-    QStringList docs;
-    for (qsizetype debut = kLongueurMarque; debut < octets.size();) {
-        const qsizetype fin = octets.indexOf('\0', debut);
-        if (fin < 0)
-            break;
-        if (fin == debut) {
-            if (documents)
-                *documents = docs;
-            return Lecture::Complete;
+    const qsizetype n = octets.size();
+    qsizetype i = 0;
+    while (i < n && m_etat == Lecture::Incomplete) {
+        if (m_forme == Forme::Inconnue) {
+            // The older form's launches sent absolute paths, one a line, or
+            // a lone line feed for none.
+            const char c = octets.at(i);
+            m_forme = c == kMarque[0] ? Forme::Marquee : c == '/' || c == '\n' ? Forme::Lignes : Forme::Inconnue;
+            if (m_forme == Forme::Inconnue) {
+                m_etat = Lecture::Invalide;
+                break;
+            }
         }
-        const QString nom = Disque::nomDuSysteme(octets.mid(debut, fin - debut));
-        // Only what a launch sends is taken: its files' absolute paths, and
-        // addresses of other places, which are only reported.
-        if (QDir::isAbsolutePath(nom) || !QUrl(nom, QUrl::StrictMode).scheme().isEmpty())
-            docs << nom;
-        debut = fin + 1;
+        if (m_forme == Forme::Marquee && m_taille < kLongueurMarque) {
+            const qsizetype k = qMin(n - i, kLongueurMarque - m_taille);
+            if (octets.sliced(i, k) != QByteArrayView(kMarque + m_taille, k)) {
+                m_etat = Lecture::Invalide;
+                break;
+            }
+            m_taille += k;
+            i += k;
+            continue;
+        }
+        // Only this piece is searched for the name's end: what came before
+        // holds none.
+        const char fin = m_forme == Forme::Marquee ? '\0' : '\n';
+        const char *debut = octets.data() + i;
+        const auto *trouve = static_cast<const char *>(std::memchr(debut, fin, size_t(n - i)));
+        const qsizetype k = trouve ? trouve - debut : n - i;
+        if (m_taille + k >= kTailleMax) {
+            m_etat = Lecture::Invalide;
+            break;
+        }
+        m_nom.append(debut, k);
+        m_taille += k;
+        i += k;
+        if (!trouve)
+            break;
+        ++m_taille;
+        ++i;
+        if (m_nom.isEmpty())
+            m_etat = Lecture::Complete;
+        else
+            finitNom();
     }
-    return Lecture::Incomplete;
+    if (m_etat == Lecture::Invalide) {
+        m_nom = QByteArray();
+        m_documents = QStringList();
+    }
+    if (lus)
+        *lus = i;
+    return m_etat;
 }
 
-void InstanceUnique::recoit(QLocalSocket *s)
+void InstanceUnique::LectureDemande::finitNom()
 {
-    QByteArray &tampon = m_tampons[s];
-    tampon += s->readAll();
-    QStringList docs;
-    switch (lisDemande(tampon, &docs)) {
-    case Lecture::Incomplete:
-        return; // the rest is on its way
-    case Lecture::Invalide:
-        // Not a launch of this program: nothing of it is opened, and it is
-        // kept no longer.
-        m_tampons.remove(s);
-        s->abort();
+    const bool premier = std::exchange(m_premierNom, false);
+    if (m_forme == Forme::Marquee && premier && m_nom == QByteArrayView(kEngagement)) {
+        m_engagee = true;
+        m_nom.clear();
         return;
-    case Lecture::Complete:
-        break;
     }
-    tampon.clear();
-    s->write("ok\n");
-    s->flush();
-    emit documentsRecus(docs);
+    const QString nom = Disque::nomDuSysteme(m_nom);
+    m_nom.clear();
+    // Only what a launch sends is taken: its files' absolute paths, and
+    // addresses of other places, which are only reported (never in the
+    // older form, whose launches made every name a path).
+    if (QDir::isAbsolutePath(nom)
+        || (m_forme == Forme::Marquee && !QUrl(nom, QUrl::StrictMode).scheme().isEmpty()))
+        m_documents << nom;
+}
+
+InstanceUnique::Lecture InstanceUnique::lisDemande(const QByteArray &octets, QStringList *documents)
+{
+    LectureDemande lecture;
+    const Lecture etat = lecture.ajoute(octets);
+    if (etat == Lecture::Complete && documents)
+        *documents = lecture.documents();
+    return etat;
+}
+
+namespace {
+// A launch's connection, as far as it went.
+class Connexion : public QObject
+{
+public:
+    explicit Connexion(QLocalSocket *s) : QObject(s)
+    {
+        inactivite.setSingleShot(true);
+        inactivite.setInterval(InstanceUnique::kInactiviteMs);
+    }
+    enum class Etape {
+        Demande,    // its request being read
+        Accusee,    // answered: its word in return awaited
+        Finie
+    };
+    Etape etape = Etape::Demande;
+    InstanceUnique::LectureDemande lecture;
+    QByteArray confirmation; // its word in return, as far as it came
+    quint64 recus = 0;       // bytes received
+    QTimer inactivite;
+};
+} // namespace
+
+void InstanceUnique::suit(QLocalSocket *s)
+{
+    auto *c = new Connexion(s);
+    connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    const auto laisse = [s] {
+        s->abort();
+        s->deleteLater();
+    };
+    connect(&c->inactivite, &QTimer::timeout, s, [s, c, laisse] {
+        // What came while this program was busy elsewhere is read first.
+        const quint64 avant = c->recus;
+        s->waitForReadyRead(0);
+        if (c->recus == avant)
+            laisse();
+        else if (!c->inactivite.isActive())
+            c->inactivite.start();
+    });
+    c->inactivite.start();
+    connect(s, &QLocalSocket::readyRead, this, [this, s, c, laisse] {
+        const QByteArray octets = s->readAll();
+        if (octets.isEmpty() || c->etape == Connexion::Etape::Finie)
+            return;
+        c->recus += quint64(octets.size());
+        c->inactivite.start();
+        QByteArrayView reste(octets);
+        if (c->etape == Connexion::Etape::Demande) {
+            qsizetype lus = 0;
+            switch (c->lecture.ajoute(reste, &lus)) {
+            case Lecture::Incomplete:
+                return; // the rest is on its way
+            case Lecture::Invalide:
+                // Not a launch of this program: nothing of it is opened,
+                // and it is kept no longer.
+                laisse();
+                return;
+            case Lecture::Complete:
+                break;
+            }
+            reste = reste.sliced(lus);
+            s->write(kAccuse);
+            s->flush();
+            if (!c->lecture.engagee()) {
+                // A launch that will say nothing more (of the previous
+                // versions): its files are opened now.
+                c->etape = Connexion::Etape::Finie;
+                emit documentsRecus(c->lecture.documents());
+                return;
+            }
+            c->etape = Connexion::Etape::Accusee;
+            // Nothing of a launch comes before it reads the answer.
+            if (!reste.isEmpty())
+                laisse();
+            return;
+        }
+        c->confirmation += reste;
+        const QByteArrayView attendue(kConfirmation);
+        if (!attendue.startsWith(c->confirmation)) {
+            laisse();
+            return;
+        }
+        if (c->confirmation.size() < attendue.size())
+            return;
+        c->etape = Connexion::Etape::Finie;
+        c->inactivite.stop();
+        const QStringList documents = c->lecture.documents();
+        s->disconnectFromServer();
+        emit documentsRecus(documents);
+    });
 }

@@ -10,8 +10,16 @@
 // demarre() settles launches at the same moment: under a lock beside the
 // channel, each launch in turn either finds a program answering and hands
 // over, or becomes that program.
-#include <QHash>
+//
+// A hand-over is settled both ways: the running program answers that it
+// read the whole request, and opens the files only once the launch, having
+// read that answer, says so in return. A launch that gets no such answer
+// (a program of another version, one that does not read its requests)
+// keeps its files, and the running program never opens them behind it.
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 class QLocalServer;
@@ -31,22 +39,73 @@ public:
     static QString nomParDefaut();
 
     enum Role {
-        Transmis, // a running program took the files: this launch ends
-        Serveur,  // this launch is the program, and serves the later ones
-        Seul      // no channel could be had: this launch runs on its own
+        Transmis,   // a running program took the files: this launch ends
+        Serveur,    // this launch is the program, and serves the later ones
+        Seul,       // no channel could be had: this launch runs on its own
+        SansReponse // a program holds the channel but did not take the
+                    // files: this launch runs on its own, and says so
     };
     Role demarre(const QStringList &documents);
 
-    // Hands the files to a running instance; false when none answers.
-    bool transmet(const QStringList &documents, int attenteMs = 1000);
+    // What became of a hand-over.
+    enum class Remise {
+        Personne, // nobody serves the channel
+        Prise,    // the running program read the request and opens the files
+        PasPrise  // a program is there, but did not say it takes them
+    };
+    // How long a launch waits for the running program's answer: it answers
+    // from its event loop, which a large account being read holds a while.
+    static constexpr int kAttenteReponseMs = 8000;
+    Remise remet(const QStringList &documents, int attenteMs = kAttenteReponseMs);
+    // Whether remet() had the files taken.
+    bool transmet(const QStringList &documents, int attenteMs = kAttenteReponseMs)
+    {
+        return remet(documents, attenteMs) == Remise::Prise;
+    }
     // Serves later launches; false when the name cannot be taken (a live
     // program holds it: the name is never removed from under it).
     bool ecoute();
 
-    // The bytes a launch sends for its files, and what the running program
-    // reads of them: every name whole, whatever bytes it holds.
+    // A connection that has sent nothing for this long is dropped, with
+    // whatever part of a request it sent.
+    static constexpr int kInactiviteMs = 5000;
+
+    // The bytes a launch sends for its files.
     static QByteArray demande(const QStringList &documents);
+
     enum class Lecture { Incomplete, Complete, Invalide };
+    // A request as the running program reads it, in pieces as they come:
+    // each byte is looked at once, only the name being read is held. Reads
+    // the request of this program's launches (every name whole, whatever
+    // bytes it holds) and the older one of a name per line.
+    class LectureDemande
+    {
+    public:
+        // Reads `octets` on from where the last piece ended; `lus`, when
+        // given, is how many of them belong to the request (the rest
+        // comes after its end).
+        Lecture ajoute(QByteArrayView octets, qsizetype *lus = nullptr);
+        Lecture etat() const { return m_etat; }
+        // The files of a complete request.
+        const QStringList &documents() const { return m_documents; }
+        // The older form, whose launches never answer the acknowledgement.
+        bool ancienneForme() const { return m_forme == Forme::Lignes; }
+        // Whether the launch says in return that it read the answer (the
+        // files are opened only then).
+        bool engagee() const { return m_engagee; }
+
+    private:
+        enum class Forme { Inconnue, Marquee, Lignes };
+        void finitNom();
+        Forme m_forme = Forme::Inconnue;
+        Lecture m_etat = Lecture::Incomplete;
+        qsizetype m_taille = 0;  // bytes read so far
+        QByteArray m_nom;        // the name being read
+        bool m_premierNom = true;
+        bool m_engagee = false;
+        QStringList m_documents;
+    };
+    // A whole request read in one piece.
     static Lecture lisDemande(const QByteArray &octets, QStringList *documents);
 
 signals:
@@ -56,8 +115,7 @@ signals:
 private:
     enum class Nom { Pris, Tenu, Impossible }; // Tenu: a live program answers on it
     Nom prendLeNom();
-    void recoit(QLocalSocket *s);
+    void suit(QLocalSocket *s);
     QString m_nom;
     QLocalServer *m_serveur = nullptr;
-    QHash<QLocalSocket *, QByteArray> m_tampons;
 };

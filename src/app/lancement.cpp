@@ -169,8 +169,16 @@ int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication 
     // One process per user: a second launch hands its files over and ends,
     // even one made at the same moment as the first.
     InstanceUnique instance;
-    if (instance.demarre(documents) == InstanceUnique::Transmis)
+    const InstanceUnique::Role role = instance.demarre(documents);
+    if (role == InstanceUnique::Transmis)
         return 0;
+    if (role == InstanceUnique::SansReponse) {
+        // The running program did not take the files: this launch opens
+        // them itself, and says why there are now two programs.
+        const QString message = mApplication::ProgrammeSansReponse();
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        app.ditAuDemarrage(message);
+    }
     QObject::connect(&instance, &InstanceUnique::documentsRecus, &app, &Capplication::ouvreDocuments);
     installeFinDeSession(app);
 

@@ -14,7 +14,9 @@
     T(FichierDeType, "Fichier %1") \
     T(Raccourci, "Raccourci") \
     T(Alias, "Alias") \
-    T(OptionInconnue, "Option inconnue : %1")
+    T(OptionInconnue, "Option inconnue : %1") \
+    T(AdresseAvecNul, "Le fichier « %1 » n'a pu être ouvert (son adresse contient un caractère nul, qu'aucun nom de fichier ne peut contenir).") \
+    T(ProgrammeSansReponse, "Le Tresoria déjà lancé n'a pas répondu (il est occupé ou d'une autre version) : ce lancement s'ouvre dans un second Tresoria. Ne modifiez pas un même compte dans les deux.")
 
 namespace mApplication {
 TRESORIA_TEXTES_DU_MODULE(TEXTES)

@@ -6,7 +6,7 @@
 // Texts of the application itself: the window standing in for the menu bar
 // while no account is open, the open dialog's second filter, the message for
 // a file that cannot be opened, the report of an option the command line
-// does not know, and the words of Qt's file dialogs that Qt's
+// does not know, a launch the running program did not answer, and the words of Qt's file dialogs that Qt's
 // own French translation lacks.
 // Each text is looked up afresh at every call (key "mApplication.<name>",
 // default in mapplication.cpp); callers pass no language.
@@ -22,6 +22,8 @@ QString FichierDeType(const QString &langue = QString());
 QString Raccourci(const QString &langue = QString());
 QString Alias(const QString &langue = QString());
 QString OptionInconnue(const QString &langue = QString());
+QString AdresseAvecNul(const QString &langue = QString());
+QString ProgrammeSansReponse(const QString &langue = QString());
 // Every text of the module, in order: key, default, reader.
 std::span<const Textes::Constante> constantes();
 }

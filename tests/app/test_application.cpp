@@ -21,6 +21,8 @@
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QLocale>
 #include <QMainWindow>
@@ -32,15 +34,19 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -78,6 +84,11 @@ private slots:
     void dossierDuCanalFaitEnMemeTemps();
     void nomTenuParUnProgrammeVivant();
     void lancementPendantUnAutre();
+    void remiseSansReponse_data();
+    void remiseSansReponse();
+    void demandeNonConfirmee();
+    void connexionsMuettesLaissees();
+    void beaucoupDeNomsCourts();
     void secondLancement();
     void lancementsSimultanes_data();
     void lancementsSimultanes();
@@ -707,6 +718,227 @@ void TestApplication::lancementPendantUnAutre()
     QTRY_COMPARE(recus, QStringList{"/tmp/c.tra"});
     second.join();
     QCOMPARE(role.load(), int(InstanceUnique::Transmis));
+}
+
+namespace {
+// The request of a launch of the previous version, which did not say it
+// read the answer: a mark, each name ended by a NUL, an empty name.
+QByteArray demandeSimple(const QByteArrayList &noms)
+{
+    QByteArray octets("tresoria-documents-1", 21);
+    for (const QByteArray &n : noms)
+        octets += n + '\0';
+    return octets + '\0';
+}
+} // namespace
+
+void TestApplication::remiseSansReponse_data()
+{
+    // What the program on the channel does with a launch's request; whether
+    // the launch may take its files for handed over.
+    QTest::addColumn<int>("conduite");
+    QTest::addColumn<bool>("prise");
+    QTest::newRow("lit et ne répond pas") << 0 << false;
+    QTest::newRow("ferme aussitôt") << 1 << false;
+    QTest::newRow("répond autre chose") << 2 << false;
+    QTest::newRow("version précédente : « ok » une fois tout lu") << 3 << true;
+}
+
+// A launch takes its files for handed over only once the running program
+// answered that it read the whole request; a program of another version,
+// or one that does not read its requests, leaves them to the launch.
+void TestApplication::remiseSansReponse()
+{
+    QFETCH(int, conduite);
+    QFETCH(bool, prise);
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    std::atomic<bool> pret{false};
+    QByteArray recu;
+    std::thread pair([&] {
+        QLocalServer serveur;
+        pret = serveur.listen(nom);
+        if (!pret || !serveur.waitForNewConnection(10000))
+            return;
+        QLocalSocket *s = serveur.nextPendingConnection();
+        if (conduite == 1) {
+            s->abort();
+            return;
+        }
+        while (!recu.endsWith(QByteArray(2, '\0')) && s->waitForReadyRead(10000))
+            recu += s->readAll();
+        if (conduite == 2 || conduite == 3) {
+            s->write(conduite == 2 ? "ko\n" : "ok\n");
+            s->waitForBytesWritten(1000);
+        }
+        // Until the launch leaves.
+        while (s->state() == QLocalSocket::ConnectedState && s->waitForReadyRead(10000))
+            s->readAll();
+    });
+    const auto fin = qScopeGuard([&] {
+        if (pair.joinable())
+            pair.join();
+    });
+    QTRY_VERIFY(pret);
+    const bool transmis = InstanceUnique(nom).transmet({"/tmp/a.tra"}, 1000);
+    pair.join();
+    QCOMPARE(transmis, prise);
+    if (conduite != 1)
+        QVERIFY(recu.contains(QByteArray("/tmp/a.tra\0\0", 12)));
+}
+
+// The running program opens a launch's files only on the launch's word that
+// it read the answer: a launch that gave up waiting and opens its files
+// itself leaves nothing behind it here. A launch of the previous version,
+// which says no such word, has its files opened at once.
+void TestApplication::demandeNonConfirmee()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    InstanceUnique serveur(nom);
+    QVERIFY(serveur.ecoute());
+    QList<QStringList> recus;
+    connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus << d; });
+
+    // A launch as this version's are: it will say it read the answer.
+    QByteArray engagee = demandeSimple({"=confirme-1", "/tmp/un.tra"});
+    QLocalSocket lancement;
+    lancement.connectToServer(nom);
+    QVERIFY(lancement.waitForConnected(5000));
+    lancement.write(engagee);
+    QTRY_COMPARE(lancement.bytesAvailable(), qint64(3));
+    QCOMPARE(lancement.readAll(), QByteArray("ok\n"));
+    lancement.abort(); // gave up before reading it
+
+    // One of the previous version, then one of this version that confirms.
+    QLocalSocket precedente;
+    precedente.connectToServer(nom);
+    QVERIFY(precedente.waitForConnected(5000));
+    precedente.write(demandeSimple({"/tmp/deux.tra"}));
+    QTRY_COMPARE(recus, QList<QStringList>{{"/tmp/deux.tra"}});
+    QByteArray reponse;
+    QTRY_COMPARE(reponse += precedente.readAll(), QByteArray("ok\n"));
+    bool transmis = false;
+    std::thread suivant([&] { transmis = InstanceUnique(nom).transmet({"/tmp/trois.tra"}, 5000); });
+    const auto fin = qScopeGuard([&] {
+        if (suivant.joinable())
+            suivant.join();
+    });
+    QTRY_COMPARE(recus.size(), 2);
+    suivant.join();
+    QVERIFY(transmis);
+    QCOMPARE(recus, QList<QStringList>({{"/tmp/deux.tra"}, {"/tmp/trois.tra"}}));
+}
+
+// A connection that sends nothing for some seconds is let go, with what it
+// held of an unfinished request; a launch whose request came while this
+// program was busy longer than that is served all the same.
+void TestApplication::connexionsMuettesLaissees()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    InstanceUnique serveur(nom);
+    QVERIFY(serveur.ecoute());
+    QStringList recus;
+    connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus << d; });
+    const auto connexions = [&serveur] { return serveur.findChildren<QLocalSocket *>().size(); };
+
+    QLocalSocket muette;
+    QLocalSocket commencee;
+    for (QLocalSocket *s : {&muette, &commencee}) {
+        s->connectToServer(nom);
+        QVERIFY(s->waitForConnected(5000));
+    }
+    commencee.write(QByteArray("tresoria-documents-1\0/tmp/commen", 32));
+    QVERIFY(commencee.waitForBytesWritten(5000));
+    QTRY_COMPARE(connexions(), 2);
+
+    // A launch, its request's end held back until this program is busy.
+    std::atomic<bool> suite{false};
+    std::atomic<bool> connecte{false};
+    bool transmis = false;
+    std::thread lancement([&] {
+        QLocalSocket s;
+        s.connectToServer(nom);
+        if (!s.waitForConnected(5000))
+            return;
+        s.write(demandeSimple({"/tmp/occupe.tra"}).first(25));
+        s.waitForBytesWritten(5000);
+        connecte = true;
+        while (!suite)
+            std::this_thread::yield();
+        s.write(demandeSimple({"/tmp/occupe.tra"}).sliced(25));
+        s.waitForBytesWritten(5000);
+        transmis = s.waitForReadyRead(20000) && s.readAll() == "ok\n";
+    });
+    const auto fin = qScopeGuard([&] {
+        suite = true;
+        if (lancement.joinable())
+            lancement.join();
+    });
+    QTRY_VERIFY(connecte.load());
+    QTRY_COMPARE(connexions(), 3);
+    suite = true;
+    // Busy (an account being read) longer than a connection may stay mute.
+    QThread::msleep(6000);
+    QTRY_VERIFY_WITH_TIMEOUT(muette.state() == QLocalSocket::UnconnectedState, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(commencee.state() == QLocalSocket::UnconnectedState, 20000);
+    lancement.join();
+    QVERIFY(transmis);
+    QCOMPARE(recus, QStringList{"/tmp/occupe.tra"});
+}
+
+// A peer sending millions of short names in small writes (names a launch
+// never sends, read and dropped one by one, then one that is taken): each
+// piece is read once, and this program's windows keep answering (an
+// event-loop probe whose bound is far above the reading of a piece, far
+// below the reading of the whole again).
+void TestApplication::beaucoupDeNomsCourts()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    InstanceUnique serveur(nom);
+    QVERIFY(serveur.ecoute());
+    QList<QStringList> recus;
+    connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus << d; });
+    constexpr int kNoms = 3000000;
+    QByteArray octets("tresoria-documents-1", 21);
+    octets.reserve(octets.size() + 2 * kNoms + 16);
+    for (int k = 0; k < kNoms; ++k)
+        octets.append("a\0", 2);
+    octets.append("/t/fin.tra\0\0", 12);
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    qstrncpy(adresse.sun_path, QFile::encodeName(nom).constData(), sizeof adresse.sun_path);
+    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse), 0);
+    std::thread pair([&] {
+        for (qsizetype fait = 0; fait < octets.size();) {
+            const ssize_t n = ::write(fd, octets.constData() + fait, size_t(qMin<qsizetype>(512, octets.size() - fait)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return;
+            fait += n;
+        }
+    });
+    const auto fin = qScopeGuard([&] {
+        ::shutdown(fd, SHUT_RDWR);
+        pair.join();
+        ::close(fd);
+    });
+    QElapsedTimer depuis;
+    qint64 pire = 0;
+    QTimer sonde;
+    sonde.setInterval(10);
+    connect(&sonde, &QTimer::timeout, this, [&] { pire = qMax(pire, depuis.restart()); });
+    depuis.start();
+    sonde.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!recus.isEmpty() || pire > 2000, 300000);
+    QVERIFY2(pire <= 2000, qPrintable(QStringLiteral("the windows froze for %1 ms").arg(pire)));
+    QCOMPARE(recus, QList<QStringList>{{"/t/fin.tra"}});
 }
 
 void TestApplication::secondLancement()

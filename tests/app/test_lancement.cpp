@@ -51,6 +51,8 @@ namespace {
 const char *const kComptes[] = {"compte.tra", "-un.tra", "-reverse", "-deux.tra", "-trois.tra", "-style",
                                 "-cinq.tra", "six.tra", "sept.tra", "fusion", "deux\nlignes.tra",
                                 "avant\napres.tra", "apres.tra", "mon compte.tra", "\xc3\xa9t\xc3\xa9.tra",
+                                // what an address cut by a NUL would name; a request of the older form
+                                "cible", "ancienne.tra",
                                 // names that are not UTF-8 (Latin-1 "café", "début", "finé")
                                 "caf\xe9.tra", "d\xe9" "but.tra", "fin\xe9.tra",
                                 // a surrogate, an overlong '/', a value past U+10FFFF
@@ -203,6 +205,8 @@ private slots:
     void nomQuiNestPasUtf8();
     void demandeQuiNestPasUnLancement_data();
     void demandeQuiNestPasUnLancement();
+    void demandeDeLAncienneForme_data();
+    void demandeDeLAncienneForme();
     void ouvertureDuFichierEnregistreSous_data();
     void ouvertureDuFichierEnregistreSous();
     void pasUnCompte_data();
@@ -343,6 +347,16 @@ void TestLancement::ouvertureParUnAutreChemin_data()
     ligne("adresse d'un autre endroit", {"https://exemple.fr/compte.tra"}, false, QString(), {},
           {QString::fromUtf8("Le fichier \u00ab https://exemple.fr/compte.tra \u00bb n'a pu \u00eatre ouvert "
                              "(ce n'est pas un fichier de cet ordinateur).")});
+    ligne("adresse file:// d'un autre ordinateur", {"file://ailleurs@dossier/compte.tra"}, false, QString(), {},
+          {QString::fromUtf8("Le fichier \u00ab file://ailleurs@dossier/compte.tra \u00bb n'a pu \u00eatre ouvert "
+                             "(ce n'est pas un fichier de cet ordinateur).")});
+    // Decoded, this address names "cible", cut at the NUL: no file bears its name.
+    ligne("adresse file:// dont le nom contient un NUL", {"file://@dossier/cible%00.tra"}, false, QString(), {},
+          {QString::fromUtf8("Le fichier \u00ab file://@dossier/cible%00.tra \u00bb n'a pu \u00eatre ouvert (son "
+                             "adresse contient un caract\u00e8re nul, qu'aucun nom de fichier ne peut contenir).")});
+    // A colon after a few letters makes no address.
+    ligne("nom absent avec deux-points", {"notes:mars.tra"}, false, QString(), {},
+          {QString::fromUtf8("Le fichier \u00ab notes:mars.tra \u00bb n'a pu etre ouvert en lecture.")});
 }
 
 void TestLancement::ouvertureParUnAutreChemin()
@@ -353,6 +367,7 @@ void TestLancement::ouvertureParUnAutreChemin()
     QFETCH(QStringList, signalees);
     QFETCH(QStringList, erreurs);
     arguments.replaceInStrings(QStringLiteral("@dossier"), m_dossier);
+    erreurs.replaceInStrings(QStringLiteral("@dossier"), m_dossier);
     if (arguments.join(QString()).contains(QStringLiteral("@montage"))) {
         if (!m_monte.estMonte()) {
             QVERIFY(m_montage.isValid());
@@ -507,6 +522,43 @@ void TestLancement::demandeQuiNestPasUnLancement()
     QTRY_VERIFY_WITH_TIMEOUT(pair.state() != QLocalSocket::ConnectedState || pair.bytesAvailable() > 0, 10000);
     QVERIFY(fenetresDe(QDir(m_dossier).filePath(QStringLiteral("apres.tra"))).isEmpty());
     QCOMPARE(Capplication::fenetresCompte().size(), avant);
+    QCOMPARE(Interaction::erreursAffichees(), QStringList());
+}
+
+void TestLancement::demandeDeLAncienneForme_data()
+{
+    // What a launch of an older version sends (absolute paths, one a line,
+    // an empty line at the end; a lone line feed for none), and the file
+    // expected open in front.
+    QTest::addColumn<QByteArray>("octets");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("un fichier") << QByteArray("@dossier/ancienne.tra\n\n") << QStringLiteral("ancienne.tra");
+    QTest::newRow("sans fichier") << QByteArray("\n") << QString();
+}
+
+// An older launch reaching this program after an upgrade has its files
+// opened, and its answer as it waits for one: it never says more.
+void TestLancement::demandeDeLAncienneForme()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(QString, attendu);
+    octets.replace("@dossier", QFile::encodeName(m_dossier));
+    const qsizetype avant = Capplication::fenetresCompte().size();
+    QLocalSocket ancien;
+    ancien.connectToServer(InstanceUnique::nomParDefaut());
+    QVERIFY(ancien.waitForConnected(5000));
+    ancien.write(octets);
+    QVERIFY(ancien.waitForBytesWritten(5000));
+    QByteArray reponse;
+    QTRY_COMPARE_WITH_TIMEOUT(reponse += ancien.readAll(), QByteArray("ok\n"), 10000);
+    ancien.disconnectFromServer();
+    if (attendu.isEmpty()) {
+        QCOMPARE(Capplication::fenetresCompte().size(), avant);
+    } else {
+        const QString cible = QDir(m_dossier).filePath(attendu);
+        QTRY_COMPARE(fenetresDe(cible).size(), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), fenetresDe(cible).first());
+    }
     QCOMPARE(Interaction::erreursAffichees(), QStringList());
 }
 

@@ -299,6 +299,12 @@ const QList<Attendu> &textesAttendus()
         {"mApplication", "Raccourci", u8("Raccourci")},
         {"mApplication", "Alias", u8("Alias")},
         {"mApplication", "OptionInconnue", u8("Option inconnue : %1")},
+        {"mApplication", "AdresseAvecNul",
+         u8("Le fichier « %1 » n'a pu être ouvert (son adresse contient un caractère nul, qu'aucun nom de fichier "
+            "ne peut contenir).")},
+        {"mApplication", "ProgrammeSansReponse",
+         u8("Le Tresoria déjà lancé n'a pas répondu (il est occupé ou d'une autre version) : ce lancement s'ouvre "
+            "dans un second Tresoria. Ne modifiez pas un même compte dans les deux.")},
         // The account and settings files' messages.
         {"mStockage", "LectureImpossible", u8("Le fichier « %1 » n'a pu être lu (%2).")},
         {"mStockage", "FichierIntrouvable", u8("fichier introuvable")},
