@@ -140,7 +140,7 @@ public:
     // The same, a new text left in the bytes it lies in (a file's, while it
     // is read); rattacheTextes() then keeps or copies them (see
     // TextesTable::rattache).
-    quint32 refDansOctets(QLatin1StringView texte);
+    quint32 refDansOctets(OctetsDeFichier droit, QLatin1StringView texte);
     void rattacheTextes(const char *debut, size_t taille, std::shared_ptr<const void> proprietaire)
     {
         textes_.rattache(debut, taille, std::move(proprietaire));
@@ -186,7 +186,8 @@ private:
     // when the table has none, the one `ajoute` adds.
     template <class Egal, class Ajoute>
     quint32 refTexte(quint32 hachage, Egal &&egal, Ajoute &&ajoute);
-    quint32 refLatin1(QLatin1StringView texte, bool laisse);
+    // `droit`: the text may be left where it lies (see refDansOctets).
+    quint32 refLatin1(QLatin1StringView texte, const OctetsDeFichier *droit);
     QHash<quint64, QString> aCote_;
     Marques marques_;
 };

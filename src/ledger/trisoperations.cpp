@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -225,33 +229,91 @@ std::vector<int> ordonneSelonPlaces(const QStringList &textes, const QCollator &
 
 // --- Sorts of the operation list --------------------------------------------
 
+struct ModeleOperations::Suites {
+    std::mutex verrou;
+    bool fait = false;
+    std::shared_ptr<const OrdreTable> ordre;
+    std::vector<std::function<void(std::shared_ptr<const OrdreTable>)>> enAttente;
+
+    // The order is made (or abandoned): what waited for it runs here.
+    void termine(const std::shared_ptr<const OrdreTable> &o)
+    {
+        std::vector<std::function<void(std::shared_ptr<const OrdreTable>)>> suites;
+        {
+            const std::lock_guard<std::mutex> v(verrou);
+            fait = true;
+            ordre = o;
+            suites.swap(enAttente);
+        }
+        for (auto &suite : suites)
+            suite(o);
+    }
+};
+
+void ModeleOperations::commenceOrdre(size_t nbTextes) const
+{
+    // Only what has not begun yet, for the texts the table holds now; an
+    // order begun for fewer texts than asked is abandoned and another one
+    // begun.
+    const TextesTable &textes = table_.textes();
+    if (ordreEnCours_.valid() && textesOrdre_ < nbTextes) {
+        abandonneTris();
+        ordreEnCours_ = {};
+        abandonOrdre_.reset();
+    }
+    if (ordreEnCours_.valid())
+        return;
+    auto suites = std::make_shared<Suites>();
+    if (ordreTable_ && ordreTable_->langue == QLocale().bcp47Name() && ordreTable_->textes.size() == textes.size()
+        && ordreTable_->textes.size() >= nbTextes) {
+        std::promise<std::shared_ptr<const OrdreTable>> fait;
+        fait.set_value(ordreTable_);
+        ordreEnCours_ = fait.get_future().share();
+        suites->fait = true;
+        suites->ordre = ordreTable_;
+    } else {
+        abandonOrdre_ = std::make_shared<std::atomic<bool>>(false);
+        // Made on the application's threads, which it waits for before it
+        // ends: a window that closes meanwhile abandons the order and goes
+        // without waiting for its threads to stop and let go of the texts
+        // handed to them. What waits for the order runs there once it is
+        // made, on the thread that made it.
+        auto promesse = std::make_shared<std::promise<std::shared_ptr<const OrdreTable>>>();
+        ordreEnCours_ = promesse->get_future().share();
+        QThreadPool::globalInstance()->start(
+            [promesse, suites, copie = TextesTable(textes), locale = QLocale(), abandon = abandonOrdre_]() mutable {
+                std::optional<OrdreTable> o = ordonneTable(std::move(copie), locale, abandon.get());
+                const std::shared_ptr<const OrdreTable> fait =
+                    o ? std::make_shared<const OrdreTable>(std::move(*o)) : nullptr;
+                promesse->set_value(fait);
+                suites->termine(fait);
+            });
+    }
+    suites_ = std::move(suites);
+    textesOrdre_ = textes.size();
+}
+
 void ModeleOperations::prepareTris() const
 {
-    // Only what has not begun yet, for the texts the table holds now.
-    const TextesTable &textes = table_.textes();
-    if (!ordreEnCours_.valid()) {
-        if (ordreTable_ && ordreTable_->langue == QLocale().bcp47Name() && ordreTable_->textes.size() == textes.size()) {
-            std::promise<std::shared_ptr<const OrdreTable>> fait;
-            fait.set_value(ordreTable_);
-            ordreEnCours_ = fait.get_future().share();
-        } else {
-            abandonOrdre_ = std::make_shared<std::atomic<bool>>(false);
-            // Made on the application's threads, which it waits for before
-            // it ends: a window that closes meanwhile abandons the order and
-            // goes without waiting for its threads to stop and let go of the
-            // texts handed to them.
-            auto promesse = std::make_shared<std::promise<std::shared_ptr<const OrdreTable>>>();
-            ordreEnCours_ = promesse->get_future().share();
-            QThreadPool::globalInstance()->start(
-                [promesse, textes, locale = QLocale(), abandon = abandonOrdre_]() mutable {
-                    std::optional<OrdreTable> o = ordonneTable(std::move(textes), locale, abandon.get());
-                    promesse->set_value(o ? std::make_shared<const OrdreTable>(std::move(*o)) : nullptr);
-                });
-        }
-    }
+    commenceOrdre(0);
     // The libellé index waiting to be made is made from it there too.
     if (compte_)
-        compte_->prepareLbIndex(ordreEnCours_);
+        compte_->prepareLbIndex();
+}
+
+void ModeleOperations::apresOrdre(size_t nbTextes, std::function<void(std::shared_ptr<const OrdreTable>)> suite) const
+{
+    commenceOrdre(nbTextes);
+    std::shared_ptr<const OrdreTable> fait;
+    {
+        const std::lock_guard<std::mutex> v(suites_->verrou);
+        if (!suites_->fait) {
+            suites_->enAttente.push_back(std::move(suite));
+            return;
+        }
+        fait = suites_->ordre;
+    }
+    QThreadPool::globalInstance()->start([suite = std::move(suite), fait] { suite(fait); });
 }
 
 void ModeleOperations::abandonneTris() const
@@ -279,6 +341,7 @@ std::shared_ptr<const OrdreTable> ModeleOperations::ordreTextes() const
         ordreTable_ = ordreEnCours_.get();
         ordreEnCours_ = {};
         abandonOrdre_.reset();
+        suites_.reset();
     }
     if (!ordreTable_ || ordreTable_->langue != QLocale().bcp47Name())
         ordreTable_ = std::make_shared<const OrdreTable>(*ordonneTable(table_.textes(), QLocale()));
