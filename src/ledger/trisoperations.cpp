@@ -4,6 +4,11 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 #include <QCollator>
 #include <QHash>
@@ -53,22 +58,36 @@ namespace {
 // under way stops there, its range left in some order nobody reads.
 struct OrdreAbandonne {};
 
-// Runs f(0) ... f(n - 1) on as many threads at once, f(0) on this one; a
-// part with no thread to be had is done by this thread too.
+// Work made ahead gives way to the event loop: a thread of the ordering
+// runs at a lower priority than the program's others (on Linux a thread's
+// priority is its own, and ends with it).
+void cedeLaPlace()
+{
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+#endif
+}
+
+// Runs f(0) ... f(n - 1) on as many threads of their own at once (one part
+// alone on this one), this one waiting for them; a part with no thread to
+// be had is done by this thread.
 template <class F>
 void enParallele(size_t n, F &&f)
 {
+    if (n == 1)
+        return f(0);
     std::vector<std::thread> fils;
     fils.reserve(n);
-    for (size_t k = 1; k < n; ++k) {
+    for (size_t k = 0; k < n; ++k) {
         try {
-            fils.emplace_back(f, k);
+            fils.emplace_back([&f, k] {
+                cedeLaPlace();
+                f(k);
+            });
         } catch (const std::system_error &) {
             f(k);
         }
     }
-    if (n > 0)
-        f(0);
     for (std::thread &t : fils)
         t.join();
 }
