@@ -458,9 +458,9 @@ std::optional<IndexLibelles> indexDesLibelles(const std::vector<quint32> &refs, 
     std::stable_sort(hors.begin(), hors.end(), [&](const auto &a, const auto &b) { return avant(a.first, b.first); });
     std::vector<size_t> ordre;
     ordre.reserve(n);
-    size_t pris = 0;
+    size_t pris = 0, vus = 0;
     for (const auto &[t, k] : hors) {
-        if (abandonne(ordre.size() + 1))
+        if (abandonne(++vus))
             return std::nullopt;
         const auto pos = std::lower_bound(connus.begin() + qsizetype(pris), connus.end(), t,
                                           [&](int c, const QString &x) { return avant(texte(size_t(c)), x); });

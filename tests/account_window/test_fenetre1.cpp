@@ -782,7 +782,7 @@ private slots:
                 rempli = t;
             // Until what follows the index's arrival (memory given back...)
             // has run too; a list never filled fails below.
-            if ((rempli >= 0 && t - rempli > 300000000) || t > 300000000000)
+            if ((rempli >= 0 && t - rempli > 300000000) || t > 120000000000)
                 boucle.quit();
         });
         // What the window begins once its list is on the screen has begun
