@@ -75,7 +75,17 @@ public:
     // rows at its end, none written yet, and each thread fills its own
     // rows through a Remplisseur. Every row must be filled.
     class Remplissage;
-    void ajouteNonRemplies(qsizetype n) { lignes_.resize(lignes_.size() + size_t(n)); }
+    void ajouteNonRemplies(qsizetype n)
+    {
+        // With room for the operations written next: the first one after a
+        // large account is read does not move every row. Rows past the end
+        // cost nothing until written (large blocks come from the system
+        // untouched).
+        const size_t voulu = lignes_.size() + size_t(n);
+        if (voulu > lignes_.capacity())
+            lignes_.reserve(voulu + voulu / 8 + 64);
+        lignes_.resize(voulu);
+    }
     // Keeps only the rows listed, in that order; the list becomes 0, 1, 2...
     void garde(std::vector<int, AllocateurGrandsBlocs<int>> &ordre);
     // Appends the rows of another table (its texts are added to ours).
