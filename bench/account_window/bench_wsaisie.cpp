@@ -2,7 +2,7 @@
 // 1,000,000 operations: from the click to the form ready for the next entry
 // (insertion, both balances, libellé index, the account window's list brought
 // up to date); later OKs, and the first one after the account is opened from
-// its file. BM_FrappeLibelle: a key typed in the libellé field, whose
+// its file (also in an account whose every libellé differs). BM_FrappeLibelle: a key typed in the libellé field, whose
 // completion looks through the libellés of the account.
 #include <benchmark/benchmark.h>
 
@@ -146,9 +146,9 @@ BENCHMARK(BM_FrappeLibelle)->ArgsProduct({{100000, 1000000}, {0, 1}})->UseManual
 
 QTemporaryDir *dossier = nullptr;
 
-QString fichierDe(int n)
+QString fichierDe(int n, bool distincts = false)
 {
-    const QString chemin = dossier->filePath(QStringLiteral("compte%1.tra").arg(n));
+    const QString chemin = dossier->filePath(QStringLiteral("compte%1%2.tra").arg(n).arg(distincts ? "d" : ""));
     if (!QFile::exists(chemin)) {
         Compte c;
         c.setFieldSoldeInit(QStringLiteral("1000,00"));
@@ -157,7 +157,7 @@ QString fichierDe(int n)
         c.moissaisie = QStringLiteral("06");
         c.anneesaisie = QStringLiteral("2014");
         c.gDateAuto = 202403;
-        remplit(c, n);
+        remplit(c, n, distincts);
         Stockage::enregistreCompte(chemin, c);
     }
     return chemin;
@@ -166,11 +166,11 @@ QString fichierDe(int n)
 // The first OK after opening: the account read from its file into a new
 // window, the entry window opened by its button (timed apart, as the counter
 // "ouverture_ms"), a debit typed, then OK timed.
-void BM_PremierOk(benchmark::State &state)
+void premierOk(benchmark::State &state, bool distincts)
 {
     Releve releve(state);
     const int n = int(state.range(0));
-    const QString chemin = fichierDe(n);
+    const QString chemin = fichierDe(n, distincts);
     double ouverture = 0;
     for (auto _ : state) {
         auto *f = new Fenetre1;
@@ -201,8 +201,21 @@ void BM_PremierOk(benchmark::State &state)
     }
     state.counters["ouverture_ms"] = benchmark::Counter(ouverture, benchmark::Counter::kAvgIterations);
 }
+void BM_PremierOk(benchmark::State &state)
+{
+    premierOk(state, false);
+}
 BENCHMARK(BM_PremierOk)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same in an account whose every libellé is its own (see remplit): the
+// OK comes while the order of its texts is still being made.
+void BM_PremierOkLibellesDistincts(benchmark::State &state)
+{
+    premierOk(state, true);
+}
+BENCHMARK(BM_PremierOkLibellesDistincts)->Arg(100000)->Arg(1000000)->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -12,6 +12,11 @@
 // after its first paint made (the order of the texts, the libellé index):
 // counters rss_Mio, the memory the open account holds, and pic_Mio, the
 // peak until then (no time: it counts no user's action).
+// BM_BoucleApresOuverture: the same accounts, the entry window opened as
+// soon as the list is painted: the longest time the event loop (every
+// window's) was held from then until what the window prepares is made and
+// shown in the entry window's list of libellés (counter liste_ms: how long
+// after the paint the list was filled).
 // BM_FermetureApresOuverture: the same accounts closed by Ctrl+W or left by
 // Ctrl+Q 200 ms after their list is painted, while what the window prepares
 // then is still being made: the time from the key to the end of the
@@ -26,6 +31,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <ctime>
 
 #include "comptes.h"
@@ -164,6 +170,25 @@ bool lanceEtFerme(const QString &fichier, char touche, double &ms, double &boucl
     return true;
 }
 
+// One launch watched by TRESORIA_BOUCLE: the longest gap and the time until
+// the entry window's list is filled, in ms.
+bool lanceEtSonde(const QString &fichier, double &gapMs, double &listeMs)
+{
+    QProcess p;
+    QProcessEnvironment env = environnement();
+    env.insert(QStringLiteral("TRESORIA_BOUCLE"), QStringLiteral("1"));
+    p.setProcessEnvironment(env);
+    p.start(programme(), {fichier});
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        return false;
+    const QList<QByteArray> mots = p.readAllStandardOutput().trimmed().split(' ');
+    if (mots.size() != 2)
+        return false;
+    gapMs = mots[0].toDouble() / 1000;
+    listeMs = mots[1].toDouble() / 1000;
+    return true;
+}
+
 void lancements(benchmark::State &state, const QString &fichier)
 {
     QDir().mkpath(dossier->filePath(QStringLiteral("home")));
@@ -233,6 +258,25 @@ void BM_FermetureApresOuverture(benchmark::State &state)
     state.counters["boucle_ms"] = boucleMax;
 }
 
+// range as above.
+void BM_BoucleApresOuverture(benchmark::State &state)
+{
+    QDir().mkpath(dossier->filePath(QStringLiteral("home")));
+    const QString fichier = fichierDe(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    Releve releve(state);
+    double listeMax = 0;
+    for (auto _ : state) {
+        double gap, liste;
+        if (!lanceEtSonde(fichier, gap, liste)) {
+            state.SkipWithError("the entry window's list was not filled");
+            break;
+        }
+        releve.note(qint64(gap * 1e6), 0);
+        listeMax = std::max(listeMax, liste);
+    }
+    state.counters["liste_ms"] = listeMax;
+}
+
 } // namespace
 
 BENCHMARK(BM_Lancement)->Arg(0)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
@@ -244,6 +288,9 @@ BENCHMARK(BM_LancementLibelles)->Args({1000000, 0, 200})->Args({1000000, 1, 200}
 BENCHMARK(BM_MemoireOuverte)->ArgsProduct({{100000, 1000000}, {0, 1}, {200}})->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FermetureApresOuverture)->ArgsProduct({{100000, 1000000}, {0, 1}, {200}, {'W', 'Q'}})->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK(BM_BoucleApresOuverture)->ArgsProduct({{100000, 1000000}, {1}, {18, 200}})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)

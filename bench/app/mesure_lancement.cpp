@@ -14,14 +14,23 @@
 // that paint (the order of the texts, the libellé index) is made, writing
 // the memory the open account then holds and the peak until then:
 //   "<resident KiB> <peak resident KiB>"
+// With TRESORIA_BOUCLE set, it opens the entry window right after that
+// paint and watches the event loop with a timer ticking every 2 ms until
+// what the window prepares is made and shown in the entry window's list of
+// libellés, and 300 ms more; it then writes the longest gap between two
+// ticks and the time from the paint to the list filled, and leaves:
+//   "<longest gap µs> <µs until the list is filled>"
 #include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QKeySequence>
 #include <QPointer>
+#include <QPushButton>
 #include <QEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <unistd.h>
@@ -31,6 +40,7 @@
 #include "fenetre1.h"
 #include "lancement.h"
 #include "ordretextes.h"
+#include "wSaisie.h"
 
 namespace {
 
@@ -75,6 +85,41 @@ void memoireQuandPret(QPointer<QWidget> fenetre, int essais = 1200)
     std::fflush(stdout);
     _exit(pret ? 0 : 1);
 }
+
+// See TRESORIA_BOUCLE above.
+class Sonde : public QObject
+{
+public:
+    explicit Sonde(Fenetre1 *fenetre) : fenetre_(fenetre)
+    {
+        debut_ = dernier_ = ns(CLOCK_MONOTONIC);
+        tic_.setTimerType(Qt::PreciseTimer);
+        tic_.setInterval(2);
+        connect(&tic_, &QTimer::timeout, this, [this] { tic(); });
+        tic_.start();
+    }
+
+private:
+    void tic()
+    {
+        const long long t = ns(CLOCK_MONOTONIC);
+        plusLong_ = std::max(plusLong_, t - dernier_);
+        dernier_ = t;
+        if (!rempli_ && fenetre_ && fenetre_->myWsaisie
+            && fenetre_->myWsaisie->FieldLibelle()->model()->rowCount() > 0) {
+            rempli_ = t;
+        } else if (rempli_ && t - rempli_ > 300000000LL) {
+            std::printf("%lld %lld\n", plusLong_ / 1000, (rempli_ - debut_) / 1000);
+            std::fflush(stdout);
+            _exit(0);
+        } else if (t - debut_ > 120000000000LL) {
+            _exit(1);
+        }
+    }
+    QPointer<Fenetre1> fenetre_;
+    QTimer tic_;
+    long long debut_ = 0, dernier_ = 0, plusLong_ = 0, rempli_ = 0;
+};
 
 // The window's menu command of that shortcut, as the key runs it.
 void ferme(QWidget *fenetre, Qt::Key touche)
@@ -124,6 +169,14 @@ public:
         if (qEnvironmentVariableIsSet("TRESORIA_MEMOIRE")) {
             QPointer<QWidget> fenetre = w->window();
             QTimer::singleShot(0, [fenetre] { memoireQuandPret(fenetre); });
+            return false;
+        }
+        if (qEnvironmentVariableIsSet("TRESORIA_BOUCLE")) {
+            auto *fenetre = qobject_cast<Fenetre1 *>(w->window());
+            QTimer::singleShot(0, [fenetre] {
+                fenetre->Boutonsaisie()->click();
+                new Sonde(fenetre);
+            });
             return false;
         }
         const QByteArray fermeture = qgetenv("TRESORIA_FERMETURE");

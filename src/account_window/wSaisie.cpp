@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QValidator>
 #include <QWheelEvent>
 
@@ -227,16 +226,6 @@ void wSaisie::_CreateControls0()
     connect(m_PushButtonToday, &QPushButton::clicked, this, [this] { PushButtonToday_Action(); });
     connect(m_CBpointage, &QCheckBox::clicked, this, [this] { CBpointage_Action(); });
     connect(m_EcritOpMens, &QPushButton::clicked, this, [this] { EcritOpMens_Action(); });
-
-    m_attenteLibelles = new QTimer(this);
-    m_attenteLibelles->setInterval(20);
-    connect(m_attenteLibelles, &QTimer::timeout, this, [this] {
-        const Compte *c = compte();
-        if (!c)
-            m_attenteLibelles->stop();
-        else if (c->lbIndexPret())
-            rafraichitListeLibelles();
-    });
 }
 
 Compte *wSaisie::compte() const { return pCompte ? pCompte->compte() : nullptr; }
@@ -326,7 +315,8 @@ void wSaisie::closeEvent(QCloseEvent *e)
 {
     if (!m_fermee) {
         m_fermee = true;
-        m_attenteLibelles->stop();
+        disconnect(m_attenteLibelles);
+        m_attenteLibelles = {};
         Event_Close();
     }
     QWidget::closeEvent(e);

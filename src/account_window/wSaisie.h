@@ -7,6 +7,7 @@
 // Order of use by the account window: construct, Set(window), show(), Get(row)
 // (-1 for a new operation).
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -20,7 +21,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 class Compte;
 class Fenetre1;
 class UpDownArrows;
@@ -172,7 +172,7 @@ private:
     Saisie::MontantDeModele m_creditModele;
     bool m_placement = false;  // the program is placing the window: not a user move
     // While the account's libellé index is still being made on other threads,
-    // looks every little while whether it is ready to fill the list.
-    QTimer *m_attenteLibelles = nullptr;
+    // the list is filled when the account says it is ready.
+    QMetaObject::Connection m_attenteLibelles;
     bool m_fermee = false;
 };

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
 
 using wSaisieOutils::egauxSansCasse;
 
@@ -84,10 +83,11 @@ void wSaisie::rafraichitListeLibelles()
     // empty until it is ready, and the user types meanwhile.
     const bool pret = !c || c->lbIndexPret();
     if (pret) {
-        m_attenteLibelles->stop();
-    } else if (!m_attenteLibelles->isActive()) {
+        disconnect(m_attenteLibelles);
+        m_attenteLibelles = {};
+    } else if (!m_attenteLibelles) {
+        m_attenteLibelles = connect(c, &Compte::indexLibellesPret, this, [this] { rafraichitListeLibelles(); });
         c->ListOperation.prepareTris();
-        m_attenteLibelles->start();
     }
     // Every libellé of the index is offered, the smallest one included.
     modele->montre(pret && c ? c->indexLibelles() : IndexLibelles());
@@ -116,7 +116,7 @@ void wSaisie::Get(int index)
     m_creditModele.oublie();
     // The account may have rebuilt its libellé index since (an import...);
     // one still being made fills the list once it is ready.
-    if (!c->lbIndexPret() ? !m_attenteLibelles->isActive()
+    if (!c->lbIndexPret() ? !m_attenteLibelles
                           : !qobject_cast<ModeleIndexLibelles *>(m_FieldLibelle->model())->montreDeja(c->indexLibelles()))
         rafraichitListeLibelles();
     if (pNumOp < 0) {

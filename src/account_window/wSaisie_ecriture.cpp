@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 using wSaisieOutils::egauxSansCasse;
 
@@ -151,7 +150,7 @@ void wSaisie::montreLibelleAjoute(int rang)
     // step with it before the libellé came in; otherwise it is read again
     // (a list still waiting for the index: writing it has just made it).
     const IndexLibelles &index = c->indexLibelles();
-    const bool enPhase = !m_attenteLibelles->isActive() && modele->rowCount() == index.size() - 1;
+    const bool enPhase = !m_attenteLibelles && modele->rowCount() == index.size() - 1;
     if (enPhase) {
         modele->montreAjout(index, rang);
     } else {

@@ -2,12 +2,20 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QMetaObject>
 #include <QSet>
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "mfenetre1.h"
 #include "routines.h"
@@ -407,10 +415,15 @@ namespace {
 // The index of the libellés `refs` (references in a table whose texts are
 // `textes`): those the ordered table `o` holds by their place in it, the
 // others compared with them. No string is made for the texts with a place
-// (an account whose every libellé differs has a million of them).
-IndexLibelles indexDesLibelles(const std::vector<quint32> &refs, const TextesTable &textes, const OrdreTable &o,
-                               const QLocale &locale)
+// (an account whose every libellé differs has a million of them). Once
+// `abandon` is set it stops within a few thousand texts, and gives nothing.
+std::optional<IndexLibelles> indexDesLibelles(const std::vector<quint32> &refs, const TextesTable &textes,
+                                              const OrdreTable &o, const QLocale &locale,
+                                              const std::atomic<bool> *abandon = nullptr)
 {
+    const auto abandonne = [abandon](size_t k) {
+        return (k & 4095) == 0 && abandon && abandon->load(std::memory_order_relaxed);
+    };
     const size_t n = refs.size();
     QCollator coll{locale};
     coll.setCaseSensitivity(Qt::CaseInsensitive);
@@ -418,6 +431,8 @@ IndexLibelles indexDesLibelles(const std::vector<quint32> &refs, const TextesTab
     std::vector<int> connus;
     std::vector<size_t> autres;
     for (size_t k = 0; k < n; ++k) {
+        if (abandonne(k))
+            return std::nullopt;
         const size_t r = refs[k];
         if (r < o.places.size() && TextesTable::memes(o.textes, r, textes, r)) {
             places[k] = o.places[r];
@@ -427,6 +442,8 @@ IndexLibelles indexDesLibelles(const std::vector<quint32> &refs, const TextesTab
         }
     }
     rangeSelonPlaces(connus, places, o.places.size());
+    if (abandonne(0))
+        return std::nullopt;
     // The others (texts the order does not hold) are few: each finds its
     // row among the others, then among the ordered ones, by comparisons.
     const auto texte = [&](size_t k) { return textes.texte(refs[k]); };
@@ -441,8 +458,10 @@ IndexLibelles indexDesLibelles(const std::vector<quint32> &refs, const TextesTab
     std::stable_sort(hors.begin(), hors.end(), [&](const auto &a, const auto &b) { return avant(a.first, b.first); });
     std::vector<size_t> ordre;
     ordre.reserve(n);
-    size_t pris = 0;
+    size_t pris = 0, vus = 0;
     for (const auto &[t, k] : hors) {
+        if (abandonne(++vus))
+            return std::nullopt;
         const auto pos = std::lower_bound(connus.begin() + qsizetype(pris), connus.end(), t,
                                           [&](int c, const QString &x) { return avant(texte(size_t(c)), x); });
         const size_t fin = size_t(pos - connus.begin());
@@ -455,7 +474,10 @@ IndexLibelles indexDesLibelles(const std::vector<quint32> &refs, const TextesTab
     std::vector<quint32> index;
     index.reserve(n);
     size_t dernier = n;
-    for (size_t i : ordre) {
+    for (size_t j = 0; j < ordre.size(); ++j) {
+        if (abandonne(j))
+            return std::nullopt;
+        const size_t i = ordre[j];
         // Texts that differ only in letter case are one libellé: told by
         // their classes in the order where both have a place.
         if (dernier < n) {
@@ -473,6 +495,15 @@ IndexLibelles indexDesLibelles(const std::vector<quint32> &refs, const TextesTab
 
 } // namespace
 
+// The index being made on the application's threads: what it gives, and
+// the account to tell once it is made (none once the account let it go).
+struct Compte::IndexEnCours {
+    std::atomic<bool> abandon{false};
+    std::future<std::optional<IndexLibelles>> resultat;
+    std::mutex verrou;
+    Compte *compte = nullptr; // under verrou
+};
+
 void Compte::InitlbIndex()
 {
     // Distinct texts first: an account repeats its libellés a lot. Putting
@@ -482,15 +513,17 @@ void Compte::InitlbIndex()
     const TableOperations &T = ListOperation.table();
     std::vector<char> vus(T.textes().size(), 0);
     abandonneLbIndex();
-    lbRefs_.clear();
+    auto refs = std::make_shared<std::vector<quint32>>();
     for (qsizetype t = 0; t < T.taille(); ++t) {
         const quint32 r = T.at(t).libelle;
         if (!vus[r]) {
             vus[r] = 1;
-            lbRefs_.push_back(r);
+            refs->push_back(r);
         }
     }
+    lbRefs_ = std::move(refs);
     lbIndex_ = IndexLibelles();
+    lbAjouts_.clear();
     lbAFaire_ = true;
 }
 
@@ -505,58 +538,98 @@ bool Compte::lbIndexPret() const
 {
     if (!lbAFaire_)
         return true;
-    return lbEnCours_.valid() && lbEnCours_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return lbEnCours_ && lbEnCours_->resultat.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void Compte::setLbIndex(const QStringList &index)
 {
     abandonneLbIndex();
     lbAFaire_ = false;
-    lbRefs_.clear();
+    lbRefs_.reset();
+    lbAjouts_.clear();
     lbIndex_ = IndexLibelles::depuis(index);
 }
 
-void Compte::prepareLbIndex(const std::shared_future<std::shared_ptr<const OrdreTable>> &ordre)
+void Compte::prepareLbIndex()
 {
-    if (!lbAFaire_ || lbEnCours_.valid())
+    if (!lbAFaire_ || lbEnCours_)
         return;
-    lbAbandon_ = std::make_shared<std::atomic<bool>>(false);
-    lbEnCours_ = std::async(std::launch::async, [refs = lbRefs_, ordre, abandon = lbAbandon_, locale = QLocale()]() -> std::optional<IndexLibelles> {
-        // An index no longer wanted (another one begun, the account closed)
-        // stops waiting for the order, which may go on for the sorts.
-        while (ordre.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-            if (abandon->load())
-                return std::nullopt;
-        const std::shared_ptr<const OrdreTable> o = ordre.get();
-        if (!o)
-            return std::nullopt;
-        // Only texts of the table when the order was begun are read here.
-        for (quint32 r : refs)
-            if (r >= o->textes.size())
-                return std::nullopt;
-        return indexDesLibelles(refs, o->textes, *o, locale);
+    auto enCours = std::make_shared<IndexEnCours>();
+    enCours->compte = this;
+    auto promesse = std::make_shared<std::promise<std::optional<IndexLibelles>>>();
+    enCours->resultat = promesse->get_future();
+    lbEnCours_ = enCours;
+    std::shared_ptr<const std::vector<quint32>> refs =
+        lbRefs_ ? lbRefs_ : std::make_shared<const std::vector<quint32>>();
+    const size_t nbTextes = refs->empty() ? 0 : size_t(*std::max_element(refs->begin(), refs->end())) + 1;
+    // Made where the order is made, once it is: no thread waits for it.
+    ListOperation.apresOrdre(nbTextes, [enCours, promesse, refs, locale = QLocale()](std::shared_ptr<const OrdreTable> o) {
+        // Only texts of the table the order was made for are read here.
+        const bool tenus = o && std::all_of(refs->begin(), refs->end(),
+                                            [&o](quint32 r) { return r < o->textes.size(); });
+        std::optional<IndexLibelles> fait;
+        if (tenus && !enCours->abandon.load())
+            fait = indexDesLibelles(*refs, o->textes, *o, locale, &enCours->abandon);
+        promesse->set_value(std::move(fait));
+        const std::lock_guard<std::mutex> v(enCours->verrou);
+        if (Compte *c = enCours->compte)
+            QMetaObject::invokeMethod(c, [c, enCours] { c->recoisLbIndex(enCours); }, Qt::QueuedConnection);
     });
+}
+
+void Compte::recoisLbIndex(const std::shared_ptr<IndexEnCours> &enCours)
+{
+    // Taken by a reader meanwhile (those who wait for it are told all the
+    // same), or no longer wanted.
+    if (enCours != lbEnCours_) {
+        if (!enCours->abandon.load() && !lbAFaire_)
+            emit indexLibellesPret();
+        return;
+    }
+    std::optional<IndexLibelles> fait = enCours->resultat.get();
+    lbEnCours_.reset();
+    // Its order given up (another one begun for more texts): made again,
+    // still without waiting here.
+    if (!fait)
+        return prepareLbIndex();
+    installeLbIndex(std::move(*fait));
+    emit indexLibellesPret();
 }
 
 void Compte::abandonneLbIndex()
 {
-    if (lbAbandon_)
-        lbAbandon_->store(true);
-    lbEnCours_ = {};
-    lbAbandon_.reset();
+    if (lbEnCours_) {
+        lbEnCours_->abandon.store(true);
+        const std::lock_guard<std::mutex> v(lbEnCours_->verrou);
+        lbEnCours_->compte = nullptr;
+    }
+    lbEnCours_.reset();
 }
 
 void Compte::faisLbIndex() const
 {
     std::optional<IndexLibelles> fait;
-    if (lbEnCours_.valid())
-        fait = lbEnCours_.get();
+    if (lbEnCours_) {
+        fait = lbEnCours_->resultat.get();
+        lbEnCours_.reset();
+    }
     // Otherwise from the order of the table's texts, usually made ahead on
     // other threads (ModeleOperations::ordreTextes).
-    lbIndex_ = fait ? std::move(*fait)
-                    : indexDesLibelles(lbRefs_, ListOperation.table().textes(), *ListOperation.ordreTextes(), QLocale());
-    lbRefs_.clear();
+    if (!fait)
+        fait = indexDesLibelles(lbRefs_ ? *lbRefs_ : std::vector<quint32>(), ListOperation.table().textes(),
+                                *ListOperation.ordreTextes(), QLocale());
+    installeLbIndex(std::move(*fait));
+}
+
+void Compte::installeLbIndex(IndexLibelles index) const
+{
+    lbIndex_ = std::move(index);
+    lbRefs_.reset();
     lbAFaire_ = false;
+    // What was written while it was being made.
+    const QStringList ajouts = std::exchange(lbAjouts_, {});
+    for (const QString &libelle : ajouts)
+        insereDansLbIndex(lbIndex_, libelle);
 }
 
 qint32 Compte::Chercher(const QString &texte) const

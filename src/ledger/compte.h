@@ -101,11 +101,14 @@ public:
     QStringList LbIndex() const { return indexLibelles().liste(); }
     // Whether indexLibelles() answers without waiting for the index being made on
     // other threads: false while it is still to be made there (or not begun).
+    // indexLibellesPret() says when it becomes true.
     bool lbIndexPret() const;
     void setLbIndex(const QStringList &index);
-    // Makes the index pending since InitlbIndex on another thread, from the
-    // order of the table's texts being made there (ModeleOperations::prepareTris).
-    void prepareLbIndex(const std::shared_future<std::shared_ptr<const OrdreTable>> &ordre);
+    // Makes the index pending since InitlbIndex on the application's threads,
+    // from the order of the table's texts made there (see
+    // ModeleOperations::prepareTris); once it is made, the account takes it
+    // on its own thread and emits indexLibellesPret().
+    void prepareLbIndex();
     qint32 SaisieLeft = 100;
     qint32 SaisieTop = 100;
     qint32 SaisieAutoMensLeft = 50;
@@ -196,10 +199,12 @@ public:
     // account modified, and `local` receives that form.
     bool saisitSoldeInit(const QString &texte, QString *local = nullptr);
     // Puts a libellé at its place in LbIndex (the locale's order, letter case
-    // ignored). Returns its row, or -1 when the index already holds it.
+    // ignored). Returns its row, or -1 when the index already holds it. An
+    // index still being made is not waited for: the libellé goes into it
+    // once it is made, and -1 is returned.
     int ajouteAuLbIndex(const QString &libelle);
     // The index's spelling of a libellé it holds in another letter case; the
-    // libellé itself otherwise.
+    // libellé itself otherwise, and while the index is still being made.
     QString orthographeConnue(const QString &libelle) const;
     // An operation the entry window has checked, written: as a new one when
     // `id` is 0, otherwise in place of the operation known by `id`; then the
@@ -273,25 +278,36 @@ signals:
     // The account's window has closed (see ferme()); the object may live on
     // until the window is deleted, but nothing may change it any more.
     void fermeture();
+    // The libellé index made on other threads is the account's now.
+    void indexLibellesPret();
 
 private:
     int ecritAvecId(oLigne &ligne, quint64 id);
     void classementAvecId(qint32 pos, const oLigne &ligne, quint64 id);
 
     void faisLbIndex() const;
-    // The index being made is no longer wanted: it stops without waiting
-    // for the order it was made from.
+    void installeLbIndex(IndexLibelles index) const;
+    // Puts `libelle` at its place in `index`: its row, or -1 when the index
+    // holds it already (in any letter case).
+    static int insereDansLbIndex(IndexLibelles &index, const QString &libelle);
+    // The index being made is no longer wanted: it stops where it is, and
+    // nothing waits for it.
     void abandonneLbIndex();
+    struct IndexEnCours;
+    // What was made on other threads for `enCours`, taken when it is still
+    // the index being made.
+    void recoisLbIndex(const std::shared_ptr<IndexEnCours> &enCours);
 
     QString soldeInit_;
     QString soldeBanque_;
     mutable IndexLibelles lbIndex_;
     // InitlbIndex's distinct libellés, by their references in the table,
-    // until the index is made from them; the index being made from them.
-    mutable std::vector<quint32> lbRefs_;
+    // until the index is made from them; the index being made from them;
+    // libellés written meanwhile, put in it once it is made.
+    mutable std::shared_ptr<const std::vector<quint32>> lbRefs_;
     mutable bool lbAFaire_ = false;
-    mutable std::future<std::optional<IndexLibelles>> lbEnCours_;
-    mutable std::shared_ptr<std::atomic<bool>> lbAbandon_;
+    mutable std::shared_ptr<IndexEnCours> lbEnCours_;
+    mutable QStringList lbAjouts_;
     qint32 scrollPosition_ = 0;
     quint64 nbChangements_ = 0;
 };

@@ -1,13 +1,22 @@
 #include "indexlibelles.h"
 
 #include <atomic>
+#include <memory>
+
+IndexLibelles::IndexLibelles()
+{
+    // Every empty index shares one store.
+    static const std::shared_ptr<TextesTable> vide = std::make_shared<TextesTable>();
+    textes_ = vide;
+}
 
 IndexLibelles::IndexLibelles(const TextesTable &textes, const std::vector<quint32> &refs)
+    : textes_(std::make_shared<TextesTable>())
 {
-    textes_.prendsBlocs(textes);
-    textes_.reserve(refs.size() + 1);
+    textes_->prendsBlocs(textes);
+    textes_->reserve(refs.size() + 1);
     for (quint32 r : refs)
-        textes_.ajouteEntree(textes.entree(r));
+        textes_->ajouteEntree(textes.entree(r));
 }
 
 quint64 IndexLibelles::nouvelleIdentite()
@@ -19,8 +28,9 @@ quint64 IndexLibelles::nouvelleIdentite()
 IndexLibelles IndexLibelles::depuis(const QStringList &libelles)
 {
     IndexLibelles i;
+    i.textes_ = std::make_shared<TextesTable>();
     for (const QString &l : libelles)
-        i.textes_.ajoute(l);
+        i.textes_->ajoute(l);
     return i;
 }
 
@@ -35,7 +45,10 @@ QStringList IndexLibelles::liste() const
 
 void IndexLibelles::insere(qsizetype rang, const QString &libelle)
 {
-    textes_.insere(size_t(rang) + 1, libelle);
+    // Another index sharing the texts keeps them as they are.
+    if (textes_.use_count() > 1)
+        textes_ = std::make_shared<TextesTable>(*textes_);
+    textes_->insere(size_t(rang) + 1, libelle);
     identite_ = nouvelleIdentite();
 }
 

@@ -3,10 +3,13 @@
 // ignored): what the entry window offers as the user types. An account
 // whose every libellé differs has as many as operations, so the index holds
 // no string of its own for them: it shares the texts of the table it was
-// made from (see TextesTable), an entry of sixteen bytes each.
+// made from (see TextesTable), an entry of sixteen bytes each. Copies of
+// an index share those entries until one of them changes (the list a view
+// shows is a copy of the account's index).
 #include <QAbstractListModel>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 #include "textestable.h"
@@ -14,18 +17,18 @@
 class IndexLibelles
 {
 public:
-    IndexLibelles() = default;
+    IndexLibelles();
     // The texts `refs` of `textes`, in the index's order.
     IndexLibelles(const TextesTable &textes, const std::vector<quint32> &refs);
     // An index of these texts as they are (callers give them in order).
     static IndexLibelles depuis(const QStringList &libelles);
 
     // Row i is text i + 1 of the store (its text 0 is the empty one).
-    qsizetype size() const { return qsizetype(textes_.size()) - 1; }
+    qsizetype size() const { return qsizetype(textes_->size()) - 1; }
     bool isEmpty() const { return size() == 0; }
-    QString at(qsizetype i) const { return textes_.texte(size_t(i) + 1); }
-    QAnyStringView vue(qsizetype i) const { return textes_.vue(size_t(i) + 1); }
-    void copie(qsizetype i, QString &dans) const { textes_.copie(size_t(i) + 1, dans); }
+    QString at(qsizetype i) const { return textes_->texte(size_t(i) + 1); }
+    QAnyStringView vue(qsizetype i) const { return textes_->vue(size_t(i) + 1); }
+    void copie(qsizetype i, QString &dans) const { textes_->copie(size_t(i) + 1, dans); }
     // Every libellé as a string (a copy of each).
     QStringList liste() const;
     // A new libellé at row `rang`.
@@ -36,7 +39,8 @@ public:
 
 private:
     static quint64 nouvelleIdentite();
-    TextesTable textes_;
+    // Never changed while another index shares it.
+    std::shared_ptr<TextesTable> textes_;
     quint64 identite_ = nouvelleIdentite();
 };
 

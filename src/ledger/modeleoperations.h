@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <future>
 #include <memory>
 #include <vector>
@@ -98,6 +99,12 @@ public:
     // the libellé index need (the order of the table's texts), so that
     // neither a first click on a heading nor the event loop waits for it.
     void prepareTris() const;
+    // Runs `suite` on the application's threads once the order prepareTris
+    // begins is made, for at least the first `textes` texts of the table
+    // (an order begun for fewer is begun again): at once there when it is
+    // made already. `suite` is given nullptr when the order was abandoned.
+    // Nothing waits for it: not the caller, not the threads.
+    void apresOrdre(size_t textes, std::function<void(std::shared_ptr<const OrdreTable>)> suite) const;
     // That order, for the table's texts when it was begun: waits for it, or
     // makes it now when nothing has begun it (or the locale has changed).
     // Texts the table gained since are not in it.
@@ -179,4 +186,10 @@ private:
     // it, then waits the few moments its threads take to stop).
     mutable std::shared_future<std::shared_ptr<const OrdreTable>> ordreEnCours_;
     mutable std::shared_ptr<std::atomic<bool>> abandonOrdre_;
+    // What runs once that order is made (see apresOrdre), and how many of
+    // the table's texts it is made for.
+    struct Suites;
+    mutable std::shared_ptr<Suites> suites_;
+    mutable size_t textesOrdre_ = 0;
+    void commenceOrdre(size_t textes) const;
 };

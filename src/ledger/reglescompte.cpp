@@ -149,22 +149,38 @@ qsizetype rangDans(const IndexLibelles &index, const QString &libelle, const QCo
 }
 } // namespace
 
-int Compte::ajouteAuLbIndex(const QString &libelle)
+int Compte::insereDansLbIndex(IndexLibelles &index, const QString &libelle)
 {
-    if (lbAFaire_)
-        faisLbIndex();
     // Texts equal in the index's order are one libellé.
     QCollator ordre{QLocale()};
     ordre.setCaseSensitivity(Qt::CaseInsensitive);
-    const qsizetype rang = rangDans(lbIndex_, libelle, ordre);
-    if (rang < lbIndex_.size() && ordre.compare(lbIndex_.at(rang), libelle) == 0)
+    const qsizetype rang = rangDans(index, libelle, ordre);
+    if (rang < index.size() && ordre.compare(index.at(rang), libelle) == 0)
         return -1;
-    lbIndex_.insere(rang, libelle);
+    index.insere(rang, libelle);
     return int(rang);
+}
+
+int Compte::ajouteAuLbIndex(const QString &libelle)
+{
+    if (lbAFaire_ && !lbIndexPret()) {
+        // Being made on other threads (begun here when it was not): the
+        // libellé waits for it there.
+        ListOperation.prepareTris();
+        lbAjouts_.append(libelle);
+        return -1;
+    }
+    if (lbAFaire_)
+        faisLbIndex();
+    return insereDansLbIndex(lbIndex_, libelle);
 }
 
 QString Compte::orthographeConnue(const QString &libelle) const
 {
+    // An index still being made is not waited for: the libellé is written
+    // as typed.
+    if (!lbIndexPret())
+        return libelle;
     const IndexLibelles &index = indexLibelles();
     QCollator ordre{QLocale()};
     ordre.setCaseSensitivity(Qt::CaseInsensitive);

@@ -64,15 +64,15 @@ quint32 TableOperations::ref(QStringView texte)
 
 quint32 TableOperations::ref(QLatin1StringView texte)
 {
-    return refLatin1(texte, false);
+    return refLatin1(texte, nullptr);
 }
 
-quint32 TableOperations::refDansOctets(QLatin1StringView texte)
+quint32 TableOperations::refDansOctets(OctetsDeFichier droit, QLatin1StringView texte)
 {
-    return refLatin1(texte, true);
+    return refLatin1(texte, &droit);
 }
 
-quint32 TableOperations::refLatin1(QLatin1StringView texte, bool laisse)
+quint32 TableOperations::refLatin1(QLatin1StringView texte, const OctetsDeFichier *droit)
 {
     if (texte.isEmpty())
         return 0;
@@ -84,7 +84,7 @@ quint32 TableOperations::refLatin1(QLatin1StringView texte, bool laisse)
             return e.latin1 && e.taille == quint32(texte.size())
                    && std::memcmp(e.donnees, texte.data(), size_t(texte.size())) == 0;
         },
-        [&] { return laisse ? textes_.ajouteExterne(texte) : textes_.ajoute(texte); });
+        [&] { return droit ? textes_.ajouteExterne(*droit, texte) : textes_.ajoute(texte); });
 }
 
 template <class Egal, class Ajoute>

@@ -75,7 +75,17 @@ public:
     // rows at its end, none written yet, and each thread fills its own
     // rows through a Remplisseur. Every row must be filled.
     class Remplissage;
-    void ajouteNonRemplies(qsizetype n) { lignes_.resize(lignes_.size() + size_t(n)); }
+    void ajouteNonRemplies(qsizetype n)
+    {
+        // With room for the operations written next: the first one after a
+        // large account is read does not move every row. Rows past the end
+        // cost nothing until written (large blocks come from the system
+        // untouched).
+        const size_t voulu = lignes_.size() + size_t(n);
+        if (voulu > lignes_.capacity())
+            lignes_.reserve(voulu + voulu / 8 + 64);
+        lignes_.resize(voulu);
+    }
     // Keeps only the rows listed, in that order; the list becomes 0, 1, 2...
     void garde(std::vector<int, AllocateurGrandsBlocs<int>> &ordre);
     // Appends the rows of another table (its texts are added to ours).
@@ -140,7 +150,7 @@ public:
     // The same, a new text left in the bytes it lies in (a file's, while it
     // is read); rattacheTextes() then keeps or copies them (see
     // TextesTable::rattache).
-    quint32 refDansOctets(QLatin1StringView texte);
+    quint32 refDansOctets(OctetsDeFichier droit, QLatin1StringView texte);
     void rattacheTextes(const char *debut, size_t taille, std::shared_ptr<const void> proprietaire)
     {
         textes_.rattache(debut, taille, std::move(proprietaire));
@@ -186,7 +196,8 @@ private:
     // when the table has none, the one `ajoute` adds.
     template <class Egal, class Ajoute>
     quint32 refTexte(quint32 hachage, Egal &&egal, Ajoute &&ajoute);
-    quint32 refLatin1(QLatin1StringView texte, bool laisse);
+    // `droit`: the text may be left where it lies (see refDansOctets).
+    quint32 refLatin1(QLatin1StringView texte, const OctetsDeFichier *droit);
     QHash<quint64, QString> aCote_;
     Marques marques_;
 };

@@ -19,6 +19,23 @@
 #include <utility>
 #include <vector>
 
+#include "grandsblocs.h"
+
+namespace FichierCompte {
+class Lecture;
+}
+
+// The right to leave texts where they lie in a file's bytes
+// (TextesTable::ajouteExterne, TableOperations::refDansOctets). Those bytes
+// must outlive the store, or be handed to it by rattache() before anything
+// else reads the texts: the account file's reader sees to both, and it
+// alone can make one.
+class OctetsDeFichier
+{
+    friend class FichierCompte::Lecture;
+    OctetsDeFichier() = default;
+};
+
 class TextesTable
 {
 public:
@@ -86,7 +103,7 @@ public:
     // A Latin-1 text left where it lies, in bytes that outlive this store
     // or are handed to it by rattache() before anything else reads them
     // (a file's bytes, while it is read).
-    quint32 ajouteExterne(QLatin1StringView t)
+    quint32 ajouteExterne(OctetsDeFichier, QLatin1StringView t)
     {
         return ajouteEntree(Entree{t.isEmpty() ? nullptr : t.data(), quint32(t.size()), 1});
     }
@@ -108,7 +125,10 @@ public:
 private:
     char *place(size_t octets, size_t alignement);
 
-    std::vector<Entree> entrees_;
+    // Large pages for an account of a million texts: copying its entries
+    // (the order made on other threads takes a copy) then costs a few page
+    // faults, not thousands.
+    std::vector<Entree, AllocateurGrandsBlocs<Entree>> entrees_;
     std::vector<std::shared_ptr<const void>> blocs_;
     // Where this store writes its next text: the free end of its last
     // block, ours alone (a copy shares no room to write: it starts a block

@@ -4,6 +4,11 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 #include <QCollator>
 #include <QHash>
@@ -14,6 +19,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <type_traits>
@@ -49,22 +58,36 @@ namespace {
 // under way stops there, its range left in some order nobody reads.
 struct OrdreAbandonne {};
 
-// Runs f(0) ... f(n - 1) on as many threads at once, f(0) on this one; a
-// part with no thread to be had is done by this thread too.
+// Work made ahead gives way to the event loop: a thread of the ordering
+// runs at a lower priority than the program's others (on Linux a thread's
+// priority is its own, and ends with it).
+void cedeLaPlace()
+{
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, id_t(gettid()), 10);
+#endif
+}
+
+// Runs f(0) ... f(n - 1) on as many threads of their own at once (one part
+// alone on this one), this one waiting for them; a part with no thread to
+// be had is done by this thread.
 template <class F>
 void enParallele(size_t n, F &&f)
 {
+    if (n == 1)
+        return f(0);
     std::vector<std::thread> fils;
     fils.reserve(n);
-    for (size_t k = 1; k < n; ++k) {
+    for (size_t k = 0; k < n; ++k) {
         try {
-            fils.emplace_back(f, k);
+            fils.emplace_back([&f, k] {
+                cedeLaPlace();
+                f(k);
+            });
         } catch (const std::system_error &) {
             f(k);
         }
     }
-    if (n > 0)
-        f(0);
     for (std::thread &t : fils)
         t.join();
 }
@@ -225,33 +248,91 @@ std::vector<int> ordonneSelonPlaces(const QStringList &textes, const QCollator &
 
 // --- Sorts of the operation list --------------------------------------------
 
+struct ModeleOperations::Suites {
+    std::mutex verrou;
+    bool fait = false;
+    std::shared_ptr<const OrdreTable> ordre;
+    std::vector<std::function<void(std::shared_ptr<const OrdreTable>)>> enAttente;
+
+    // The order is made (or abandoned): what waited for it runs here.
+    void termine(const std::shared_ptr<const OrdreTable> &o)
+    {
+        std::vector<std::function<void(std::shared_ptr<const OrdreTable>)>> suites;
+        {
+            const std::lock_guard<std::mutex> v(verrou);
+            fait = true;
+            ordre = o;
+            suites.swap(enAttente);
+        }
+        for (auto &suite : suites)
+            suite(o);
+    }
+};
+
+void ModeleOperations::commenceOrdre(size_t nbTextes) const
+{
+    // Only what has not begun yet, for the texts the table holds now; an
+    // order begun for fewer texts than asked is abandoned and another one
+    // begun.
+    const TextesTable &textes = table_.textes();
+    if (ordreEnCours_.valid() && textesOrdre_ < nbTextes) {
+        abandonneTris();
+        ordreEnCours_ = {};
+        abandonOrdre_.reset();
+    }
+    if (ordreEnCours_.valid())
+        return;
+    auto suites = std::make_shared<Suites>();
+    if (ordreTable_ && ordreTable_->langue == QLocale().bcp47Name() && ordreTable_->textes.size() == textes.size()
+        && ordreTable_->textes.size() >= nbTextes) {
+        std::promise<std::shared_ptr<const OrdreTable>> fait;
+        fait.set_value(ordreTable_);
+        ordreEnCours_ = fait.get_future().share();
+        suites->fait = true;
+        suites->ordre = ordreTable_;
+    } else {
+        abandonOrdre_ = std::make_shared<std::atomic<bool>>(false);
+        // Made on the application's threads, which it waits for before it
+        // ends: a window that closes meanwhile abandons the order and goes
+        // without waiting for its threads to stop and let go of the texts
+        // handed to them. What waits for the order runs there once it is
+        // made, on the thread that made it.
+        auto promesse = std::make_shared<std::promise<std::shared_ptr<const OrdreTable>>>();
+        ordreEnCours_ = promesse->get_future().share();
+        QThreadPool::globalInstance()->start(
+            [promesse, suites, copie = TextesTable(textes), locale = QLocale(), abandon = abandonOrdre_]() mutable {
+                std::optional<OrdreTable> o = ordonneTable(std::move(copie), locale, abandon.get());
+                const std::shared_ptr<const OrdreTable> fait =
+                    o ? std::make_shared<const OrdreTable>(std::move(*o)) : nullptr;
+                promesse->set_value(fait);
+                suites->termine(fait);
+            });
+    }
+    suites_ = std::move(suites);
+    textesOrdre_ = textes.size();
+}
+
 void ModeleOperations::prepareTris() const
 {
-    // Only what has not begun yet, for the texts the table holds now.
-    const TextesTable &textes = table_.textes();
-    if (!ordreEnCours_.valid()) {
-        if (ordreTable_ && ordreTable_->langue == QLocale().bcp47Name() && ordreTable_->textes.size() == textes.size()) {
-            std::promise<std::shared_ptr<const OrdreTable>> fait;
-            fait.set_value(ordreTable_);
-            ordreEnCours_ = fait.get_future().share();
-        } else {
-            abandonOrdre_ = std::make_shared<std::atomic<bool>>(false);
-            // Made on the application's threads, which it waits for before
-            // it ends: a window that closes meanwhile abandons the order and
-            // goes without waiting for its threads to stop and let go of the
-            // texts handed to them.
-            auto promesse = std::make_shared<std::promise<std::shared_ptr<const OrdreTable>>>();
-            ordreEnCours_ = promesse->get_future().share();
-            QThreadPool::globalInstance()->start(
-                [promesse, textes, locale = QLocale(), abandon = abandonOrdre_]() mutable {
-                    std::optional<OrdreTable> o = ordonneTable(std::move(textes), locale, abandon.get());
-                    promesse->set_value(o ? std::make_shared<const OrdreTable>(std::move(*o)) : nullptr);
-                });
-        }
-    }
+    commenceOrdre(0);
     // The libellé index waiting to be made is made from it there too.
     if (compte_)
-        compte_->prepareLbIndex(ordreEnCours_);
+        compte_->prepareLbIndex();
+}
+
+void ModeleOperations::apresOrdre(size_t nbTextes, std::function<void(std::shared_ptr<const OrdreTable>)> suite) const
+{
+    commenceOrdre(nbTextes);
+    std::shared_ptr<const OrdreTable> fait;
+    {
+        const std::lock_guard<std::mutex> v(suites_->verrou);
+        if (!suites_->fait) {
+            suites_->enAttente.push_back(std::move(suite));
+            return;
+        }
+        fait = suites_->ordre;
+    }
+    QThreadPool::globalInstance()->start([suite = std::move(suite), fait] { suite(fait); });
 }
 
 void ModeleOperations::abandonneTris() const
@@ -279,6 +360,7 @@ std::shared_ptr<const OrdreTable> ModeleOperations::ordreTextes() const
         ordreTable_ = ordreEnCours_.get();
         ordreEnCours_ = {};
         abandonOrdre_.reset();
+        suites_.reset();
     }
     if (!ordreTable_ || ordreTable_->langue != QLocale().bcp47Name())
         ordreTable_ = std::make_shared<const OrdreTable>(*ordonneTable(table_.textes(), QLocale()));

@@ -6,6 +6,8 @@
 #include "lignes.h"
 #include "modeles.h"
 #include "routines.h"
+#include "tableoperations.h"
+#include "textestable.h"
 #include "tranches.h"
 
 #include <QHash>
@@ -21,6 +23,14 @@
 #include <limits>
 #include <memory>
 #include <string>
+
+// The reader alone leaves texts in the bytes of the file it reads: it keeps
+// those bytes or has them copied once the rows are filled (rattacheTextes).
+class FichierCompte::Lecture
+{
+public:
+    static OctetsDeFichier droit() { return {}; }
+};
 
 namespace {
 
@@ -205,7 +215,8 @@ public:
             if (dansLeFichier && k > 2 && (ascii || asciiSeul(o))) {
                 // Looked up by its bytes in the table itself: an account
                 // whose every libellé differs meets each once.
-                table.setRef(t, k, table.refDansOctets(QLatin1StringView(o.data(), o.size())));
+                table.setRef(t, k, table.refDansOctets(FichierCompte::Lecture::droit(),
+                                                       QLatin1StringView(o.data(), o.size())));
                 continue;
             }
             const size_t h = hachageOctets(o);

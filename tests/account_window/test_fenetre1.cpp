@@ -1,13 +1,17 @@
 // The account window driven headless: its layout, the list's header sorts,
 // colours and ticking, the buttons, the initial balance, the search, the
 // autosave, the close question and the menus.
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QCollator>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QScreen>
 #include <QHeaderView>
@@ -24,6 +28,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -668,6 +673,150 @@ private slots:
         QCOMPARE(champ->lineEdit()->cursorPosition(), 5);
         QTest::keyClicks(champ->lineEdit(), QStringLiteral("RTE REF 0421"));
         QCOMPARE(champ->currentText(), QStringLiteral("CB CARTE REF 04210"));
+    }
+
+    // The same entry window writes operations while the order is still held:
+    // OK answers at once, a new libellé and a known one typed in another
+    // letter case alike; once the order is made, the list holds the new one
+    // at its place and the known one once.
+    void okSansAttendreLIndex()
+    {
+        QList<QStringList> lignes;
+        QStringList index;
+        for (int i = 0; i < 5000; ++i) {
+            const QString libelle = QStringLiteral("CB CARTE REF %1").arg(qint64(i) * 7919 % 5000, 5, 10, QLatin1Char('0'));
+            index << libelle;
+            lignes << QStringList{" ", QStringLiteral("%1/01/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')), "CB",
+                                  libelle, "Divers", "1,00"};
+        }
+        index.sort();
+        index << QStringLiteral("Zèbre neuf");
+        c()->ListOperation.ajouteLignes(lignes);
+        c()->TriParDateUp();
+        const QString chemin = dossier.filePath(QStringLiteral("ok.tra"));
+        QVERIFY(f->SaveOperation(chemin, 1, c()->ListOperation.nbLignes()));
+
+        SuiviOrdres &suivi = suiviOrdres();
+        const int commencees = suivi.commencees, finies = suivi.finies;
+        suivi.retenues = true;
+        std::atomic<bool> lachee{false}, lacheeSeule{false};
+        std::thread lache([&] {
+            for (int i = 0; i < 5000 && !lachee; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            lacheeSeule = !lachee;
+            suivi.retenues = false;
+        });
+        QPointer<Fenetre1> g;
+        const auto fin = qScopeGuard([&] {
+            lachee = true;
+            lache.join();
+            if (g) {
+                g->compte()->bmodif = false;
+                delete g;
+            }
+        });
+        g = new Fenetre1;
+        QVERIFY(g->Lecture(chemin));
+        QTRY_COMPARE(suivi.commencees.load(), commencees + 1);
+        QTest::mouseClick(g->Boutonsaisie(), Qt::LeftButton);
+        wSaisie *s = g->myWsaisie;
+        QVERIFY(s);
+        for (const QString &libelle : {QStringLiteral("Zèbre neuf"), QStringLiteral("cb carte ref 00007")}) {
+            s->MenuType()->setCurrentIndex(3);
+            s->FieldLibelle()->setEditText(libelle);
+            s->MenuCategorie()->setCurrentIndex(1);
+            s->FieldDebit()->setText(QStringLiteral("12,34"));
+            QTest::mouseClick(s->BouttonOK(), Qt::LeftButton);
+            QCOMPARE(s->FieldLibelle()->currentText(), QString());
+        }
+        QVERIFY(!lacheeSeule);
+        QCOMPARE(suivi.finies.load(), finies);
+        QCOMPARE(g->compte()->ListOperation.nbLignes(), 5002);
+
+        lachee = true;
+        QComboBox *champ = s->FieldLibelle();
+        QTRY_COMPARE(champ->model()->rowCount(), index.size());
+        QStringList offerts;
+        for (int r = 0; r < champ->model()->rowCount(); ++r)
+            offerts << champ->model()->index(r, 0).data().toString();
+        QCOMPARE(offerts, index);
+        QCOMPARE(g->compte()->LbIndex(), index);
+    }
+
+    // An account of a million different libellés just opened, its entry
+    // window opened a moment later: while the order of its texts and the
+    // libellé index are made on other threads, and when they come to the
+    // list, the event loop is never held for long (a timer's ticks keep
+    // coming).
+    void boucleLibrePendantLOrdre()
+    {
+        constexpr int n = 1000000;
+        QByteArray octets = "-350\n1.00\n2%,10%,8%,1*,10%,10%,10%,10%,0,\n" + QByteArray::number(n) + '\n';
+        octets.reserve(qsizetype(n) * 56);
+        QByteArray date;
+        for (int i = 0; i < n; ++i) {
+            if (i % 200 == 0)
+                date = QDate(2000, 1, 1).addDays(i / 200).toString(QStringLiteral("dd/MM/yyyy")).toLatin1();
+            char ligne[96];
+            const int t = std::snprintf(ligne, sizeof ligne, " \t%s\tCB\tCB CARTE REF %07lld\tDivers\t1.00\t0.00\t0.00\t1\t\n",
+                                        date.constData(), qint64(i) * 7919 % n);
+            octets.append(ligne, t);
+        }
+        octets += "1000.00\n0.00\n1\n1\n2024\n0000001\n0\n0\n\n\n\n\n\n\n10\n50\n747\n308\n100\n100\n50\n50\n"
+                  "60\n60\n202412\n0\n";
+        const QString chemin = dossier.filePath(QStringLiteral("million.tra"));
+        {
+            QFile fichier(chemin);
+            QVERIFY(fichier.open(QIODevice::WriteOnly));
+            QCOMPARE(fichier.write(octets), octets.size());
+        }
+        octets = QByteArray();
+
+        // The program's first entry window (its fonts, its style) is not what
+        // is measured: the fixture's account opens one first.
+        f->Boutonsaisie()->click();
+        QVERIFY(f->myWsaisie);
+        QPointer<Fenetre1> g = new Fenetre1;
+        const auto supprime = qScopeGuard([&g] {
+            if (g) {
+                g->compte()->bmodif = false;
+                delete g;
+            }
+        });
+        QVERIFY(g->Lecture(chemin));
+        QCOMPARE(g->compte()->ListOperation.nbLignes(), n);
+
+        QElapsedTimer horloge;
+        qint64 dernier = 0, plusLong = 0, quand = 0, rempli = -1;
+        QEventLoop boucle;
+        QTimer tic;
+        tic.setTimerType(Qt::PreciseTimer);
+        tic.setInterval(2);
+        connect(&tic, &QTimer::timeout, [&] {
+            const qint64 t = horloge.nsecsElapsed();
+            if (t - dernier > plusLong) {
+                plusLong = t - dernier;
+                quand = t;
+            }
+            dernier = t;
+            if (rempli < 0 && g && g->myWsaisie && g->myWsaisie->FieldLibelle()->model()->rowCount() == n)
+                rempli = t;
+            // Until what follows the index's arrival (memory given back...)
+            // has run too; a list never filled fails below.
+            if ((rempli >= 0 && t - rempli > 300000000) || t > 120000000000)
+                boucle.quit();
+        });
+        // What the window begins once its list is on the screen has begun
+        // when the entry window opens.
+        QTimer::singleShot(200, g, [&g] { g->Boutonsaisie()->click(); });
+        horloge.start();
+        tic.start();
+        boucle.exec();
+        tic.stop();
+        QVERIFY(rempli >= 0);
+        qInfo("longest gap between ticks: %.1f ms, %.0f ms after opening; list filled after %.0f ms",
+              double(plusLong) / 1e6, double(quand) / 1e6, double(rempli) / 1e6);
+        QVERIFY2(plusLong < 150 * 1000 * 1000, qPrintable(QString::number(double(plusLong) / 1e6) + " ms"));
     }
 
     // A new account is sorted by ascending date like an opened one: the first

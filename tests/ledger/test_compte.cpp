@@ -3,9 +3,13 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
+#include <type_traits>
+
 #include "compte.h"
 #include "ordretextes.h"
 #include "routines.h"
+#include "tableoperations.h"
+#include "textestable.h"
 
 namespace {
 using Col = ModeleOperations::Colonne;
@@ -44,6 +48,15 @@ QStringList colonne(const Compte &c, int col)
         r.append(c.ListOperation.cellule(i, col));
     return r;
 }
+
+// Whether a table can be asked to leave a text in the bytes it lies in,
+// without the right to or with it.
+template <class T>
+constexpr bool laisseSansDroit = requires(T &t, QLatin1StringView v) { t.refDansOctets(v); }
+                                 || requires(T &t, QLatin1StringView v) { t.ajouteExterne(v); };
+template <class T, class Droit = OctetsDeFichier>
+constexpr bool laisseAvecDroit = requires(T &t, Droit d, QLatin1StringView v) { t.refDansOctets(d, v); }
+                                 || requires(T &t, Droit d, QLatin1StringView v) { t.ajouteExterne(d, v); };
 } // namespace
 
 class TestCompte : public QObject
@@ -458,6 +471,18 @@ private slots:
             QCOMPARE(t.textes().texte(ici[size_t(i)]), base + QString::number(i));
             QCOMPARE(copie.textes().texte(labas[size_t(i)]), QString::number(i) + base);
         }
+    }
+
+    // Texts left in a file's bytes stay readable only while those bytes are
+    // kept or copied, which the account file's reader alone sees to: nothing
+    // else can leave a text there, nor make the right to.
+    void textesDansLesOctetsAuLecteurSeul()
+    {
+        QVERIFY(!std::is_default_constructible_v<OctetsDeFichier>);
+        QVERIFY(!laisseSansDroit<TableOperations>);
+        QVERIFY(!laisseSansDroit<TextesTable>);
+        QVERIFY(laisseAvecDroit<TableOperations>);
+        QVERIFY(laisseAvecDroit<TextesTable>);
     }
 
     void ordreDeBeaucoupDeTextes()
