@@ -26,7 +26,16 @@ InstanceUnique::InstanceUnique(const QString &nomServeur, QObject *parent)
 {
 }
 
-InstanceUnique::~InstanceUnique() = default;
+InstanceUnique::~InstanceUnique()
+{
+    // The server and its connections go with their thread's end.
+    if (m_fil.isRunning()) {
+        m_fil.quit();
+        m_fil.wait();
+    } else {
+        delete m_serveur;
+    }
+}
 
 namespace {
 
@@ -226,20 +235,26 @@ bool InstanceUnique::ecoute() { return prendLeNom() == Nom::Pris; }
 
 InstanceUnique::Nom InstanceUnique::prendLeNom()
 {
+    // Served already: the name is this program's.
+    if (m_fil.isRunning())
+        return Nom::Pris;
     if (!m_serveur) {
-        m_serveur = new QLocalServer(this);
+        // No parent: it moves to its own thread once the name is taken.
+        m_serveur = new QLocalServer;
         // No socket options: with them Qt binds elsewhere and renames over
         // the name, silently taking it from a live program. The private
         // folder is what keeps other users out.
-        connect(m_serveur, &QLocalServer::newConnection, this, [this] {
+        connect(m_serveur, &QLocalServer::newConnection, m_serveur, [this] {
             while (QLocalSocket *s = m_serveur->nextPendingConnection())
                 suit(s);
         });
     }
     if (m_nom.isEmpty())
         return Nom::Impossible;
-    if (m_serveur->listen(m_nom))
+    if (m_serveur->listen(m_nom)) {
+        sert();
         return Nom::Pris;
+    }
     if (m_serveur->serverError() != QAbstractSocket::AddressInUseError)
         return Nom::Impossible;
     // The name is taken: a live program keeps it; only a socket left behind
@@ -251,7 +266,18 @@ InstanceUnique::Nom InstanceUnique::prendLeNom()
         return Nom::Tenu;
     }
     QLocalServer::removeServer(m_nom);
-    return m_serveur->listen(m_nom) ? Nom::Pris : Nom::Impossible;
+    if (!m_serveur->listen(m_nom))
+        return Nom::Impossible;
+    sert();
+    return Nom::Pris;
+}
+
+void InstanceUnique::sert()
+{
+    m_fil.setObjectName(QStringLiteral("canal"));
+    m_serveur->moveToThread(&m_fil);
+    connect(&m_fil, &QThread::finished, m_serveur, &QObject::deleteLater);
+    m_fil.start();
 }
 
 
@@ -375,9 +401,19 @@ public:
 };
 } // namespace
 
+void InstanceUnique::remetAuxFenetres(const QStringList &documents)
+{
+    // Said on the windows' thread, from its event loop: whoever listens is
+    // connected by then, as when the channel was served there.
+    QMetaObject::invokeMethod(
+        this, [this, documents] { emit documentsRecus(documents); }, Qt::QueuedConnection);
+}
+
 void InstanceUnique::suit(QLocalSocket *s)
 {
     auto *c = new Connexion(s);
+    ++m_connexions;
+    connect(s, &QObject::destroyed, [this] { --m_connexions; });
     connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
     const auto laisse = [s] {
         s->abort();
@@ -393,7 +429,7 @@ void InstanceUnique::suit(QLocalSocket *s)
             c->inactivite.start();
     });
     c->inactivite.start();
-    connect(s, &QLocalSocket::readyRead, this, [this, s, c, laisse] {
+    connect(s, &QLocalSocket::readyRead, s, [this, s, c, laisse] {
         const QByteArray octets = s->readAll();
         if (octets.isEmpty() || c->etape == Connexion::Etape::Finie)
             return;
@@ -420,7 +456,7 @@ void InstanceUnique::suit(QLocalSocket *s)
                 // A launch that will say nothing more (of the previous
                 // versions): its files are opened now.
                 c->etape = Connexion::Etape::Finie;
-                emit documentsRecus(c->lecture.documents());
+                remetAuxFenetres(c->lecture.documents());
                 return;
             }
             c->etape = Connexion::Etape::Accusee;
@@ -441,6 +477,6 @@ void InstanceUnique::suit(QLocalSocket *s)
         c->inactivite.stop();
         const QStringList documents = c->lecture.documents();
         s->disconnectFromServer();
-        emit documentsRecus(documents);
+        remetAuxFenetres(documents);
     });
 }

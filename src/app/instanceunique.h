@@ -21,6 +21,9 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+
+#include <atomic>
 
 class QLocalServer;
 class QLocalSocket;
@@ -53,8 +56,10 @@ public:
         Prise,    // the running program read the request and opens the files
         PasPrise  // a program is there, but did not say it takes them
     };
-    // How long a launch waits for the running program's answer: it answers
-    // from its event loop, which a large account being read holds a while.
+    // How long a launch waits for the running program's answer. The
+    // running program answers from a thread of its own, whatever its
+    // windows are doing: only a program that hangs, or of another version,
+    // leaves a launch waiting this long.
     static constexpr int kAttenteReponseMs = 8000;
     Remise remet(const QStringList &documents, int attenteMs = kAttenteReponseMs);
     // Whether remet() had the files taken.
@@ -69,6 +74,8 @@ public:
     // A connection that has sent nothing for this long is dropped, with
     // whatever part of a request it sent.
     static constexpr int kInactiviteMs = 5000;
+    // The launches' connections held open now.
+    int connexions() const { return m_connexions.load(); }
 
     // The bytes a launch sends for its files.
     static QByteArray demande(const QStringList &documents);
@@ -116,6 +123,13 @@ private:
     enum class Nom { Pris, Tenu, Impossible }; // Tenu: a live program answers on it
     Nom prendLeNom();
     void suit(QLocalSocket *s);
+    void sert();
+    void remetAuxFenetres(const QStringList &documents);
     QString m_nom;
     QLocalServer *m_serveur = nullptr;
+    // Serves the channel, so that a launch is answered while the windows'
+    // thread is busy (a large account being read); the files taken are
+    // handed to that thread as they come.
+    QThread m_fil;
+    std::atomic<int> m_connexions{0};
 };

@@ -88,6 +88,7 @@ private slots:
     void remiseSansReponse();
     void demandeNonConfirmee();
     void connexionsMuettesLaissees();
+    void remiseAUnProgrammeOccupe();
     void beaucoupDeNomsCourts();
     void secondLancement();
     void lancementsSimultanes_data();
@@ -841,7 +842,7 @@ void TestApplication::connexionsMuettesLaissees()
     QVERIFY(serveur.ecoute());
     QStringList recus;
     connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus << d; });
-    const auto connexions = [&serveur] { return serveur.findChildren<QLocalSocket *>().size(); };
+    const auto connexions = [&serveur] { return serveur.connexions(); };
 
     QLocalSocket muette;
     QLocalSocket commencee;
@@ -886,6 +887,31 @@ void TestApplication::connexionsMuettesLaissees()
     lancement.join();
     QVERIFY(transmis);
     QCOMPARE(recus, QStringList{"/tmp/occupe.tra"});
+}
+
+// The running program's windows busy (a large account being read) longer
+// than a launch waits: the launch is answered all the same, and its files
+// are opened once the windows are free, never by the launch too.
+void TestApplication::remiseAUnProgrammeOccupe()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    InstanceUnique serveur(nom);
+    QVERIFY(serveur.ecoute());
+    QStringList recus;
+    connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus << d; });
+    std::atomic<int> remise{-1};
+    std::thread lancement(
+        [&] { remise = int(InstanceUnique(nom).remet({"/tmp/pendant.tra"}, 1500)); });
+    const auto fin = qScopeGuard([&] {
+        if (lancement.joinable())
+            lancement.join();
+    });
+    QThread::msleep(3000);
+    lancement.join();
+    QCOMPARE(remise.load(), int(InstanceUnique::Remise::Prise));
+    QVERIFY(recus.isEmpty());
+    QTRY_COMPARE(recus, QStringList{"/tmp/pendant.tra"});
 }
 
 // A peer sending millions of short names in small writes (names a launch
