@@ -609,8 +609,16 @@ void Compte::abandonneLbIndex()
 void Compte::faisLbIndex() const
 {
     std::optional<IndexLibelles> fait;
-    if (lbEnCours_) {
+    const bool attendu = lbEnCours_ != nullptr;
+    if (attendu) {
         fait = lbEnCours_->resultat.get();
+        // Taken here, its thread no longer tells the account, which may be
+        // gone by the time that word would arrive; those waiting for the
+        // index are told below instead.
+        {
+            const std::lock_guard<std::mutex> v(lbEnCours_->verrou);
+            lbEnCours_->compte = nullptr;
+        }
         lbEnCours_.reset();
     }
     // Otherwise from the order of the table's texts, usually made ahead on
@@ -619,6 +627,12 @@ void Compte::faisLbIndex() const
         fait = indexDesLibelles(lbRefs_ ? *lbRefs_ : std::vector<quint32>(), ListOperation.table().textes(),
                                 *ListOperation.ordreTextes(), QLocale());
     installeLbIndex(std::move(*fait));
+    // From the event loop, as the other threads' word would have come; a
+    // word posted to an account closed meanwhile is dropped with it.
+    if (attendu) {
+        auto *moi = const_cast<Compte *>(this);
+        QMetaObject::invokeMethod(moi, [moi] { emit moi->indexLibellesPret(); }, Qt::QueuedConnection);
+    }
 }
 
 void Compte::installeLbIndex(IndexLibelles index) const
