@@ -262,6 +262,11 @@ ErreurWindow *ErreurWindow::instance()
     return partage();
 }
 
+namespace {
+// The message's height as the window was drawn: room for four lines.
+constexpr int kHauteurMessage = 68;
+} // namespace
+
 ErreurWindow::ErreurWindow()
     : QDialog(nullptr, Qt::Sheet | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
@@ -283,7 +288,7 @@ ErreurWindow::ErreurWindow()
 
     m_message = new QLabel(QStringLiteral("Erreur"), this);
     m_message->setObjectName(QStringLiteral("STerreur"));
-    m_message->setGeometry(74, 34, 354, 68);
+    m_message->setGeometry(74, 34, 354, kHauteurMessage);
     m_message->setAlignment(Qt::AlignCenter);
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::NoTextInteraction);
@@ -311,6 +316,13 @@ void ErreurWindow::Initialisation(const QString &message)
         if (texte.at(i) == u' ' && texte.at(i - 1).isDigit() && texte.at(i + 1).isDigit())
             texte[i] = QChar(0x202F);
     m_message->setText(texte);
+    // A long message (a file's whole path, two of them) makes the window
+    // taller, never cut: the drawn size is the least it takes.
+    const int hauteur = qMax(kHauteurMessage, m_message->heightForWidth(m_message->width()));
+    const int plus = hauteur - kHauteurMessage;
+    m_message->setGeometry(74, 34, 354, hauteur);
+    m_ok->move(413, 109 + plus);
+    setFixedSize(502, 144 + plus);
 }
 
 void ErreurWindow::PushButton1_Action() { lu(false); }

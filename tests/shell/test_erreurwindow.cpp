@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QPointer>
@@ -30,6 +32,8 @@ private slots:
     void sansFenetrePuisAvec();
     void messagesRetenus();
     void dialogueQuiSeFerme();
+    void messageLongEntier_data();
+    void messageLongEntier();
 
 private:
     // Two windows a message may be about; A has the keyboard at first.
@@ -212,6 +216,37 @@ void TestErreurWindow::dialogueQuiSeFerme()
     delete dialogue;
     QTRY_COMPARE(MessagesAEcran::textes(), QStringList{"deux"});
     QCOMPARE(litTout(), QStringList({"A:deux"}));
+}
+
+void TestErreurWindow::messageLongEntier_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::newRow("court") << QStringLiteral("Le fichier « a.tra » n'a pu être ouvert.");
+    const QString chemin = QStringLiteral("/home/utilisateur/Documents/Comptes de la famille/2026/compte courant.tra");
+    QTest::newRow("deux chemins") << QStringLiteral(
+        "À la fin de la dernière session, le fichier « %1 » avait été modifié par un autre programme : il a été "
+        "laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».")
+                                          .arg(chemin, chemin + QStringLiteral(" (modifications du 15-12-2026).tra"));
+}
+
+// However long, a message is read whole: its window grows to hold every
+// line, the OK button below the last one, never over it.
+void TestErreurWindow::messageLongEntier()
+{
+    QFETCH(QString, message);
+    AfficheErreur(message, m_a.get());
+    QTRY_COMPARE(MessagesAEcran::textes(), QStringList{message});
+    const QList<QDialog *> visibles = MessagesAEcran::visibles();
+    QCOMPARE(visibles.size(), 1);
+    auto *texte = visibles.first()->findChild<QLabel *>(QStringLiteral("STerreur"));
+    auto *ok = visibles.first()->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+    QVERIFY(texte && ok);
+    QVERIFY2(texte->height() >= texte->heightForWidth(texte->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(texte->height()).arg(texte->heightForWidth(texte->width()))));
+    QVERIFY(ok->geometry().top() >= texte->geometry().bottom());
+    QVERIFY(visibles.first()->rect().contains(ok->geometry()));
+    QTest::keyClick(visibles.first(), Qt::Key_Return);
+    QTRY_VERIFY(MessagesAEcran::visibles().isEmpty());
 }
 
 QTEST_MAIN(TestErreurWindow)
