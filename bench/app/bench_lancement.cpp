@@ -122,13 +122,13 @@ bool lance(const QString &fichier, double &ms, double &cpu, double &kio)
     return true;
 }
 
-// One launch left once the account is open and prepared: its memory then
-// and its peak, in KiB.
-bool lanceMemoire(const QString &fichier, double &kio, double &picKio)
+// One launch asked by the environment variable `mode` for what it prints
+// at its end: that line's two figures; false when it did not end well.
+bool lanceEtLit(const QString &fichier, const char *mode, double &premier, double &second)
 {
     QProcess p;
     QProcessEnvironment env = environnement();
-    env.insert(QStringLiteral("TRESORIA_MEMOIRE"), QStringLiteral("1"));
+    env.insert(QString::fromLatin1(mode), QStringLiteral("1"));
     p.setProcessEnvironment(env);
     p.start(programme(), {fichier});
     if (!p.waitForFinished(300000) || p.exitCode() != 0)
@@ -136,9 +136,16 @@ bool lanceMemoire(const QString &fichier, double &kio, double &picKio)
     const QList<QByteArray> mots = p.readAllStandardOutput().trimmed().split(' ');
     if (mots.size() != 2)
         return false;
-    kio = mots[0].toDouble();
-    picKio = mots[1].toDouble();
+    premier = mots[0].toDouble();
+    second = mots[1].toDouble();
     return true;
+}
+
+// One launch left once the account is open and prepared: its memory then
+// and its peak, in KiB.
+bool lanceMemoire(const QString &fichier, double &kio, double &picKio)
+{
+    return lanceEtLit(fichier, "TRESORIA_MEMOIRE", kio, picKio);
 }
 
 // One launch closed by Ctrl+W or Ctrl+Q (touche 'W' or 'Q') after its
@@ -174,18 +181,10 @@ bool lanceEtFerme(const QString &fichier, char touche, double &ms, double &boucl
 // the entry window's list is filled, in ms.
 bool lanceEtSonde(const QString &fichier, double &gapMs, double &listeMs)
 {
-    QProcess p;
-    QProcessEnvironment env = environnement();
-    env.insert(QStringLiteral("TRESORIA_BOUCLE"), QStringLiteral("1"));
-    p.setProcessEnvironment(env);
-    p.start(programme(), {fichier});
-    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+    if (!lanceEtLit(fichier, "TRESORIA_BOUCLE", gapMs, listeMs))
         return false;
-    const QList<QByteArray> mots = p.readAllStandardOutput().trimmed().split(' ');
-    if (mots.size() != 2)
-        return false;
-    gapMs = mots[0].toDouble() / 1000;
-    listeMs = mots[1].toDouble() / 1000;
+    gapMs /= 1000;
+    listeMs /= 1000;
     return true;
 }
 

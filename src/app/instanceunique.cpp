@@ -396,7 +396,6 @@ public:
     Etape etape = Etape::Demande;
     InstanceUnique::LectureDemande lecture;
     QByteArray confirmation; // its word in return, as far as it came
-    quint64 recus = 0;       // bytes received
     QTimer inactivite;
 };
 } // namespace
@@ -419,21 +418,14 @@ void InstanceUnique::suit(QLocalSocket *s)
         s->abort();
         s->deleteLater();
     };
-    connect(&c->inactivite, &QTimer::timeout, s, [s, c, laisse] {
-        // What came while this program was busy elsewhere is read first.
-        const quint64 avant = c->recus;
-        s->waitForReadyRead(0);
-        if (c->recus == avant)
-            laisse();
-        else if (!c->inactivite.isActive())
-            c->inactivite.start();
-    });
+    // The channel's own thread reads every byte as it comes: a connection
+    // silent this long sends nothing more.
+    connect(&c->inactivite, &QTimer::timeout, s, laisse);
     c->inactivite.start();
     connect(s, &QLocalSocket::readyRead, s, [this, s, c, laisse] {
         const QByteArray octets = s->readAll();
         if (octets.isEmpty() || c->etape == Connexion::Etape::Finie)
             return;
-        c->recus += quint64(octets.size());
         c->inactivite.start();
         QByteArrayView reste(octets);
         if (c->etape == Connexion::Etape::Demande) {

@@ -191,6 +191,59 @@ class TestFenetre1 : public QObject {
     QTableView *liste() const { return f->ListOperation(); }
     QString cell(int r, int col) const { return c()->ListOperation.cellule(r, col); }
 
+    // An account of 5,000 libellés that all differ, saved, then read again
+    // in a window of its own while the order of its texts is held at its
+    // start (let go by `lachee`, or after 5 s, which `lacheeSeule` tells);
+    // its entry window opened by "Saisie". Its libellés in order in `index`.
+    struct LibellesRetenus
+    {
+        SuiviOrdres &suivi = suiviOrdres();
+        int commencees = 0, finies = 0;
+        std::atomic<bool> lachee{false}, lacheeSeule{false};
+        std::thread lache;
+        QPointer<Fenetre1> g;
+        QStringList index;
+        ~LibellesRetenus()
+        {
+            lachee = true;
+            if (lache.joinable())
+                lache.join();
+            if (g) {
+                g->compte()->bmodif = false;
+                delete g;
+            }
+        }
+    };
+    void ouvreLibellesRetenus(LibellesRetenus &r, const QString &nom)
+    {
+        QList<QStringList> lignes;
+        for (int i = 0; i < 5000; ++i) {
+            const QString libelle = QStringLiteral("CB CARTE REF %1").arg(qint64(i) * 7919 % 5000, 5, 10, QLatin1Char('0'));
+            r.index << libelle;
+            lignes << QStringList{" ", QStringLiteral("%1/01/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')), "CB",
+                                  libelle, "Divers", "1,00"};
+        }
+        r.index.sort();
+        c()->ListOperation.ajouteLignes(lignes);
+        c()->TriParDateUp();
+        const QString chemin = dossier.filePath(nom);
+        QVERIFY(f->SaveOperation(chemin, 1, c()->ListOperation.nbLignes()));
+
+        r.commencees = r.suivi.commencees;
+        r.finies = r.suivi.finies;
+        r.suivi.retenues = true;
+        r.lache = std::thread([&r] {
+            for (int i = 0; i < 5000 && !r.lachee; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            r.lacheeSeule = !r.lachee;
+            r.suivi.retenues = false;
+        });
+        r.g = new Fenetre1;
+        QVERIFY(r.g->Lecture(chemin));
+        QTRY_COMPARE(r.suivi.commencees.load(), r.commencees + 1);
+        QTest::mouseClick(r.g->Boutonsaisie(), Qt::LeftButton);
+    }
+
     // Five operations: 1 debit, 2 credit, 3 debit ticked "X", 4 credit, 5 debit.
     void remplit()
     {
@@ -616,43 +669,16 @@ private slots:
     // would open only when the hold is let go after a while.
     void saisieOuverteSansAttendreLIndex()
     {
-        QList<QStringList> lignes;
-        QStringList index;
-        for (int i = 0; i < 5000; ++i) {
-            const QString libelle = QStringLiteral("CB CARTE REF %1").arg(qint64(i) * 7919 % 5000, 5, 10, QLatin1Char('0'));
-            index << libelle;
-            lignes << QStringList{" ", QStringLiteral("%1/01/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')), "CB",
-                                  libelle, "Divers", "1,00"};
-        }
-        index.sort();
-        c()->ListOperation.ajouteLignes(lignes);
-        c()->TriParDateUp();
-        const QString chemin = dossier.filePath(QStringLiteral("saisie.tra"));
-        QVERIFY(f->SaveOperation(chemin, 1, c()->ListOperation.nbLignes()));
-
-        SuiviOrdres &suivi = suiviOrdres();
-        const int commencees = suivi.commencees, finies = suivi.finies;
-        suivi.retenues = true;
-        std::atomic<bool> lachee{false}, lacheeSeule{false};
-        std::thread lache([&] {
-            for (int i = 0; i < 5000 && !lachee; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            lacheeSeule = !lachee;
-            suivi.retenues = false;
-        });
-        QPointer<Fenetre1> g;
-        const auto fin = qScopeGuard([&] {
-            lachee = true;
-            lache.join();
-            if (g) {
-                g->compte()->bmodif = false;
-                delete g;
-            }
-        });
-        g = new Fenetre1;
-        QVERIFY(g->Lecture(chemin));
-        QTRY_COMPARE(suivi.commencees.load(), commencees + 1);
-        QTest::mouseClick(g->Boutonsaisie(), Qt::LeftButton);
+        LibellesRetenus r;
+        ouvreLibellesRetenus(r, QStringLiteral("saisie.tra"));
+        if (QTest::currentTestFailed())
+            return;
+        QPointer<Fenetre1> &g = r.g;
+        SuiviOrdres &suivi = r.suivi;
+        std::atomic<bool> &lachee = r.lachee;
+        const std::atomic<bool> &lacheeSeule = r.lacheeSeule;
+        const int finies = r.finies;
+        const QStringList &index = r.index;
         QVERIFY(!lacheeSeule);
         QCOMPARE(suivi.finies.load(), finies);
         QVERIFY(g->myWsaisie);
@@ -681,44 +707,17 @@ private slots:
     // at its place and the known one once.
     void okSansAttendreLIndex()
     {
-        QList<QStringList> lignes;
-        QStringList index;
-        for (int i = 0; i < 5000; ++i) {
-            const QString libelle = QStringLiteral("CB CARTE REF %1").arg(qint64(i) * 7919 % 5000, 5, 10, QLatin1Char('0'));
-            index << libelle;
-            lignes << QStringList{" ", QStringLiteral("%1/01/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0')), "CB",
-                                  libelle, "Divers", "1,00"};
-        }
-        index.sort();
-        index << QStringLiteral("Zèbre neuf");
-        c()->ListOperation.ajouteLignes(lignes);
-        c()->TriParDateUp();
-        const QString chemin = dossier.filePath(QStringLiteral("ok.tra"));
-        QVERIFY(f->SaveOperation(chemin, 1, c()->ListOperation.nbLignes()));
-
-        SuiviOrdres &suivi = suiviOrdres();
-        const int commencees = suivi.commencees, finies = suivi.finies;
-        suivi.retenues = true;
-        std::atomic<bool> lachee{false}, lacheeSeule{false};
-        std::thread lache([&] {
-            for (int i = 0; i < 5000 && !lachee; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            lacheeSeule = !lachee;
-            suivi.retenues = false;
-        });
-        QPointer<Fenetre1> g;
-        const auto fin = qScopeGuard([&] {
-            lachee = true;
-            lache.join();
-            if (g) {
-                g->compte()->bmodif = false;
-                delete g;
-            }
-        });
-        g = new Fenetre1;
-        QVERIFY(g->Lecture(chemin));
-        QTRY_COMPARE(suivi.commencees.load(), commencees + 1);
-        QTest::mouseClick(g->Boutonsaisie(), Qt::LeftButton);
+        LibellesRetenus r;
+        ouvreLibellesRetenus(r, QStringLiteral("ok.tra"));
+        if (QTest::currentTestFailed())
+            return;
+        r.index << QStringLiteral("Zèbre neuf");
+        QPointer<Fenetre1> &g = r.g;
+        SuiviOrdres &suivi = r.suivi;
+        std::atomic<bool> &lachee = r.lachee;
+        const std::atomic<bool> &lacheeSeule = r.lacheeSeule;
+        const int finies = r.finies;
+        const QStringList &index = r.index;
         wSaisie *s = g->myWsaisie;
         QVERIFY(s);
         for (const QString &libelle : {QStringLiteral("Zèbre neuf"), QStringLiteral("cb carte ref 00007")}) {
