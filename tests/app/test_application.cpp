@@ -829,6 +829,19 @@ void TestApplication::demandeNonConfirmee()
     suivant.join();
     QVERIFY(transmis);
     QCOMPARE(recus, QList<QStringList>({{"/tmp/deux.tra"}, {"/tmp/trois.tra"}}));
+
+    // One of the older form, a name a line and an empty line at the end,
+    // sent in two pieces through the channel: answered, its files opened.
+    QLocalSocket ancienne;
+    ancienne.connectToServer(nom);
+    QVERIFY(ancienne.waitForConnected(5000));
+    ancienne.write("/tmp/vieux compte.tra\n/tm");
+    QVERIFY(ancienne.waitForBytesWritten(5000));
+    ancienne.write("p/autre.tra\n\n");
+    QTRY_COMPARE(recus.size(), 3);
+    QCOMPARE(recus.last(), QStringList({"/tmp/vieux compte.tra", "/tmp/autre.tra"}));
+    reponse.clear();
+    QTRY_COMPARE(reponse += ancienne.readAll(), QByteArray("ok\n"));
 }
 
 // A connection that sends nothing for some seconds is let go, with what it
