@@ -815,7 +815,15 @@ private slots:
         QVERIFY(rempli >= 0);
         qInfo("longest gap between ticks: %.1f ms, %.0f ms after opening; list filled after %.0f ms",
               double(plusLong) / 1e6, double(quand) / 1e6, double(rempli) / 1e6);
-        QVERIFY2(plusLong < 150 * 1000 * 1000, qPrintable(QString::number(double(plusLong) / 1e6) + " ms"));
+        // A build under the address sanitizer runs every step a few times
+        // slower: the bound grows with it, still far below the holds of a
+        // second that this looks for.
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr qint64 kLimiteNs = 4 * 150 * 1000 * 1000LL;
+#else
+        constexpr qint64 kLimiteNs = 150 * 1000 * 1000LL;
+#endif
+        QVERIFY2(plusLong < kLimiteNs, qPrintable(QString::number(double(plusLong) / 1e6) + " ms"));
     }
 
     // A new account is sorted by ascending date like an opened one: the first
