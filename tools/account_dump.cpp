@@ -1,8 +1,11 @@
 // account-dump: prints an account file's state as the program reads it.
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QStringList>
 #include <QTextStream>
 #include <cstdio>
 
+#include "disque.h"
 #include "dump.h"
 
 int main(int argc, char **argv)
@@ -10,7 +13,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QString erreurs;
     QTextStream sortie(stdout);
-    const int status = accountDump(app.arguments().mid(1), sortie, erreurs);
+    // Names as the system spells them: QCoreApplication::arguments() would
+    // turn a byte that is not UTF-8 into U+FFFD, which names no file.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(Disque::nomDuSysteme(QByteArray(argv[i])));
+    const int status = accountDump(arguments, sortie, erreurs);
     sortie.flush();
     QTextStream(stderr) << erreurs;
     return status;

@@ -1,6 +1,7 @@
 #include "dump.h"
 
 #include "compte.h"
+#include "disque.h"
 #include "horloge.h"
 #include "lignesutf8.h"
 #include "prefs.h"
@@ -256,9 +257,10 @@ int accountDump(const QStringList &arguments, QTextStream &sortie, QString &erre
     if (prefs.isEmpty()) {
         InstalleReglagesParDefaut();
     } else {
-        QFile f(prefs);
-        if (!f.open(QIODevice::ReadOnly)) {
-            erreurs = QStringLiteral("account-dump: %1: %2\n").arg(prefs, f.errorString());
+        QFile f;
+        QString raison;
+        if (!Disque::ouvreEnLecture(f, prefs, &raison)) {
+            erreurs = QStringLiteral("account-dump: %1: %2\n").arg(Disque::nomLisible(prefs), raison);
             return 1;
         }
         Prefs::LecturePrefs(f.readAll());

@@ -491,8 +491,10 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     }
     const QFileInfo info(chemin);
     QFile essai;
-    if (!Disque::ouvreEnLecture(essai, chemin, nullptr)) {
-        AfficheErreur(mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName())), fenetreDesRefus());
+    QString raison;
+    if (!Disque::ouvreEnLecture(essai, chemin, &raison)) {
+        AfficheErreur(mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName()), raison),
+                      fenetreDesRefus());
         return nullptr;
     }
     essai.close();
@@ -507,7 +509,9 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
         // A reading given up as the session ends: there is nothing to say.
         if (Interruption::demandee())
             return nullptr;
-        AfficheErreur(pourquoi.isEmpty() ? mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName()))
+        // Every refusal of the reading says why; one without words can only
+        // be bytes that are no account.
+        AfficheErreur(pourquoi.isEmpty() ? mStockage::PasUnCompte().arg(Disque::nomLisible(info.fileName()))
                                          : pourquoi,
                       fenetreDesRefus());
         QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });

@@ -6,7 +6,7 @@
 #define TEXTES(T) \
     T(AideFenetreMenu, "Aucun compte ouvert.\nChoisissez « Nouveau » ou « Ouvrir... » dans le menu Fichier.") \
     T(TousLesFichiers, "Tous les fichiers (*)") \
-    T(FichierIllisible, "Le fichier « %1 » n'a pu etre ouvert en lecture.") \
+    T(FichierIllisible, "Le fichier « %1 » n'a pu être ouvert en lecture (%2).") \
     T(AdresseNonLocale, "Le fichier « %1 » n'a pu être ouvert (ce n'est pas un fichier de cet ordinateur).") \
     T(Dossier, "Dossier") \
     T(Lecteur, "Lecteur") \

@@ -279,7 +279,9 @@ void TestApplication::ouvrirFichierIllisible()
     QVERIFY(Capplication::filtreOuvrir().endsWith(QStringLiteral(";;Tous les fichiers (*)")));
     // A clear message, no empty window left behind, and the program goes on.
     QCOMPARE(Interaction::erreursAffichees().size(), 1);
-    QVERIFY(Interaction::erreursAffichees().first().contains("absent.tra"));
+    // Said in French, with the reason as the system gives it.
+    QCOMPARE(Interaction::erreursAffichees().first(),
+             QStringLiteral("Le fichier « absent.tra » n'a pu être ouvert en lecture (fichier introuvable)."));
     QVERIFY(ErreurWindow::instance()->isVisible());
     ErreurWindow::instance()->PushButton1()->click();
     QTest::qWait(10);
@@ -289,6 +291,8 @@ void TestApplication::ouvrirFichierIllisible()
     // A folder is no account either.
     QCOMPARE(App()->Event_OpenDocument(d.path()), nullptr);
     QCOMPARE(Interaction::erreursAffichees().size(), 2);
+    QVERIFY(Interaction::erreursAffichees().last().endsWith(
+        QStringLiteral("n'a pu être ouvert en lecture (ce n'est pas un fichier ordinaire).")));
     ErreurWindow::instance()->hide();
     QVERIFY(Capplication::fenetresCompte().isEmpty());
 }

@@ -26,6 +26,7 @@ private slots:
     void etatImprime();
     void dateDuJourFixee();
     void erreurs();
+    void nomNonUtf8();
     void fichiersDeZeros_data();
     void fichiersDeZeros();
     void marqueDOrdre_data();
@@ -95,7 +96,7 @@ struct Passage {
 Passage passe(const QString &fichier, const QTemporaryDir &dossier)
 {
     Passage p;
-    QByteArray exe(ACCOUNT_DUMP), jour("--today"), date("2024-02-20"), nom = QFile::encodeName(fichier);
+    QByteArray exe(ACCOUNT_DUMP), jour("--today"), date("2024-02-20"), nom = Disque::nomSysteme(fichier);
     const QByteArray sortieErreurs = QFile::encodeName(dossier.filePath(QStringLiteral("erreurs")));
     char *arguments[] = {exe.data(), jour.data(), date.data(), nom.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -120,6 +121,28 @@ Passage passe(const QString &fichier, const QTemporaryDir &dossier)
     return p;
 }
 } // namespace
+
+// A name as the system spells it, bytes that are not UTF-8 included, names
+// the file the dump reads, and the name it gives back is the readable one.
+void TestDump::nomNonUtf8()
+{
+    QTemporaryDir d;
+    QFile modele(QStringLiteral(FIXTURES "/gen350.tra"));
+    QVERIFY(modele.open(QIODevice::ReadOnly));
+    const QByteArray octets = modele.readAll();
+    const QByteArray nom = QFile::encodeName(d.path()) + "/caf\xe9.tra";
+    const int fd = ::open(nom.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::write(fd, octets.constData(), size_t(octets.size())), ssize_t(octets.size()));
+    ::close(fd);
+    const QString chemin = Disque::nomDuSysteme(nom);
+    QCOMPARE(passe(chemin, d).code, 0);
+    // A missing file of such a name is named as a person reads it.
+    QVERIFY(::unlink(nom.constData()) == 0);
+    const Passage absent = passe(chemin, d);
+    QCOMPARE(absent.code, 1);
+    QVERIFY2(absent.erreurs.contains(QStringLiteral("caf\uFFFD.tra")), qPrintable(absent.erreurs));
+}
 
 // Zero bytes, a whole file of them or behind the start of an account, are
 // read in memory bounded by the file's own size; a file past the largest

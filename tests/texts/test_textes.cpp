@@ -289,7 +289,7 @@ const QList<Attendu> &textesAttendus()
         {"mApplication", "AideFenetreMenu",
          u8("Aucun compte ouvert.\nChoisissez « Nouveau » ou « Ouvrir... » dans le menu Fichier.")},
         {"mApplication", "TousLesFichiers", u8("Tous les fichiers (*)")},
-        {"mApplication", "FichierIllisible", u8("Le fichier « %1 » n'a pu etre ouvert en lecture.")},
+        {"mApplication", "FichierIllisible", u8("Le fichier « %1 » n'a pu être ouvert en lecture (%2).")},
         {"mApplication", "AdresseNonLocale",
          u8("Le fichier « %1 » n'a pu être ouvert (ce n'est pas un fichier de cet ordinateur).")},
         {"mApplication", "Dossier", u8("Dossier")},
