@@ -573,9 +573,10 @@ namespace {
 ResultatEcriture termine(Disque::Remplacement &remplacement, const QByteArray &octets)
 {
     ResultatEcriture r;
-    if (!Disque::termine(remplacement, octets, &r.message))
+    if (!Disque::termine(remplacement, octets, &r.message)) {
         r.erreur = remplacement.autreFichier ? Erreur::AutreFichier : Erreur::Ecriture;
-    else
+        r.trouvee = remplacement.trouvee;
+    } else
         r.ecrite = remplacement.ecrite;
     return r;
 }

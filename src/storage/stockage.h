@@ -72,6 +72,9 @@ struct ResultatEcriture
     // The file written, taken from it as it took its name (not by the name
     // afterwards, which another program may have taken by then).
     Disque::Empreinte ecrite;
+    // AutreFichier: the file found in its place at the last look, which a
+    // save the user then agrees to expects to replace.
+    Disque::Empreinte trouvee;
     bool ok() const { return erreur == Erreur::Aucune; }
 };
 
