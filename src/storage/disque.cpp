@@ -783,6 +783,10 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
         Empreinte la = empreinteIci(r.cible);
         if (la.presente && !inchangee(*r.attendue, la)) {
             r.autreFichier = true;
+            // With its bytes' digest where its time leaves a doubt: a
+            // save that then replaces it expects those very bytes.
+            if (!la.condensatConnu && douteuse(la))
+                lisCondensat(la);
             r.trouvee = la;
             echec(EEXIST);
             if (erreur)
