@@ -307,13 +307,15 @@ private:
     // Before a save replaces the account's file (myFile): another
     // program's file found there since (`change`), or the file the save
     // expects to replace (`attendue`, checked again as the new file takes
-    // the name). A file gone since is written again.
+    // the name). A file gone since is written again. Without `relire`, a
+    // file whose bytes alone could tell a change is not read here: the
+    // writing thread reads it as it looks at the file for the last time.
     struct AvantEcriture
     {
         bool change = false;
         std::optional<Disque::Empreinte> attendue;
     };
-    AvantEcriture avantEcriture() const;
+    AvantEcriture avantEcriture(bool relire) const;
     // Whether a save the user asked for may replace the file: asked when
     // another program changed it.
     bool remplacementAccepte(const AvantEcriture &a);
@@ -336,6 +338,16 @@ private:
     };
     Sauvegarde sauvegardeSurLeFichier(bool enFond, bool demander,
                                       std::function<void(const Stockage::ResultatEcriture &)> echecEnFond = {});
+    // The background write of a save onto chemin (myFile). Another
+    // program's file that its writing thread finds in the way is left as
+    // it is; where the user asked for the save (`demander`), the question
+    // is then asked (apresRefus), otherwise `echec` hears of it as of any
+    // failure.
+    Stockage::ResultatEcriture ecritEnFond(const QString &chemin, const std::optional<Disque::Empreinte> &attendue,
+                                           bool demander,
+                                           std::function<void(const Stockage::ResultatEcriture &)> echec);
+    void apresRefus(const QString &chemin, const Disque::Empreinte &trouvee, quint64 vues,
+                    std::function<void(const Stockage::ResultatEcriture &)> echec);
     void verrouilleSoldeInit();
     bool valideSoldeInit();
     // An initial balance typed but not confirmed is confirmed (true) or
@@ -375,6 +387,9 @@ private:
     // file asks first.
     Disque::Empreinte m_empreinte;
     QString m_empreinteDe;
+    // Counts what the window learned of its file: a state retained, a
+    // question about another program's file answered.
+    quint64 m_vuesDuFichier = 0;
     bool m_questionRemplacement = false;
     QString m_soldeInitAvant;             // initial balance before the current edit
     bool m_lectureEnCours = false;

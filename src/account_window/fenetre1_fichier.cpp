@@ -121,10 +121,11 @@ bool Fenetre1::Enregistre(bool) { return enregistre(false); }
 void Fenetre1::retiensFichier(const QString &chemin, const Disque::Empreinte &e)
 {
     m_empreinte = e;
+    ++m_vuesDuFichier;
     m_empreinteDe = e.presente ? chemin : QString();
 }
 
-Fenetre1::AvantEcriture Fenetre1::avantEcriture() const
+Fenetre1::AvantEcriture Fenetre1::avantEcriture(bool relire) const
 {
     AvantEcriture a;
     // Nothing known of the file under this name: nothing to compare.
@@ -139,7 +140,7 @@ Fenetre1::AvantEcriture Fenetre1::avantEcriture() const
     if (la.cible == m_empreinte.cible) {
         // A file gone since is written again where it was, through the
         // link that led there if there was one.
-        a.change = la.presente && !Disque::inchangee(m_empreinte, la);
+        a.change = la.presente && !(relire ? Disque::inchangee(m_empreinte, la) : Disque::memeEtat(m_empreinte, la));
         // Replaced once the user says so: the file asked about, not
         // whatever takes its place meanwhile.
         if (a.change)
@@ -165,6 +166,7 @@ bool Fenetre1::remplacementAccepte(const AvantEcriture &a)
     m_questionRemplacement = true;
     const QString r = ServicesFenetre::questionRemplacer(this, Disque::nomDuFichier(myFile));
     m_questionRemplacement = false;
+    ++m_vuesDuFichier;
     return r == QLatin1String("Replace");
 }
 
@@ -178,8 +180,11 @@ Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
     if (!enFond)
         Stockage::attendsEcritures(m_compte);
     // Another program's file is replaced only when the user says so; with
-    // no one to ask, it stays as it is.
-    const AvantEcriture avant = avantEcriture();
+    // no one to ask, it stays as it is. In the background the file is not
+    // read again here (the bytes of 100,000 operations cost the window a
+    // frame): the writing thread does it before the new file takes the
+    // name, and leaves another program's file as it is.
+    const AvantEcriture avant = avantEcriture(!enFond);
     if (avant.change && !demander) {
         s.fin = Aboutissement::Laissee;
         s.resultat.erreur = Stockage::Erreur::AutreFichier;
@@ -192,16 +197,7 @@ Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
     }
     const QString chemin = myFile;
     if (enFond) {
-        QPointer<Fenetre1> moi(this);
-        s.resultat = Stockage::enregistreCompteEnFond(
-            chemin, *m_compte, std::move(echecEnFond),
-            [moi, chemin](const Stockage::ResultatEcriture &r) {
-                if (!moi)
-                    return;
-                moi->m_echecDit = false;
-                moi->retiensFichier(chemin, r.ecrite);
-            },
-            avant.attendue);
+        s.resultat = ecritEnFond(chemin, avant.attendue, demander, std::move(echecEnFond));
     } else {
         s.resultat = Stockage::enregistreCompte(chemin, *m_compte, avant.attendue);
         if (s.resultat.ok()) {
@@ -211,6 +207,59 @@ Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
     }
     s.fin = s.resultat.ok() ? Aboutissement::Ecrite : Aboutissement::Echec;
     return s;
+}
+
+Stockage::ResultatEcriture Fenetre1::ecritEnFond(const QString &chemin,
+                                                const std::optional<Disque::Empreinte> &attendue, bool demander,
+                                                std::function<void(const Stockage::ResultatEcriture &)> echec)
+{
+    QPointer<Fenetre1> moi(this);
+    const quint64 vues = m_vuesDuFichier;
+    auto refus = [moi, chemin, demander, echec, vues](const Stockage::ResultatEcriture &r) {
+        if (!moi)
+            return;
+        if (!demander || r.erreur != Stockage::Erreur::AutreFichier) {
+            if (echec)
+                echec(r);
+            return;
+        }
+        // Asked from the event loop: the write may be settled where no
+        // question can be (a wait before a close, a session's end).
+        QTimer::singleShot(0, moi, [moi, chemin, trouvee = r.trouvee, vues, echec] {
+            if (moi)
+                moi->apresRefus(chemin, trouvee, vues, echec);
+        });
+    };
+    return Stockage::enregistreCompteEnFond(
+        chemin, *m_compte, std::move(refus),
+        [moi, chemin](const Stockage::ResultatEcriture &r) {
+            if (!moi)
+                return;
+            moi->m_echecDit = false;
+            moi->retiensFichier(chemin, r.ecrite);
+        },
+        attendue);
+}
+
+void Fenetre1::apresRefus(const QString &chemin, const Disque::Empreinte &trouvee, quint64 vues,
+                          std::function<void(const Stockage::ResultatEcriture &)> echec)
+{
+    // Nothing left to ask: the window closing, its file another, a file
+    // written or read since, a question about it answered since the save
+    // was asked or up now, or a write on its way that settles it.
+    if (m_fermee || m_timerArrete || myFile != chemin || m_vuesDuFichier != vues || m_questionRemplacement
+        || m_questionFermeture || Stockage::ecritureEnCours(m_compte))
+        return;
+    AvantEcriture a;
+    a.change = true;
+    a.attendue = trouvee;
+    if (!remplacementAccepte(a))
+        return;
+    // What was asked about is replaced, nothing that took its place since.
+    copieFenetreVersCompte();
+    const Stockage::ResultatEcriture r = ecritEnFond(chemin, a.attendue, true, echec);
+    if (!r.ok() && echec)
+        echec(r);
 }
 
 bool Fenetre1::EnregistreEnFond() { return enregistre(true); }

@@ -341,13 +341,6 @@ Empreinte empreinteIci(const QString &place)
 constexpr qint64 kTicNs = 30'000'000;
 constexpr qint64 kSecondeNs = 1'000'000'000;
 
-bool memeEtat(const Empreinte &a, const Empreinte &b)
-{
-    return a.presente == b.presente && a.peripherique == b.peripherique && a.inode == b.inode
-           && a.taille == b.taille && a.modifieNs == b.modifieNs
-           && (a.cible.isEmpty() || b.cible.isEmpty() || a.cible == b.cible);
-}
-
 // The digest: four lanes of the byte hash side by side, which the
 // processor runs at once (about four times as fast as one lane over a
 // file of megabytes), fed in pieces: every piece but the last a multiple
@@ -473,6 +466,13 @@ bool douteuse(const Empreinte &e)
     // another write could have come within the tick that followed the
     // moment the state was taken.
     return e.modifieNs % kSecondeNs == 0 || e.vueNs - e.modifieNs < kTicNs;
+}
+
+bool memeEtat(const Empreinte &a, const Empreinte &b)
+{
+    return a.presente == b.presente && a.peripherique == b.peripherique && a.inode == b.inode
+           && a.taille == b.taille && a.modifieNs == b.modifieNs
+           && (a.cible.isEmpty() || b.cible.isEmpty() || a.cible == b.cible);
 }
 
 bool inchangee(const Empreinte &attendue, Empreinte &trouvee)
@@ -783,6 +783,11 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
         Empreinte la = empreinteIci(r.cible);
         if (la.presente && !inchangee(*r.attendue, la)) {
             r.autreFichier = true;
+            // With its bytes' digest where its time leaves a doubt: a
+            // save that then replaces it expects those very bytes.
+            if (!la.condensatConnu && douteuse(la))
+                lisCondensat(la);
+            r.trouvee = la;
             echec(EEXIST);
             if (erreur)
                 *erreur = mStockage::RaisonModifieAilleurs();

@@ -68,6 +68,10 @@ quint64 condensatDe(QByteArrayView octets);
 // kept in `trouvee`. Without a digest of the bytes expected, the time is
 // all there is to go by.
 bool inchangee(const Empreinte &attendue, Empreinte &trouvee);
+// What inchangee tells without reading the file: false where the place,
+// the file, its size or its time show another state; true otherwise, the
+// bytes left unread (where douteuse(attendue), only inchangee tells).
+bool memeEtat(const Empreinte &attendue, const Empreinte &trouvee);
 // Whether the time of a state leaves that doubt.
 bool douteuse(const Empreinte &e);
 
@@ -114,6 +118,9 @@ struct Remplacement
     // autreFichier set, and cible stays.
     const Empreinte *attendue = nullptr;
     bool autreFichier = false;
+    // With autreFichier: what was found at cible instead, with the digest
+    // of its bytes where they were read.
+    Empreinte trouvee;
     // After termine(): the file written, as it took cible's name, with
     // its place and the digest of its bytes.
     Empreinte ecrite;

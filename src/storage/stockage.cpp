@@ -292,6 +292,8 @@ ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const Opt
     return r;
 }
 
+std::function<void(const QString &chemin)> apresLesOctets;
+
 ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLecture &options)
 {
     ResultatLecture r;
@@ -309,6 +311,13 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         r.message = messageLecture(chemin, raison);
         return r;
     }
+    // The file as it is before a byte of it is read: another program that
+    // writes it in place while it is read changes its time after this
+    // (or, within the tick of it, its bytes, which this state then leaves
+    // in doubt), so that the next save finds another program's file and
+    // asks, where a state taken after the reading would take that program's
+    // file for the one read.
+    Disque::Empreinte lue = Disque::empreinteDe(fichier.handle());
     // A file far larger than any account is refused before a byte of it is
     // read: holding it whole and decoding it would freeze the window.
     const auto tropGrand = [&r, &chemin] {
@@ -357,13 +366,13 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
         r.message = messageLecture(chemin, fichier.errorString());
         return r;
     }
+    if (apresLesOctets)
+        apresLesOctets(chemin);
     if (Interruption::demandee())
         return abandon();
-    // Taken once the bytes are read, from the file they were read from,
-    // with the place a save puts the account back and the digest of the
-    // bytes (a few milliseconds at 100,000 operations), which alone tells
-    // a rewrite within the tick of the file's time.
-    Disque::Empreinte lue = Disque::empreinteDe(fichier.handle());
+    // With the place a save puts the account back and the digest of the
+    // bytes read (a few milliseconds at 100,000 operations), which alone
+    // tells a rewrite within the tick of the file's time.
     lue.cible = Disque::cibleDe(chemin);
     lue.condensat = Disque::condensatDe(octets);
     lue.condensatConnu = true;
@@ -564,9 +573,10 @@ namespace {
 ResultatEcriture termine(Disque::Remplacement &remplacement, const QByteArray &octets)
 {
     ResultatEcriture r;
-    if (!Disque::termine(remplacement, octets, &r.message))
+    if (!Disque::termine(remplacement, octets, &r.message)) {
         r.erreur = remplacement.autreFichier ? Erreur::AutreFichier : Erreur::Ecriture;
-    else
+        r.trouvee = remplacement.trouvee;
+    } else
         r.ecrite = remplacement.ecrite;
     return r;
 }

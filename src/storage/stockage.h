@@ -72,6 +72,9 @@ struct ResultatEcriture
     // The file written, taken from it as it took its name (not by the name
     // afterwards, which another program may have taken by then).
     Disque::Empreinte ecrite;
+    // AutreFichier: the file found in its place at the last look, which a
+    // save the user then agrees to expects to replace.
+    Disque::Empreinte trouvee;
     bool ok() const { return erreur == Erreur::Aucune; }
 };
 
@@ -87,6 +90,9 @@ struct ResultatEcriture
 // Erreur::Abandon and no message; the account may then hold part of the
 // file, and is meant to go unsaved.
 ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLecture &options = {});
+// Called, where set, once lisCompte has read the file's bytes and before it
+// looks at the file again: the tests change the file at that very moment.
+extern std::function<void(const QString &chemin)> apresLesOctets;
 // The same path from bytes already read (and from a parsed state); bytes
 // that are no account give Erreur::PasUnCompte, with no message (no name).
 ResultatLecture chargeCompte(const QByteArray &octets, Compte &compte, const OptionsLecture &options = {});

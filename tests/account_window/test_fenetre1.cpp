@@ -2195,6 +2195,9 @@ private slots:
             }
             appuieCtrlS();
         }
+        // Only the bytes tell: the writing thread reads them, and Ctrl+S
+        // asks once it has found another program's.
+        QTRY_COMPARE(Interaction::questionsPosees(), questions);
         Stockage::attendsEcritures();
         QCOMPARE(Interaction::questionsPosees(), questions);
         const bool sauve = facon.isEmpty() || facon == QLatin1String("Replace");
@@ -2234,27 +2237,114 @@ private slots:
 
         Interaction::pousseReponse(QStringLiteral("Cancel"));
         appuieCtrlS();
+        QTRY_COMPARE(Interaction::questionsPosees(), QStringList{QStringLiteral("FichierModifie")});
         Stockage::attendsEcritures();
-        QCOMPARE(Interaction::questionsPosees(), QStringList{QStringLiteral("FichierModifie")});
         QCOMPARE(contenu(chemin), autre);
         QVERIFY(c()->bmodif);
+    }
+
+    // Another program that rewrites the account in place, at the same size,
+    // while the window reads it (its bytes read, the reading not yet
+    // ended): the window shows what it read, and its next save finds
+    // another program's file. Ctrl+S asks; the autosave keeps the file and
+    // says so. A reading nobody disturbs leaves the window its own file.
+    void reecritPendantLaLecture_data()
+    {
+        QTest::addColumn<bool>("reecrit");
+        QTest::addColumn<QString>("facon");     // "Cancel", "Replace", "auto", or "" for no question
+        QTest::newRow("réécrit, Annuler") << true << "Cancel";
+        QTest::newRow("réécrit, Remplacer") << true << "Replace";
+        QTest::newRow("réécrit, automatique") << true << "auto";
+        QTest::newRow("lu en paix") << false << "";
+    }
+    void reecritPendantLaLecture()
+    {
+        QFETCH(bool, reecrit);
+        QFETCH(QString, facon);
+        remplit();
+        const QString place = dossier.filePath(QStringLiteral("lecture-") + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag()))));
+        QVERIFY(QDir().mkpath(place));
+        const QString chemin = place + QStringLiteral("/compte.tra");
+        QVERIFY(Stockage::enregistreCompte(chemin, *c()).ok());
+        // A time a minute past, which leaves no doubt: the time alone tells
+        // the other program's write.
+        qint64 heure = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::system_clock::now().time_since_epoch()).count() - 60'000'000'000;
+        heure = heure - heure % 1000000000 + 123456789;
+        QVERIFY(fixeHeure(chemin, heure));
+        QByteArray autre;
+        Stockage::apresLesOctets = [&](const QString &) {
+            if (reecrit && autre.isEmpty())
+                autre = autreProgramme(chemin, QStringLiteral("même taille"));
+        };
+        {
+            const auto retire = qScopeGuard([] { Stockage::apresLesOctets = nullptr; });
+            delete f;
+            f = new Fenetre1;
+            QVERIFY(f->Lecture(chemin));
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QCOMPARE(cell(1, 3), QStringLiteral("Salaire"));
+        if (reecrit) {
+            QVERIFY(autre.contains("SALAIRE"));
+            QVERIFY(heureDe(chemin) != heure);
+        }
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+
+        QStringList questions, messages;
+        if (facon == QLatin1String("auto")) {
+            gSauvegardeAuto = true;
+            const auto remet = qScopeGuard([] { gSauvegardeAuto = false; });
+            f->setIntervalleSauvegarde(20);
+            messages << mFenetre1::SauvegardeAutoFichierModifie().arg(QStringLiteral("compte.tra"));
+            QTRY_COMPARE(Interaction::erreursAffichees(), messages);
+            f->Timer1()->stop();
+        } else {
+            if (!facon.isEmpty()) {
+                Interaction::pousseReponse(facon);
+                questions << QStringLiteral("FichierModifie");
+            }
+            appuieCtrlS();
+            QTRY_COMPARE(Interaction::questionsPosees(), questions);
+        }
+        Stockage::attendsEcritures();
+        QCOMPARE(Interaction::questionsPosees(), questions);
+        QCOMPARE(Interaction::erreursAffichees(), messages);
+        const bool sauve = facon.isEmpty() || facon == QLatin1String("Replace");
+        QCOMPARE(c()->bmodif, !sauve);
+        if (sauve) {
+            Compte relu;
+            QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+            QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+            QCOMPARE(relu.ListOperation.cellule(1, 3), QStringLiteral("Salaire"));
+        } else {
+            QCOMPARE(contenu(chemin), autre);
+        }
     }
 
     // Another program's file that takes the account's name while a
     // background save of a large account is under way, after the window
     // last looked at the file, just before the new file would take the
-    // name: the new file does not replace it, and the window says so; the
-    // changes stay to be saved.
+    // name: the new file does not replace it. The autosave says so; Ctrl+S
+    // then asks, and "Remplacer" replaces the file asked about, never one
+    // that took its place after the question: that one is asked about in
+    // turn. Kept, the changes stay to be saved.
     void remplacePendantLEcritureEnFond_data()
     {
         QTest::addColumn<bool>("automatique");
-        QTest::newRow("Ctrl+S") << false;
-        QTest::newRow("automatique") << true;
+        QTest::addColumn<QStringList>("reponses"); // one change by the other program for each
+        QTest::newRow("Ctrl+S, Annuler") << false << QStringList{QStringLiteral("Cancel")};
+        QTest::newRow("Ctrl+S, Remplacer") << false << QStringList{QStringLiteral("Replace")};
+        QTest::newRow("Ctrl+S, Remplacer, changé encore, Annuler")
+            << false << QStringList{QStringLiteral("Replace"), QStringLiteral("Cancel")};
+        QTest::newRow("automatique") << true << QStringList{QString()};
     }
     void remplacePendantLEcritureEnFond()
     {
         QFETCH(bool, automatique);
-        const QString place = dossier.filePath(QStringLiteral("enfond-") + QString::number(automatique));
+        QFETCH(QStringList, reponses);
+        const QString place = dossier.filePath(QStringLiteral("enfond-") + QString::number(qHash(QString::fromUtf8(QTest::currentDataTag()))));
         QVERIFY(QDir().mkpath(place));
         const QString chemin = place + QStringLiteral("/compte.tra");
         {
@@ -2278,27 +2368,45 @@ private slots:
         c()->bmodif = true;
 
         QByteArray autre;
-        Disque::avantDernierRegard = [&](const QString &) { autre = autreProgramme(chemin, QStringLiteral("renommé")); };
+        int changements = 0;
+        Disque::avantDernierRegard = [&](const QString &) {
+            if (changements < reponses.size()) {
+                ++changements;
+                autre = autreProgramme(chemin, QStringLiteral("renommé"));
+            }
+        };
         const auto retire = qScopeGuard([] { Disque::avantDernierRegard = nullptr; });
-        QString message;
+        QStringList questions, messages;
         if (automatique) {
             gSauvegardeAuto = true;
             const auto remet = qScopeGuard([] { gSauvegardeAuto = false; });
             f->setIntervalleSauvegarde(20);
             QTRY_VERIFY_WITH_TIMEOUT(!Interaction::erreursAffichees().isEmpty(), 20000);
             f->Timer1()->stop();
-            message = mFenetre1::SauvegardeAutoFichierModifie().arg(QStringLiteral("compte.tra"));
+            messages << mFenetre1::SauvegardeAutoFichierModifie().arg(QStringLiteral("compte.tra"));
         } else {
+            for (const QString &r : std::as_const(reponses)) {
+                Interaction::pousseReponse(r);
+                questions << QStringLiteral("FichierModifie");
+            }
             appuieCtrlS();
-            message = Stockage::messageEcriture(chemin, mStockage::RaisonModifieAilleurs());
+            QTRY_COMPARE_WITH_TIMEOUT(Interaction::questionsPosees(), questions, 20000);
         }
         Stockage::attendsEcritures();
         QVERIFY(!autre.isEmpty() && autre != "échec");
-        QCOMPARE(Interaction::erreursAffichees(), QStringList{message});
-        QVERIFY(Interaction::questionsPosees().isEmpty());
-        QCOMPARE(contenu(chemin), autre);
-        QVERIFY(c()->bmodif);
-        // Nothing of the save left beside the file.
+        QCOMPARE(changements, reponses.size());
+        QCOMPARE(Interaction::erreursAffichees(), messages);
+        QCOMPARE(Interaction::questionsPosees(), questions);
+        const bool sauve = reponses.constLast() == QLatin1String("Replace");
+        QCOMPARE(c()->bmodif, !sauve);
+        if (sauve) {
+            Compte relu;
+            QVERIFY(Stockage::lisCompte(chemin, relu).ok());
+            QCOMPARE(relu.ListOperation.cellule(0, 3), QStringLiteral("Loyer de mars"));
+        } else {
+            QCOMPARE(contenu(chemin), autre);
+        }
+        // Nothing of the saves left beside the file.
         QCOMPARE(QDir(place).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("compte.tra")});
     }
 

@@ -473,28 +473,33 @@ void TestDisque::nomsLongs()
 
 
 // What another program does to the file at the last moment of a save
-// that expects it as written before (its time in whole seconds, as some
-// file systems keep it): a link put in its place, to a file not there
-// yet; the file rewritten in place at its size, its time kept, with one
-// byte changed or the same bytes (a file of a few bytes, or one read again
-// in several pieces). Only the same bytes let the save replace it; a link
-// is never followed, nor replaced.
+// that expects it as written before, where its time cannot tell a
+// rewrite (in whole seconds, as some file systems keep it; or less than
+// the clock's tick before the state was taken): a link put in its place,
+// to a file not there yet; the file rewritten in place at its size, its
+// time kept, with one byte changed or the same bytes (a file of a few
+// bytes, or one read again in several pieces). Only the same bytes let
+// the save replace it; a link is never followed, nor replaced.
 void TestDisque::changeAvantLeRenommage_data()
 {
     QTest::addColumn<QString>("changement");
     QTest::addColumn<int>("taille");
+    QTest::addColumn<bool>("dansLeTic");  // the time 10 ms before the state, not in whole seconds
     QTest::addColumn<bool>("remplace");
-    QTest::newRow("lien vers un fichier à venir") << "lien" << 9 << false;
-    QTest::newRow("réécrit dans la seconde") << "autres octets" << 9 << false;
-    QTest::newRow("mêmes octets dans la seconde") << "mêmes octets" << 9 << true;
-    QTest::newRow("réécrit dans la seconde, grand") << "autres octets" << (3 << 20) + 13 << false;
-    QTest::newRow("mêmes octets dans la seconde, grand") << "mêmes octets" << (3 << 20) + 13 << true;
+    QTest::newRow("lien vers un fichier à venir") << "lien" << 9 << false << false;
+    QTest::newRow("réécrit dans la seconde") << "autres octets" << 9 << false << false;
+    QTest::newRow("mêmes octets dans la seconde") << "mêmes octets" << 9 << false << true;
+    QTest::newRow("réécrit dans la seconde, grand") << "autres octets" << (3 << 20) + 13 << false << false;
+    QTest::newRow("mêmes octets dans la seconde, grand") << "mêmes octets" << (3 << 20) + 13 << false << true;
+    QTest::newRow("réécrit dans le tic") << "autres octets" << 9 << true << false;
+    QTest::newRow("mêmes octets dans le tic") << "mêmes octets" << 9 << true << true;
 }
 
 void TestDisque::changeAvantLeRenommage()
 {
     QFETCH(QString, changement);
     QFETCH(int, taille);
+    QFETCH(bool, dansLeTic);
     QFETCH(bool, remplace);
     QTemporaryDir dossier, ailleurs;
     const QString chemin = dossier.filePath(QStringLiteral("c.tra"));
@@ -510,10 +515,18 @@ void TestDisque::changeAvantLeRenommage()
         QVERIFY(Disque::termine(r, ancien, nullptr));
         attendue = r.ecrite;
     }
-    // A time in whole seconds, a minute ago.
-    attendue.modifieNs -= attendue.modifieNs % 1000000000 + 60 * qint64(1000000000);
+    // A time in whole seconds, a minute ago; or 10 ms before the state was
+    // taken, within the tick of the clock that stamps files.
+    if (dansLeTic) {
+        attendue.modifieNs = attendue.vueNs - 10'000'000;
+        if (attendue.modifieNs % 1000000000 == 0)
+            --attendue.modifieNs;
+    } else {
+        attendue.modifieNs -= attendue.modifieNs % 1000000000 + 60 * qint64(1000000000);
+    }
     const auto fixeHeure = [&] {
-        struct timespec t[2] = {{0, UTIME_OMIT}, {time_t(attendue.modifieNs / 1000000000), 0}};
+        struct timespec t[2] = {{0, UTIME_OMIT},
+                                {time_t(attendue.modifieNs / 1000000000), long(attendue.modifieNs % 1000000000)}};
         return ::utimensat(AT_FDCWD, nom.constData(), t, 0) == 0;
     };
     QVERIFY(fixeHeure());
