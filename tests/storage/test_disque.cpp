@@ -581,7 +581,8 @@ void TestDisque::compteAPart_data()
 
 // The account a session's end could not write into its file goes whole into
 // a new file beside it, named for what it holds: never over a file there,
-// with the account file's permissions, nothing else left behind.
+// with the permissions the account's file had when it was read, nothing
+// else left behind.
 void TestDisque::compteAPart()
 {
     QFETCH(QString, nom);
@@ -595,6 +596,12 @@ void TestDisque::compteAPart()
     QVERIFY(Stockage::enregistreCompte(chemin, ancien).ok());
     const QByteArray nomSysteme = Disque::nomSysteme(chemin);
     QCOMPARE(::chmod(nomSysteme.constData(), 0640), 0);
+    // What the account's file carried when it was read goes with the copy,
+    // not what its name holds by the time it is made.
+    Compte lu;
+    const Stockage::ResultatLecture lecture = Stockage::lisCompte(chemin, lu);
+    QVERIFY(lecture.ok() && lecture.lue.acces);
+    QCOMPARE(::chmod(nomSysteme.constData(), 0666), 0);
     QStringList avant{nom};
     for (QString n : la) {
         const bool lien = n.startsWith(QLatin1Char('@'));
@@ -613,7 +620,7 @@ void TestDisque::compteAPart()
     c.bmodif = true;
     QString ecrit;
     const Stockage::ResultatEcriture r =
-        Stockage::enregistreAPart(chemin, QString(), c, QDate(2026, 3, 5), &ecrit);
+        Stockage::enregistreAPart(chemin, QString(), c, QDate(2026, 3, 5), lecture.lue.acces.get(), &ecrit);
     QVERIFY2(r.ok(), qPrintable(r.message));
     QCOMPARE(ecrit, dir.path() + QLatin1Char('/') + attendu);
     QVERIFY(Disque::nomSysteme(attendu).size() <= 255);
