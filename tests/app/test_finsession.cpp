@@ -42,6 +42,7 @@
 #include <csignal>
 #include <cstdio>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -795,6 +796,9 @@ void TestFinSession::copieAPartFermee()
         programme.setChildProcessModifier([utilisateur, groupeUtilisateur] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(groupeUtilisateur) != 0 || ::setuid(utilisateur) != 0)
                 ::_exit(126);
+            // Traceable by itself again, as a process started by that user
+            // is: the leak checker of a sanitized build needs it.
+            ::prctl(PR_SET_DUMPABLE, 1);
         });
     programme.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--programme"), QStringLiteral("1"), compte});
     QVERIFY(programme.waitForStarted());

@@ -596,11 +596,21 @@ void TestDisque::compteAPart()
     QVERIFY(Stockage::enregistreCompte(chemin, ancien).ok());
     const QByteArray nomSysteme = Disque::nomSysteme(chemin);
     QCOMPARE(::chmod(nomSysteme.constData(), 0640), 0);
+    // An ACL and an attribute, where the file system holds them.
+    using namespace Attributs;
+    const QByteArray aclLue = acl({{Proprietaire, 6}, {Utilisateur, 4, 65531}, {Groupe, 4}, {Masque, 4}, {Autres, 0}});
+    const bool attributs = Disque::nomLisible(chemin) == chemin && donne(chemin, "system.posix_acl_access", aclLue)
+                           && donne(chemin, "user.tresoria.essai", "lu");
     // What the account's file carried when it was read goes with the copy,
     // not what its name holds by the time it is made.
     Compte lu;
     const Stockage::ResultatLecture lecture = Stockage::lisCompte(chemin, lu);
     QVERIFY(lecture.ok() && lecture.lue.acces);
+    if (attributs) {
+        QVERIFY(donne(chemin, "system.posix_acl_access",
+                      acl({{Proprietaire, 6}, {Utilisateur, 6, 65533}, {Groupe, 6}, {Masque, 6}, {Autres, 6}})));
+        QVERIFY(donne(chemin, "user.tresoria.essai", "autre"));
+    }
     QCOMPARE(::chmod(nomSysteme.constData(), 0666), 0);
     QStringList avant{nom};
     for (QString n : la) {
@@ -630,6 +640,10 @@ void TestDisque::compteAPart()
     struct stat st;
     QCOMPARE(::stat(Disque::nomSysteme(ecrit).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    if (attributs) {
+        QCOMPARE(valeur(ecrit, "system.posix_acl_access"), aclLue);
+        QCOMPARE(valeur(ecrit, "user.tresoria.essai"), QByteArray("lu"));
+    }
     // The account itself and the names taken are as they were.
     Compte relu;
     QVERIFY(Stockage::lisCompte(chemin, relu).ok());
