@@ -453,10 +453,14 @@ QString Fenetre1::enregistreSansQuestion()
     const QDate jour = Horloge::aujourdhui();
     const Disque::Acces *acces = m_empreinteDe == myFile ? m_empreinte.acces.get() : nullptr;
     QString garde;
-    const Stockage::ResultatEcriture ici = Stockage::enregistreAPart(myFile, QString(), *m_compte, jour, acces, &garde);
+    const Stockage::ResultatEcriture ici =
+        Stockage::enregistreAPart(myFile, QString(), *m_compte, jour, acces, &garde);
     if (!ici.ok()) {
         const QString reglages = QFileInfo(Prefs::chemin()).absolutePath();
-        const Stockage::ResultatEcriture la = Stockage::enregistreAPart(myFile, reglages, *m_compte, jour, acces, &garde);
+        const Stockage::ResultatEcriture la =
+            Stockage::enregistreAPart(myFile, reglages, *m_compte, jour, acces, &garde);
+        // Neither folder took them: they go with the process, and that is
+        // said.
         if (!la.ok())
             return echec + QLatin1Char('\n')
                    + mStockage::ModificationsPerdues().arg(Disque::nomLisible(myFile), ici.message,

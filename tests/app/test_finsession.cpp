@@ -800,7 +800,8 @@ void TestFinSession::copieAPartFermee()
             // is: the leak checker of a sanitized build needs it.
             ::prctl(PR_SET_DUMPABLE, 1);
         });
-    programme.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--programme"), QStringLiteral("1"), compte});
+    programme.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--programme"), QStringLiteral("1"), compte});
     QVERIFY(programme.waitForStarted());
     const auto fin = qScopeGuard([&programme] {
         if (programme.state() != QProcess::NotRunning) {
