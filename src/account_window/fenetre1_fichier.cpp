@@ -496,12 +496,26 @@ QString Fenetre1::enregistreSansQuestion()
     // the file, under a name that says what they are (in the settings'
     // folder where the account's refuses them), and the next launch says
     // where they are.
+    // They carry what the window read or last wrote, never what the file
+    // that took the account's name carries: another user's, maybe open to
+    // all.
     const QDate jour = Horloge::aujourdhui();
+    const Disque::Acces *acces = m_empreinteDe == myFile ? m_empreinte.acces.get() : nullptr;
     QString garde;
-    if (!Stockage::enregistreAPart(myFile, QString(), *m_compte, jour, &garde).ok()
-        && !Stockage::enregistreAPart(myFile, QFileInfo(Prefs::chemin()).absolutePath(), *m_compte, jour, &garde)
-                .ok())
-        return echec;
+    const Stockage::ResultatEcriture ici =
+        Stockage::enregistreAPart(myFile, QString(), *m_compte, jour, acces, &garde);
+    if (!ici.ok()) {
+        const QString reglages = QFileInfo(Prefs::chemin()).absolutePath();
+        const Stockage::ResultatEcriture la =
+            Stockage::enregistreAPart(myFile, reglages, *m_compte, jour, acces, &garde);
+        // Neither folder took them: they go with the process, and that is
+        // said.
+        if (!la.ok())
+            return echec + QLatin1Char('\n')
+                   + mStockage::ModificationsPerdues().arg(Disque::nomLisible(myFile), ici.message,
+                                                            QDir::toNativeSeparators(Disque::nomLisible(reglages)),
+                                                            la.message);
+    }
     Prefs::retiensAPart(myFile, garde);
     return echec + QLatin1Char('\n')
            + mStockage::ModificationsConserveesA().arg(Disque::nomLisible(myFile), Disque::nomLisible(garde));

@@ -45,6 +45,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -322,6 +323,27 @@ void Capplication::Event_Open()
     JoueFichierSon(gSons.value(SonDemarrage));
 }
 
+namespace {
+// Named one by one up to this many: a session holds a few accounts open,
+// and a longer list is no longer read.
+constexpr qsizetype kAPartNommes = 5;
+
+QString messageAPart(const QList<std::pair<QString, QString>> &paires)
+{
+    const auto nom = [](const QString &chemin) { return QDir::toNativeSeparators(Disque::nomLisible(chemin)); };
+    if (paires.size() == 1)
+        return mStockage::ModificationsConservees().arg(nom(paires.front().first), nom(paires.front().second));
+    if (paires.isEmpty())
+        return QString();
+    QStringList lignes{mStockage::ModificationsConserveesPlusieurs()};
+    for (qsizetype i = 0; i < std::min(paires.size(), kAPartNommes); ++i)
+        lignes << mStockage::ModificationsConserveesLigne().arg(nom(paires.at(i).first), nom(paires.at(i).second));
+    if (paires.size() > kAPartNommes)
+        lignes << mStockage::ModificationsConserveesAutres().arg(paires.size() - kAPartNommes);
+    return lignes.join(QLatin1Char('\n'));
+}
+} // namespace
+
 void Capplication::ReadPrefs()
 {
     QRect zone;
@@ -330,10 +352,10 @@ void Capplication::ReadPrefs()
     Prefs::ReadPrefs(zone);
     if (const QString m = Prefs::messageLecture(); !m.isEmpty())
         m_messagesDemarrage << m;
-    // Changes the last session's end could only keep apart, each said once.
-    for (const auto &[compte, garde] : Prefs::reprendAPart())
-        m_messagesDemarrage << mStockage::ModificationsConservees().arg(
-            QDir::toNativeSeparators(Disque::nomLisible(compte)), QDir::toNativeSeparators(Disque::nomLisible(garde)));
+    // Changes the last session's end could only keep apart, said once, in
+    // one message whatever their number.
+    if (const QString m = messageAPart(Prefs::reprendAPart()); !m.isEmpty())
+        m_messagesDemarrage << m;
 }
 
 void Capplication::ditMessagesDemarrage()

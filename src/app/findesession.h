@@ -11,6 +11,15 @@
 // work is done as that warning goes by, and the process ends there with
 // Qt's status (1). That warning reaches the program whatever the logging
 // rules say; it is printed only where they let it be.
+//
+// prepareFinDeSession() comes first thing in a launch: from then on those
+// signals are caught, and one that comes before the event loop runs is
+// acted on once it does (or said by signalRecu, for a launch that ends
+// before it: the shell's 128 + n). installeFinDeSession() hands them to
+// the loop.
 class Capplication;
 
+void prepareFinDeSession();
 void installeFinDeSession(Capplication &app);
+// The last of those signals caught, 0 when none came.
+int signalRecu();

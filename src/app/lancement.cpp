@@ -141,6 +141,9 @@ private:
 
 int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication &)> &avantBoucle)
 {
+    // A logout or a closed terminal in the first moments of a launch ends
+    // it as it would end it later: nothing half done, the shell's status.
+    prepareFinDeSession();
     // Under a file-size limit (ulimit -f) the kernel would kill the program
     // at the first write past it, unsaved edits with it; ignored, that write
     // fails with EFBIG and the save, export or print reports it as any full
@@ -170,8 +173,10 @@ int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication 
     // even one made at the same moment as the first.
     InstanceUnique instance;
     const InstanceUnique::Role role = instance.demarre(documents);
-    if (role == InstanceUnique::Transmis)
-        return 0;
+    if (role == InstanceUnique::Transmis) {
+        const int signal = signalRecu();
+        return signal != 0 ? 128 + signal : 0;
+    }
     if (role == InstanceUnique::SansReponse) {
         // The running program did not take the files: this launch opens
         // them itself, and says why there are now two programs.

@@ -153,30 +153,71 @@ QByteArray aclSansGroupe(QByteArray acl)
     return acl;
 }
 
-// Gives the new copy of a file (fd) what the old one (the path ancien)
-// carries besides its bytes: its owner and group, its permissions, its ACL
-// and its extended attributes, so that a save takes nothing from the people
-// the file was shared with. Where the system refuses one of them (a user
-// may give a file only a group he belongs to, and no other owner; a file
+// Every extended attribute, each name with its value, as `liste` and
+// `valeur` read them (from a path or a descriptor). One the system will not
+// read is left out.
+template<typename Liste, typename Valeur>
+QList<std::pair<QByteArray, QByteArray>> attributsDe(Liste liste, Valeur valeur)
+{
+    QList<std::pair<QByteArray, QByteArray>> attributs;
+    const QByteArray noms = lisEntier(liste).value_or(QByteArray());
+    for (const QByteArray &nom : noms.split('\0')) {
+        if (nom.isEmpty())
+            continue;
+        if (std::optional<QByteArray> v =
+                lisEntier([&](char *tampon, size_t taille) { return valeur(nom.constData(), tampon, taille); }))
+            attributs.append({nom, std::move(*v)});
+    }
+    return attributs;
+}
+
+Acces accesStat(const struct stat &st)
+{
+    Acces a;
+    a.proprietaire = quint32(st.st_uid);
+    a.groupe = quint32(st.st_gid);
+    a.mode = quint32(st.st_mode & 07777);
+    return a;
+}
+
+// What the file `ancien` itself carries: a link that took its name gives
+// nothing of the file it leads to, nor does anything but a regular file.
+std::optional<Acces> accesIci(const QByteArray &ancien)
+{
+    struct stat st;
+    if (::lstat(ancien.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    Acces a = accesStat(st);
+    a.attributs = attributsDe(
+        [&](char *tampon, size_t taille) { return ::llistxattr(ancien.constData(), tampon, taille); },
+        [&](const char *nom, char *tampon, size_t taille) {
+            return ::lgetxattr(ancien.constData(), nom, tampon, taille);
+        });
+    return a;
+}
+
+// Gives the new copy of a file (fd) what the old one carried besides its
+// bytes (`avant`): its owner and group, its permissions, its ACL and its
+// extended attributes, so that a save takes nothing from the people the
+// file was shared with. Where the system refuses one of them (a user may
+// give a file only a group he belongs to, and no other owner; a file
 // system may not hold a kind of attribute), the save goes on without it:
 // the account is whole and in place. A group that cannot be kept gets no
 // more than others had, so that the saver's group is not let into a file
 // that was shared with another.
-void reprendCeQuePorte(int fd, const QByteArray &ancien)
+void donneAcces(int fd, const Acces &avant)
 {
-    // Only what the old file itself carries: a link that took its name
-    // gives the new file nothing of the file it leads to.
-    struct stat avant, copie;
-    if (::lstat(ancien.constData(), &avant) != 0 || !S_ISREG(avant.st_mode) || ::fstat(fd, &copie) != 0)
+    struct stat copie;
+    if (::fstat(fd, &copie) != 0)
         return;
     // The owner first: a change of owner takes the set-id bits away, and
     // the permissions must come after it to stay.
-    bool proprietaire = copie.st_uid == avant.st_uid;
-    bool groupe = copie.st_gid == avant.st_gid;
+    bool proprietaire = copie.st_uid == uid_t(avant.proprietaire);
+    bool groupe = copie.st_gid == gid_t(avant.groupe);
     if (!proprietaire || !groupe) {
-        if (::fchown(fd, avant.st_uid, avant.st_gid) == 0)
+        if (::fchown(fd, uid_t(avant.proprietaire), gid_t(avant.groupe)) == 0)
             proprietaire = groupe = true;
-        else if (!groupe && ::fchown(fd, uid_t(-1), avant.st_gid) == 0)
+        else if (!groupe && ::fchown(fd, uid_t(-1), gid_t(avant.groupe)) == 0)
             groupe = true;
     }
 
@@ -185,27 +226,19 @@ void reprendCeQuePorte(int fd, const QByteArray &ancien)
     // without a word. The copy is its owner's alone meanwhile: a user's
     // attribute needs a file its owner may write.
     constexpr char kAcl[] = "system.posix_acl_access";
-    std::optional<QByteArray> acl;
+    const QByteArray *acl = nullptr;
     ::fchmod(fd, S_IRUSR | S_IWUSR);
-    const QByteArray noms = lisEntier([&](char *tampon, size_t taille) {
-                                return ::llistxattr(ancien.constData(), tampon, taille);
-                            }).value_or(QByteArray());
-    for (const QByteArray &nom : noms.split('\0')) {
-        if (nom.isEmpty())
-            continue;
-        const std::optional<QByteArray> valeur = lisEntier([&](char *tampon, size_t taille) {
-            return ::lgetxattr(ancien.constData(), nom.constData(), tampon, taille);
-        });
+    for (const auto &[nom, valeur] : avant.attributs) {
         if (nom == kAcl)
-            acl = valeur;
-        else if (valeur)
-            ::fsetxattr(fd, nom.constData(), valeur->constData(), size_t(valeur->size()), 0);
+            acl = &valeur;
+        else
+            ::fsetxattr(fd, nom.constData(), valeur.constData(), size_t(valeur.size()), 0);
     }
 
     // Then the permissions, and the ACL last: setting the permissions would
     // rewrite its mask. An ACL the copy took from its folder goes, when the
     // old file had none.
-    mode_t mode = avant.st_mode & 07777;
+    mode_t mode = mode_t(avant.mode) & 07777;
     if (!proprietaire)
         mode &= ~mode_t(S_ISUID);
     if (!groupe)
@@ -217,6 +250,14 @@ void reprendCeQuePorte(int fd, const QByteArray &ancien)
         const QByteArray donne = groupe ? *acl : aclSansGroupe(*acl);
         ::fsetxattr(fd, kAcl, donne.constData(), size_t(donne.size()), 0);
     }
+}
+
+// A save gives the new file what the old one carries now: the user agreed
+// to replace that very file.
+void reprendCeQuePorte(int fd, const QByteArray &ancien)
+{
+    if (const std::optional<Acces> avant = accesIci(ancien))
+        donneAcces(fd, *avant);
 }
 
 } // namespace
@@ -449,6 +490,11 @@ Empreinte empreinteDe(int fd)
         return {};
     Empreinte e = empreinteStat(st);
     e.vueNs = maintenantNs();
+    auto acces = std::make_shared<Acces>(accesStat(st));
+    acces->attributs = attributsDe(
+        [fd](char *tampon, size_t taille) { return ::flistxattr(fd, tampon, taille); },
+        [fd](const char *nom, char *tampon, size_t taille) { return ::fgetxattr(fd, nom, tampon, taille); });
+    e.acces = std::move(acces);
     return e;
 }
 
@@ -827,7 +873,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     return true;
 }
 
-bool cree(const QString &chemin, const QByteArray &octets, const QString &modele, QString *erreur, bool *occupe)
+bool cree(const QString &chemin, const QByteArray &octets, const Acces *acces, QString *erreur, bool *occupe)
 {
     *occupe = false;
     const auto echec = [erreur](int e) {
@@ -846,10 +892,9 @@ bool cree(const QString &chemin, const QByteArray &octets, const QString &modele
     const qsizetype barre = absolu.lastIndexOf(QLatin1Char('/'));
     const QString dossier = barre > 0 ? absolu.first(barre) : QStringLiteral("/");
     const QByteArray dossierSysteme = nomSysteme(dossier);
-    const QByteArray nomModele = modele.isEmpty() ? QByteArray() : nomSysteme(modele);
-    // Closed to others while it is written when it is to carry a file's
-    // permissions; a new file's otherwise.
-    const mode_t mode = !nomModele.isEmpty() && ::stat(nomModele.constData(), &st) == 0 ? 0600 : 0666;
+    // Closed to others while it is written; what it is to carry comes once
+    // its bytes are in.
+    constexpr mode_t mode = 0600;
 
     // Unnamed while it is written where the system allows, else under a
     // copy's name beside, which a later save of the file cleans away.
@@ -875,8 +920,8 @@ bool cree(const QString &chemin, const QByteArray &octets, const QString &modele
     };
     if (!ecritTout(fd, octets))
         return abandonne(errno);
-    if (!nomModele.isEmpty())
-        reprendCeQuePorte(fd, nomModele);
+    if (acces)
+        donneAcces(fd, *acces);
     if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS)
         return abandonne(errno);
     bool place = false;

@@ -8,7 +8,11 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <QList>
+
 #include <functional>
+#include <memory>
+#include <utility>
 
 class QFile;
 
@@ -26,6 +30,17 @@ QByteArray nomSysteme(const QString &chemin);
 QString nomLisible(const QString &chemin);
 // Whether chemin names something there (links followed).
 bool existe(const QString &chemin);
+// What a file carries besides its bytes, as a save gives it to the file it
+// writes: its owner and group, its permission bits, and its extended
+// attributes (the ACL among them), each name with its value.
+struct Acces
+{
+    quint32 proprietaire = 0;
+    quint32 groupe = 0;
+    quint32 mode = 0; // permissions and set-id bits (07777)
+    QList<std::pair<QByteArray, QByteArray>> attributs;
+};
+
 // What tells one state of a file from another: the file on its device, its
 // size and its last change to the nanosecond. A program that writes the
 // file anew (most write a new file and rename it over the old one) changes
@@ -46,6 +61,9 @@ struct Empreinte
     bool condensatConnu = false;
     quint64 condensat = 0;  // of the bytes read or written (condensatDe)
     qint64 vueNs = 0;       // when the state was taken, on the system's clock
+    // What the file carried when its bytes were read or written, from the
+    // file itself (empreinteDe); null where not taken.
+    std::shared_ptr<const Acces> acces;
 };
 // The file a save of chemin replaces: chemin, or the file its links lead
 // to (to a file not there yet too), so that a link stays a link.
@@ -56,7 +74,8 @@ Empreinte empreinte(const QString &chemin);
 // What is at chemin itself, a link not followed: the place of a save that
 // replaces a link that took the file's name.
 Empreinte empreinteDuNom(const QString &chemin);
-// The file open on a descriptor, taken now (no cible, no digest).
+// The file open on a descriptor, taken now, with what it carries (no
+// cible, no digest).
 Empreinte empreinteDe(int fd);
 // The digest of a file's bytes that an Empreinte carries.
 quint64 condensatDe(QByteArrayView octets);
@@ -131,11 +150,12 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);
 // care of a save: every byte written and on the disk before the file takes
 // its name, which it takes in one step and never over a file there: false,
 // with *occupe set, when the name is taken (by then or meanwhile). The file
-// carries what `modele` carries (owner, permissions, ACL, attributes), as
-// a save carries the old file's, so that a copy of an account is no more
-// open to others than the account; with no modele, a new file's.
-bool cree(const QString &chemin, const QByteArray &octets, const QString &modele, QString *erreur,
-          bool *occupe);
+// carries `acces` (what a file of the account carried when it was read or
+// written, never what has its name now), as a save carries the old file's,
+// so that a copy of an account is no more open to others than the account
+// was: the owner where the system allows it, else the user's, with no
+// wider permissions; with no acces, its owner's alone (0600).
+bool cree(const QString &chemin, const QByteArray &octets, const Acces *acces, QString *erreur, bool *occupe);
 // Every byte to the file descriptor (a write cut by a signal goes on); false
 // when the system refuses one.
 bool ecritTout(int fd, QByteArrayView octets);

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Prefs {
@@ -345,15 +346,31 @@ QString cheminAPart()
 }
 
 namespace {
+// More than a record holds after the end of any real session (a pair is two
+// paths, a few hundred bytes; a folder's path is at most 4 KiB): a larger
+// file is not the program's, and no more of it is read.
+constexpr qint64 kTailleMaxAPart = qint64(64) << 10;
+
 // The record's pairs, each name as the system spells it, each followed by a
-// zero byte: no name holds one, whatever else it holds (a line feed).
+// zero byte: no name holds one, whatever else it holds (a line feed). Only
+// what is true is kept: a pair whose kept file is not there as a regular
+// file (removed since, or a damaged record) says nothing worth saying. Each
+// pair once.
 QList<std::pair<QString, QString>> pairesAPart(const QByteArray &octets)
 {
     QList<std::pair<QString, QString>> paires;
     const QList<QByteArray> noms = octets.split('\0');
-    for (qsizetype i = 0; i + 1 < noms.size(); i += 2)
-        if (!noms.at(i).isEmpty() && !noms.at(i + 1).isEmpty())
-            paires.append({Disque::nomDuSysteme(noms.at(i)), Disque::nomDuSysteme(noms.at(i + 1))});
+    for (qsizetype i = 0; i + 1 < noms.size(); i += 2) {
+        const QByteArray &compte = noms.at(i);
+        const QByteArray &garde = noms.at(i + 1);
+        struct stat st;
+        if (compte.isEmpty() || !garde.startsWith('/') || ::lstat(garde.constData(), &st) != 0
+            || !S_ISREG(st.st_mode))
+            continue;
+        std::pair<QString, QString> paire{Disque::nomDuSysteme(compte), Disque::nomDuSysteme(garde)};
+        if (!paires.contains(paire))
+            paires.append(std::move(paire));
+    }
     return paires;
 }
 
@@ -362,7 +379,7 @@ QByteArray lisAPart(const QString &c)
     QFile f;
     if (!Disque::ouvreEnLecture(f, c, nullptr))
         return QByteArray();
-    return f.read(qint64(1) << 20);
+    return f.read(kTailleMaxAPart);
 }
 } // namespace
 
@@ -370,8 +387,12 @@ bool retiensAPart(const QString &compte, const QString &garde)
 {
     const QString c = cheminAPart();
     QDir().mkpath(QFileInfo(c).absolutePath());
-    // Added to what a launch has not said yet.
-    const QByteArray octets = lisAPart(c) + Disque::nomSysteme(compte) + '\0' + Disque::nomSysteme(garde) + '\0';
+    // Added to what a launch has not said yet, of which only what is true
+    // stays.
+    QByteArray octets;
+    for (const auto &[avantCompte, avantGarde] : pairesAPart(lisAPart(c)))
+        octets += Disque::nomSysteme(avantCompte) + '\0' + Disque::nomSysteme(avantGarde) + '\0';
+    octets += Disque::nomSysteme(compte) + '\0' + Disque::nomSysteme(garde) + '\0';
     return Disque::remplace(c, octets, nullptr);
 }
 

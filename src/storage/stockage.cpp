@@ -847,7 +847,7 @@ QString nomAPart(const QString &nom, const QDate &jour, int n, qsizetype octetsM
 }
 
 ResultatEcriture enregistreAPart(const QString &chemin, const QString &dossier, const Compte &compte,
-                                 const QDate &jour, QString *ecrit)
+                                 const QDate &jour, const Disque::Acces *acces, QString *ecrit)
 {
     ResultatEcriture r;
     const QString propre = QDir::cleanPath(chemin);
@@ -858,7 +858,7 @@ ResultatEcriture enregistreAPart(const QString &chemin, const QString &dossier, 
     for (int n = 1; n < 1000; ++n) {
         const QString cible = la + QLatin1Char('/') + nomAPart(nom, jour, n);
         bool occupe = false;
-        if (Disque::cree(cible, octets, chemin, &r.message, &occupe)) {
+        if (Disque::cree(cible, octets, acces, &r.message, &occupe)) {
             r.message.clear();
             r.ecrite = Disque::empreinte(cible);
             if (ecrit)

@@ -149,11 +149,14 @@ QString nomAPart(const QString &nom, const QDate &jour, int n, qsizetype octetsM
 // Writes the whole account into a new file of `dossier` (empty: the
 // folder of `chemin`, as its path names it) named by nomAPart
 // after its file `chemin` (the first n whose name is free: never over a
-// file), with a save's care and what `chemin` carries (Disque::cree).
+// file), with a save's care and carrying `acces` (Disque::cree): what the
+// account's file carried when the window read or last wrote it, never
+// what the file now at `chemin` carries, which is another program's.
 // bmodif is left as it is: the account's own file still lacks the changes.
-// On success *ecrit holds the path written.
+// On success *ecrit holds the path written; on a failure r.message holds
+// the reason.
 ResultatEcriture enregistreAPart(const QString &chemin, const QString &dossier, const Compte &compte,
-                                 const QDate &jour, QString *ecrit);
+                                 const QDate &jour, const Disque::Acces *acces, QString *ecrit);
 
 // Exports a range in account format. Leaves bmodif as it is.
 ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int premiere,

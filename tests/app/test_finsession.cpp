@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QLabel>
+#include <QRandomGenerator>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -40,6 +41,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <grp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -141,6 +144,8 @@ Demarrage lanceEtQuitte(const QProcessEnvironment &env, const QString &dossier, 
         d.categories = champs.value(1).toInt();
         d.premiere = champs.value(2);
         d.messages = champs.mid(3);
+        for (QString &m : d.messages)
+            m.replace(QChar(0x2028), QLatin1Char('\n'));
     }
     if (programme.exitStatus() != QProcess::NormalExit || programme.exitCode() != 0)
         d.categories = -2;
@@ -203,6 +208,12 @@ private slots:
     void configurationRelative();
     void signalPendantLaPreparationDesSons();
     void signalPendantLaLecture();
+    void copieAPartFermee_data();
+    void copieAPartFermee();
+    void releveAPartEndommage_data();
+    void releveAPartEndommage();
+    void signalDesLeDebut_data();
+    void signalDesLeDebut();
     void reglagesImpossibles_data();
     void reglagesImpossibles(); // last: its "Quitter" row ends the application
 
@@ -232,7 +243,8 @@ void TestFinSession::signalRecu_data()
     QTest::addColumn<QString>("regles");
     // The account file changed by another program meanwhile: 0 not, 1 a
     // new file renamed over it, 2 rewritten in place, 3 rewritten in place
-    // and its folder then closed to writing (mounted read-only).
+    // and its folder then closed to writing (mounted read-only), 4 the
+    // settings' folder closed too.
     QTest::addColumn<int>("autreProgramme");
     // A file of the name the changes would be kept under is there already.
     QTest::addColumn<bool>("nomPris");
@@ -249,6 +261,8 @@ void TestFinSession::signalRecu_data()
         << int(SIGTERM) << true << false << QString() << QString() << 2 << true;
     QTest::newRow("SIGTERM, fichier réécrit sur place, son dossier fermé à l'écriture")
         << int(SIGTERM) << true << false << QString() << QString() << 3 << false;
+    QTest::newRow("SIGTERM, fichier réécrit sur place, son dossier et celui des réglages fermés à l'écriture")
+        << int(SIGTERM) << true << false << QString() << QString() << 4 << false;
     QTest::newRow("SIGTERM, fichier remplacé, sans sauvegarde automatique")
         << int(SIGTERM) << false << false << QString() << QString() << 1 << false;
     // 0: the X server the program draws on goes away (Xvfb ended).
@@ -287,18 +301,24 @@ void TestFinSession::signalRecu()
     QVERIFY(QDir(maison.path()).mkpath(QStringLiteral("run")));
     QFile::setPermissions(maison.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                       | QFileDevice::ExeOwner);
-    const bool dossierFerme = autreProgramme == 3;
+    const bool dossierFerme = autreProgramme >= 3;
+    const bool reglagesFermes = autreProgramme == 4;
+    const QString dossierReglages = maison.filePath(QStringLiteral("config/Tresoria"));
     const QString dossierCompte = dossierFerme ? maison.filePath(QStringLiteral("comptes")) : maison.path();
     QVERIFY(QDir().mkpath(dossierCompte));
     MontageDeTest montage;
     if (dossierFerme && !montage.monte(dossierCompte, dossierCompte))
         QSKIP(qPrintable(montage.refus()));
+    MontageDeTest montageReglages;
+    if (reglagesFermes && (!QDir().mkpath(dossierReglages) || !montageReglages.monte(dossierReglages, dossierReglages)))
+        QSKIP(qPrintable(montageReglages.refus()));
     const QString compte = dossierCompte + QStringLiteral("/compte.tra");
     {
         Compte c;
         c.ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Pain", "Divers", "1,20", ""}});
         QVERIFY(Stockage::enregistreCompte(compte, c).ok());
     }
+    QCOMPARE(::chmod(QFile::encodeName(compte).constData(), 0640), 0);
     const QByteArray avant = contenu(compte);
     // The day is the child's fixed one. Where the account's folder refuses
     // the file, it goes to the settings' folder.
@@ -374,6 +394,8 @@ void TestFinSession::signalRecu()
         QCOMPARE(::chmod(QFile::encodeName(compte).constData(), 0600), 0);
         if (dossierFerme)
             QVERIFY(montage.lectureSeule(true));
+        if (reglagesFermes)
+            QVERIFY(montageReglages.lectureSeule(true));
     }
 
     if (signal == 0) {
@@ -395,11 +417,24 @@ void TestFinSession::signalRecu()
     InitialiseReglages();
     Prefs::LecturePrefs(contenu(maison.filePath(QStringLiteral("config/Tresoria/Tresoria prefs"))));
     QCOMPARE(gSauvegardeAuto, sauvegardeAuto);
-    QCOMPARE(gPrefsTop, pret.value(1).toInt());
-    QCOMPARE(gPrefsLeft, pret.value(2).toInt());
+    if (!reglagesFermes) {
+        QCOMPARE(gPrefsTop, pret.value(1).toInt());
+        QCOMPARE(gPrefsLeft, pret.value(2).toInt());
+    }
     // The account: saved as the autosave would, or left as it was.
     QStringList fichiers{QStringLiteral("compte.tra")};
-    if (autreProgramme && sauvegardeAuto) {
+    if (reglagesFermes) {
+        // Kept nowhere: said so, naming both folders' reasons, and no file
+        // made anywhere.
+        QCOMPARE(contenu(compte), autre);
+        const QString dit = QString::fromLocal8Bit(erreurs);
+        const QString raison = mStockage::RaisonLectureSeule();
+        QVERIFY2(dit.contains(mStockage::ModificationsPerdues().arg(compte, raison, dossierReglages, raison)),
+                 erreurs.constData());
+        QVERIFY2(!dit.contains(mStockage::ModificationsConserveesA().arg(compte, garde)), erreurs.constData());
+        QCOMPARE(QDir(dossierReglages).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("Tresoria prefs")});
+    } else if (autreProgramme && sauvegardeAuto) {
         QCOMPARE(contenu(compte), autre);
         const QString dit = QString::fromLocal8Bit(erreurs);
         QVERIFY2(dit.contains(mStockage::EcritureImpossible().arg(QStringLiteral("compte.tra"),
@@ -407,14 +442,15 @@ void TestFinSession::signalRecu()
                  erreurs.constData());
         QVERIFY2(dit.contains(mStockage::ModificationsConserveesA().arg(compte, garde)), erreurs.constData());
         // The changes whole in a file of their own, as open to others as
-        // the account's file; a file of that name before left as it was.
+        // the account's file was when it was read, whatever the other
+        // program's file allows; a file of that name before left as it was.
         Compte relu;
         QVERIFY(Stockage::lisCompte(garde, relu).ok());
         QCOMPARE(relu.ListOperation.cellule(0, 3), kModifie);
         struct stat modeGarde, modeCompte;
         QCOMPARE(::stat(QFile::encodeName(garde).constData(), &modeGarde), 0);
         QCOMPARE(::stat(QFile::encodeName(compte).constData(), &modeCompte), 0);
-        QCOMPARE(modeGarde.st_mode & 07777, mode_t(0600));
+        QCOMPARE(modeGarde.st_mode & 07777, mode_t(0640));
         QCOMPARE(modeCompte.st_mode & 07777, mode_t(0600));
         if (nomPris)
             QCOMPARE(contenu(aPart), QByteArray("à garder"));
@@ -706,6 +742,256 @@ void TestFinSession::signalPendantLaLecture()
     QCOMPARE(gNbCategories, 11);
 }
 
+void TestFinSession::copieAPartFermee_data()
+{
+    // The program run by root; else by a user of no privilege.
+    QTest::addColumn<bool>("root");
+    QTest::newRow("root") << true;
+    QTest::newRow("utilisateur") << false;
+}
+
+// In a folder every user may write (no sticky bit), another user renames
+// his own file, open to all (666), over a private account (600) open in the
+// program; at the session's end (SIGTERM) the account's changes are kept
+// beside it with what the account's file had when it was read, never what
+// the other file has: its owner and group (root may give them), its mode.
+// Run by a user, who can give no other owner, the copy is his, no more
+// open. Where the test is not run by root there is no other user: the
+// file renamed in is the user's own, open to all.
+void TestFinSession::copieAPartFermee()
+{
+    QFETCH(bool, root);
+    const bool parRoot = ::geteuid() == 0;
+    if (root && !parRoot)
+        QSKIP("only root may run the program as root");
+    const uid_t utilisateur = root ? 0 : parRoot ? 65534 : ::geteuid();
+    const gid_t groupeUtilisateur = root ? 0 : parRoot ? 65534 : ::getegid();
+    // Root keeps the account of another, with that other's owner and group.
+    const uid_t proprietaire = root ? 65532 : utilisateur;
+    const gid_t groupe = root ? 65532 : groupeUtilisateur;
+    const uid_t autre = parRoot ? 65533 : ::geteuid();
+
+    QTemporaryDir maison;
+    QVERIFY(maison.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(maison.path()).constData(), 0777), 0);
+    const QProcessEnvironment env = environnementDans(maison);
+    if (parRoot)
+        QCOMPARE(::chown(QFile::encodeName(maison.filePath(QStringLiteral("run"))).constData(), utilisateur,
+                         groupeUtilisateur),
+                 0);
+    const QString compte = maison.filePath(QStringLiteral("compte.tra"));
+    const QByteArray compteLocal = QFile::encodeName(compte);
+    {
+        Compte c;
+        c.ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Pain", "Divers", "1,20", ""}});
+        QVERIFY(Stockage::enregistreCompte(compte, c).ok());
+    }
+    if (parRoot)
+        QCOMPARE(::chown(compteLocal.constData(), proprietaire, groupe), 0);
+    QCOMPARE(::chmod(compteLocal.constData(), 0600), 0);
+
+    QProcess programme;
+    programme.setProcessEnvironment(env);
+    if (parRoot && !root)
+        programme.setChildProcessModifier([utilisateur, groupeUtilisateur] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(groupeUtilisateur) != 0 || ::setuid(utilisateur) != 0)
+                ::_exit(126);
+            // Traceable by itself again, as a process started by that user
+            // is: the leak checker of a sanitized build needs it.
+            ::prctl(PR_SET_DUMPABLE, 1);
+        });
+    programme.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--programme"), QStringLiteral("1"), compte});
+    QVERIFY(programme.waitForStarted());
+    const auto fin = qScopeGuard([&programme] {
+        if (programme.state() != QProcess::NotRunning) {
+            programme.kill();
+            programme.waitForFinished();
+        }
+    });
+    QByteArray sortie;
+    QTRY_VERIFY2_WITH_TIMEOUT((sortie += programme.readAllStandardOutput()).contains('\n')
+                                  || programme.state() == QProcess::NotRunning,
+                              programme.readAllStandardError().constData(), 30000);
+    QVERIFY2(sortie.startsWith("pret "), sortie.constData());
+
+    const QString autreFichier = compte + QStringLiteral(".autre");
+    const QByteArray autreLocal = QFile::encodeName(autreFichier);
+    ecris(autreFichier, "Le fichier d'un autre\n");
+    if (parRoot)
+        QCOMPARE(::chown(autreLocal.constData(), autre, autre), 0);
+    QCOMPARE(::chmod(autreLocal.constData(), 0666), 0);
+    QCOMPARE(::rename(autreLocal.constData(), compteLocal.constData()), 0);
+
+    QCOMPARE(::kill(programme.processId(), SIGTERM), 0);
+    QVERIFY(programme.waitForFinished(30000));
+    const QByteArray erreurs = programme.readAllStandardError();
+    QVERIFY2(programme.exitStatus() == QProcess::NormalExit, erreurs.constData());
+    QCOMPARE(programme.exitCode(), 128 + SIGTERM);
+    const QString garde = maison.filePath(QStringLiteral("compte (modifications du 15-12-2026).tra"));
+    QVERIFY2(QString::fromLocal8Bit(erreurs).contains(mStockage::ModificationsConserveesA().arg(compte, garde)),
+             erreurs.constData());
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(garde).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0600));
+    QCOMPARE(st.st_uid, proprietaire);
+    QCOMPARE(st.st_gid, groupe);
+    Compte relu;
+    QVERIFY(Stockage::lisCompte(garde, relu).ok());
+    QCOMPARE(relu.ListOperation.cellule(0, 3), kModifie);
+}
+
+void TestFinSession::releveAPartEndommage_data()
+{
+    // The record's names, two by two (an account's file, the file kept),
+    // "%1" standing for the test's folder; the files made there before the
+    // launch (a name ending in '/' a folder); megabytes of random bytes
+    // after the names; the pairs the launch's message names, two by two.
+    QTest::addColumn<QStringList>("noms");
+    QTest::addColumn<QStringList>("faits");
+    QTest::addColumn<int>("hasard");
+    QTest::addColumn<QStringList>("dits");
+    const QString a = QStringLiteral("%1/a.tra"), ga = QStringLiteral("%1/a (modifications du 15-12-2026).tra");
+    QTest::newRow("fichier gardé absent") << QStringList{a, ga} << QStringList() << 0 << QStringList();
+    QTest::newRow("un dossier à la place du fichier gardé")
+        << QStringList{a, QStringLiteral("%1/dossier")} << QStringList{QStringLiteral("dossier/")} << 0
+        << QStringList();
+    QTest::newRow("10 Mo au hasard") << QStringList() << QStringList() << 10 << QStringList();
+    QTest::newRow("une paire vraie, puis 10 Mo au hasard")
+        << QStringList{a, ga} << QStringList{QStringLiteral("a (modifications du 15-12-2026).tra")} << 10
+        << QStringList{a, ga};
+    const QString b = QStringLiteral("%1/b.tra"), gb = QStringLiteral("%1/b.tra (absent)");
+    const QString c = QStringLiteral("%1/c.tra"), gc = QStringLiteral("%1/c gardé.tra");
+    QTest::newRow("deux vraies, une absente, une en double")
+        << QStringList{a, ga, b, gb, c, gc, a, ga}
+        << QStringList{QStringLiteral("a (modifications du 15-12-2026).tra"), QStringLiteral("c gardé.tra")} << 0
+        << QStringList{a, ga, c, gc};
+    QStringList sept, faits;
+    for (int i = 1; i <= 7; ++i) {
+        sept << QStringLiteral("%1/compte ") + QString::number(i) + QStringLiteral(".tra")
+             << QStringLiteral("%1/compte ") + QString::number(i) + QStringLiteral(" gardé.tra");
+        faits << QStringLiteral("compte %1 gardé.tra").arg(i);
+    }
+    QTest::newRow("sept comptes") << sept << faits << 0 << sept;
+}
+
+// The record of changes kept apart, damaged or naming files that are not
+// there: the next launch says only what is true (each pair whose kept file
+// is there as a file), reads no more than a record can hold, and says it in
+// one message, the first few named, the number of the others said.
+void TestFinSession::releveAPartEndommage()
+{
+    QFETCH(QStringList, noms);
+    QFETCH(QStringList, faits);
+    QFETCH(int, hasard);
+    QFETCH(QStringList, dits);
+    QTemporaryDir maison;
+    QVERIFY(maison.isValid());
+    for (const QString &f : std::as_const(faits)) {
+        if (f.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir(maison.path()).mkpath(f));
+        else
+            ecris(maison.filePath(f), "310\n");
+    }
+    QByteArray releve;
+    for (const QString &n : std::as_const(noms))
+        releve += QFile::encodeName(n.arg(maison.path())) + '\0';
+    QRandomGenerator aleatoire(48);
+    for (qsizetype i = 0; i < qsizetype(hasard) << 18; ++i) {
+        const quint32 mot = aleatoire.generate();
+        releve.append(reinterpret_cast<const char *>(&mot), sizeof mot);
+    }
+    const QString chemin = maison.filePath(QStringLiteral("config/Tresoria/Tresoria modifications à part"));
+    ecris(chemin, releve);
+
+    const Demarrage d = lanceEtQuitte(environnementDans(maison), maison.path());
+    QCOMPARE(d.categories, 11);
+    const auto nom = [&maison](const QString &n) { return n.arg(maison.path()); };
+    QStringList attendus;
+    if (dits.size() == 2) {
+        attendus << mStockage::ModificationsConservees().arg(nom(dits.at(0)), nom(dits.at(1)));
+    } else if (!dits.isEmpty()) {
+        QStringList lignes{mStockage::ModificationsConserveesPlusieurs()};
+        for (qsizetype i = 0; i + 1 < dits.size() && i < 10; i += 2)
+            lignes << mStockage::ModificationsConserveesLigne().arg(nom(dits.at(i)), nom(dits.at(i + 1)));
+        if (dits.size() > 10)
+            lignes << mStockage::ModificationsConserveesAutres().arg((dits.size() - 10) / 2);
+        attendus << lignes.join(QLatin1Char('\n'));
+    }
+    QVERIFY2(d.messages == attendus, qPrintable(d.messages.join(QStringLiteral("\n----\n"))));
+    QVERIFY(!QFile::exists(chemin));
+}
+
+namespace {
+// For signalDesLeDebut: the launch signals itself as its application object
+// is made, before the program's handlers would be in place.
+void signalAuDemarrage()
+{
+    if (const int s = qEnvironmentVariableIntValue("TRESORIA_ESSAI_SIGNAL_AU_DEMARRAGE"))
+        ::kill(::getpid(), s);
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(signalAuDemarrage)
+
+void TestFinSession::signalDesLeDebut_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("ignore"); // by the launcher (nohup)
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGINT") << int(SIGINT) << false;
+    QTest::newRow("SIGTERM ignoré par le lanceur") << int(SIGTERM) << true;
+}
+
+// A signal in the first moments of a launch, before the event loop: the
+// program ends as a session's end ends it, with the shell's status and its
+// settings written. One the launcher ignored stays ignored, and nothing of
+// those signals is left blocked.
+void TestFinSession::signalDesLeDebut()
+{
+    QFETCH(int, signal);
+    QFETCH(bool, ignore);
+    QTemporaryDir maison;
+    QVERIFY(maison.isValid());
+    QProcessEnvironment env = environnementDans(maison);
+    env.insert(QStringLiteral("TRESORIA_ESSAI_SIGNAL_AU_DEMARRAGE"), QString::number(signal));
+    QProcess programme;
+    programme.setProcessEnvironment(env);
+    if (ignore)
+        programme.setChildProcessModifier([signal] { ::signal(signal, SIG_IGN); });
+    programme.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--lancement"), QStringLiteral("attend")});
+    QVERIFY(programme.waitForStarted());
+    const auto fin = qScopeGuard([&programme] {
+        if (programme.state() != QProcess::NotRunning) {
+            programme.kill();
+            programme.waitForFinished();
+        }
+    });
+    if (!ignore) {
+        QVERIFY(programme.waitForFinished(60000));
+        QVERIFY2(programme.exitStatus() == QProcess::NormalExit, programme.readAllStandardError().constData());
+        QCOMPARE(programme.exitCode(), 128 + signal);
+        InitialiseReglages();
+        gNbCategories = 0;
+        Prefs::LecturePrefs(contenu(maison.filePath(QStringLiteral("config/Tresoria/Tresoria prefs"))));
+        QCOMPARE(gNbCategories, 11);
+        return;
+    }
+    QByteArray sortie;
+    QTRY_VERIFY_WITH_TIMEOUT((sortie += programme.readAllStandardOutput()).contains('\n')
+                                 || programme.state() == QProcess::NotRunning,
+                             60000);
+    QVERIFY2(sortie.startsWith("pret\t"), programme.readAllStandardError().constData());
+    const QByteArray etat = contenu(QStringLiteral("/proc/%1/status").arg(programme.processId()));
+    const auto masque = [&etat](const QByteArray &champ) {
+        const qsizetype i = etat.indexOf('\n' + champ + ":\t");
+        return i < 0 ? ~quint64(0) : etat.mid(i + champ.size() + 3, 16).toULongLong(nullptr, 16);
+    };
+    const auto bit = [](int s) { return quint64(1) << (s - 1); };
+    QVERIFY(masque("SigIgn") & bit(signal));
+    QCOMPARE(masque("SigBlk") & (bit(SIGTERM) | bit(SIGHUP) | bit(SIGINT)), quint64(0));
+}
+
 void TestFinSession::reglagesImpossibles_data()
 {
     QTest::addColumn<bool>("parQuitter");
@@ -784,7 +1070,8 @@ int main(int argc, char **argv)
                 // next one (if any) comes up then.
                 QStringList lus;
                 for (int i = 0; i < 10 && ErreurWindow::existe() && ErreurWindow::instance()->isVisible(); ++i) {
-                    lus << ErreurWindow::instance()->STerreur()->text();
+                    // One line each: a message's own line breaks go as U+2028.
+                    lus << ErreurWindow::instance()->STerreur()->text().replace(QLatin1Char('\n'), QChar(0x2028));
                     ErreurWindow::instance()->PushButton1()->click();
                     QCoreApplication::processEvents();
                     QCoreApplication::sendPostedEvents();

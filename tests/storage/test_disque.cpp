@@ -594,7 +594,8 @@ void TestDisque::compteAPart_data()
 
 // The account a session's end could not write into its file goes whole into
 // a new file beside it, named for what it holds: never over a file there,
-// with the account file's permissions, nothing else left behind.
+// with the permissions the account's file had when it was read, nothing
+// else left behind.
 void TestDisque::compteAPart()
 {
     QFETCH(QString, nom);
@@ -608,6 +609,22 @@ void TestDisque::compteAPart()
     QVERIFY(Stockage::enregistreCompte(chemin, ancien).ok());
     const QByteArray nomSysteme = Disque::nomSysteme(chemin);
     QCOMPARE(::chmod(nomSysteme.constData(), 0640), 0);
+    // An ACL and an attribute, where the file system holds them.
+    using namespace Attributs;
+    const QByteArray aclLue = acl({{Proprietaire, 6}, {Utilisateur, 4, 65531}, {Groupe, 4}, {Masque, 4}, {Autres, 0}});
+    const bool attributs = Disque::nomLisible(chemin) == chemin && donne(chemin, "system.posix_acl_access", aclLue)
+                           && donne(chemin, "user.tresoria.essai", "lu");
+    // What the account's file carried when it was read goes with the copy,
+    // not what its name holds by the time it is made.
+    Compte lu;
+    const Stockage::ResultatLecture lecture = Stockage::lisCompte(chemin, lu);
+    QVERIFY(lecture.ok() && lecture.lue.acces);
+    if (attributs) {
+        QVERIFY(donne(chemin, "system.posix_acl_access",
+                      acl({{Proprietaire, 6}, {Utilisateur, 6, 65533}, {Groupe, 6}, {Masque, 6}, {Autres, 6}})));
+        QVERIFY(donne(chemin, "user.tresoria.essai", "autre"));
+    }
+    QCOMPARE(::chmod(nomSysteme.constData(), 0666), 0);
     QStringList avant{nom};
     for (QString n : la) {
         const bool lien = n.startsWith(QLatin1Char('@'));
@@ -626,7 +643,7 @@ void TestDisque::compteAPart()
     c.bmodif = true;
     QString ecrit;
     const Stockage::ResultatEcriture r =
-        Stockage::enregistreAPart(chemin, QString(), c, QDate(2026, 3, 5), &ecrit);
+        Stockage::enregistreAPart(chemin, QString(), c, QDate(2026, 3, 5), lecture.lue.acces.get(), &ecrit);
     QVERIFY2(r.ok(), qPrintable(r.message));
     QCOMPARE(ecrit, dir.path() + QLatin1Char('/') + attendu);
     QVERIFY(Disque::nomSysteme(attendu).size() <= 255);
@@ -636,6 +653,10 @@ void TestDisque::compteAPart()
     struct stat st;
     QCOMPARE(::stat(Disque::nomSysteme(ecrit).constData(), &st), 0);
     QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    if (attributs) {
+        QCOMPARE(valeur(ecrit, "system.posix_acl_access"), aclLue);
+        QCOMPARE(valeur(ecrit, "user.tresoria.essai"), QByteArray("lu"));
+    }
     // The account itself and the names taken are as they were.
     Compte relu;
     QVERIFY(Stockage::lisCompte(chemin, relu).ok());

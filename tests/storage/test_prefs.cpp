@@ -5,12 +5,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "disque.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "typesfichiers.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -296,11 +300,19 @@ void TestPrefs::modificationsAPart()
 {
     QFile::remove(Prefs::cheminAPart());
     QCOMPARE(Prefs::reprendAPart(), (QList<std::pair<QString, QString>>()));
+    QTemporaryDir dossier;
+    QVERIFY(dossier.isValid());
+    const QString u = dossier.path();
     const QList<std::pair<QString, QString>> paires{
-        {QStringLiteral("/home/u/compte.tra"), QStringLiteral("/home/u/compte (modifications du 15-12-2026).tra")},
-        {QStringLiteral("/home/u/deux\nlignes.tra"), Disque::nomDuSysteme("/home/u/caf\xe9 (modifications).tra")}};
-    for (const auto &[compte, garde] : paires)
+        {u + QStringLiteral("/compte.tra"), u + QStringLiteral("/compte (modifications du 15-12-2026).tra")},
+        {u + QStringLiteral("/deux\nlignes.tra"), u + Disque::nomDuSysteme("/caf\xe9 (modifications).tra")}};
+    // The kept files are there: a pair naming one that is not is dropped.
+    for (const auto &[compte, garde] : paires) {
+        const int fd = ::open(Disque::nomSysteme(garde).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
         QVERIFY(Prefs::retiensAPart(compte, garde));
+    }
     QCOMPARE(QFileInfo(Prefs::cheminAPart()).absolutePath(), QFileInfo(Prefs::chemin()).absolutePath());
     QCOMPARE(Prefs::reprendAPart(), paires);
     QVERIFY(!QFile::exists(Prefs::cheminAPart()));
