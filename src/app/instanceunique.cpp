@@ -461,13 +461,12 @@ public:
         Accusee,    // answered: its word in return awaited
         Finie
     };
-    // What its request holds counted with every other's: false when all
-    // together would hold more than they may.
-    bool compte(qsizetype maintenant)
+    // What its request holds, counted with every other's.
+    void compte(qsizetype maintenant)
     {
         const qsizetype avant = std::exchange(retenus, maintenant);
         plusGrand = qMax(plusGrand, maintenant);
-        return (m_octets += maintenant - avant) <= InstanceUnique::kTailleDemandesMax || maintenant <= avant;
+        m_octets += maintenant - avant;
     }
     Etape etape = Etape::Demande;
     InstanceUnique::LectureDemande lecture;
@@ -541,6 +540,27 @@ void InstanceUnique::relance(const QStringList &documents)
         std::fprintf(stderr, "%s\n", qPrintable(documents.join(QLatin1Char('\n'))));
 }
 
+bool InstanceUnique::tientDansLaBorne(QObject *connexion)
+{
+    // Over the bound, the requests that hold the most are let go first: a
+    // launch's, a few KiB, is read whatever others hold.
+    while (m_octets.load() > kTailleDemandesMax) {
+        Connexion *plusGrande = nullptr;
+        for (QObject *s : m_serveur->children())
+            for (QObject *o : s->children())
+                if (auto *c = dynamic_cast<Connexion *>(o); c && (!plusGrande || c->retenus > plusGrande->retenus))
+                    plusGrande = c;
+        if (!plusGrande || plusGrande == connexion || plusGrande->retenus == 0)
+            return false;
+        plusGrande->compte(0);
+        plusGrande->etape = Connexion::Etape::Finie;
+        auto *s = static_cast<QLocalSocket *>(plusGrande->parent());
+        s->abort();
+        s->deleteLater();
+    }
+    return true;
+}
+
 void InstanceUnique::suit(QLocalSocket *s)
 {
     auto *c = new Connexion(s, m_octets);
@@ -576,9 +596,10 @@ void InstanceUnique::suit(QLocalSocket *s)
         if (c->etape == Connexion::Etape::Demande) {
             qsizetype lus = 0;
             const Lecture etat = c->lecture.ajoute(reste, &lus);
-            if (!c->compte(c->lecture.octetsRetenus())) {
-                // All the requests being read hold what they may: this one
-                // is not read further, and its launch opens its files itself.
+            c->compte(c->lecture.octetsRetenus());
+            if (!tientDansLaBorne(c)) {
+                // The largest of all the requests being read: it is not
+                // read further, and its launch opens its files itself.
                 laisse();
                 return;
             }

@@ -104,7 +104,7 @@ public:
     static constexpr int kInactiviteMs = 5000;
     // A connection's time from its first byte to its last word: a launch
     // sends all in milliseconds, a loaded machine's in a second or two.
-    static constexpr int kDureeDemandeMs = 15000;
+    static constexpr int kDureeDemandeMs = 10000;
     // The most a request may hold: twice the command line the system gives
     // a program by default (2 MiB); a launch beyond it is refused, and
     // opens its files itself.
@@ -174,6 +174,9 @@ private:
     void suit(QLocalSocket *s);
     void sert();
     void distribue();
+    // Whether the requests being read hold no more than they may together,
+    // once those holding more than `connexion`'s are let go.
+    bool tientDansLaBorne(QObject *connexion);
     QString m_nom;
     QLocalServer *m_serveur = nullptr;
     // Serves the channel, so that a launch is answered while the windows'

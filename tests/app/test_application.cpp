@@ -940,7 +940,8 @@ void TestApplication::beaucoupDeNomsCourts()
     QVERIFY(serveur.ecoute());
     QList<QStringList> recus;
     connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus << d; });
-    constexpr int kNoms = 3000000;
+    // Within what one request may hold.
+    constexpr int kNoms = 1500000;
     QByteArray octets("tresoria-documents-1", 21);
     octets.reserve(octets.size() + 2 * kNoms + 16);
     for (int k = 0; k < kNoms; ++k)

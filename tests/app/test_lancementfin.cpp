@@ -225,7 +225,7 @@ void TestLancementFin::pendantLaFin()
     programme.write("continue\n");
     programme.closeWriteChannel();
     QVERIFY(programme.waitForFinished(60000));
-    QVERIFY(second.waitForFinished(60000));
+    QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(60000));
     const QByteArray sortie = second.readAllStandardOutput();
     QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
              second.readAllStandardError().constData());
