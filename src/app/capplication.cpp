@@ -569,7 +569,7 @@ void Capplication::finitRefus()
     if (m_refus.autres == 1)
         AfficheErreur(m_refus.premierMessage, fenetreDesRefus());
     else if (m_refus.autres > 1)
-        AfficheErreur(mApplication::AutresRefus().arg(QLocale().toString(m_refus.autres), m_refus.premier),
+        AfficheErreur(mApplication::AutresRefus().arg(QString::number(m_refus.autres), m_refus.premier),
                       fenetreDesRefus());
     m_refus = {};
 }

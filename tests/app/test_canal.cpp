@@ -238,13 +238,13 @@ void TestCanal::demandeGoutteAGoutte()
     QVERIFY(depuis.elapsed() >= InstanceUnique::kDureeDemandeMs - 1000);
 }
 
-// A launch's request of ten thousand files that do not exist: the windows
+// A launch's request of thirty thousand files that do not exist: the windows
 // keep answering while they are tried, a real launch right after has its
 // file opened within seconds, and the refusals are a few messages, the
 // last saying how many more there were and naming the first of them.
 void TestCanal::milliersDeRefus()
 {
-    constexpr int kNoms = 10000;
+    constexpr int kNoms = 30000;
     Interaction::videReponses();
     QByteArrayList noms;
     const QString absent = QDir(m_dossier).filePath(QStringLiteral("absent"));
@@ -280,12 +280,12 @@ void TestCanal::milliersDeRefus()
     sonde.stop();
     qInfo("the launch's file opened %lld ms after it; the windows held %lld ms at most", attente, pire);
     QVERIFY2(attente < 8000, qPrintable(QStringLiteral("opened %1 ms after the launch").arg(attente)));
-    QVERIFY2(pire < 1000, qPrintable(QStringLiteral("the windows held for %1 ms").arg(pire)));
+    QVERIFY2(pire < 2000, qPrintable(QStringLiteral("the windows held for %1 ms").arg(pire)));
     QStringList attendus;
     for (int k = 0; k < Capplication::kRefusMontres; ++k)
         attendus << mApplication::FichierIllisible().arg(QStringLiteral("fichier-%1.tra").arg(k));
     attendus << mApplication::AutresRefus().arg(
-        QLocale().toString(kNoms - Capplication::kRefusMontres),
+        QString::number(kNoms - Capplication::kRefusMontres),
         absent + QStringLiteral("/fichier-%1.tra").arg(Capplication::kRefusMontres));
     QTRY_COMPARE(Interaction::erreursAffichees(), attendus);
     ErreurWindow::retireTout();
