@@ -35,6 +35,16 @@
 
 namespace {
 
+// A build under the address sanitizer runs every step a few times slower,
+// and its allocator keeps what is freed for a while before it reuses it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLenteur = 4;
+constexpr bool kMemoireMesurable = false;
+#else
+constexpr int kLenteur = 1;
+constexpr bool kMemoireMesurable = true;
+#endif
+
 // A peer's end of the channel, as any local program gets it.
 int connecte()
 {
@@ -198,6 +208,8 @@ void TestCanal::memoireBornee()
     QTRY_VERIFY_WITH_TIMEOUT(ouvert(pendant), 30000);
     qInfo("resident memory: %lld MiB before, %lld MiB more at most while the peers sent", avant >> 20,
           (pire - avant) >> 20);
+    if (!kMemoireMesurable)
+        return;
     QVERIFY2(pire - avant < (qint64(96) << 20),
              qPrintable(QStringLiteral("%1 MiB more while the peers sent").arg((pire - avant) >> 20)));
     partir = true;
@@ -279,8 +291,8 @@ void TestCanal::milliersDeRefus()
     const qint64 attente = lancement.elapsed();
     sonde.stop();
     qInfo("the launch's file opened %lld ms after it; the windows held %lld ms at most", attente, pire);
-    QVERIFY2(attente < 8000, qPrintable(QStringLiteral("opened %1 ms after the launch").arg(attente)));
-    QVERIFY2(pire < 2000, qPrintable(QStringLiteral("the windows held for %1 ms").arg(pire)));
+    QVERIFY2(attente < 8000 * kLenteur, qPrintable(QStringLiteral("opened %1 ms after the launch").arg(attente)));
+    QVERIFY2(pire < 2000 * kLenteur, qPrintable(QStringLiteral("the windows held for %1 ms").arg(pire)));
     QStringList attendus;
     for (int k = 0; k < Capplication::kRefusMontres; ++k)
         attendus << mApplication::FichierIllisible().arg(QStringLiteral("fichier-%1.tra").arg(k));
