@@ -595,6 +595,12 @@ void Capplication::ouvreTranche()
 {
     if (m_lots.isEmpty() || m_finSansQuestion)
         return;
+    if (!m_retenuesDuLot && m_refus.actif) {
+        // The launch's own files are still being opened (this runs from a
+        // question one of them asks): these come after them.
+        QTimer::singleShot(50, this, [this] { ouvreTranche(); });
+        return;
+    }
     if (!m_retenuesDuLot) {
         // As at the launch: the refusals once every file is tried.
         m_retenuesDuLot = std::make_unique<ErreursRetenues>();
