@@ -121,9 +121,9 @@ public:
 
     enum class Lecture { Incomplete, Complete, Invalide };
     // A request as the running program reads it, in pieces as they come:
-    // each byte is looked at once, the names held as sent until it is whole. Reads
-    // the request of this program's launches (every name whole, whatever
-    // bytes it holds) and the older one of a name per line.
+    // each byte is looked at once, the names held as sent until it is
+    // whole. Reads the request of this program's launches (every name
+    // whole, whatever bytes it holds) and the older one of a name per line.
     class LectureDemande
     {
     public:
