@@ -10,6 +10,7 @@
 #include "fenetre1.h"
 #include "horloge.h"
 #include "installefenetres.h"
+#include "instanceunique.h"
 #include "interruption.h"
 #include "interaction.h"
 #include "mapplication.h"
@@ -304,9 +305,11 @@ void Capplication::demarre(const QStringList &documents)
             // window opened later would come in front of the message.
             ErreursRetenues retenues;
             QPointer<Fenetre1> derniere;
+            commenceRefus();
             for (const QString &d : documents)
                 if (Fenetre1 *f = ouvreDocument(d))
                     derniere = f;
+            finitRefus();
             if (!documents.isEmpty())
                 verifieFenetreMenu();
             ditMessagesDemarrage();
@@ -389,6 +392,19 @@ void Capplication::finSansQuestion(int statut)
         return;
     m_finSansQuestion = true;
     m_quitEnCours = true;
+    // Files a launch handed over that no window will open now: they open
+    // in a program of their own, once this one has let the channel go.
+    QList<QStringList> restants = m_canal ? m_canal->finitTout() : QList<QStringList>();
+    if (!m_lots.isEmpty()) {
+        m_lots.first().remove(0, m_suivant);
+        restants = m_lots + restants;
+        m_lots.clear();
+        ErreurWindow::retireTout();
+        m_retenuesDuLot.reset();
+        m_refus = {};
+    }
+    for (const QStringList &documents : std::as_const(restants))
+        InstanceUnique::relance(documents);
     // Every event loop ends, a question's included, and none begins any
     // more: nothing may wait for an answer that will not come.
     QCoreApplication::exit(statut);
@@ -515,8 +531,7 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
     QFile essai;
     QString raison;
     if (!Disque::ouvreEnLecture(essai, chemin, &raison)) {
-        AfficheErreur(mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName()), raison),
-                      fenetreDesRefus());
+        refuse(mApplication::FichierIllisible().arg(Disque::nomLisible(info.fileName()), raison), chemin);
         return nullptr;
     }
     essai.close();
@@ -533,9 +548,8 @@ Fenetre1 *Capplication::Event_OpenDocument(const QString &chemin)
             return nullptr;
         // Every refusal of the reading says why; one without words can only
         // be bytes that are no account.
-        AfficheErreur(pourquoi.isEmpty() ? mStockage::PasUnCompte().arg(Disque::nomLisible(info.fileName()))
-                                         : pourquoi,
-                      fenetreDesRefus());
+        refuse(pourquoi.isEmpty() ? mStockage::PasUnCompte().arg(Disque::nomLisible(info.fileName())) : pourquoi,
+               chemin);
         QTimer::singleShot(0, this, [this] { verifieFenetreMenu(); });
         return nullptr;
     }
@@ -554,21 +568,44 @@ Fenetre1 *Capplication::ouvreDocument(const QString &document)
     const QString message = nomDeLAdresseLocale(QUrl(document)).contains('\0')
                                 ? mApplication::AdresseAvecNul().arg(document)
                                 : mApplication::AdresseNonLocale().arg(document);
-    AfficheErreur(message, fenetreDesRefus());
+    refuse(message, document);
     return nullptr;
+}
+
+void Capplication::refuse(const QString &message, const QString &document)
+{
+    if (!m_refus.actif || m_refus.montres < kRefusMontres) {
+        m_refus.montres += m_refus.actif;
+        AfficheErreur(message, fenetreDesRefus());
+        return;
+    }
+    if (m_refus.autres++ == 0) {
+        m_refus.premier = estAdresseDistante(document) ? document : Disque::nomLisible(document);
+        m_refus.premierMessage = message;
+    }
+}
+
+void Capplication::commenceRefus() { m_refus = {true, 0, 0, QString(), QString()}; }
+
+void Capplication::finitRefus()
+{
+    // One message for all those not said, unless it would stand for one.
+    if (m_refus.autres == 1)
+        AfficheErreur(m_refus.premierMessage, fenetreDesRefus());
+    else if (m_refus.autres > 1)
+        AfficheErreur(mApplication::AutresRefus().arg(QString::number(m_refus.autres), m_refus.premier),
+                      fenetreDesRefus());
+    m_refus = {};
 }
 
 void Capplication::ouvreDocuments(const QStringList &chemins)
 {
+    if (m_quitEnCours)
+        m_recuPendantQuit = true;
     if (!chemins.isEmpty()) {
-        // As at the launch: the refusals once every file is opened.
-        ErreursRetenues retenues;
-        QPointer<Fenetre1> derniere;
-        for (const QString &d : chemins)
-            if (Fenetre1 *f = ouvreDocument(d))
-                derniere = f;
-        if (!m_quitEnCours)
-            retenues.devant(derniere ? derniere.data() : fenetreDevant());
+        m_lots << chemins;
+        if (m_lots.size() == 1)
+            ouvreTranche();
         return;
     }
     const QList<Fenetre1 *> fenetres = fenetresCompte();
@@ -576,6 +613,49 @@ void Capplication::ouvreDocuments(const QStringList &chemins)
     devant->show();
     devant->raise();
     devant->activateWindow();
+}
+
+void Capplication::ouvreTranche()
+{
+    if (m_lots.isEmpty() || m_finSansQuestion)
+        return;
+    if (!m_retenuesDuLot && m_refus.actif) {
+        // The launch's own files are still being opened (this runs from a
+        // question one of them asks): these come after them.
+        QTimer::singleShot(50, this, [this] { ouvreTranche(); });
+        return;
+    }
+    if (!m_retenuesDuLot) {
+        // As at the launch: the refusals once every file is tried.
+        m_retenuesDuLot = std::make_unique<ErreursRetenues>();
+        m_derniereDuLot = nullptr;
+        m_suivant = 0;
+        commenceRefus();
+    }
+    // A copy: a file's reading may run events that hand more over.
+    const QStringList lot = m_lots.first();
+    // Files that cannot be opened go by the thousand in a slice; an account
+    // read ends its slice.
+    QElapsedTimer tranche;
+    tranche.start();
+    while (m_suivant < lot.size()) {
+        if (Fenetre1 *f = ouvreDocument(lot.at(m_suivant++)))
+            m_derniereDuLot = f;
+        if (m_finSansQuestion)
+            return;
+        if (m_suivant < lot.size() && tranche.elapsed() >= 8) {
+            QTimer::singleShot(0, this, [this] { ouvreTranche(); });
+            return;
+        }
+    }
+    finitRefus();
+    m_retenuesDuLot->devant(m_derniereDuLot ? m_derniereDuLot.data() : fenetreDevant());
+    m_lots.removeFirst();
+    m_suivant = 0;
+    // The messages come up, in front of what the launch opened.
+    m_retenuesDuLot.reset();
+    if (!m_lots.isEmpty())
+        QTimer::singleShot(0, this, [this] { ouvreTranche(); });
 }
 
 Fenetre1 *Capplication::NewDoc()
@@ -660,9 +740,19 @@ bool Capplication::Quitte()
         if (!f->close() && garde && garde->isVisible()) {
             // This window keeps its account open: the quit stops here.
             m_quitEnCours = false;
+            m_recuPendantQuit = false;
             verifieFenetreMenu();
             return false;
         }
+    }
+    // A later launch that handed files over while the questions were up,
+    // or just before the end, has them opened in windows that stay: the
+    // quit ends at the windows it asked about. From here no launch is
+    // told its files were taken.
+    if (std::exchange(m_recuPendantQuit, false) || !m_lots.isEmpty() || (m_canal && !m_canal->finit())) {
+        m_quitEnCours = false;
+        verifieFenetreMenu();
+        return false;
     }
     Event_Close();
     // Messages not read yet were about windows now closed.

@@ -12,13 +12,17 @@
 // "Quitter". Files handed over on the command line or by a second launch are
 // open-document requests (Event_OpenDocument).
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+class ErreursRetenues;
 class Fenetre1;
+class InstanceUnique;
 class LecteurMultimedia;
 class QMainWindow;
 class QUrl;
@@ -59,6 +63,12 @@ public:
     // A message for the user once the launch's windows are up, after any
     // message of its files; before start-up only (demarre).
     void ditAuDemarrage(const QString &message) { m_messagesDemarrage << message; }
+    // The channel later launches hand their files through: told when the
+    // program starts to end.
+    void installeCanal(InstanceUnique *canal) { m_canal = canal; }
+    // Beyond this many files of a launch refused, one message says how
+    // many more were, and names the first of them.
+    static constexpr int kRefusMontres = 5;
 
     // ---- Application events ---------------------------------------------------
     void Event_Open();
@@ -67,6 +77,9 @@ public:
     // the error display and leaves no window. Returns the window, or nullptr.
     Fenetre1 *Event_OpenDocument(const QString &chemin);
     // Files handed over by a later launch; none brings the program forward.
+    // They open a few at a time between the other events, so that a
+    // launch of many files does not hold the windows; the refusals come
+    // once all are tried.
     void ouvreDocuments(const QStringList &chemins);
     // A file from the command line or a later launch; an address of another
     // place is reported as a file that cannot be opened. Returns the
@@ -91,7 +104,8 @@ public:
     QString SavePrefs();
 
     // Closes every account window (each may ask and cancel), then Event_Close
-    // and the end of the event loop. False when a window cancelled the quit.
+    // and the end of the event loop. False when a window cancelled the quit,
+    // or a later launch handed files over meanwhile: those stay open.
     bool Quitte();
     bool quitteEnCours() const { return m_quitEnCours; }
     // The quit of a session that ends (a signal, the display gone): nothing
@@ -130,6 +144,27 @@ private:
     // last session's end kept apart), said one after the other once the
     // launch's windows are up (after any message of its files).
     void ditMessagesDemarrage();
+    // A file of a launch refused: said, or only counted beyond the first
+    // few (kRefusMontres) of the launch.
+    void refuse(const QString &message, const QString &document);
+    void commenceRefus();
+    void finitRefus();
+    // One slice of the files handed over, then the next in turn.
+    void ouvreTranche();
+    struct {
+        bool actif = false;
+        int montres = 0;
+        int autres = 0;
+        QString premier;        // the first not said, as named to the user
+        QString premierMessage; // its own message, when it is the only one
+    } m_refus;
+    // Files handed over not yet all opened: the first's next is m_suivant.
+    QList<QStringList> m_lots;
+    qsizetype m_suivant = 0;
+    QPointer<Fenetre1> m_derniereDuLot;
+    std::unique_ptr<ErreursRetenues> m_retenuesDuLot;
+    InstanceUnique *m_canal = nullptr;
+    bool m_recuPendantQuit = false; // a launch's files came during the quit
     QStringList m_messagesDemarrage;
     QPointer<QMainWindow> m_fenetreMenu;
     QPointer<QWidget> m_ouvertDepuis; // the window "Ouvrir..." was chosen in

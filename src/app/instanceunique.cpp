@@ -2,6 +2,7 @@
 
 #include "disque.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -13,13 +14,19 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
+#include <vector>
 
 InstanceUnique::InstanceUnique(const QString &nomServeur, QObject *parent)
     : QObject(parent), m_nom(nomServeur)
@@ -28,13 +35,8 @@ InstanceUnique::InstanceUnique(const QString &nomServeur, QObject *parent)
 
 InstanceUnique::~InstanceUnique()
 {
-    // The server and its connections go with their thread's end.
-    if (m_fil.isRunning()) {
-        m_fil.quit();
-        m_fil.wait();
-    } else {
-        delete m_serveur;
-    }
+    libere();
+    delete m_serveur;
 }
 
 namespace {
@@ -133,36 +135,56 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
 {
     if (m_nom.isEmpty())
         return Seul;
-    switch (remet(documents)) {
-    case Remise::Prise:
-        return Transmis;
-    case Remise::PasPrise:
-        return SansReponse;
-    case Remise::Personne:
-        break;
-    }
-    // Nobody answered: launches made at the same moment take turns here, so
-    // that the first serves and each later one finds it serving.
-    const Verrou verrou(m_nom + QStringLiteral(".verrou"));
-    for (int essai = 0; essai < 5; ++essai) {
+    // A program that ends answers so at once, until it lets the channel go.
+    const QDeadlineTimer attenteFin(kAttenteFinMs);
+    const auto issue = [this, &documents](Role *role) {
         switch (remet(documents)) {
         case Remise::Prise:
-            return Transmis;
+            *role = Transmis;
+            return true;
         case Remise::PasPrise:
-            return SansReponse;
+            *role = SansReponse;
+            return true;
+        case Remise::Fin:
+            *role = Finissant;
+            return true;
         case Remise::Personne:
             break;
         }
-        switch (prendLeNom()) {
-        case Nom::Pris:
-            return Serveur;
-        case Nom::Impossible:
-            return Seul;
-        case Nom::Tenu:
-            break; // it answers now: hand over to it
+        return false;
+    };
+    for (;;) {
+        Role role = Seul;
+        if (issue(&role)) {
+            if (role != Finissant || attenteFin.hasExpired())
+                return role;
+            QThread::msleep(100);
+            continue;
         }
+        // Nobody answered: launches made at the same moment take turns
+        // here, so that the first serves and each later one finds it
+        // serving.
+        const Verrou verrou(m_nom + QStringLiteral(".verrou"));
+        bool fin = false;
+        for (int essai = 0; essai < 5 && !fin; ++essai) {
+            if (issue(&role)) {
+                if (role != Finissant)
+                    return role;
+                fin = true; // waited for without the lock, which others want
+                break;
+            }
+            switch (prendLeNom()) {
+            case Nom::Pris:
+                return Serveur;
+            case Nom::Impossible:
+                return Seul;
+            case Nom::Tenu:
+                break; // it answers now: hand over to it
+            }
+        }
+        if (!fin)
+            return Seul;
     }
-    return Seul;
 }
 
 namespace {
@@ -181,9 +203,14 @@ constexpr char kEngagement[] = "=confirme-1";
 // return: "ok" is what the previous version answers too.
 constexpr char kAccuse[] = "ok\n";
 constexpr char kConfirmation[] = "ouvre\n";
-// Far beyond any command line the system runs: a peer that sends more is
-// not a launch of this program.
-constexpr qsizetype kTailleMax = qsizetype(64) << 20;
+// Sent after the first: the launch then reads the issue, "pris" once its
+// files are the running program's, "fin" when that program ends and takes
+// nothing, in place of "ok" or after its word in return. A program of the
+// previous versions skips it as the first, and says nothing after that
+// word: it took the files.
+constexpr char kIssueAttendue[] = "=confirme-2";
+constexpr char kPris[] = "pris\n";
+constexpr char kFin[] = "fin\n";
 
 int restant(const QDeadlineTimer &limite) { return int(qMax<qint64>(0, limite.remainingTime())); }
 
@@ -195,6 +222,18 @@ bool ecrisTout(QLocalSocket &s, const QByteArray &octets, const QDeadlineTimer &
         if (s.state() != QLocalSocket::ConnectedState || !s.waitForBytesWritten(restant(limite)))
             return false;
     return true;
+}
+// A line of the peer's, its end included, as far as it came in time (a
+// few bytes at most).
+QByteArray lisLigne(QLocalSocket &s, const QDeadlineTimer &limite)
+{
+    QByteArray ligne;
+    while (!ligne.endsWith('\n') && ligne.size() < 8) {
+        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(restant(limite)))
+            break;
+        ligne += s.read(1);
+    }
+    return ligne;
 }
 } // namespace
 
@@ -210,25 +249,26 @@ InstanceUnique::Remise InstanceUnique::remet(const QStringList &documents, int a
     // From here a program holds the channel: whatever goes wrong, the files
     // are not its.
     QByteArray requete = demande(documents);
-    requete.insert(kLongueurMarque, QByteArray(kEngagement, sizeof kEngagement));
+    requete.insert(kLongueurMarque, QByteArray(kEngagement, sizeof kEngagement)
+                                        + QByteArray(kIssueAttendue, sizeof kIssueAttendue));
     if (!ecrisTout(s, requete, limite))
         return Remise::PasPrise;
-    const QByteArrayView accuse(kAccuse);
-    QByteArray reponse;
-    while (reponse.size() < accuse.size()) {
-        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(restant(limite)))
-            break;
-        reponse += s.read(accuse.size() - reponse.size());
-    }
-    if (reponse != accuse)
+    const QByteArray reponse = lisLigne(s, limite);
+    if (reponse == kFin)
+        return Remise::Fin;
+    if (reponse != kAccuse)
         return Remise::PasPrise;
-    // Its answer came in time: the word in return is owed whatever time is left.
-    if (!ecrisTout(s, QByteArray(kConfirmation), QDeadlineTimer(1000)))
+    // Its answer came in time: the word in return is owed whatever time is
+    // left, and so is the issue, which its own thread gives at once.
+    const QDeadlineTimer suite(kAttenteReponseMs);
+    if (!ecrisTout(s, QByteArray(kConfirmation), suite))
         return Remise::PasPrise;
+    const QByteArray issue = lisLigne(s, suite);
     s.disconnectFromServer();
     if (s.state() != QLocalSocket::UnconnectedState)
         s.waitForDisconnected(1000);
-    return Remise::Prise;
+    // Nothing said: a program of the previous version, which took them.
+    return issue == kFin ? Remise::Fin : Remise::Prise;
 }
 
 bool InstanceUnique::ecoute() { return prendLeNom() == Nom::Pris; }
@@ -326,26 +366,43 @@ InstanceUnique::Lecture InstanceUnique::LectureDemande::ajoute(QByteArrayView oc
         const char *debut = octets.data() + i;
         const auto *trouve = static_cast<const char *>(std::memchr(debut, fin, size_t(n - i)));
         const qsizetype k = trouve ? trouve - debut : n - i;
-        if (m_taille + k >= kTailleMax) {
+        // No launch's name holds a NUL: in a line, it would cut it in two.
+        if (m_taille + k >= kTailleDemandeMax
+            || (fin == '\n' && std::memchr(debut, '\0', size_t(k)))) {
             m_etat = Lecture::Invalide;
             break;
         }
-        m_nom.append(debut, k);
+        m_noms.append(debut, k);
         m_taille += k;
         i += k;
         if (!trouve)
             break;
         ++m_taille;
         ++i;
-        if (m_nom.isEmpty())
+        if (m_noms.size() == m_debutNom)
             m_etat = Lecture::Complete;
         else
             finitNom();
     }
-    if (m_etat == Lecture::Invalide) {
-        m_nom = QByteArray();
-        m_documents = QStringList();
+    if (m_etat == Lecture::Complete) {
+        // Only what a launch sends is taken: its files' absolute paths,
+        // and addresses of other places, which are only reported (never in
+        // the older form, whose launches made every name a path).
+        m_documents.reserve(m_nbNoms);
+        for (qsizetype debut = 0; debut < m_noms.size();) {
+            const qsizetype fin = m_noms.indexOf('\0', debut);
+            const QString nom = Disque::nomDuSysteme(m_noms.sliced(debut, fin - debut));
+            debut = fin + 1;
+            if (QDir::isAbsolutePath(nom)
+                || (m_forme == Forme::Marquee && !QUrl(nom, QUrl::StrictMode).scheme().isEmpty()))
+                m_documents << nom;
+        }
+        // Each name's characters, its header and its block's own.
+        for (const QString &d : std::as_const(m_documents))
+            m_octetsDocuments += d.capacity() * qsizetype(sizeof(QChar)) + 48;
     }
+    if (m_etat != Lecture::Incomplete)
+        m_noms = QByteArray(); // given back, not only emptied
     if (lus)
         *lus = i;
     return m_etat;
@@ -353,20 +410,19 @@ InstanceUnique::Lecture InstanceUnique::LectureDemande::ajoute(QByteArrayView oc
 
 void InstanceUnique::LectureDemande::finitNom()
 {
-    const bool premier = std::exchange(m_premierNom, false);
-    if (m_forme == Forme::Marquee && premier && m_nom == QByteArrayView(kEngagement)) {
-        m_engagee = true;
-        m_nom.clear();
+    const QByteArrayView nom = QByteArrayView(m_noms).sliced(m_debutNom);
+    // The launch's words before its names: it says it read the answer,
+    // then that it reads whether its files were taken.
+    if (m_forme == Forme::Marquee && m_nbNoms == 0
+        && ((!m_engagee && nom == QByteArrayView(kEngagement))
+            || (m_engagee && !m_attendIssue && nom == QByteArrayView(kIssueAttendue)))) {
+        (m_engagee ? m_attendIssue : m_engagee) = true;
+        m_noms.truncate(m_debutNom);
         return;
     }
-    const QString nom = Disque::nomDuSysteme(m_nom);
-    m_nom.clear();
-    // Only what a launch sends is taken: its files' absolute paths, and
-    // addresses of other places, which are only reported (never in the
-    // older form, whose launches made every name a path).
-    if (QDir::isAbsolutePath(nom)
-        || (m_forme == Forme::Marquee && !QUrl(nom, QUrl::StrictMode).scheme().isEmpty()))
-        m_documents << nom;
+    m_noms.append('\0');
+    m_debutNom = m_noms.size();
+    ++m_nbNoms;
 }
 
 InstanceUnique::Lecture InstanceUnique::lisDemande(const QByteArray &octets, QStringList *documents)
@@ -383,34 +439,131 @@ namespace {
 class Connexion : public QObject
 {
 public:
-    explicit Connexion(QLocalSocket *s) : QObject(s)
+    Connexion(QLocalSocket *s, std::atomic<qsizetype> &octets) : QObject(s), m_octets(octets)
     {
         inactivite.setSingleShot(true);
         inactivite.setInterval(InstanceUnique::kInactiviteMs);
+        duree.setSingleShot(true);
+        duree.setInterval(InstanceUnique::kDureeDemandeMs);
+    }
+    ~Connexion() override
+    {
+        m_octets -= retenus;
+#ifdef __GLIBC__
+        // What a large request held goes back to the system, not only to
+        // this thread's heap.
+        if (plusGrand > (qsizetype(1) << 20))
+            malloc_trim(0);
+#endif
     }
     enum class Etape {
         Demande,    // its request being read
         Accusee,    // answered: its word in return awaited
         Finie
     };
+    // What its request holds, counted with every other's.
+    void compte(qsizetype maintenant)
+    {
+        const qsizetype avant = std::exchange(retenus, maintenant);
+        plusGrand = qMax(plusGrand, maintenant);
+        m_octets += maintenant - avant;
+    }
     Etape etape = Etape::Demande;
     InstanceUnique::LectureDemande lecture;
     QByteArray confirmation; // its word in return, as far as it came
     QTimer inactivite;
+    QTimer duree; // from its first byte
+    qsizetype retenus = 0;
+    qsizetype plusGrand = 0;
+
+private:
+    std::atomic<qsizetype> &m_octets;
 };
 } // namespace
 
-void InstanceUnique::remetAuxFenetres(const QStringList &documents)
+// Said on the windows' thread, from its event loop: whoever listens is
+// connected by then, as when the channel was served there. A request is
+// taken under the lock the windows' thread ends under: it is theirs, or
+// finitTout()'s.
+void InstanceUnique::distribue()
 {
-    // Said on the windows' thread, from its event loop: whoever listens is
-    // connected by then, as when the channel was served there.
-    QMetaObject::invokeMethod(
-        this, [this, documents] { emit documentsRecus(documents); }, Qt::QueuedConnection);
+    QList<QStringList> recus;
+    {
+        const std::lock_guard garde(m_verrou);
+        recus.swap(m_recus);
+    }
+    for (const QStringList &documents : std::as_const(recus))
+        emit documentsRecus(documents);
+}
+
+bool InstanceUnique::finit()
+{
+    const std::lock_guard garde(m_verrou);
+    if (!m_recus.isEmpty())
+        return false;
+    m_fin = true;
+    return true;
+}
+
+QList<QStringList> InstanceUnique::finitTout()
+{
+    const std::lock_guard garde(m_verrou);
+    m_fin = true;
+    return std::exchange(m_recus, {});
+}
+
+void InstanceUnique::libere()
+{
+    finitTout();
+    // The server and its connections go with their thread's end.
+    if (m_fil.isRunning()) {
+        m_fil.quit();
+        m_fil.wait();
+        m_serveur = nullptr;
+    }
+}
+
+void InstanceUnique::relance(const QStringList &documents)
+{
+    if (documents.isEmpty())
+        return;
+    // Each name as the system spells it, whatever bytes it holds.
+    QList<QByteArray> noms{QFile::encodeName(QCoreApplication::applicationFilePath()), QByteArray("--")};
+    for (const QString &d : documents)
+        noms << Disque::nomSysteme(d);
+    std::vector<char *> arguments;
+    for (QByteArray &n : noms)
+        arguments.push_back(n.data());
+    arguments.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, arguments.front(), nullptr, nullptr, arguments.data(), environ) != 0)
+        std::fprintf(stderr, "%s\n", qPrintable(documents.join(QLatin1Char('\n'))));
+}
+
+bool InstanceUnique::tientDansLaBorne(QObject *connexion)
+{
+    // Over the bound, the requests that hold the most are let go first: a
+    // launch's, a few KiB, is read whatever others hold.
+    while (m_octets.load() > kTailleDemandesMax) {
+        Connexion *plusGrande = nullptr;
+        for (QObject *s : m_serveur->children())
+            for (QObject *o : s->children())
+                if (auto *c = dynamic_cast<Connexion *>(o); c && (!plusGrande || c->retenus > plusGrande->retenus))
+                    plusGrande = c;
+        if (!plusGrande || plusGrande == connexion || plusGrande->retenus == 0)
+            return false;
+        plusGrande->compte(0);
+        plusGrande->etape = Connexion::Etape::Finie;
+        auto *s = static_cast<QLocalSocket *>(plusGrande->parent());
+        s->abort();
+        s->deleteLater();
+    }
+    return true;
 }
 
 void InstanceUnique::suit(QLocalSocket *s)
 {
-    auto *c = new Connexion(s);
+    auto *c = new Connexion(s, m_octets);
     ++m_connexions;
     connect(s, &QObject::destroyed, [this] { --m_connexions; });
     connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
@@ -419,18 +572,38 @@ void InstanceUnique::suit(QLocalSocket *s)
         s->deleteLater();
     };
     // The channel's own thread reads every byte as it comes: a connection
-    // silent this long sends nothing more.
+    // silent this long sends nothing more, and one still talking this long
+    // after its first byte is no launch.
     connect(&c->inactivite, &QTimer::timeout, s, laisse);
+    connect(&c->duree, &QTimer::timeout, s, laisse);
     c->inactivite.start();
-    connect(s, &QLocalSocket::readyRead, s, [this, s, c, laisse] {
+    // Answered, then let go once the answer is on its way.
+    const auto dit = [s, c](const char *mot) {
+        c->etape = Connexion::Etape::Finie;
+        c->inactivite.stop();
+        c->duree.stop();
+        s->write(mot);
+        s->disconnectFromServer();
+    };
+    connect(s, &QLocalSocket::readyRead, s, [this, s, c, laisse, dit] {
         const QByteArray octets = s->readAll();
         if (octets.isEmpty() || c->etape == Connexion::Etape::Finie)
             return;
         c->inactivite.start();
+        if (!c->duree.isActive())
+            c->duree.start();
         QByteArrayView reste(octets);
         if (c->etape == Connexion::Etape::Demande) {
             qsizetype lus = 0;
-            switch (c->lecture.ajoute(reste, &lus)) {
+            const Lecture etat = c->lecture.ajoute(reste, &lus);
+            c->compte(c->lecture.octetsRetenus());
+            if (!tientDansLaBorne(c)) {
+                // The largest of all the requests being read: it is not
+                // read further, and its launch opens its files itself.
+                laisse();
+                return;
+            }
+            switch (etat) {
             case Lecture::Incomplete:
                 return; // the rest is on its way
             case Lecture::Invalide:
@@ -442,15 +615,26 @@ void InstanceUnique::suit(QLocalSocket *s)
                 break;
             }
             reste = reste.sliced(lus);
-            s->write(kAccuse);
-            s->flush();
-            if (!c->lecture.engagee()) {
+            {
+                const std::lock_guard garde(m_verrou);
+                if (m_fin) {
+                    // The program ends: nothing is taken, and the launch
+                    // knows it.
+                    dit(kFin);
+                    return;
+                }
                 // A launch that will say nothing more (of the previous
                 // versions): its files are opened now.
-                c->etape = Connexion::Etape::Finie;
-                remetAuxFenetres(c->lecture.documents());
+                if (!c->lecture.engagee())
+                    m_recus << c->lecture.documents();
+            }
+            if (!c->lecture.engagee()) {
+                QMetaObject::invokeMethod(this, &InstanceUnique::distribue, Qt::QueuedConnection);
+                dit(kAccuse);
                 return;
             }
+            s->write(kAccuse);
+            s->flush();
             c->etape = Connexion::Etape::Accusee;
             // Nothing of a launch comes before it reads the answer.
             if (!reste.isEmpty())
@@ -465,10 +649,24 @@ void InstanceUnique::suit(QLocalSocket *s)
         }
         if (c->confirmation.size() < attendue.size())
             return;
-        c->etape = Connexion::Etape::Finie;
-        c->inactivite.stop();
         const QStringList documents = c->lecture.documents();
-        s->disconnectFromServer();
-        remetAuxFenetres(documents);
+        {
+            std::unique_lock garde(m_verrou);
+            if (m_fin) {
+                garde.unlock();
+                if (c->lecture.attendIssue()) {
+                    dit(kFin);
+                    return;
+                }
+                // A launch of the previous version has ended, sure its
+                // files were taken: they open in a program of their own.
+                dit("");
+                relance(documents);
+                return;
+            }
+            m_recus << documents;
+        }
+        QMetaObject::invokeMethod(this, &InstanceUnique::distribue, Qt::QueuedConnection);
+        dit(c->lecture.attendIssue() ? kPris : "");
     });
 }

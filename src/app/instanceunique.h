@@ -16,6 +16,10 @@
 // read that answer, says so in return. A launch that gets no such answer
 // (a program of another version, one that does not read its requests)
 // keeps its files, and the running program never opens them behind it.
+//
+// Once the program starts to end, no launch is told its files were taken:
+// each is answered that the program ends, waits until the channel is let
+// go (the last saves written), and serves in its place.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
@@ -24,6 +28,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 
 class QLocalServer;
 class QLocalSocket;
@@ -45,8 +50,10 @@ public:
         Transmis,   // a running program took the files: this launch ends
         Serveur,    // this launch is the program, and serves the later ones
         Seul,       // no channel could be had: this launch runs on its own
-        SansReponse // a program holds the channel but did not take the
-                    // files: this launch runs on its own, and says so
+        SansReponse, // a program holds the channel but did not take the
+                     // files: this launch runs on its own, and says so
+        Finissant    // the program holding the channel ends, and still
+                     // holds it after kAttenteFinMs: as SansReponse
     };
     Role demarre(const QStringList &documents);
 
@@ -54,7 +61,8 @@ public:
     enum class Remise {
         Personne, // nobody serves the channel
         Prise,    // the running program read the request and opens the files
-        PasPrise  // a program is there, but did not say it takes them
+        PasPrise, // a program is there, but did not say it takes them
+        Fin       // the program there ends: it took nothing
     };
     // How long a launch waits for the running program's answer. The
     // running program answers from a thread of its own, whatever its
@@ -67,13 +75,44 @@ public:
     {
         return remet(documents, attenteMs) == Remise::Prise;
     }
+    // How long a launch waits for a program that ends to let the channel
+    // go: it writes its last saves first (seconds for a large account on a
+    // loaded machine).
+    static constexpr int kAttenteFinMs = 30000;
     // Serves later launches; false when the name cannot be taken (a live
     // program holds it: the name is never removed from under it).
     bool ecoute();
 
+    // The program starts to end, unless a request was taken that the
+    // windows have not had yet (false then, and nothing changes: it comes
+    // to them next). From then on every launch is answered that the
+    // program ends. Called on the windows' thread.
+    bool finit();
+    // The same whatever was taken: returns the requests taken that the
+    // windows will never have (relance() opens them).
+    QList<QStringList> finitTout();
+    // Lets the channel go (the program's last saves are written): a launch
+    // waiting for it serves in its place.
+    void libere();
+    // Opens `documents` in a program started for them, which hands them
+    // over or serves as any launch: for files taken by a program that can
+    // no longer open them.
+    static void relance(const QStringList &documents);
+
     // A connection that has sent nothing for this long is dropped, with
     // whatever part of a request it sent.
     static constexpr int kInactiviteMs = 5000;
+    // A connection's time from its first byte to its last word: a launch
+    // sends all in milliseconds, a loaded machine's in a second or two.
+    static constexpr int kDureeDemandeMs = 10000;
+    // The most a request may hold: twice the command line the system gives
+    // a program by default (2 MiB); a launch beyond it is refused, and
+    // opens its files itself.
+    static constexpr qsizetype kTailleDemandeMax = qsizetype(4) << 20;
+    // The most all requests not yet handed to the windows hold together.
+    static constexpr qsizetype kTailleDemandesMax = qsizetype(16) << 20;
+    // What they hold now.
+    qsizetype octetsRetenus() const { return m_octets.load(); }
     // The launches' connections held open now.
     int connexions() const { return m_connexions.load(); }
 
@@ -82,9 +121,9 @@ public:
 
     enum class Lecture { Incomplete, Complete, Invalide };
     // A request as the running program reads it, in pieces as they come:
-    // each byte is looked at once, only the name being read is held. Reads
-    // the request of this program's launches (every name whole, whatever
-    // bytes it holds) and the older one of a name per line.
+    // each byte is looked at once, the names held as sent until it is
+    // whole. Reads the request of this program's launches (every name
+    // whole, whatever bytes it holds) and the older one of a name per line.
     class LectureDemande
     {
     public:
@@ -100,6 +139,10 @@ public:
         // Whether the launch says in return that it read the answer (the
         // files are opened only then).
         bool engagee() const { return m_engagee; }
+        // Whether it then reads whether its files were taken.
+        bool attendIssue() const { return m_attendIssue; }
+        // About what the request holds so far, its files once it is whole.
+        qsizetype octetsRetenus() const { return m_noms.capacity() + m_octetsDocuments; }
 
     private:
         enum class Forme { Inconnue, Marquee, Lignes };
@@ -107,9 +150,15 @@ public:
         Forme m_forme = Forme::Inconnue;
         Lecture m_etat = Lecture::Incomplete;
         qsizetype m_taille = 0;  // bytes read so far
-        QByteArray m_nom;        // the name being read
-        bool m_premierNom = true;
+        // The names read, as sent, each ended by a NUL: turned into the
+        // documents only once the request is whole (a name as a QString
+        // takes twice its bytes, and more in small blocks).
+        QByteArray m_noms;
+        qsizetype m_debutNom = 0; // where the name being read begins in it
+        int m_nbNoms = 0;
+        qsizetype m_octetsDocuments = 0;
         bool m_engagee = false;
+        bool m_attendIssue = false;
         QStringList m_documents;
     };
     // A whole request read in one piece.
@@ -124,7 +173,10 @@ private:
     Nom prendLeNom();
     void suit(QLocalSocket *s);
     void sert();
-    void remetAuxFenetres(const QStringList &documents);
+    void distribue();
+    // Whether the requests being read hold no more than they may together,
+    // once those holding more than `connexion`'s are let go.
+    bool tientDansLaBorne(QObject *connexion);
     QString m_nom;
     QLocalServer *m_serveur = nullptr;
     // Serves the channel, so that a launch is answered while the windows'
@@ -132,4 +184,10 @@ private:
     // handed to that thread as they come.
     QThread m_fil;
     std::atomic<int> m_connexions{0};
+    std::atomic<qsizetype> m_octets{0};
+    // Between the channel's thread and the windows': whether the program
+    // ends, and the requests taken that the windows have not had yet.
+    std::mutex m_verrou;
+    bool m_fin = false;
+    QList<QStringList> m_recus;
 };

@@ -177,22 +177,30 @@ int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication 
         const int signal = signalRecu();
         return signal != 0 ? 128 + signal : 0;
     }
-    if (role == InstanceUnique::SansReponse) {
+    if (role == InstanceUnique::SansReponse || role == InstanceUnique::Finissant) {
         // The running program did not take the files: this launch opens
         // them itself, and says why there are now two programs.
-        const QString message = mApplication::ProgrammeSansReponse();
+        const QString message = role == InstanceUnique::SansReponse ? mApplication::ProgrammeSansReponse()
+                                                                    : mApplication::ProgrammeFinissant();
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         app.ditAuDemarrage(message);
     }
     QObject::connect(&instance, &InstanceUnique::documentsRecus, &app, &Capplication::ouvreDocuments);
+    app.installeCanal(&instance);
     installeFinDeSession(app);
 
     app.demarre(documents);
     if (avantBoucle)
         avantBoucle(app);
     const int statut = app.exec();
-    // A save still being written reaches the disk before the program ends.
+    // However the event loop ended, no launch is told its files were taken
+    // any more; those taken that no window had open in a program of their own.
+    for (const QStringList &restants : instance.finitTout())
+        InstanceUnique::relance(restants);
+    // A save still being written reaches the disk before the program ends;
+    // only then may a launch serve in its place.
     Stockage::attendsEcritures();
+    instance.libere();
     // Everything is written. A sound back end still being set up on its
     // thread is not waited for (seconds at a first launch): the process
     // ends here, without the destructors that would run under it.

@@ -16,7 +16,9 @@
     T(Alias, "Alias") \
     T(OptionInconnue, "Option inconnue : %1") \
     T(AdresseAvecNul, "Le fichier « %1 » n'a pu être ouvert (son adresse contient un caractère nul, qu'aucun nom de fichier ne peut contenir).") \
-    T(ProgrammeSansReponse, "Le Tresoria déjà lancé n'a pas répondu (il est occupé ou d'une autre version) : ce lancement s'ouvre dans un second Tresoria. Ne modifiez pas un même compte dans les deux.")
+    T(ProgrammeSansReponse, "Le Tresoria déjà lancé n'a pas répondu (il est occupé ou d'une autre version) : ce lancement s'ouvre dans un second Tresoria. Ne modifiez pas un même compte dans les deux.") \
+    T(ProgrammeFinissant, "Le Tresoria déjà lancé se ferme et n'a pas encore fini : ce lancement s'ouvre dans un second Tresoria. Ne modifiez pas un même compte dans les deux.") \
+    T(AutresRefus, "%1 autres fichiers n'ont pu être ouverts non plus (le premier : « %2 »).")
 
 namespace mApplication {
 TRESORIA_TEXTES_DU_MODULE(TEXTES)

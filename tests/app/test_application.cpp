@@ -40,6 +40,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <memory>
 #include <thread>
 
 #include <fcntl.h>
@@ -88,6 +89,7 @@ private slots:
     void remiseSansReponse();
     void demandeNonConfirmee();
     void connexionsMuettesLaissees();
+    void remisePendantLaFin();
     void remiseAUnProgrammeOccupe();
     void beaucoupDeNomsCourts();
     void secondLancement();
@@ -906,6 +908,52 @@ void TestApplication::connexionsMuettesLaissees()
     QCOMPARE(recus, QStringList{"/tmp/occupe.tra"});
 }
 
+// Once the program starts to end, no launch is told its files were taken:
+// one answered before has its files opened all the same (the end waits for
+// them), one whose word in return comes after learns they were not, and
+// every later one too, until the channel is let go and it serves.
+void TestApplication::remisePendantLaFin()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    auto serveur = std::make_unique<InstanceUnique>(nom);
+    QVERIFY(serveur->ecoute());
+    QList<QStringList> recus;
+    connect(serveur.get(), &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus << d; });
+
+    // Taken by the channel, not yet by the windows: the end waits.
+    QCOMPARE(InstanceUnique(nom).remet({"/tmp/avant.tra"}), InstanceUnique::Remise::Prise);
+    QVERIFY(!serveur->finit());
+    QTRY_COMPARE(recus, QList<QStringList>{{"/tmp/avant.tra"}});
+
+    // Answered, its word in return still to come as the program ends.
+    QLocalSocket lancement;
+    lancement.connectToServer(nom);
+    QVERIFY(lancement.waitForConnected(5000));
+    lancement.write(demandeSimple({"=confirme-1", "=confirme-2", "/tmp/entre.tra"}));
+    QByteArray reponse;
+    QTRY_COMPARE(reponse += lancement.readAll(), QByteArray("ok\n"));
+    QVERIFY(serveur->finit());
+    lancement.write("ouvre\n");
+    reponse.clear();
+    QTRY_COMPARE(reponse += lancement.readAll(), QByteArray("fin\n"));
+    QCOMPARE(InstanceUnique(nom).remet({"/tmp/apres.tra"}), InstanceUnique::Remise::Fin);
+
+    // A launch waits while the channel is held, then serves in its place.
+    std::atomic<int> role{-1};
+    std::thread suivant([&] { role = InstanceUnique(nom).demarre({"/tmp/apres.tra"}); });
+    const auto fin = qScopeGuard([&] {
+        if (suivant.joinable())
+            suivant.join();
+    });
+    QTest::qWait(500);
+    QCOMPARE(role.load(), -1);
+    serveur.reset();
+    suivant.join();
+    QCOMPARE(role.load(), int(InstanceUnique::Serveur));
+    QCOMPARE(recus, QList<QStringList>{{"/tmp/avant.tra"}});
+}
+
 // The running program's windows busy (a large account being read) longer
 // than a launch waits: the launch is answered all the same, and its files
 // are opened once the windows are free, never by the launch too.
@@ -944,7 +992,8 @@ void TestApplication::beaucoupDeNomsCourts()
     QVERIFY(serveur.ecoute());
     QList<QStringList> recus;
     connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus << d; });
-    constexpr int kNoms = 3000000;
+    // Within what one request may hold.
+    constexpr int kNoms = 1500000;
     QByteArray octets("tresoria-documents-1", 21);
     octets.reserve(octets.size() + 2 * kNoms + 16);
     for (int k = 0; k < kNoms; ++k)

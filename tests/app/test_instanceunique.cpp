@@ -150,6 +150,7 @@ void TestInstanceUnique::lectureParMorceaux_data()
     QTest::addColumn<int>("etat");
     QTest::addColumn<QStringList>("documents");
     QTest::addColumn<bool>("engagee");
+    QTest::addColumn<bool>("issue");
     const auto marquee = [](const QByteArrayList &noms, bool fin = true) {
         QByteArray o("tresoria-documents-1", 21);
         for (const QByteArray &n : noms)
@@ -159,31 +160,39 @@ void TestInstanceUnique::lectureParMorceaux_data()
     const int complete = int(InstanceUnique::Lecture::Complete);
     QTest::newRow("lancement de cette version")
         << marquee({"=confirme-1", "/tmp/a b.tra", "/tmp/deux\nlignes.tra", "https://exemple.fr/c.tra"}) << complete
-        << QStringList({"/tmp/a b.tra", "/tmp/deux\nlignes.tra", "https://exemple.fr/c.tra"}) << true;
+        << QStringList({"/tmp/a b.tra", "/tmp/deux\nlignes.tra", "https://exemple.fr/c.tra"}) << true << false;
+    QTest::newRow("lancement qui lit l'issue") << marquee({"=confirme-1", "=confirme-2", "/tmp/a.tra"}) << complete
+                                               << QStringList{"/tmp/a.tra"} << true << true;
+    QTest::newRow("issue demandée sans engagement") << marquee({"=confirme-2", "/tmp/a.tra"}) << complete
+                                                    << QStringList{"/tmp/a.tra"} << false << false;
     QTest::newRow("lancement de la version précédente") << marquee({"/tmp/a.tra"}) << complete
-                                                        << QStringList{"/tmp/a.tra"} << false;
+                                                        << QStringList{"/tmp/a.tra"} << false << false;
     QTest::newRow("nom qui n'est pas UTF-8") << marquee({"/tmp/caf\xe9.tra"}) << complete
-                                             << QStringList{Disque::nomDuSysteme("/tmp/caf\xe9.tra")} << false;
+                                             << QStringList{Disque::nomDuSysteme("/tmp/caf\xe9.tra")} << false
+                                             << false;
     // Only a launch's absolute paths and addresses are taken; the word
     // in return is asked for only in the first name's place.
     QTest::newRow("nom relatif") << marquee({"relatif.tra", "/tmp/a.tra"}) << complete
-                                 << QStringList{"/tmp/a.tra"} << false;
+                                 << QStringList{"/tmp/a.tra"} << false << false;
     QTest::newRow("engagement ailleurs qu'en premier") << marquee({"/tmp/a.tra", "=confirme-1"}) << complete
-                                                       << QStringList{"/tmp/a.tra"} << false;
-    QTest::newRow("sans fichier") << marquee({}) << complete << QStringList() << false;
+                                                       << QStringList{"/tmp/a.tra"} << false << false;
+    QTest::newRow("sans fichier") << marquee({}) << complete << QStringList() << false << false;
     QTest::newRow("inachevée") << marquee({"/tmp/a.tra"}, false) << int(InstanceUnique::Lecture::Incomplete)
-                               << QStringList() << false;
+                               << QStringList() << false << false;
     // The older form: one absolute path a line, an empty line at the end.
     QTest::newRow("ancienne forme") << QByteArray("/tmp/a.tra\n/tmp/b c.tra\n\n") << complete
-                                    << QStringList({"/tmp/a.tra", "/tmp/b c.tra"}) << false;
-    QTest::newRow("ancienne forme sans fichier") << QByteArray("\n") << complete << QStringList() << false;
+                                    << QStringList({"/tmp/a.tra", "/tmp/b c.tra"}) << false << false;
+    QTest::newRow("ancienne forme sans fichier") << QByteArray("\n") << complete << QStringList() << false << false;
     QTest::newRow("ancienne forme, nom relatif") << QByteArray("/tmp/a.tra\nrelatif.tra\n\n") << complete
-                                                 << QStringList{"/tmp/a.tra"} << false;
+                                                 << QStringList{"/tmp/a.tra"} << false << false;
     const int invalide = int(InstanceUnique::Lecture::Invalide);
     QTest::newRow("autre marque") << QByteArray("tresoria-documents-2\0/tmp/a.tra\0\0", 34) << invalide
-                                  << QStringList() << false;
-    QTest::newRow("un nom relatif par ligne") << QByteArray("apres.tra\n\n") << invalide << QStringList() << false;
-    QTest::newRow("octets quelconques") << QByteArray("\xff\xfe\x01 rien\n\n") << invalide << QStringList() << false;
+                                  << QStringList() << false << false;
+    QTest::newRow("un nom relatif par ligne") << QByteArray("apres.tra\n\n") << invalide << QStringList() << false << false;
+    QTest::newRow("octets quelconques") << QByteArray("\xff\xfe\x01 rien\n\n") << invalide << QStringList() << false << false;
+    // A NUL in a line would cut its name in two.
+    QTest::newRow("ancienne forme, nom avec un NUL") << QByteArray("/tmp/a.tra\0/etc/b\n\n", 20) << invalide
+                                                     << QStringList() << false << false;
 }
 
 // Read whole, byte by byte or in pieces cut anywhere, a request reads the
@@ -194,6 +203,7 @@ void TestInstanceUnique::lectureParMorceaux()
     QFETCH(int, etat);
     QFETCH(QStringList, documents);
     QFETCH(bool, engagee);
+    QFETCH(bool, issue);
     for (const qsizetype morceau : {octets.size(), qsizetype(1), qsizetype(2), qsizetype(7)}) {
         InstanceUnique::LectureDemande lecture;
         const QByteArray suite("ouvre\n");
@@ -211,6 +221,7 @@ void TestInstanceUnique::lectureParMorceaux()
             QCOMPARE(lus, octets.size());
             QCOMPARE(lecture.documents(), documents);
             QCOMPARE(lecture.engagee(), engagee);
+            QCOMPARE(lecture.attendIssue(), issue);
         }
     }
     QStringList lus;

@@ -356,7 +356,7 @@ void TestLancement::ouvertureParUnAutreChemin_data()
                              "adresse contient un caract\u00e8re nul, qu'aucun nom de fichier ne peut contenir).")});
     // A colon after a few letters makes no address.
     ligne("nom absent avec deux-points", {"notes:mars.tra"}, false, QString(), {},
-          {QString::fromUtf8("Le fichier \u00ab notes:mars.tra \u00bb n'a pu etre ouvert en lecture.")});
+          {QString::fromUtf8("Le fichier \u00ab notes:mars.tra \u00bb n'a pu \u00eatre ouvert en lecture (fichier introuvable).")});
 }
 
 void TestLancement::ouvertureParUnAutreChemin()

@@ -305,6 +305,10 @@ const QList<Attendu> &textesAttendus()
         {"mApplication", "ProgrammeSansReponse",
          u8("Le Tresoria déjà lancé n'a pas répondu (il est occupé ou d'une autre version) : ce lancement s'ouvre "
             "dans un second Tresoria. Ne modifiez pas un même compte dans les deux.")},
+        {"mApplication", "ProgrammeFinissant",
+         u8("Le Tresoria déjà lancé se ferme et n'a pas encore fini : ce lancement s'ouvre dans un second "
+            "Tresoria. Ne modifiez pas un même compte dans les deux.")},
+        {"mApplication", "AutresRefus", u8("%1 autres fichiers n'ont pu être ouverts non plus (le premier : « %2 »).")},
         // The account and settings files' messages.
         {"mStockage", "LectureImpossible", u8("Le fichier « %1 » n'a pu être lu (%2).")},
         {"mStockage", "FichierIntrouvable", u8("fichier introuvable")},

@@ -1,0 +1,281 @@
+// A later launch while the running program ends: after Ctrl+S then Ctrl+Q,
+// at a session's end by a signal, and while "Quitter" asks its question.
+// Its own main: the running program and each launch are this executable
+// started as main() starts the program, each in a process of its own; the
+// running program holds its end (the moment a save of a large account is
+// still being written) until the test lets it go.
+#include "capplication.h"
+#include "compte.h"
+#include "comptes.h"
+#include "disque.h"
+#include "erreurwindow.h"
+#include "fenetre1.h"
+#include "lancement.h"
+#include "mapplication.h"
+#include "stockage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// An account large enough that its save is still being written as the
+// program ends.
+constexpr int kOperations = 300000;
+
+void dit(const QString &ligne)
+{
+    std::printf("%s\n", ligne.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+QString fenetresOuvertes()
+{
+    QStringList noms;
+    for (Fenetre1 *f : Capplication::fenetresCompte())
+        noms << QFileInfo(f->myFile).fileName();
+    return noms.join(QLatin1Char(' '));
+}
+
+// The running program's commands, a line each on its standard input.
+void commande(const QByteArray &ligne)
+{
+    Fenetre1 *compte = Capplication::fenetresCompte().value(0);
+    if (ligne == "sauve-quitte" && compte) {
+        compte->compte()->ListOperation.setCellule(0, 3, QStringLiteral("Changé"));
+        compte->compte()->bmodif = true;
+        compte->activateWindow();
+        QTest::keyClick(compte, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(compte, Qt::Key_Q, Qt::ControlModifier);
+    } else if (ligne == "question" && compte) {
+        compte->compte()->ListOperation.setCellule(0, 3, QStringLiteral("Changé"));
+        compte->compte()->bmodif = true;
+        // Said from inside the question's own wait.
+        QTimer::singleShot(300, qApp, [] { dit(QStringLiteral("question")); });
+        App()->Quitte();
+    } else if (ligne == "ne-pas-enregistrer") {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("SaveChanges") && w->isVisible())
+                if (auto *b = w->findChild<QPushButton *>(QStringLiteral("NoSave")))
+                    b->click();
+    } else if (ligne == "fenetres") {
+        dit(QStringLiteral("fenetres\t") + fenetresOuvertes());
+    }
+}
+
+// The running program: its account on the command line; it says "pret"
+// once it is open, then obeys its standard input. Its end, once begun,
+// waits for a line (or the input's end) before it goes on.
+int programme(char *argv0, char *compte)
+{
+    char *arguments[] = {argv0, compte, nullptr};
+    int n = 2;
+    return lanceTresoria(n, arguments, [](Capplication &app) {
+        QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+            dit(QStringLiteral("fin\t") + fenetresOuvertes());
+            char ligne[64];
+            (void)std::fgets(ligne, sizeof ligne, stdin);
+        });
+        auto *entree = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(entree, &QSocketNotifier::activated, &app, [entree] {
+            char ligne[64];
+            const ssize_t n = ::read(STDIN_FILENO, ligne, sizeof ligne);
+            if (n <= 0) {
+                entree->setEnabled(false);
+                return;
+            }
+            for (const QByteArray &l : QByteArray(ligne, n).split('\n'))
+                if (!l.isEmpty())
+                    commande(l);
+        });
+        QTimer::singleShot(0, &app, [] {
+            if (!QTest::qWaitFor([] { return !Capplication::fenetresCompte().isEmpty(); }, 60000))
+                dit(QStringLiteral("pas de compte"));
+            dit(QStringLiteral("pret"));
+        });
+    });
+}
+
+// A later launch on `fichier`: when it hands its files over it ends with
+// nothing said; otherwise it says what it opened and each message shown,
+// then quits.
+int lancement(char *argv0, char *fichier)
+{
+    char *arguments[] = {argv0, fichier, nullptr};
+    int n = 2;
+    return lanceTresoria(n, arguments, [](Capplication &app) {
+        QTimer::singleShot(0, &app, [] {
+            QStringList lus;
+            for (int i = 0; i < 10 && QTest::qWaitFor([] { return ErreurWindow::existe() && ErreurWindow::instance()->isVisible(); }, 500); ++i) {
+                lus << ErreurWindow::instance()->STerreur()->text();
+                ErreurWindow::instance()->PushButton1()->click();
+            }
+            dit(QStringLiteral("ouvert\t") + fenetresOuvertes() + QLatin1Char('\t') + lus.join(QLatin1Char('|')));
+            App()->Quitte();
+        });
+    });
+}
+
+// A line of the process that begins with `debut`, as it comes.
+QString attendsLigne(QProcess &p, const QString &debut, int ms = 60000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        while (p.canReadLine()) {
+            const QString ligne = QString::fromUtf8(p.readLine()).trimmed();
+            if (ligne.startsWith(debut))
+                return ligne;
+        }
+        if (p.state() == QProcess::NotRunning && !p.canReadLine())
+            return QString();
+        p.waitForReadyRead(100);
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestLancementFin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pendantLaFin_data();
+    void pendantLaFin();
+    void pendantLaQuestion();
+
+private:
+    void demarre(QProcess &p, const QStringList &arguments);
+    QTemporaryDir m_maison;
+    QProcessEnvironment m_env;
+    QString m_compte;
+    QString m_petit;
+};
+
+void TestLancementFin::initTestCase()
+{
+    QVERIFY(m_maison.isValid());
+    QVERIFY(QDir(m_maison.path()).mkdir(QStringLiteral("run")));
+    QFile::setPermissions(m_maison.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("HOME"), m_maison.path());
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_maison.filePath(QStringLiteral("config")));
+    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_maison.filePath(QStringLiteral("run")));
+    if (m_env.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty())
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    m_compte = m_maison.filePath(QStringLiteral("grand.tra"));
+    m_petit = m_maison.filePath(QStringLiteral("petit.tra"));
+    Compte grand;
+    grand.ListOperation.ajouteLignes(operationsGenerees(kOperations));
+    QVERIFY(Stockage::enregistreCompte(m_compte, grand).ok());
+    Compte petit;
+    petit.ListOperation.ajouteLignes(operationsGenerees(3));
+    QVERIFY(Stockage::enregistreCompte(m_petit, petit).ok());
+}
+
+void TestLancementFin::demarre(QProcess &p, const QStringList &arguments)
+{
+    p.setProcessEnvironment(m_env);
+    p.setWorkingDirectory(m_maison.path());
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(QCoreApplication::applicationFilePath(), arguments);
+    QVERIFY(p.waitForStarted());
+}
+
+void TestLancementFin::pendantLaFin_data()
+{
+    QTest::addColumn<bool>("signal");
+    QTest::newRow("Ctrl+S puis Ctrl+Q") << false;
+    QTest::newRow("fin de session (SIGTERM)") << true;
+}
+
+// The launch comes while the program ends: it is not told its files were
+// taken; once the program has let the channel go it serves in its place,
+// and opens them, with nothing to say.
+void TestLancementFin::pendantLaFin()
+{
+    QFETCH(bool, signal);
+    QProcess programme;
+    demarre(programme, {QStringLiteral("--programme"), m_compte});
+    QVERIFY(!attendsLigne(programme, QStringLiteral("pret")).isEmpty());
+    if (signal)
+        ::kill(pid_t(programme.processId()), SIGTERM);
+    else
+        programme.write("sauve-quitte\n");
+    // The end held there, its account's save perhaps still being written.
+    QVERIFY(!attendsLigne(programme, QStringLiteral("fin")).isEmpty());
+    QProcess second;
+    demarre(second, {QStringLiteral("--lancement"), m_petit});
+    // Told at once that its files were taken, it would have ended by now.
+    second.waitForFinished(4000);
+    programme.write("continue\n");
+    programme.closeWriteChannel();
+    QVERIFY(programme.waitForFinished(60000));
+    QVERIFY(second.state() == QProcess::NotRunning || second.waitForFinished(60000));
+    const QByteArray sortie = second.readAllStandardOutput();
+    QVERIFY2(second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0,
+             second.readAllStandardError().constData());
+    QCOMPARE(QString::fromUtf8(sortie).trimmed(), QStringLiteral("ouvert\tpetit.tra")); // and no message
+}
+
+// A launch handed over while "Quitter" asks its question: the file opens in
+// a window that the quit leaves open, and the program runs on.
+void TestLancementFin::pendantLaQuestion()
+{
+    QProcess programme;
+    demarre(programme, {QStringLiteral("--programme"), m_petit});
+    const auto fin = qScopeGuard([&programme] {
+        programme.closeWriteChannel();
+        if (programme.state() != QProcess::NotRunning) {
+            ::kill(pid_t(programme.processId()), SIGTERM);
+            programme.waitForFinished(60000);
+        }
+    });
+    QVERIFY(!attendsLigne(programme, QStringLiteral("pret")).isEmpty());
+    const QString autre = m_maison.filePath(QStringLiteral("autre.tra"));
+    QVERIFY(QFile::copy(m_petit, autre));
+    programme.write("question\n");
+    QVERIFY(!attendsLigne(programme, QStringLiteral("question")).isEmpty());
+    QProcess second;
+    demarre(second, {QStringLiteral("--lancement"), autre});
+    QVERIFY(second.waitForFinished(60000));
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(second.readAllStandardOutput(), QByteArray()); // handed over
+    programme.write("ne-pas-enregistrer\n");
+    // The windows once the quit has gone as far as it goes.
+    QString fenetres;
+    for (int i = 0; i < 100 && fenetres != QLatin1String("fenetres\tautre.tra") && !fenetres.startsWith(u"fin"); ++i) {
+        QTest::qWait(100);
+        programme.write("fenetres\n");
+        fenetres = attendsLigne(programme, QStringLiteral("f"));
+    }
+    QCOMPARE(fenetres, QStringLiteral("fenetres\tautre.tra"));
+    QCOMPARE(programme.state(), QProcess::Running);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--programme") == 0)
+        return programme(argv[0], argv[2]);
+    if (argc == 3 && qstrcmp(argv[1], "--lancement") == 0)
+        return lancement(argv[0], argv[2]);
+    QCoreApplication app(argc, argv);
+    TestLancementFin t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_lancementfin.moc"
