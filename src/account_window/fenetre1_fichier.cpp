@@ -33,6 +33,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 // ---- Files ------------------------------------------------------------------------
 
 QRect Fenetre1::bornesDuCompte() const
@@ -246,10 +248,14 @@ bool Fenetre1::enregistre(bool enFond)
         if (moi->m_echecDit)
             return;
         moi->m_echecDit = true;
-        ServicesFenetre::afficheErreur(r.erreur == Stockage::Erreur::AutreFichier
-                                           ? mFenetre1::SauvegardeAutoFichierModifie().arg(nom)
-                                           : mFenetre1::SauvegardeAutoImpossible().arg(nom, r.message),
-                                       moi);
+        const QString message = r.erreur == Stockage::Erreur::AutreFichier
+                                    ? mFenetre1::SauvegardeAutoFichierModifie().arg(nom)
+                                    : mFenetre1::SauvegardeAutoImpossible().arg(nom, r.message);
+        if (moi->myWsaisie && moi->myWsaisie->isVisible() && QApplication::activeWindow() == moi->myWsaisie.data()) {
+            moi->m_echecRetenu = message;
+            return;
+        }
+        ServicesFenetre::afficheErreur(message, moi);
     };
     // The autosave, which asks nothing, leaves another program's file and
     // says so once.
@@ -428,6 +434,13 @@ void Fenetre1::Timer1_Action()
     m_autosaveEnCours = true;
     enregistre(true);
     m_autosaveEnCours = false;
+}
+
+void Fenetre1::ditEchecRetenu()
+{
+    if (m_echecRetenu.isEmpty() || m_fermee || !isVisible())
+        return;
+    ServicesFenetre::afficheErreur(std::exchange(m_echecRetenu, QString()), this);
 }
 
 QString Fenetre1::enregistreSansQuestion()

@@ -632,11 +632,17 @@ bool Capplication::Quitte()
     for (Fenetre1 *f : fenetres) {
         QPointer<Fenetre1> garde(f);
         if (!f->close() && garde && garde->isVisible()) {
-            // This window keeps its account open: the quit stops here.
+            // This window keeps its account open: the quit stops here, and
+            // the messages waiting come up.
             m_quitEnCours = false;
             verifieFenetreMenu();
+            ErreurWindow::reprend();
             return false;
         }
+        // Its messages, unread, go with it: they would come up over the
+        // next window's question and take its keys.
+        if (garde)
+            ErreurWindow::retireMessagesDe(garde);
     }
     Event_Close();
     // Messages not read yet were about windows now closed.

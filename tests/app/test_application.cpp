@@ -6,6 +6,7 @@
 #include "erreurwindow.h"
 #include "fichiercompte.h"
 #include "fenetre1.h"
+#include "feuilles.h"
 #include "horloge.h"
 #include "impression.h"
 #include "instanceunique.h"
@@ -13,6 +14,7 @@
 #include "lignes.h"
 #include "mechange.h"
 #include "menu.h"
+#include "messages.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "stockage.h"
@@ -93,6 +95,7 @@ private slots:
     void secondLancement();
     void lancementsSimultanes_data();
     void lancementsSimultanes();
+    void quitterSansLesMessagesDesFenetresFermees();
     void quitterAnnulePuisQuitter(); // last: the application ends
 
 private:
@@ -1096,6 +1099,40 @@ void TestApplication::lancementsSimultanes()
     }
     if (dossier == 2)
         QVERIFY(QDir(maison.filePath("ailleurs")).isEmpty());
+}
+
+// "Quitter" closes a window whose messages are unread, then asks another
+// window whether to save: the closed window's messages went with it, none
+// comes in front of the question, which keeps the keyboard (Escape answers
+// it), nor after it once the quit is given up.
+void TestApplication::quitterSansLesMessagesDesFenetresFermees()
+{
+    fermeComptes();
+    App()->NewDoc();
+    App()->NewDoc();
+    // In the order the quit closes them.
+    const QList<Fenetre1 *> fenetres = Capplication::fenetresCompte();
+    QCOMPARE(fenetres.size(), 2);
+    Fenetre1 *fermee = fenetres.first();
+    Fenetre1 *demande = fenetres.last();
+    AfficheErreur(QStringLiteral("un"), fermee);
+    AfficheErreur(QStringLiteral("deux"), fermee);
+    QTRY_COMPARE(MessagesAEcran::textes(), QStringList{"un"});
+    demande->compte()->bmodif = true;
+    demande->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(demande));
+    QTimer::singleShot(0, App(), [] { App()->Quitte(); });
+    QTRY_VERIFY(SaveChanges::instance()->isVisible());
+    QTest::qWait(200);
+    QCOMPARE(MessagesAEcran::textes(), QStringList());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(SaveChanges::instance()));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    QTRY_VERIFY(!SaveChanges::instance()->isVisible());
+    QTRY_VERIFY(!App()->quitteEnCours());
+    QCOMPARE(Capplication::fenetresCompte(), QList<Fenetre1 *>{demande});
+    QTest::qWait(200);
+    QCOMPARE(MessagesAEcran::textes(), QStringList());
+    fermeComptes();
 }
 
 void TestApplication::quitterAnnulePuisQuitter()

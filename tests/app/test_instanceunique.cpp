@@ -6,15 +6,21 @@
 #include "capplication.h"
 #include "compte.h"
 #include "disque.h"
+#include "ecritopautosdial.h"
 #include "fenetre1.h"
+#include "horloge.h"
 #include "instanceunique.h"
 #include "interaction.h"
 #include "lancement.h"
 #include "mapplication.h"
 #include "stockage.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -117,6 +123,7 @@ public:
     }
 
 private slots:
+    void messageDevantLaQuestion();
     void fichiersOuvertsParLeLancement();
     void lectureParMorceaux_data();
     void lectureParMorceaux();
@@ -128,6 +135,30 @@ private:
     QByteArray m_erreurs; // the launch's standard error
     ino_t m_inodeCanal;
 };
+
+// The account the launch opened has automatic operations due: why there
+// are two programs is said over its window in front of its question, which
+// takes the keyboard once the message is read (Escape answers it).
+void TestInstanceUnique::messageDevantLaQuestion()
+{
+    EcritOpAutosDial *question = EcritOpAutosDial::instance();
+    QTRY_VERIFY(question->isVisible());
+    QTRY_COMPARE(Capplication::fenetresCompte().size(), 1);
+    Fenetre1 *fenetre = Capplication::fenetresCompte().first();
+    QDialog *message = nullptr;
+    QTRY_VERIFY((message = qobject_cast<QDialog *>(QApplication::activeWindow()))
+                && message->objectName() == QLatin1String("ErreurWindow"));
+    QCOMPARE(message->findChild<QLabel *>(QStringLiteral("STerreur"))->text(), mApplication::ProgrammeSansReponse());
+    QCOMPARE(message->parentWidget(), static_cast<QWidget *>(fenetre));
+    QTest::qWait(200);
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(message));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+    QTRY_VERIFY(!message->isVisible());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), question->windowHandle());
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    QTRY_VERIFY(!question->isVisible());
+    QCOMPARE(fenetre->compte()->gDateAuto, 202602);
+}
 
 // The launch handed its file over, got no answer, and went on alone: the
 // account is open here, why there are two programs is said on screen and
@@ -233,7 +264,14 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString compte = maison.filePath(QStringLiteral("compte.tra"));
     {
+        // Automatic operations due: its question comes at the opening.
+        Horloge::fixe(QDate(2026, 6, 2));
         Compte c;
+        c.gDateAuto = 202602;
+        const int r = c.FieldOpAutoMois.ajouteLigne(QStringLiteral(" "));
+        c.FieldOpAutoMois.setLigne(r, {QStringLiteral(" "), QStringLiteral("05"), QStringLiteral("Virement"),
+                                       QStringLiteral("Loyer"), QStringLiteral("Loyer"), QStringLiteral("500,00"),
+                                       QString(), QString()});
         if (!Stockage::enregistreCompte(compte, c).ok())
             return 2;
     }
