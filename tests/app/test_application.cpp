@@ -3,6 +3,7 @@
 #include "disque.h"
 #include "compte.h"
 #include "enregistreur.h"
+#include "etapes.h"
 #include "erreurwindow.h"
 #include "fichiercompte.h"
 #include "fenetre1.h"
@@ -347,7 +348,9 @@ void TestApplication::ouvrirFichierTropGrand()
     const QString message = Interaction::erreursAffichees().first();
     QVERIFY2(message.contains(QStringLiteral("« enorme.tra »")) && message.contains(QStringLiteral("256 Mo")),
              qPrintable(message));
-    QVERIFY(ErreurWindow::instance()->isVisible());
+    // A later launch's refusal comes once the event loop has put its
+    // accounts' questions.
+    QTRY_VERIFY(ErreurWindow::instance()->isVisible());
     ErreurWindow::instance()->PushButton1()->click();
     QVERIFY(Capplication::fenetresCompte().isEmpty());
     QTRY_VERIFY(App()->fenetreMenu()->isVisible());
@@ -1121,13 +1124,36 @@ void TestApplication::quitterSansLesMessagesDesFenetresFermees()
     demande->compte()->bmodif = true;
     demande->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(demande));
+    // Seen and done from the question's own loop.
+    bool seule = false, clavier = false, echappe = false;
+    Etapes etapes({
+        [] { return SaveChanges::instance()->isVisible(); },
+        // Time for a message to come up in front.
+        [n = 0]() mutable { return ++n >= 10; },
+        [&] {
+            seule = MessagesAEcran::visibles().isEmpty();
+            return true;
+        },
+        [&, n = 0]() mutable {
+            clavier = QApplication::activeWindow() == SaveChanges::instance();
+            return clavier || ++n > 250;
+        },
+        [] {
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            return true;
+        },
+        [&, n = 0]() mutable {
+            echappe = !SaveChanges::instance()->isVisible();
+            if (!echappe && ++n > 100)
+                SaveChanges::instance()->Cancel()->click();
+            return echappe || n > 100;
+        },
+    });
     QTimer::singleShot(0, App(), [] { App()->Quitte(); });
-    QTRY_VERIFY(SaveChanges::instance()->isVisible());
-    QTest::qWait(200);
-    QCOMPARE(MessagesAEcran::textes(), QStringList());
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(SaveChanges::instance()));
-    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-    QTRY_VERIFY(!SaveChanges::instance()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(etapes.finies(), 30000);
+    QVERIFY(seule);
+    QVERIFY(clavier);
+    QVERIFY(echappe);
     QTRY_VERIFY(!App()->quitteEnCours());
     QCOMPARE(Capplication::fenetresCompte(), QList<Fenetre1 *>{demande});
     QTest::qWait(200);

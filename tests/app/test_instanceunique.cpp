@@ -6,6 +6,7 @@
 #include "capplication.h"
 #include "compte.h"
 #include "disque.h"
+#include "etapes.h"
 #include "ecritopautosdial.h"
 #include "fenetre1.h"
 #include "horloge.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -142,22 +144,46 @@ private:
 void TestInstanceUnique::messageDevantLaQuestion()
 {
     EcritOpAutosDial *question = EcritOpAutosDial::instance();
-    QTRY_VERIFY(question->isVisible());
-    QTRY_COMPARE(Capplication::fenetresCompte().size(), 1);
-    Fenetre1 *fenetre = Capplication::fenetresCompte().first();
-    QDialog *message = nullptr;
-    QTRY_VERIFY((message = qobject_cast<QDialog *>(QApplication::activeWindow()))
-                && message->objectName() == QLatin1String("ErreurWindow"));
-    QCOMPARE(message->findChild<QLabel *>(QStringLiteral("STerreur"))->text(), mApplication::ProgrammeSansReponse());
-    QCOMPARE(message->parentWidget(), static_cast<QWidget *>(fenetre));
-    QTest::qWait(200);
-    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(message));
-    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
-    QTRY_VERIFY(!message->isVisible());
-    QTRY_COMPARE(QGuiApplication::focusWindow(), question->windowHandle());
-    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-    QTRY_VERIFY(!question->isVisible());
-    QCOMPARE(fenetre->compte()->gDateAuto, 202602);
+    // Seen and done from the question's own loop, which the test may be in.
+    QString devant, texte;
+    QWidget *dessous = nullptr;
+    bool clavier = false, echappe = false;
+    Etapes etapes({
+        [question] { return question->isVisible() && !Capplication::fenetresCompte().isEmpty(); },
+        // Time for the windows to settle: the one in front keeps the keyboard.
+        [n = 0]() mutable { return ++n >= 10; },
+        [&] {
+            QWidget *actif = QApplication::activeWindow();
+            devant = actif ? actif->objectName() : QString();
+            if (auto *l = actif ? actif->findChild<QLabel *>(QStringLiteral("STerreur")) : nullptr)
+                texte = l->text();
+            dessous = actif ? actif->parentWidget() : nullptr;
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+            return true;
+        },
+        [&, n = 0]() mutable {
+            clavier = QGuiApplication::focusWindow() == question->windowHandle();
+            return clavier || ++n > 250;
+        },
+        [] {
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            return true;
+        },
+        [&, n = 0]() mutable {
+            echappe = !question->isVisible();
+            if (!echappe && ++n > 100)
+                question->PushButton2()->click();
+            return echappe || n > 100;
+        },
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(etapes.finies(), 60000);
+    QCOMPARE(devant, QStringLiteral("ErreurWindow"));
+    QCOMPARE(texte, mApplication::ProgrammeSansReponse());
+    QCOMPARE(Capplication::fenetresCompte().size(), 1);
+    QCOMPARE(dessous, static_cast<QWidget *>(Capplication::fenetresCompte().first()));
+    QVERIFY(clavier);
+    QVERIFY(echappe);
+    QCOMPARE(Capplication::fenetresCompte().first()->compte()->gDateAuto, 202602);
 }
 
 // The launch handed its file over, got no answer, and went on alone: the

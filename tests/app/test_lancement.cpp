@@ -11,6 +11,7 @@
 #include "echange.h"
 #include "ecritopautosdial.h"
 #include "erreurwindow.h"
+#include "etapes.h"
 #include "fenetre1.h"
 #include "fichiercompte.h"
 #include "horloge.h"
@@ -794,17 +795,40 @@ void TestLancement::refusDevantLaQuestion()
         QVERIFY(Stockage::enregistreCompte(compte, c).ok());
     }
     const QString refuse = nomRefuse("plusieurs-", "hello.tra");
+    EcritOpAutosDial *question = EcritOpAutosDial::instance();
+    // Seen and done from the question's own loop.
+    QStringList lus;
+    bool clavier = false, echappe = false;
+    Etapes etapes({
+        [question] { return question->isVisible(); },
+        [&] {
+            lus = litMessages();
+            return true;
+        },
+        [&, n = 0]() mutable {
+            clavier = QGuiApplication::focusWindow() == question->windowHandle();
+            return clavier || ++n > 250;
+        },
+        [] {
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            return true;
+        },
+        [&, n = 0]() mutable {
+            echappe = !question->isVisible();
+            if (!echappe && ++n > 100)
+                question->PushButton2()->click();
+            return echappe || n > 100;
+        },
+    });
     QProcess second;
     second.setWorkingDirectory(m_dossier);
     second.start(QStringLiteral(TRESORIA_EXE), {compte, refuse});
     QVERIFY(second.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(etapes.finies(), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
-    EcritOpAutosDial *question = EcritOpAutosDial::instance();
-    QTRY_VERIFY(question->isVisible());
-    QCOMPARE(litMessages(), QStringList{messageAttendu(refuse, 1)});
-    QTRY_COMPARE(QGuiApplication::focusWindow(), question->windowHandle());
-    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-    QTRY_VERIFY(!question->isVisible());
+    QCOMPARE(lus, QStringList{messageAttendu(refuse, 1)});
+    QVERIFY(clavier);
+    QVERIFY(echappe);
     const QList<Fenetre1 *> fenetres = fenetresDe(compte);
     QCOMPARE(fenetres.size(), 1);
     QCOMPARE(fenetres.first()->compte()->gDateAuto, 202602);
