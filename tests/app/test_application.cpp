@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <array>
 #include <atomic>
@@ -1139,7 +1140,8 @@ void TestApplication::quitterSansLesMessagesDesFenetresFermees()
             return clavier || ++n > 250;
         },
         [] {
-            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            if (QWindow *w = QGuiApplication::focusWindow())
+                QTest::keyClick(w, Qt::Key_Escape);
             return true;
         },
         [&, n = 0]() mutable {

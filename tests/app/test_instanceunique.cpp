@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <atomic>
@@ -158,7 +159,8 @@ void TestInstanceUnique::messageDevantLaQuestion()
             if (auto *l = actif ? actif->findChild<QLabel *>(QStringLiteral("STerreur")) : nullptr)
                 texte = l->text();
             dessous = actif ? actif->parentWidget() : nullptr;
-            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+            if (QWindow *w = QGuiApplication::focusWindow())
+                QTest::keyClick(w, Qt::Key_Return);
             return true;
         },
         [&, n = 0]() mutable {
@@ -166,7 +168,8 @@ void TestInstanceUnique::messageDevantLaQuestion()
             return clavier || ++n > 250;
         },
         [] {
-            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            if (QWindow *w = QGuiApplication::focusWindow())
+                QTest::keyClick(w, Qt::Key_Escape);
             return true;
         },
         [&, n = 0]() mutable {

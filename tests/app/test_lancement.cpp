@@ -810,7 +810,8 @@ void TestLancement::refusDevantLaQuestion()
             return clavier || ++n > 250;
         },
         [] {
-            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+            if (QWindow *w = QGuiApplication::focusWindow())
+                QTest::keyClick(w, Qt::Key_Escape);
             return true;
         },
         [&, n = 0]() mutable {
@@ -826,7 +827,7 @@ void TestLancement::refusDevantLaQuestion()
     QVERIFY(second.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(etapes.finies(), 60000);
     QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
-    QCOMPARE(lus, QStringList{messageAttendu(refuse, 1)});
+    QCOMPARE(lus.join(u'|'), messageAttendu(refuse, 1));
     QVERIFY(clavier);
     QVERIFY(echappe);
     const QList<Fenetre1 *> fenetres = fenetresDe(compte);
