@@ -200,7 +200,9 @@ Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
             [moi, chemin](const Stockage::ResultatEcriture &r) {
                 if (!moi)
                     return;
+                // Written since: a failure held is no news any more.
                 moi->m_echecDit = false;
+                moi->m_echecRetenu.clear();
                 moi->retiensFichier(chemin, r.ecrite);
             },
             avant.attendue);
@@ -208,6 +210,7 @@ Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
         s.resultat = Stockage::enregistreCompte(chemin, *m_compte, avant.attendue);
         if (s.resultat.ok()) {
             m_echecDit = false;
+            m_echecRetenu.clear();
             retiensFichier(chemin, s.resultat.ecrite);
         }
     }
@@ -337,6 +340,7 @@ void Fenetre1::nommeFichier(const QString &chemin, const Disque::Empreinte &ecri
     retiensFichier(chemin, ecrite);
     // Written under its new name: a failure there is news.
     m_echecDit = false;
+    m_echecRetenu.clear();
     setWindowTitle(Disque::nomLisible(QFileInfo(chemin).fileName()));
 }
 
