@@ -49,6 +49,72 @@ std::vector<std::function<void()>> &quandLu()
     static std::vector<std::function<void()>> l;
     return l;
 }
+
+// What takes the keyboard in the place of `fenetre`: a question up over it
+// (its own sheet, or one holding every window), and one over that one.
+// Given to the window itself, the keys would go to a window the question
+// holds, which takes none: Escape would no longer answer the question.
+QWidget *devantDe(QWidget *fenetre, const QWidget *sauf)
+{
+    for (int tour = 0; tour < 8; ++tour) {
+        QWidget *dessus = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w == sauf || w == fenetre || !w->isVisible() || w->isAncestorOf(fenetre))
+                continue;
+            const bool sienne = w->windowModality() == Qt::WindowModal && w->parentWidget()
+                                && w->parentWidget()->window() == fenetre;
+            if (sienne || (w->windowModality() == Qt::ApplicationModal && !dessus))
+                dessus = w;
+            if (sienne)
+                break;
+        }
+        if (!dessus)
+            return fenetre;
+        fenetre = dessus;
+    }
+    return fenetre;
+}
+
+// A window held by a message or a question never keeps the keyboard: given
+// it all the same (the window manager handing the focus on as the about
+// window closes, a click on the window), the keys would be dropped, and
+// Escape or Return would answer nothing. What holds it takes it instead.
+void gardeLeClavierDevant()
+{
+    static bool installe = false;
+    if (installe || !qApp)
+        return;
+    installe = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow *active) {
+        if (!active)
+            return;
+        QWidget *fenetre = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == active)
+                fenetre = w;
+        if (!fenetre)
+            return;
+        // The message up holds its window and that window's own windows (a
+        // question there, shown before it), or every window.
+        QWidget *devant = fenetre;
+        if (ErreurWindow::existe() && ErreurWindow::instance()->isVisible() && fenetre != ErreurWindow::instance()) {
+            QWidget *message = ErreurWindow::instance();
+            QWidget *sous = message->parentWidget() ? message->parentWidget()->window() : nullptr;
+            if (!sous || fenetre == sous || (fenetre->parentWidget() && fenetre->parentWidget()->window() == sous))
+                devant = message;
+        }
+        if (devant == fenetre && fenetre->windowModality() == Qt::NonModal)
+            devant = devantDe(fenetre, nullptr);
+        if (devant == fenetre)
+            return;
+        QTimer::singleShot(0, devant, [devant, f = QPointer<QWidget>(fenetre)] {
+            if (!devant->isVisible() || !f || QGuiApplication::focusWindow() != f->windowHandle())
+                return;
+            if (QWindow *w = devant->windowHandle())
+                w->requestActivate();
+        });
+    });
+}
 } // namespace
 
 void AfficheErreur(const QString &message, QWidget *parent)
@@ -474,6 +540,7 @@ ErreurWindow::ErreurWindow()
 {
     setObjectName(QStringLiteral("ErreurWindow"));
     setWindowTitle(QString());
+    gardeLeClavierDevant();
     // The layout was drawn for a 12-pixel system font.
     QFont f = font();
     f.setPixelSize(12);
@@ -570,33 +637,6 @@ void ErreurWindow::hideEvent(QHideEvent *e)
     suitFenetre(nullptr);
     QTimer::singleShot(0, this, [] { apresMessage(); });
 }
-
-namespace {
-// What takes the keyboard in the place of `fenetre`: a question up over it
-// (its own sheet, or one holding every window), and one over that one.
-// Given to the window itself, the keys would go to a window the question
-// holds, which takes none: Escape would no longer answer the question.
-QWidget *devantDe(QWidget *fenetre, const QWidget *sauf)
-{
-    for (int tour = 0; tour < 8; ++tour) {
-        QWidget *dessus = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (w == sauf || w == fenetre || !w->isVisible() || w->isAncestorOf(fenetre))
-                continue;
-            const bool sienne = w->windowModality() == Qt::WindowModal && w->parentWidget()
-                                && w->parentWidget()->window() == fenetre;
-            if (sienne || (w->windowModality() == Qt::ApplicationModal && !dessus))
-                dessus = w;
-            if (sienne)
-                break;
-        }
-        if (!dessus)
-            return fenetre;
-        fenetre = dessus;
-    }
-    return fenetre;
-}
-} // namespace
 
 void ErreurWindow::rendLeClavier()
 {

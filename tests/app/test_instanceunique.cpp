@@ -151,10 +151,12 @@ void TestInstanceUnique::messageDevantLaQuestion()
     bool clavier = false, echappe = false;
     Etapes etapes({
         [question] { return question->isVisible() && !Capplication::fenetresCompte().isEmpty(); },
-        // Time for the windows to settle: the one in front keeps the keyboard.
-        [n = 0]() mutable { return ++n >= 10; },
-        [&] {
+        // The message in front, with the keyboard (given 5 s to get there
+        // under a window manager).
+        [&, n = 0]() mutable {
             QWidget *actif = QApplication::activeWindow();
+            if (!(actif && actif->objectName() == QLatin1String("ErreurWindow")) && ++n < 250)
+                return false;
             devant = actif ? actif->objectName() : QString();
             if (auto *l = actif ? actif->findChild<QLabel *>(QStringLiteral("STerreur")) : nullptr)
                 texte = l->text();

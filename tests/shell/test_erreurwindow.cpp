@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,7 @@ private slots:
     void messageLongEntier();
     void cheminsALaLigne_data();
     void cheminsALaLigne();
+    void fenetreTenueRendLeClavier();
 
 private:
     // Two windows a message may be about; A has the keyboard at first.
@@ -338,6 +340,23 @@ void TestErreurWindow::cheminsALaLigne()
         motif += QStringLiteral(" »");
         QVERIFY2(affiche.contains(QRegularExpression(motif)), qPrintable(chemin + QStringLiteral(" ⇒ ") + lignes.join(u'|')));
     }
+}
+
+// The window under a message given the keyboard all the same (the window
+// manager handing it on as another window closes): the message takes it
+// back, so that Return and Escape still read it.
+void TestErreurWindow::fenetreTenueRendLeClavier()
+{
+    AfficheErreur(QStringLiteral("un"), m_a.get());
+    QTRY_COMPARE(MessagesAEcran::visibles().size(), 1);
+    QDialog *m = MessagesAEcran::visibles().first();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m->windowHandle());
+    QApplication::setActiveWindow(m_a.get());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    QTRY_VERIFY(MessagesAEcran::visibles().isEmpty());
+    QTRY_COMPARE(QApplication::activeWindow(), m_a.get());
 }
 
 QTEST_MAIN(TestErreurWindow)
