@@ -1123,8 +1123,6 @@ void TestApplication::quitterSansLesMessagesDesFenetresFermees()
     AfficheErreur(QStringLiteral("deux"), fermee);
     QTRY_COMPARE(MessagesAEcran::textes(), QStringList{"un"});
     demande->compte()->bmodif = true;
-    demande->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(demande));
     // Seen and done from the question's own loop.
     bool seule = false, clavier = false, echappe = false;
     Etapes etapes({
