@@ -386,6 +386,10 @@ void Fenetre1::Event_Maximize() { setColumnWidths(QStringLiteral("2%,10%,8%,1*,1
 void Fenetre1::changeEvent(QEvent *e)
 {
     if (e->type() == QEvent::ActivationChange) {
+        // Back in the account window from its entry window: a failure held
+        // while the entry was typed is told.
+        if (isActiveWindow() && !m_echecRetenu.isEmpty())
+            QTimer::singleShot(0, this, [this] { ditEchecRetenu(); });
         if (isActiveWindow())
             Event_Activate();
         else
@@ -441,6 +445,9 @@ bool Fenetre1::eventFilter(QObject *o, QEvent *e)
         default:
             break;
         }
+    } else if (o == myWsaisie.data() && e->type() == QEvent::Hide && !m_echecRetenu.isEmpty()) {
+        // The entry window put away: the entry is over.
+        QTimer::singleShot(0, this, [this] { ditEchecRetenu(); });
     } else if (o == centralWidget() && e->type() == QEvent::Resize) {
         placeControles();
     } else if (ListOperation() && o == ListOperation()->viewport() && e->type() == QEvent::Resize) {

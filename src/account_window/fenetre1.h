@@ -381,6 +381,11 @@ private:
     // The autosave has told a failure since the last save that ended well:
     // its next failures retry without a word.
     bool m_echecDit = false;
+    // That failure, told while the person types in the entry window: it
+    // waits for the entry to be written or the entry window to be left, so
+    // that it takes none of the keys typed.
+    QString m_echecRetenu;
+    void ditEchecRetenu();
     QString m_cheminSous;                 // the file a save as is writing, until it is written
     // The account's file as it was when this window last read or wrote it,
     // and the name it was taken for: a save that would replace another

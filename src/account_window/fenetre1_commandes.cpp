@@ -33,6 +33,9 @@ void Fenetre1::ouvreSaisie()
     if (!myWsaisie) {
         myWsaisie = new wSaisie(this);
         myWsaisie->Set(this);
+        // The end of an entry: an autosave failure held meanwhile is told.
+        connect(myWsaisie, &wSaisie::operationEcrite, this, [this] { ditEchecRetenu(); });
+        myWsaisie->installEventFilter(this);
     }
     myWsaisie->show();
     myWsaisie->raise();

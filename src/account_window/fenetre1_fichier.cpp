@@ -33,6 +33,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <utility>
+
 // ---- Files ------------------------------------------------------------------------
 
 QRect Fenetre1::bornesDuCompte() const
@@ -202,6 +204,7 @@ Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
         s.resultat = Stockage::enregistreCompte(chemin, *m_compte, avant.attendue);
         if (s.resultat.ok()) {
             m_echecDit = false;
+            m_echecRetenu.clear();
             retiensFichier(chemin, s.resultat.ecrite);
         }
     }
@@ -235,7 +238,9 @@ Stockage::ResultatEcriture Fenetre1::ecritEnFond(const QString &chemin,
         [moi, chemin](const Stockage::ResultatEcriture &r) {
             if (!moi)
                 return;
+            // Written since: a failure held is no news any more.
             moi->m_echecDit = false;
+            moi->m_echecRetenu.clear();
             moi->retiensFichier(chemin, r.ecrite);
         },
         attendue);
@@ -295,10 +300,14 @@ bool Fenetre1::enregistre(bool enFond)
         if (moi->m_echecDit)
             return;
         moi->m_echecDit = true;
-        ServicesFenetre::afficheErreur(r.erreur == Stockage::Erreur::AutreFichier
-                                           ? mFenetre1::SauvegardeAutoFichierModifie().arg(nom)
-                                           : mFenetre1::SauvegardeAutoImpossible().arg(nom, r.message),
-                                       moi);
+        const QString message = r.erreur == Stockage::Erreur::AutreFichier
+                                    ? mFenetre1::SauvegardeAutoFichierModifie().arg(nom)
+                                    : mFenetre1::SauvegardeAutoImpossible().arg(nom, r.message);
+        if (moi->myWsaisie && moi->myWsaisie->isVisible() && QApplication::activeWindow() == moi->myWsaisie.data()) {
+            moi->m_echecRetenu = message;
+            return;
+        }
+        ServicesFenetre::afficheErreur(message, moi);
     };
     // The autosave, which asks nothing, leaves another program's file and
     // says so once.
@@ -380,6 +389,7 @@ void Fenetre1::nommeFichier(const QString &chemin, const Disque::Empreinte &ecri
     retiensFichier(chemin, ecrite);
     // Written under its new name: a failure there is news.
     m_echecDit = false;
+    m_echecRetenu.clear();
     setWindowTitle(Disque::nomLisible(QFileInfo(chemin).fileName()));
 }
 
@@ -477,6 +487,13 @@ void Fenetre1::Timer1_Action()
     m_autosaveEnCours = true;
     enregistre(true);
     m_autosaveEnCours = false;
+}
+
+void Fenetre1::ditEchecRetenu()
+{
+    if (m_echecRetenu.isEmpty() || m_fermee || !isVisible())
+        return;
+    ServicesFenetre::afficheErreur(std::exchange(m_echecRetenu, QString()), this);
 }
 
 QString Fenetre1::enregistreSansQuestion()

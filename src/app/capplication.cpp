@@ -738,12 +738,18 @@ bool Capplication::Quitte()
     for (Fenetre1 *f : fenetres) {
         QPointer<Fenetre1> garde(f);
         if (!f->close() && garde && garde->isVisible()) {
-            // This window keeps its account open: the quit stops here.
+            // This window keeps its account open: the quit stops here, and
+            // the messages waiting come up.
             m_quitEnCours = false;
             m_recuPendantQuit = false;
             verifieFenetreMenu();
+            ErreurWindow::reprend();
             return false;
         }
+        // Its messages, unread, go with it: they would come up over the
+        // next window's question and take its keys.
+        if (garde)
+            ErreurWindow::retireMessagesDe(garde);
     }
     // A later launch that handed files over while the questions were up,
     // or just before the end, has them opened in windows that stay: the

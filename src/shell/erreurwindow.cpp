@@ -8,13 +8,20 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHideEvent>
 #include <QLabel>
 #include <QList>
+#include <QPainter>
 #include <QPoint>
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
+#include <QScreen>
+#include <QStringList>
+#include <QStyle>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -41,6 +48,72 @@ std::vector<std::function<void()>> &quandLu()
 {
     static std::vector<std::function<void()>> l;
     return l;
+}
+
+// What takes the keyboard in the place of `fenetre`: a question up over it
+// (its own sheet, or one holding every window), and one over that one.
+// Given to the window itself, the keys would go to a window the question
+// holds, which takes none: Escape would no longer answer the question.
+QWidget *devantDe(QWidget *fenetre, const QWidget *sauf)
+{
+    for (int tour = 0; tour < 8; ++tour) {
+        QWidget *dessus = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w == sauf || w == fenetre || !w->isVisible() || w->isAncestorOf(fenetre))
+                continue;
+            const bool sienne = w->windowModality() == Qt::WindowModal && w->parentWidget()
+                                && w->parentWidget()->window() == fenetre;
+            if (sienne || (w->windowModality() == Qt::ApplicationModal && !dessus))
+                dessus = w;
+            if (sienne)
+                break;
+        }
+        if (!dessus)
+            return fenetre;
+        fenetre = dessus;
+    }
+    return fenetre;
+}
+
+// A window held by a message or a question never keeps the keyboard: given
+// it all the same (the window manager handing the focus on as the about
+// window closes, a click on the window), the keys would be dropped, and
+// Escape or Return would answer nothing. What holds it takes it instead.
+void gardeLeClavierDevant()
+{
+    static bool installe = false;
+    if (installe || !qApp)
+        return;
+    installe = true;
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [](QWindow *active) {
+        if (!active)
+            return;
+        QWidget *fenetre = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == active)
+                fenetre = w;
+        if (!fenetre)
+            return;
+        // The message up holds its window and that window's own windows (a
+        // question there, shown before it), or every window.
+        QWidget *devant = fenetre;
+        if (ErreurWindow::existe() && ErreurWindow::instance()->isVisible() && fenetre != ErreurWindow::instance()) {
+            QWidget *message = ErreurWindow::instance();
+            QWidget *sous = message->parentWidget() ? message->parentWidget()->window() : nullptr;
+            if (!sous || fenetre == sous || (fenetre->parentWidget() && fenetre->parentWidget()->window() == sous))
+                devant = message;
+        }
+        if (devant == fenetre && fenetre->windowModality() == Qt::NonModal)
+            devant = devantDe(fenetre, nullptr);
+        if (devant == fenetre)
+            return;
+        QTimer::singleShot(0, devant, [devant, f = QPointer<QWidget>(fenetre)] {
+            if (!devant->isVisible() || !f || QGuiApplication::focusWindow() != f->windowHandle())
+                return;
+            if (QWindow *w = devant->windowHandle())
+                w->requestActivate();
+        });
+    });
 }
 } // namespace
 
@@ -111,6 +184,18 @@ bool ErreursRetenues::enCours() { return retenues() > 0; }
 
 ErreursRetenues::~ErreursRetenues()
 {
+    // Once the questions the launch's accounts put from the event loop
+    // (their automatic operations) are up: those held then come in front
+    // of them, never behind.
+    // Held until then: a message given meanwhile comes after them.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (retenues() == 1 && app && !QCoreApplication::closingDown()) {
+        QTimer::singleShot(0, app, [] {
+            if (--retenues() == 0)
+                ErreurWindow::apresMessage();
+        });
+        return;
+    }
     if (--retenues() == 0)
         ErreurWindow::apresMessage();
 }
@@ -155,6 +240,30 @@ void ErreurWindow::retireTout()
         instance()->m_leve = false;
 }
 
+void ErreurWindow::retireMessagesDe(QWidget *fenetre)
+{
+    if (!fenetre)
+        return;
+    fenetre = fenetre->window();
+    attente().removeIf([fenetre](const Message &m) { return m.fenetre == fenetre; });
+    if (!existe())
+        return;
+    ErreurWindow *w = instance();
+    if (!w->m_leve || (w->m_courant.fenetre != fenetre && w->parentWidget() != fenetre))
+        return;
+    // Taken down quietly: the sheet hidden with its window would otherwise
+    // come back in front of every window, and those waiting would go too.
+    w->m_changement = true;
+    w->hide();
+    if (w->parentWidget())
+        w->setParent(nullptr, w->windowFlags());
+    w->m_changement = false;
+    w->m_leve = false;
+    w->suitFenetre(nullptr);
+}
+
+void ErreurWindow::reprend() { apresMessage(); }
+
 void ErreurWindow::montre(const Message &m)
 {
     m_courant = m;
@@ -172,6 +281,13 @@ void ErreurWindow::montre(const Message &m)
         QWidget *actif = QApplication::activeWindow();
         m_retour = actif == this ? nullptr : actif;
     }
+    // Given while the person types in a window of its window's own (its
+    // entry window): the keyboard goes back there once it is read.
+    QWidget *actif = QApplication::activeWindow();
+    m_rendA = fenetre && actif && actif != this && actif != fenetre && actif->parentWidget()
+                      && actif->parentWidget()->window() == fenetre
+                  ? actif
+                  : nullptr;
     const bool ailleurs =
         parentWidget() != fenetre || windowModality() != (fenetre ? Qt::WindowModal : Qt::ApplicationModal);
     if (ailleurs && isVisible()) {
@@ -182,6 +298,7 @@ void ErreurWindow::montre(const Message &m)
         auto *suite = new ErreurWindow;
         partage() = suite;
         suite->m_retour = m_retour;
+        suite->m_rendA = m_rendA;
         m_changement = true;
         m_leve = false;
         suitFenetre(nullptr);
@@ -263,8 +380,159 @@ ErreurWindow *ErreurWindow::instance()
 }
 
 namespace {
-// The message's height as the window was drawn: room for four lines.
+// The message's size as the window was drawn: room for four lines.
 constexpr int kHauteurMessage = 68;
+constexpr int kLargeurMessage = 354;
+
+// Where a message's lines may end. A unit is kept on one line when it fits
+// one; a longer one is broken between its pieces. A file's name in
+// guillemets (« /a/b/c.tra ») is one unit whose pieces end at its slashes,
+// never at the first one, nor at its spaces: a path is read whole, and its
+// guillemets stay with it. A space between units goes with the break.
+struct Unite {
+    QStringList morceaux;
+};
+
+bool ponctuationSeule(const QString &mot)
+{
+    return !mot.isEmpty() && std::all_of(mot.cbegin(), mot.cend(), [](QChar c) {
+        return c == u':' || c == u';' || c == u'!' || c == u'?' || c == u'»' || c == u'.' || c == u',';
+    });
+}
+
+QList<Unite> unites(const QString &paragraphe)
+{
+    QList<Unite> l;
+    const QStringList mots = paragraphe.split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < mots.size(); ++i) {
+        const QString &mot = mots.at(i);
+        // French punctuation after its space (" :", " »") stays with the
+        // word before it.
+        if (ponctuationSeule(mot) && !l.isEmpty()) {
+            l.last().morceaux.last() += u' ' + mot;
+            continue;
+        }
+        qsizetype fin = -1;
+        if (mot == QStringLiteral("«"))
+            for (qsizetype k = i + 1; k < mots.size() && fin < 0; ++k)
+                if (mots.at(k).startsWith(u'»'))
+                    fin = k;
+        if (fin < 0) {
+            l.append(Unite{{mot}});
+            continue;
+        }
+        // The name, its guillemets and what follows the closing one.
+        const QString nom = mots.mid(i, fin - i + 1).join(u' ');
+        Unite u;
+        const qsizetype debut = 2; // after "« "
+        qsizetype depuis = 0;
+        for (qsizetype c = debut + 1; c < nom.size(); ++c)
+            if (nom.at(c - 1) == u'/' && c - 1 > debut && c < nom.size() - 1) {
+                u.morceaux << nom.mid(depuis, c - depuis);
+                depuis = c;
+            }
+        u.morceaux << nom.mid(depuis);
+        l.append(u);
+        i = fin;
+    }
+    return l;
+}
+
+// The message shown in lines that fit the width, every piece of it whole
+// where it fits a line (the window is made wide enough for its widest
+// piece, see largeurVoulue): a piece wider than the screen allows is cut
+// between two characters as a last resort, never clipped.
+QStringList lignesDuMessage(const QString &texte, const QFontMetrics &fm, int largeur)
+{
+    QStringList lignes;
+    const auto tient = [&fm, largeur](const QString &s) { return fm.horizontalAdvance(s) <= largeur; };
+    for (const QString &paragraphe : texte.split(u'\n')) {
+        QString ligne;
+        const auto pose = [&](const QString &morceau, const QString &avant) {
+            if (tient(ligne + avant + morceau)) {
+                ligne += avant + morceau;
+                return;
+            }
+            if (!ligne.isEmpty())
+                lignes << std::exchange(ligne, QString());
+            if (tient(morceau)) {
+                ligne = morceau;
+                return;
+            }
+            // Wider than the screen allows: at its own spaces, then between
+            // two characters.
+            const QStringList mots = morceau.split(u' ');
+            for (qsizetype k = 0; k < mots.size(); ++k) {
+                const QString &mot = mots.at(k);
+                if (k > 0 && tient(ligne + u' ' + mot)) {
+                    ligne += u' ' + mot;
+                    continue;
+                }
+                if (!ligne.isEmpty())
+                    lignes << std::exchange(ligne, QString());
+                QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, mot);
+                qsizetype de = 0;
+                for (qsizetype a = graphemes.toNextBoundary(); a > 0; a = graphemes.toNextBoundary()) {
+                    const QString g = mot.mid(de, a - de);
+                    de = a;
+                    if (!ligne.isEmpty() && !tient(ligne + g))
+                        lignes << std::exchange(ligne, QString());
+                    ligne += g;
+                }
+            }
+        };
+        for (const Unite &u : unites(paragraphe)) {
+            const QString avant = ligne.isEmpty() ? QString() : QStringLiteral(" ");
+            const QString entiere = u.morceaux.join(QString());
+            if (tient(ligne + avant + entiere) || tient(entiere)) {
+                pose(entiere, avant);
+                continue;
+            }
+            for (qsizetype m = 0; m < u.morceaux.size(); ++m)
+                pose(u.morceaux.at(m), m == 0 && !ligne.isEmpty() ? QStringLiteral(" ") : QString());
+        }
+        lignes << ligne;
+    }
+    return lignes;
+}
+
+// The message's text, drawn in the lines above, each centred. text() is the
+// message as given.
+class TexteMessage : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+    // The width the message is drawn in: the drawn one, or that of its
+    // widest piece, up to `plafond`.
+    int largeurVoulue(int plafond) const
+    {
+        int large = kLargeurMessage;
+        for (const QString &paragraphe : text().split(u'\n'))
+            for (const Unite &u : unites(paragraphe))
+                for (const QString &m : u.morceaux)
+                    large = qMax(large, fontMetrics().horizontalAdvance(m) + 1);
+        return qMin(large, qMax(kLargeurMessage, plafond));
+    }
+    int heightForWidth(int largeur) const override
+    {
+        return int(lignesDuMessage(text(), fontMetrics(), largeur).size()) * fontMetrics().lineSpacing();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QStringList lignes = lignesDuMessage(text(), fontMetrics(), width());
+        const int pas = fontMetrics().lineSpacing();
+        int y = qMax(0, (height() - int(lignes.size()) * pas) / 2);
+        for (const QString &ligne : lignes) {
+            style()->drawItemText(&p, QRect(0, y, width(), pas), Qt::AlignHCenter | Qt::AlignTop, palette(),
+                                  isEnabled(), ligne, foregroundRole());
+            y += pas;
+        }
+    }
+};
 } // namespace
 
 ErreurWindow::ErreurWindow()
@@ -272,6 +540,7 @@ ErreurWindow::ErreurWindow()
 {
     setObjectName(QStringLiteral("ErreurWindow"));
     setWindowTitle(QString());
+    gardeLeClavierDevant();
     // The layout was drawn for a 12-pixel system font.
     QFont f = font();
     f.setPixelSize(12);
@@ -286,10 +555,12 @@ ErreurWindow::ErreurWindow()
     m_ok->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &ErreurWindow::PushButton1_Action);
 
-    m_message = new QLabel(QStringLiteral("Erreur"), this);
+    m_message = new TexteMessage(QStringLiteral("Erreur"), this);
     m_message->setObjectName(QStringLiteral("STerreur"));
-    m_message->setGeometry(74, 34, 354, kHauteurMessage);
+    m_message->setGeometry(74, 34, kLargeurMessage, kHauteurMessage);
     m_message->setAlignment(Qt::AlignCenter);
+    // A file's name is shown as it is spelled, never as markup.
+    m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     m_message->setTextInteractionFlags(Qt::NoTextInteraction);
     // On the theme's own background, in the theme's text colour: black would
@@ -317,12 +588,20 @@ void ErreurWindow::Initialisation(const QString &message)
             texte[i] = QChar(0x202F);
     m_message->setText(texte);
     // A long message (a file's whole path, two of them) makes the window
-    // taller, never cut: the drawn size is the least it takes.
-    const int hauteur = qMax(kHauteurMessage, m_message->heightForWidth(m_message->width()));
+    // taller, never cut: the drawn size is the least it takes. A name wider
+    // than a line (a long one without spaces, a path's folder) makes it
+    // wider, as far as the screen allows.
+    QWidget *ecranDe = parentWidget() ? parentWidget() : this;
+    QScreen *ecran = ecranDe->screen() ? ecranDe->screen() : QGuiApplication::primaryScreen();
+    const int bords = 502 - kLargeurMessage;
+    const int largeur = static_cast<TexteMessage *>(m_message)->largeurVoulue(
+        ecran ? ecran->availableGeometry().width() - bords - 40 : kLargeurMessage);
+    const int hauteur = qMax(kHauteurMessage, m_message->heightForWidth(largeur));
     const int plus = hauteur - kHauteurMessage;
-    m_message->setGeometry(74, 34, 354, hauteur);
-    m_ok->move(413, 109 + plus);
-    setFixedSize(502, 144 + plus);
+    const int large = largeur - kLargeurMessage;
+    m_message->setGeometry(74, 34, largeur, hauteur);
+    m_ok->move(413 + large, 109 + plus);
+    setFixedSize(502 + large, 144 + plus);
 }
 
 void ErreurWindow::PushButton1_Action() { lu(false); }
@@ -369,14 +648,23 @@ void ErreurWindow::rendLeClavier()
     // goes; asked of the window itself, as QWidget::activateWindow() asks
     // nothing while the message still counts as that window's focus.
     QWidget *fenetre = parentWidget() ? parentWidget()->window() : m_retour.data();
+    // Where the person was typing when it came: the window's own entry
+    // window.
+    if (m_rendA && m_rendA->isVisible() && fenetre && m_rendA->parentWidget()
+        && m_rendA->parentWidget()->window() == fenetre)
+        fenetre = m_rendA;
     if (!fenetre || !fenetre->isVisible())
         return;
     fenetre->raise();
-    auto demande = [](QWidget *f) {
-        if (QWindow *w = f->windowHandle())
+    auto demande = [this](QWidget *f) {
+        // A question up over the window takes the keyboard in its place.
+        QWidget *cible = devantDe(f, this);
+        if (cible != f)
+            cible->raise();
+        if (QWindow *w = cible->windowHandle())
             w->requestActivate();
         else
-            f->activateWindow();
+            cible->activateWindow();
     };
     demande(fenetre);
     // Once more when the message is down, for a manager that gave the focus

@@ -33,7 +33,8 @@ void RendErreur(QWidget *dialogue);
 // While one lives, messages wait instead of coming up: the files of one
 // launch are all opened (an account's own questions asked) before what was
 // refused is said, so that no window opened after a message comes in front
-// of it. Those it held come up, one after the other, as the last one goes.
+// of it. Those it held come up, one after the other, once the last one is
+// gone and the questions its accounts ask from the event loop are up.
 class ErreursRetenues
 {
 public:
@@ -60,6 +61,12 @@ public:
     static void quandToutLu(std::function<void()> action);
     // Takes every message down, those waiting included (the program ends).
     static void retireTout();
+    // Takes down the messages about `fenetre`, closed by the quit, up or
+    // waiting: none comes up later over the questions of the windows the
+    // quit closes next. The others wait until reprend().
+    static void retireMessagesDe(QWidget *fenetre);
+    // The next message waiting comes up (a quit given up).
+    static void reprend();
 
     void Initialisation(const QString &message);
     QPushButton *PushButton1() const { return m_ok; }
@@ -104,6 +111,9 @@ private:
     // Where the keyboard goes back to after a message about no window.
     QPointer<QWidget> m_retour;
     QPointer<QWidget> m_suivie; // the window the sheet is over, watched
+    // A window of the sheet's window (its entry window) where the person was
+    // typing when the message came: the keyboard goes back there.
+    QPointer<QWidget> m_rendA;
     bool m_leve = false;        // a message is up, not read yet
     bool m_changement = false;  // hidden to come up elsewhere, not taken down
 };

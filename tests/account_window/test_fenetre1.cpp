@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,6 +51,7 @@
 #include "erreurs.h"
 #include "textesdessines.h"
 #include "erreurwindow.h"
+#include "messages.h"
 #include "dialoguefichier.h"
 #include "feuillemodifie.h"
 #include "feuilles.h"
@@ -1593,6 +1595,69 @@ private slots:
     // the file and the reason, and its next ticks retry without a word; a
     // save the user asks for is answered; one that ends well lets the next
     // failure be told. The account stays modified and the file as it was.
+    // An autosave that fails while the person types in the entry window
+    // takes none of the keys typed: its message waits for the entry to be
+    // written, then comes over the account window, and once it is read the
+    // keyboard goes back to the entry window.
+    void sauvegardeAutoPendantLaSaisie()
+    {
+        remplit();
+        const QString place = dossier.filePath(QStringLiteral("saisie-panne"));
+        const QString ailleurs = place + QStringLiteral("-ailleurs");
+        QVERIFY(QDir().mkpath(place));
+        f->myFile = place + QStringLiteral("/compte.tra");
+        QVERIFY(f->Enregistre(false));
+        QTest::mouseClick(f->Boutonsaisie(), Qt::LeftButton);
+        wSaisie *s = f->myWsaisie;
+        QVERIFY(s);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(s));
+        s->MenuType()->setCurrentIndex(3);
+        s->MenuCategorie()->setCurrentIndex(1);
+        s->FieldLibelle()->setEditText(QStringLiteral("Boulangerie"));
+        s->FieldDebit()->setFocus();
+        s->FieldDebit()->clear();
+        // Typed as a person types: into the window that has the keyboard.
+        const auto tape = [](const char *touches) {
+            for (const char *t = touches; *t; ++t)
+                QTest::keyClick(QGuiApplication::focusWindow(), *t);
+        };
+        tape("12");
+        // The folder replaced by a file: the autosave cannot write.
+        QVERIFY(QDir().rename(place, ailleurs));
+        const auto repare = qScopeGuard([&] {
+            QFile::remove(place);
+            QDir().rename(ailleurs, place);
+        });
+        {
+            QFile bouchon(place);
+            QVERIFY(bouchon.open(QIODevice::WriteOnly));
+        }
+        c()->bmodif = true;
+        gSauvegardeAuto = true;
+        f->Timer1_Action();
+        Stockage::attendsEcritures();
+        QTest::qWait(100);
+        tape(",34");
+        QVERIFY(MessagesAEcran::visibles().isEmpty());
+        QCOMPARE(s->FieldDebit()->text(), QStringLiteral("12,34"));
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(s));
+
+        // The entry written: the failure is told, over the account window.
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        QCOMPARE(c()->ListOperation.nbLignes(), 6);
+        QTRY_COMPARE(MessagesAEcran::visibles().size(), 1);
+        QDialog *m = MessagesAEcran::visibles().first();
+        QCOMPARE(m->parentWidget(), static_cast<QWidget *>(f.data()));
+        QVERIFY(MessagesAEcran::texte(m).startsWith(
+            mFenetre1::SauvegardeAutoImpossible().arg(QStringLiteral("compte.tra"), QString()).left(20)));
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m));
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+        QTRY_VERIFY(MessagesAEcran::visibles().isEmpty());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(s));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), s->windowHandle());
+        gSauvegardeAuto = false;
+    }
+
     void sauvegardeAutoEchoue_data()
     {
         QTest::addColumn<QString>("panne");

@@ -3,9 +3,11 @@
 #include "disque.h"
 #include "compte.h"
 #include "enregistreur.h"
+#include "etapes.h"
 #include "erreurwindow.h"
 #include "fichiercompte.h"
 #include "fenetre1.h"
+#include "feuilles.h"
 #include "horloge.h"
 #include "impression.h"
 #include "instanceunique.h"
@@ -13,6 +15,7 @@
 #include "lignes.h"
 #include "mechange.h"
 #include "menu.h"
+#include "messages.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "stockage.h"
@@ -36,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 #include <array>
 #include <atomic>
@@ -95,6 +99,7 @@ private slots:
     void secondLancement();
     void lancementsSimultanes_data();
     void lancementsSimultanes();
+    void quitterSansLesMessagesDesFenetresFermees();
     void quitterAnnulePuisQuitter(); // last: the application ends
 
 private:
@@ -350,7 +355,9 @@ void TestApplication::ouvrirFichierTropGrand()
     const QString message = Interaction::erreursAffichees().first();
     QVERIFY2(message.contains(QStringLiteral("« enorme.tra »")) && message.contains(QStringLiteral("256 Mo")),
              qPrintable(message));
-    QVERIFY(ErreurWindow::instance()->isVisible());
+    // A later launch's refusal comes once the event loop has put its
+    // accounts' questions.
+    QTRY_VERIFY(ErreurWindow::instance()->isVisible());
     ErreurWindow::instance()->PushButton1()->click();
     QVERIFY(Capplication::fenetresCompte().isEmpty());
     QTRY_VERIFY(App()->fenetreMenu()->isVisible());
@@ -1149,6 +1156,62 @@ void TestApplication::lancementsSimultanes()
     }
     if (dossier == 2)
         QVERIFY(QDir(maison.filePath("ailleurs")).isEmpty());
+}
+
+// "Quitter" closes a window whose messages are unread, then asks another
+// window whether to save: the closed window's messages went with it, none
+// comes in front of the question, which keeps the keyboard (Escape answers
+// it), nor after it once the quit is given up.
+void TestApplication::quitterSansLesMessagesDesFenetresFermees()
+{
+    fermeComptes();
+    App()->NewDoc();
+    App()->NewDoc();
+    // In the order the quit closes them.
+    const QList<Fenetre1 *> fenetres = Capplication::fenetresCompte();
+    QCOMPARE(fenetres.size(), 2);
+    Fenetre1 *fermee = fenetres.first();
+    Fenetre1 *demande = fenetres.last();
+    AfficheErreur(QStringLiteral("un"), fermee);
+    AfficheErreur(QStringLiteral("deux"), fermee);
+    QTRY_COMPARE(MessagesAEcran::textes(), QStringList{"un"});
+    demande->compte()->bmodif = true;
+    // Seen and done from the question's own loop.
+    bool seule = false, clavier = false, echappe = false;
+    Etapes etapes({
+        [] { return SaveChanges::instance()->isVisible(); },
+        // Time for a message to come up in front.
+        [n = 0]() mutable { return ++n >= 10; },
+        [&] {
+            seule = MessagesAEcran::visibles().isEmpty();
+            return true;
+        },
+        [&, n = 0]() mutable {
+            clavier = QApplication::activeWindow() == SaveChanges::instance();
+            return clavier || ++n > 250;
+        },
+        [] {
+            if (QWindow *w = QGuiApplication::focusWindow())
+                QTest::keyClick(w, Qt::Key_Escape);
+            return true;
+        },
+        [&, n = 0]() mutable {
+            echappe = !SaveChanges::instance()->isVisible();
+            if (!echappe && ++n > 100)
+                SaveChanges::instance()->Cancel()->click();
+            return echappe || n > 100;
+        },
+    });
+    QTimer::singleShot(0, App(), [] { App()->Quitte(); });
+    QTRY_VERIFY_WITH_TIMEOUT(etapes.finies(), 30000);
+    QVERIFY(seule);
+    QVERIFY(clavier);
+    QVERIFY(echappe);
+    QTRY_VERIFY(!App()->quitteEnCours());
+    QCOMPARE(Capplication::fenetresCompte(), QList<Fenetre1 *>{demande});
+    QTest::qWait(200);
+    QCOMPARE(MessagesAEcran::textes(), QStringList());
+    fermeComptes();
 }
 
 void TestApplication::quitterAnnulePuisQuitter()

@@ -1066,6 +1066,10 @@ int main(int argc, char **argv)
         int n = compte ? 2 : 1;
         return lanceTresoria(n, arguments, [attend](Capplication &app) {
             QTimer::singleShot(0, &app, [attend] {
+                // The launch's messages come up once the event loop has
+                // run again (after its accounts' questions are put).
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
                 // Each message as the window shows it, read with OK; the
                 // next one (if any) comes up then.
                 QStringList lus;

@@ -6,19 +6,28 @@
 #include "capplication.h"
 #include "compte.h"
 #include "disque.h"
+#include "etapes.h"
+#include "ecritopautosdial.h"
 #include "fenetre1.h"
+#include "horloge.h"
 #include "instanceunique.h"
 #include "interaction.h"
 #include "lancement.h"
 #include "mapplication.h"
 #include "stockage.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <atomic>
@@ -117,6 +126,7 @@ public:
     }
 
 private slots:
+    void messageDevantLaQuestion();
     void fichiersOuvertsParLeLancement();
     void lectureParMorceaux_data();
     void lectureParMorceaux();
@@ -128,6 +138,58 @@ private:
     QByteArray m_erreurs; // the launch's standard error
     ino_t m_inodeCanal;
 };
+
+// The account the launch opened has automatic operations due: why there
+// are two programs is said over its window in front of its question, which
+// takes the keyboard once the message is read (Escape answers it).
+void TestInstanceUnique::messageDevantLaQuestion()
+{
+    EcritOpAutosDial *question = EcritOpAutosDial::instance();
+    // Seen and done from the question's own loop, which the test may be in.
+    QString devant, texte;
+    QWidget *dessous = nullptr;
+    bool clavier = false, echappe = false;
+    Etapes etapes({
+        [question] { return question->isVisible() && !Capplication::fenetresCompte().isEmpty(); },
+        // The message in front, with the keyboard (given 5 s to get there
+        // under a window manager).
+        [&, n = 0]() mutable {
+            QWidget *actif = QApplication::activeWindow();
+            if (!(actif && actif->objectName() == QLatin1String("ErreurWindow")) && ++n < 250)
+                return false;
+            devant = actif ? actif->objectName() : QString();
+            if (auto *l = actif ? actif->findChild<QLabel *>(QStringLiteral("STerreur")) : nullptr)
+                texte = l->text();
+            dessous = actif ? actif->parentWidget() : nullptr;
+            if (QWindow *w = QGuiApplication::focusWindow())
+                QTest::keyClick(w, Qt::Key_Return);
+            return true;
+        },
+        [&, n = 0]() mutable {
+            clavier = QGuiApplication::focusWindow() == question->windowHandle();
+            return clavier || ++n > 250;
+        },
+        [] {
+            if (QWindow *w = QGuiApplication::focusWindow())
+                QTest::keyClick(w, Qt::Key_Escape);
+            return true;
+        },
+        [&, n = 0]() mutable {
+            echappe = !question->isVisible();
+            if (!echappe && ++n > 100)
+                question->PushButton2()->click();
+            return echappe || n > 100;
+        },
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(etapes.finies(), 60000);
+    QCOMPARE(devant, QStringLiteral("ErreurWindow"));
+    QCOMPARE(texte, mApplication::ProgrammeSansReponse());
+    QCOMPARE(Capplication::fenetresCompte().size(), 1);
+    QCOMPARE(dessous, static_cast<QWidget *>(Capplication::fenetresCompte().first()));
+    QVERIFY(clavier);
+    QVERIFY(echappe);
+    QCOMPARE(Capplication::fenetresCompte().first()->compte()->gDateAuto, 202602);
+}
 
 // The launch handed its file over, got no answer, and went on alone: the
 // account is open here, why there are two programs is said on screen and
@@ -244,7 +306,14 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString compte = maison.filePath(QStringLiteral("compte.tra"));
     {
+        // Automatic operations due: its question comes at the opening.
+        Horloge::fixe(QDate(2026, 6, 2));
         Compte c;
+        c.gDateAuto = 202602;
+        const int r = c.FieldOpAutoMois.ajouteLigne(QStringLiteral(" "));
+        c.FieldOpAutoMois.setLigne(r, {QStringLiteral(" "), QStringLiteral("05"), QStringLiteral("Virement"),
+                                       QStringLiteral("Loyer"), QStringLiteral("Loyer"), QStringLiteral("500,00"),
+                                       QString(), QString()});
         if (!Stockage::enregistreCompte(compte, c).ok())
             return 2;
     }

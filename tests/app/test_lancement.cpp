@@ -9,9 +9,12 @@
 #include "comptes.h"
 #include "disque.h"
 #include "echange.h"
+#include "ecritopautosdial.h"
 #include "erreurwindow.h"
+#include "etapes.h"
 #include "fenetre1.h"
 #include "fichiercompte.h"
+#include "horloge.h"
 #include "instanceunique.h"
 #include "interaction.h"
 #include "lancement.h"
@@ -25,12 +28,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -213,6 +218,7 @@ private slots:
     void pasUnCompte();
     void plusieursRefusDUnSecondLancement();
     void refusPendantUnMessage();
+    void refusDevantLaQuestion();
     void cleanup() { Interaction::videReponses(); }
     void cleanupTestCase();
 
@@ -768,6 +774,67 @@ void TestLancement::refusPendantUnMessage()
     QCOMPARE(litMessages(), QStringList({b->windowTitle() + QStringLiteral(": ") + messageAttendu(nom, 1),
                                          a->windowTitle() + QStringLiteral(": ") + messageDeA}));
     QTRY_COMPARE(QApplication::activeWindow(), a);
+}
+
+// A later launch handing over an account whose automatic operations are
+// due and a file that is no account: the refusal comes in front of the
+// account's question, and once it is read the keyboard goes to the
+// question, which Escape answers.
+void TestLancement::refusDevantLaQuestion()
+{
+    Horloge::fixe(QDate(2026, 6, 2));
+    const auto remet = qScopeGuard([] { Horloge::fixe(QDate()); });
+    const QString compte = QDir(m_dossier).filePath(QStringLiteral("autos.tra"));
+    {
+        Compte c;
+        c.gDateAuto = 202602;
+        const int r = c.FieldOpAutoMois.ajouteLigne(QStringLiteral(" "));
+        c.FieldOpAutoMois.setLigne(r, {QStringLiteral(" "), QStringLiteral("05"), QStringLiteral("Virement"),
+                                       QStringLiteral("Loyer"), QStringLiteral("Loyer"), QStringLiteral("500,00"),
+                                       QString(), QString()});
+        QVERIFY(Stockage::enregistreCompte(compte, c).ok());
+    }
+    const QString refuse = nomRefuse("plusieurs-", "hello.tra");
+    EcritOpAutosDial *question = EcritOpAutosDial::instance();
+    // Seen and done from the question's own loop.
+    QStringList lus;
+    bool clavier = false, echappe = false;
+    Etapes etapes({
+        [question] { return question->isVisible(); },
+        [&] {
+            lus = litMessages();
+            return true;
+        },
+        [&, n = 0]() mutable {
+            clavier = QGuiApplication::focusWindow() == question->windowHandle();
+            return clavier || ++n > 250;
+        },
+        [] {
+            if (QWindow *w = QGuiApplication::focusWindow())
+                QTest::keyClick(w, Qt::Key_Escape);
+            return true;
+        },
+        [&, n = 0]() mutable {
+            echappe = !question->isVisible();
+            if (!echappe && ++n > 100)
+                question->PushButton2()->click();
+            return echappe || n > 100;
+        },
+    });
+    QProcess second;
+    second.setWorkingDirectory(m_dossier);
+    second.start(QStringLiteral(TRESORIA_EXE), {compte, refuse});
+    QVERIFY(second.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(etapes.finies(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(second.state() == QProcess::NotRunning, 30000);
+    QCOMPARE(lus.join(u'|'), messageAttendu(refuse, 1));
+    QVERIFY(clavier);
+    QVERIFY(echappe);
+    const QList<Fenetre1 *> fenetres = fenetresDe(compte);
+    QCOMPARE(fenetres.size(), 1);
+    QCOMPARE(fenetres.first()->compte()->gDateAuto, 202602);
+    fenetres.first()->close();
+    QTRY_VERIFY(fenetresDe(compte).isEmpty());
 }
 
 void TestLancement::cleanupTestCase()

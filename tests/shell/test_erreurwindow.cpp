@@ -5,16 +5,21 @@
 #include "interaction.h"
 #include "messages.h"
 #include "reglages.h"
+#include "textesdessines.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QLineEdit>
+#include <QMap>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QWindow>
 #include <QtTest>
 
@@ -34,6 +39,9 @@ private slots:
     void dialogueQuiSeFerme();
     void messageLongEntier_data();
     void messageLongEntier();
+    void cheminsALaLigne_data();
+    void cheminsALaLigne();
+    void fenetreTenueRendLeClavier();
 
 private:
     // Two windows a message may be about; A has the keyboard at first.
@@ -199,6 +207,9 @@ void TestErreurWindow::messagesRetenus()
         QVERIFY(m_sons->joues.isEmpty());
         retenues.devant(m_b.get());
     }
+    // Once the questions put from the event loop meanwhile are up.
+    QVERIFY(MessagesAEcran::visibles().isEmpty());
+    QTRY_VERIFY(!MessagesAEcran::visibles().isEmpty());
     QCOMPARE(litTout(), QStringList({"-:un", "-:deux"}));
     QTRY_COMPARE(QApplication::activeWindow(), m_b.get());
 }
@@ -247,6 +258,105 @@ void TestErreurWindow::messageLongEntier()
     QVERIFY(visibles.first()->rect().contains(ok->geometry()));
     QTest::keyClick(visibles.first(), Qt::Key_Return);
     QTRY_VERIFY(MessagesAEcran::visibles().isEmpty());
+}
+
+void TestErreurWindow::cheminsALaLigne_data()
+{
+    QTest::addColumn<QString>("message");
+    // How each path may break: 2 only after a slash; 1 also at a space of a
+    // name wider than the screen lets the window be (the headless screen is
+    // 800 pixels wide); 0 anywhere (a name wider than the screen).
+    QTest::addColumn<int>("entiers");
+    const QString conserve = QStringLiteral(
+        "À la fin de la dernière session, le fichier « %1 » avait été modifié par un autre programme : il a été "
+        "laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».");
+    // 67 characters, no space.
+    const QString nom = QStringLiteral("Releve_des_comptes_de_la_famille_Dupont-Durand_annee_2026_courant_x");
+    QCOMPARE(nom.size(), 67);
+    QTest::newRow("noms longs sans espace")
+        << conserve.arg(QStringLiteral("/home/u/") + nom + QStringLiteral(".tra"),
+                        QStringLiteral("/home/u/") + nom + QStringLiteral(" (modifications du 15-12-2026).tra"))
+        << 1;
+    const QString profond = QStringLiteral("/home/utilisateur/Documents/Comptes de la famille/2026/banque/courant/"
+                                           "archives/trimestres/compte courant.tra");
+    QTest::newRow("dossiers à espaces")
+        << conserve.arg(profond, profond.chopped(4) + QStringLiteral(" (modifications du 15-12-2026).tra")) << 2;
+    QTest::newRow("nom seul") << QStringLiteral("Le fichier « %1.tra » n'a pu être ouvert.").arg(nom) << 2;
+    QTest::newRow("plus large que l'écran")
+        << QStringLiteral("Le fichier « /tmp/%1 » n'a pu être ouvert.").arg(QString(250, u'x')) << 0;
+}
+
+// Every line of a message within its window: a name too long for a line
+// makes the window wider, and a path breaks only after one of its slashes
+// (never the first, never away from its guillemets). A name wider than the
+// screen is cut between two characters, but never clipped.
+void TestErreurWindow::cheminsALaLigne()
+{
+    QFETCH(QString, message);
+    QFETCH(int, entiers);
+    AfficheErreur(message, m_a.get());
+    QTRY_COMPARE(MessagesAEcran::textes(), QStringList{message});
+    QDialog *m = MessagesAEcran::visibles().first();
+    auto *texte = m->findChild<QLabel *>(QStringLiteral("STerreur"));
+    auto *ok = m->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+    QVERIFY(texte && ok);
+    QVERIFY(m->rect().contains(texte->geometry()));
+    QVERIFY(ok->geometry().top() >= texte->geometry().bottom());
+    QVERIFY(m->rect().contains(ok->geometry()));
+    QVERIFY(m->width() <= m->screen()->availableGeometry().width());
+
+    ReleveTextes releve;
+    texte->render(&releve);
+    // The lines drawn, each from the runs drawn on its baseline.
+    QMap<qreal, QMap<qreal, QString>> parLigne;
+    for (qsizetype i = 0; i < releve.textes().size(); ++i) {
+        const QRectF place = releve.places().at(i);
+        QVERIFY2(place.left() >= -0.5 && place.left() + place.width() <= texte->width() + 0.5,
+                 qPrintable(QStringLiteral("coupé : %1").arg(releve.textes().at(i))));
+        parLigne[place.top()][place.left()] += releve.textes().at(i);
+    }
+    QStringList lignes;
+    for (const QMap<qreal, QString> &runs : std::as_const(parLigne))
+        lignes << QStringList(runs.values()).join(QString());
+    QVERIFY2(lignes.size() > 1, qPrintable(lignes.join(u'|')));
+    QVERIFY(texte->height() >= lignes.size() * texte->fontMetrics().lineSpacing());
+    const QString affiche = lignes.join(u'\n');
+    // Nothing lost.
+    QString sansBlancs = message;
+    sansBlancs.remove(QRegularExpression(QStringLiteral("\\s")));
+    QCOMPARE(QString(affiche).remove(QRegularExpression(QStringLiteral("\\s"))), sansBlancs);
+    if (entiers == 0)
+        return;
+    static const QRegularExpression nomEntre(QStringLiteral("« (.*?) »"));
+    for (auto it = nomEntre.globalMatch(message); it.hasNext();) {
+        const QString chemin = it.next().captured(1);
+        QString motif = QStringLiteral("« ");
+        for (qsizetype i = 0; i < chemin.size(); ++i) {
+            motif += chemin.at(i) == u' ' && entiers == 1 ? QStringLiteral("[ \\n]")
+                                                            : QRegularExpression::escape(chemin.at(i));
+            if (chemin.at(i) == u'/' && i > 0 && i + 1 < chemin.size())
+                motif += QStringLiteral("\\n?");
+        }
+        motif += QStringLiteral(" »");
+        QVERIFY2(affiche.contains(QRegularExpression(motif)), qPrintable(chemin + QStringLiteral(" ⇒ ") + lignes.join(u'|')));
+    }
+}
+
+// The window under a message given the keyboard all the same (the window
+// manager handing it on as another window closes): the message takes it
+// back, so that Return and Escape still read it.
+void TestErreurWindow::fenetreTenueRendLeClavier()
+{
+    AfficheErreur(QStringLiteral("un"), m_a.get());
+    QTRY_COMPARE(MessagesAEcran::visibles().size(), 1);
+    QDialog *m = MessagesAEcran::visibles().first();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m->windowHandle());
+    QApplication::setActiveWindow(m_a.get());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m->windowHandle());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m));
+    QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+    QTRY_VERIFY(MessagesAEcran::visibles().isEmpty());
+    QTRY_COMPARE(QApplication::activeWindow(), m_a.get());
 }
 
 QTEST_MAIN(TestErreurWindow)

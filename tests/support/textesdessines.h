@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QRectF>
 #include <QStringList>
 
 #include <climits>
@@ -24,6 +25,7 @@ class ReleveTextes : public QPaintDevice
         void drawTextItem(const QPointF &p, const QTextItem &t) override
         {
             textes << t.text();
+            places << QRectF(p.x(), p.y(), t.width(), 0);
             // Drawn wider than the painter lets it show: cut, whatever
             // reaches the screen.
             const QPainter *peintre = painter();
@@ -36,6 +38,8 @@ class ReleveTextes : public QPaintDevice
         Type type() const override { return QPaintEngine::User; }
         QStringList textes;
         QStringList coupes;
+        // Where each text was drawn: its baseline's start and its width.
+        QList<QRectF> places;
     };
     mutable Moteur m_moteur;
 
@@ -62,6 +66,7 @@ public:
     const QStringList &textes() const { return m_moteur.textes; }
     // The texts drawn partly outside the clip they were drawn under.
     const QStringList &coupes() const { return m_moteur.coupes; }
+    const QList<QRectF> &places() const { return m_moteur.places; }
 };
 
 // The texts a list draws in its cells, end to end (a text may be drawn in
