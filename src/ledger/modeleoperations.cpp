@@ -14,6 +14,7 @@ using namespace FormesCellules;
 ModeleOperations::ModeleOperations(Compte *compte, QObject *parent)
     : QAbstractTableModel(parent), compte_(compte)
 {
+    lien_->modele = this;
     directions_.fill(1);
 }
 
