@@ -218,4 +218,13 @@ private:
     bool besoinOrdre(int col) const;
     void guetteOrdre();
     void ordreArrive();
+    // Counts the changes of the rows, their texts and their order: a sort
+    // worked out on another thread applies only to the list it was made for.
+    quint64 version_ = 0;
+    // The waiting sort, once the order is there, worked out on another
+    // thread from the column's texts as the list holds them; recoisTri
+    // applies it (`ancienne`: the former row of each new one; none when
+    // the list was in that order already).
+    void trieAilleurs();
+    void recoisTri(quint64 version, int col, int sens, const std::shared_ptr<Ordre> &ancienne);
 };

@@ -430,7 +430,72 @@ void ModeleOperations::ordreArrive()
     // gained many texts since: the next one is waited for the same way.
     if (!ordrePret())
         return guetteOrdre();
-    trie(triAttendu_, sensAttendu_);
+    trieAilleurs();
+}
+
+void ModeleOperations::trieAilleurs()
+{
+    // A large list's sort, even with the order made, is more than a frame
+    // of work: what it needs of the list (each row's text of the column,
+    // in the list's order) is taken here and the rows' new order worked
+    // out on another thread. A row whose text is not simply one the order
+    // holds (a text kept aside, a cheque number, a text written since) has
+    // the list sorted here, as any sort.
+    const int col = triAttendu_, sens = sensAttendu_;
+    const std::shared_ptr<const OrdreTable> o = ordreTable_;
+    const size_t m = o->places.size();
+    const int n = nbLignes();
+    auto refs = std::make_shared<std::vector<quint32>>(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const TableOperations::Ligne &l = ligneDe(i);
+        const quint32 r = col == ColNature ? l.nature : col == ColDescription ? l.libelle : l.categorie;
+        if (TableOperations::estACote(l, col) || TableOperations::estNombre(r) || r >= m)
+            return trie(col, sens);
+        (*refs)[size_t(i)] = r;
+    }
+    QThreadPool::globalInstance()->start([refs, o, col, sens, version = version_, lien = lien_] {
+        // The rows by their texts' places, stably: a counting sort.
+        const size_t m = o->places.size();
+        std::vector<int> debut(m + 1, 0);
+        for (quint32 r : *refs)
+            ++debut[size_t(sens < 0 ? int(m) - 1 - o->places[r] : o->places[r]) + 1];
+        for (size_t k = 1; k <= m; ++k)
+            debut[k] += debut[k - 1];
+        auto ancienne = std::make_shared<Ordre>(refs->size());
+        bool deplace = false;
+        for (size_t i = 0; i < refs->size(); ++i) {
+            const size_t k = size_t(sens < 0 ? int(m) - 1 - o->places[(*refs)[i]] : o->places[(*refs)[i]]);
+            const int nouvelle = debut[k]++;
+            (*ancienne)[size_t(nouvelle)] = int(i);
+            deplace = deplace || nouvelle != int(i);
+        }
+        if (!deplace)
+            ancienne.reset();
+        const std::lock_guard<std::mutex> v(lien->verrou);
+        if (ModeleOperations *modele = lien->modele)
+            QMetaObject::invokeMethod(
+                modele, [modele, version, col, sens, ancienne] { modele->recoisTri(version, col, sens, ancienne); },
+                Qt::QueuedConnection);
+    });
+}
+
+void ModeleOperations::recoisTri(quint64 version, int col, int sens, const std::shared_ptr<Ordre> &ancienne)
+{
+    // Replaced by another sort meanwhile.
+    if (triAttendu_ != col || sensAttendu_ != sens)
+        return;
+    // The list changed while it was worked out: worked out again from the
+    // list as it is now.
+    if (version != version_)
+        return ordreArrive();
+    triAttendu_ = -1;
+    if (!ancienne)
+        return;
+    const int n = nbLignes();
+    Ordre nouvelOrdre(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        nouvelOrdre[size_t(i)] = ordre_[size_t((*ancienne)[size_t(i)])];
+    appliqueOrdre(std::move(nouvelOrdre), *ancienne);
 }
 
 // Collation ranks of the texts of a text column, row by row (list order).

@@ -753,17 +753,21 @@ private slots:
     {
         QTest::addColumn<int>("colonne");
         QTest::addColumn<bool>("deuxClics");
+        QTest::addColumn<bool>("change");
         QTest::addColumn<bool>("fermee");
-        QTest::newRow("libellé") << 3 << false << false;
-        QTest::newRow("libellé, deux clics") << 3 << true << false;
-        QTest::newRow("catégorie") << 4 << false << false;
-        QTest::newRow("nature") << 2 << false << false;
-        QTest::newRow("fenêtre fermée") << 3 << false << true;
+        QTest::newRow("libellé") << 3 << false << true << false;
+        QTest::newRow("libellé, rien de changé") << 3 << false << false << false;
+        QTest::newRow("libellé, deux clics") << 3 << true << false << false;
+        QTest::newRow("libellé, deux clics, changé") << 3 << true << true << false;
+        QTest::newRow("catégorie") << 4 << false << true << false;
+        QTest::newRow("nature") << 2 << false << true << false;
+        QTest::newRow("fenêtre fermée") << 3 << false << false << true;
     }
     void clicEnTeteSansAttendreLOrdre()
     {
         QFETCH(int, colonne);
         QFETCH(bool, deuxClics);
+        QFETCH(bool, change);
         QFETCH(bool, fermee);
         LibellesRetenus r;
         ouvreLibellesRetenus(r, QStringLiteral("clic.tra"));
@@ -833,10 +837,11 @@ private slots:
             QVERIFY(f->isVisible());
             return;
         }
-        // Changed and deleted while the order is held.
-        const QString change = QStringLiteral("aaa changé");
+        // Changed (a text the order does not hold) and deleted while the
+        // order is held.
         const quint64 changee = m.idLigne(700);
-        m.setCellule(700, colonne, change);
+        if (change)
+            m.setCellule(700, colonne, QStringLiteral("aaa changé"));
         m.supprimeLigne(20);
         r.lachee = true;
         QCollator coll{QLocale()};
@@ -848,7 +853,8 @@ private slots:
                     return false;
             return true;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(m.ligneDeId(changee) == (pas > 0 ? 0 : m.nbLignes() - 1) && triee(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT((!change || m.ligneDeId(changee) == (pas > 0 ? 0 : m.nbLignes() - 1)) && triee(),
+                                 60000);
         QCOMPARE(m.nbLignes(), 4999);
         QCOMPARE(m.colonneTriee(), colonne);
         QCOMPARE(h->sortIndicatorSection(), colonne);
