@@ -475,7 +475,7 @@ bool ModeleOperations::estPointee(int row) const
     return valide(row) && table_.estPointee(ordre_[size_t(row)]);
 }
 
-void ModeleOperations::appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne)
+void ModeleOperations::appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne, const Ordre *connue)
 {
     ++version_;
     // nouvelOrdre: list row -> table row; ancienne[nouvelle] = former list row.
@@ -483,9 +483,13 @@ void ModeleOperations::appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne)
     const QModelIndexList persistants = persistentIndexList();
     ordre_ = std::move(nouvelOrdre);
     if (!persistants.isEmpty()) {
-        std::vector<int> nouvelleDe(ancienne.size());
-        for (size_t i = 0; i < ancienne.size(); ++i)
-            nouvelleDe[size_t(ancienne[i])] = int(i);
+        Ordre calculee;
+        if (!connue) {
+            calculee.resize(ancienne.size());
+            for (size_t i = 0; i < ancienne.size(); ++i)
+                calculee[size_t(ancienne[i])] = int(i);
+        }
+        const Ordre &nouvelleDe = connue ? *connue : calculee;
         QModelIndexList nouveaux;
         nouveaux.reserve(persistants.size());
         for (const QModelIndex &p : persistants)

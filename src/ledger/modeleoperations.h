@@ -174,7 +174,8 @@ private:
     bool marqueExportee(int row); // "x" to "X", no signal; false when not "x"
     // A list of rows; a large account's is large, so it lives in large pages.
     using Ordre = std::vector<int, AllocateurGrandsBlocs<int>>;
-    void appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne);
+    // `nouvelleDe` (the new row of each former one), when already known.
+    void appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne, const Ordre *nouvelleDe = nullptr);
     std::vector<int> rangsColonne(int col) const;
     TableOperations::Ligne &ligneDe(int row) { return const_cast<TableOperations::Ligne &>(table_.at(ordre_[size_t(row)])); }
     const TableOperations::Ligne &ligneDe(int row) const { return table_.at(ordre_[size_t(row)]); }
@@ -222,9 +223,9 @@ private:
     // worked out on another thread applies only to the list it was made for.
     quint64 version_ = 0;
     // The waiting sort, once the order is there, worked out on another
-    // thread from the column's texts as the list holds them; recoisTri
-    // applies it (`ancienne`: the former row of each new one; none when
-    // the list was in that order already).
-    void trieAilleurs();
-    void recoisTri(quint64 version, int col, int sens, const std::shared_ptr<Ordre> &ancienne);
-};
+    // thread from the column's texts as the list holds them, taken a part
+    // at a time between the event loop's other work (see trieAilleurs);
+    // recoisTri applies it.
+    struct TriAilleurs;
+    void trieAilleurs(std::shared_ptr<TriAilleurs> t = nullptr);
+    void recoisTri(const std::shared_ptr<TriAilleurs> &t);};

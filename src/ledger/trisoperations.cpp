@@ -433,69 +433,109 @@ void ModeleOperations::ordreArrive()
     trieAilleurs();
 }
 
-void ModeleOperations::trieAilleurs()
+struct ModeleOperations::TriAilleurs {
+    int col = 0, sens = 1;
+    quint64 version = 0;
+    std::shared_ptr<const OrdreTable> ordre;
+    // Taken from the list: each row's text and table row, in its order.
+    std::vector<quint32> refs;
+    Ordre lignes;
+    int prises = 0; // rows taken so far
+    // Worked out: the list's new order, the former row of each new one and
+    // the new row of each former one (none moves: all three empty).
+    Ordre nouvelOrdre, ancienne, nouvelleDe;
+};
+
+void ModeleOperations::trieAilleurs(std::shared_ptr<TriAilleurs> t)
 {
     // A large list's sort, even with the order made, is more than a frame
-    // of work: what it needs of the list (each row's text of the column,
-    // in the list's order) is taken here and the rows' new order worked
-    // out on another thread. A row whose text is not simply one the order
-    // holds (a text kept aside, a cheque number, a text written since) has
-    // the list sorted here, as any sort.
-    const int col = triAttendu_, sens = sensAttendu_;
-    const std::shared_ptr<const OrdreTable> o = ordreTable_;
-    const size_t m = o->places.size();
+    // of work: what it needs of the list (each row's text of the column and
+    // table row, in the list's order) is taken here a part at a time, the
+    // event loop going on between parts, and the new order worked out on
+    // another thread. A row whose text is not simply one the order holds
+    // (a text kept aside, a cheque number, a text written since) has the
+    // list sorted here, as any sort.
+    constexpr int kParLigne = 65536;
     const int n = nbLignes();
-    auto refs = std::make_shared<std::vector<quint32>>(size_t(n));
-    for (int i = 0; i < n; ++i) {
+    // Replaced by another sort meanwhile.
+    if (triAttendu_ < 0 || (t && (t->col != triAttendu_ || t->sens != sensAttendu_)))
+        return;
+    if (!t || t->version != version_) {
+        // Begun, or begun again on a list changed meanwhile.
+        if (!ordrePret())
+            return guetteOrdre();
+        t = std::make_shared<TriAilleurs>();
+        t->col = triAttendu_;
+        t->sens = sensAttendu_;
+        t->version = version_;
+        t->ordre = ordreTable_;
+        t->refs.resize(size_t(n));
+    }
+    const size_t m = t->ordre->places.size();
+    const int col = t->col;
+    const int fin = std::min(n, t->prises + kParLigne);
+    for (int i = t->prises; i < fin; ++i) {
         const TableOperations::Ligne &l = ligneDe(i);
         const quint32 r = col == ColNature ? l.nature : col == ColDescription ? l.libelle : l.categorie;
         if (TableOperations::estACote(l, col) || TableOperations::estNombre(r) || r >= m)
-            return trie(col, sens);
-        (*refs)[size_t(i)] = r;
+            return trie(col, t->sens);
+        t->refs[size_t(i)] = r;
     }
-    QThreadPool::globalInstance()->start([refs, o, col, sens, version = version_, lien = lien_] {
+    t->prises = fin;
+    if (fin < n) {
+        QMetaObject::invokeMethod(this, [this, t] { trieAilleurs(t); }, Qt::QueuedConnection);
+        return;
+    }
+    t->lignes.assign(ordre_.begin(), ordre_.end());
+    QThreadPool::globalInstance()->start([t, lien = lien_] {
         // The rows by their texts' places, stably: a counting sort.
-        const size_t m = o->places.size();
-        std::vector<int> debut(m + 1, 0);
-        for (quint32 r : *refs)
-            ++debut[size_t(sens < 0 ? int(m) - 1 - o->places[r] : o->places[r]) + 1];
-        for (size_t k = 1; k <= m; ++k)
+        const std::vector<int> &places = t->ordre->places;
+        const int m = int(places.size());
+        const auto cle = [&](quint32 r) { return size_t(t->sens < 0 ? m - 1 - places[r] : places[r]); };
+        const size_t n = t->refs.size();
+        std::vector<int> debut(size_t(m) + 1, 0);
+        for (quint32 r : t->refs)
+            ++debut[cle(r) + 1];
+        for (size_t k = 1; k <= size_t(m); ++k)
             debut[k] += debut[k - 1];
-        auto ancienne = std::make_shared<Ordre>(refs->size());
+        t->ancienne.resize(n);
         bool deplace = false;
-        for (size_t i = 0; i < refs->size(); ++i) {
-            const size_t k = size_t(sens < 0 ? int(m) - 1 - o->places[(*refs)[i]] : o->places[(*refs)[i]]);
-            const int nouvelle = debut[k]++;
-            (*ancienne)[size_t(nouvelle)] = int(i);
+        for (size_t i = 0; i < n; ++i) {
+            const int nouvelle = debut[cle(t->refs[i])]++;
+            t->ancienne[size_t(nouvelle)] = int(i);
             deplace = deplace || nouvelle != int(i);
         }
-        if (!deplace)
-            ancienne.reset();
+        if (deplace) {
+            t->nouvelOrdre.resize(n);
+            t->nouvelleDe.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                const int a = t->ancienne[i];
+                t->nouvelOrdre[i] = t->lignes[size_t(a)];
+                t->nouvelleDe[size_t(a)] = int(i);
+            }
+        } else {
+            Ordre().swap(t->ancienne);
+        }
+        std::vector<quint32>().swap(t->refs);
+        Ordre().swap(t->lignes);
         const std::lock_guard<std::mutex> v(lien->verrou);
         if (ModeleOperations *modele = lien->modele)
-            QMetaObject::invokeMethod(
-                modele, [modele, version, col, sens, ancienne] { modele->recoisTri(version, col, sens, ancienne); },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(modele, [modele, t] { modele->recoisTri(t); }, Qt::QueuedConnection);
     });
 }
 
-void ModeleOperations::recoisTri(quint64 version, int col, int sens, const std::shared_ptr<Ordre> &ancienne)
+void ModeleOperations::recoisTri(const std::shared_ptr<TriAilleurs> &t)
 {
     // Replaced by another sort meanwhile.
-    if (triAttendu_ != col || sensAttendu_ != sens)
+    if (triAttendu_ != t->col || sensAttendu_ != t->sens)
         return;
     // The list changed while it was worked out: worked out again from the
     // list as it is now.
-    if (version != version_)
+    if (t->version != version_)
         return ordreArrive();
     triAttendu_ = -1;
-    if (!ancienne)
-        return;
-    const int n = nbLignes();
-    Ordre nouvelOrdre(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        nouvelOrdre[size_t(i)] = ordre_[size_t((*ancienne)[size_t(i)])];
-    appliqueOrdre(std::move(nouvelOrdre), *ancienne);
+    if (!t->ancienne.empty())
+        appliqueOrdre(std::move(t->nouvelOrdre), t->ancienne, &t->nouvelleDe);
 }
 
 // Collation ranks of the texts of a text column, row by row (list order).
