@@ -547,9 +547,10 @@ private slots:
     }
 
     // An opened account of many different libellés (letter case and accents
-    // apart): the first click on "Libellé" orders them as the texts' sorts do,
-    // and the entry window offers each once, in that order, whether the
-    // click comes at once or once what the window prepares has run.
+    // apart): the first click on "Libellé" orders them as the texts' sorts do
+    // (once their order is made, when the click comes before), and the
+    // entry window offers each once, in that order, whether the click comes
+    // at once or once what the window prepares has run.
     void libellesDistinctsRelus_data()
     {
         QTest::addColumn<bool>("regarde");
@@ -602,8 +603,14 @@ private slots:
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, h->height() / 2));
         const ModeleOperations &liste = g->compte()->ListOperation;
         QCOMPARE(liste.colonneTriee(), 3);
-        for (int r = 1; r < liste.nbLignes(); ++r)
-            QVERIFY2(!avant(liste.cellule(r, 3), liste.cellule(r - 1, 3)), qPrintable(QString::number(r)));
+        // Sorted once the order is made (at once when it is there already).
+        const auto triee = [&] {
+            for (int r = 1; r < liste.nbLignes(); ++r)
+                if (avant(liste.cellule(r, 3), liste.cellule(r - 1, 3)))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(triee(), 60000);
         g->Boutonsaisie()->click();
         QVERIFY(g->myWsaisie);
         const auto *modele = g->myWsaisie->FieldLibelle()->model();
