@@ -12,11 +12,17 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "compte.h"
 #include "releve.h"
@@ -300,6 +306,71 @@ void BM_AttenteApresOuvertureLibellesDistincts(benchmark::State &state)
     }
 }
 
+// A click on the libellé heading 0.4 s after the window of an account whose
+// libellés all differ has appeared (its texts still being put in order),
+// with as many busy processes as the machine has processors running beside
+// it: the longest time the event loop (every window's) was held from the
+// click until the list was sorted and 100 ms after (counters: pire_ms, the
+// longest over the iterations, and tri_ms, how long after the click the
+// list was sorted at the latest). range(1): the libellés' length.
+void BM_ClicLibelleChargeApresOuverture(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString fichier = fichierDistinctsDe(n, int(state.range(1)));
+    std::vector<std::unique_ptr<QProcess>> occupes;
+    for (int k = 0; k < std::max(QThread::idealThreadCount(), 1); ++k) {
+        occupes.push_back(std::make_unique<QProcess>());
+        occupes.back()->start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+        occupes.back()->waitForStarted();
+    }
+    double triMax = 0, pireMax = 0;
+    for (auto _ : state) {
+        auto *f = new Fenetre1;
+        f->Lecture(fichier);
+        f->show();
+        QApplication::processEvents();
+        QElapsedTimer depuis;
+        depuis.start();
+        QTest::qWait(int(std::max<qint64>(0, 400 - depuis.elapsed())));
+        bool trie = false;
+        qint64 trieA = -1;
+        const auto lien = QObject::connect(&f->compte()->ListOperation, &QAbstractItemModel::layoutChanged,
+                                           [&] { trie = true; });
+        QHeaderView *h = f->ListOperation()->horizontalHeader();
+        const QPoint ou(h->sectionViewportPosition(3) + 5, h->height() / 2);
+        QElapsedTimer t;
+        qint64 avant = 0, pire = 0;
+        QTimer tic;
+        tic.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tic, &QTimer::timeout, [&] {
+            const qint64 maintenant = t.nsecsElapsed();
+            pire = std::max(pire, maintenant - avant);
+            avant = maintenant;
+            if (trie && trieA < 0)
+                trieA = maintenant;
+        });
+        tic.start(1);
+        t.start();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
+        while ((trieA < 0 || t.nsecsElapsed() - trieA < 100000000) && t.elapsed() < 300000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        tic.stop();
+        QObject::disconnect(lien);
+        state.SetIterationTime(double(pire) / 1e9);
+        pireMax = std::max(pireMax, double(pire) / 1e6);
+        triMax = std::max(triMax, double(trieA) / 1e6);
+        if (trieA < 0 || f->compte()->ListOperation.colonneTriee() != 3)
+            state.SkipWithError("the list was not sorted");
+        ferme(f);
+    }
+    for (auto &p : occupes) {
+        p->kill();
+        p->waitForFinished();
+    }
+    state.counters["pire_ms"] = pireMax;
+    state.counters["tri_ms"] = triMax;
+}
+
 // The entry window opened by its button on an account of distinct libellés;
 // range(1) and range(2) as above. Its libellé list, filled once the index
 // made on other threads is ready, offers every one: counter "liste_ms", the
@@ -504,6 +575,10 @@ BENCHMARK(BM_PremiereSaisieLibellesDistincts)->ArgsProduct({{100000}, {1, 0}, {1
     ->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_AttenteApresOuvertureLibellesDistincts)->Args({100000, 18})->Args({100000, 200})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClicLibelleChargeApresOuverture)->Args({100000, 200})->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClicLibelleChargeApresOuverture)->Args({1000000, 200})->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_ClicEnTete)->Apply(taillesEtColonnes)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PremiereSuppression)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()

@@ -125,7 +125,9 @@ bool Fenetre1::ListOperation_CompareRows(int row1, int row2, int column, int &re
 
 bool Fenetre1::ListOperation_HeaderPressed(int column)
 {
-    m_compte->ListOperation_HeaderPressed(column);
+    // The heading shows the sort at once, even when the list waits for the
+    // order of its texts to be sorted.
+    m_compte->ListOperation_HeaderPressed(column, true);
     indicateurTri();
     return true;
 }

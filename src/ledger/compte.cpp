@@ -250,13 +250,13 @@ void Compte::TriParDateDown()
     TriListOperation = -1;
 }
 
-bool Compte::ListOperation_HeaderPressed(int column)
+bool Compte::ListOperation_HeaderPressed(int column, bool sansAttendre)
 {
     if (column == Col::ColDate)
         TriListOperation = ListOperation.directionTri(Col::ColDate) == 1 ? 1 : -1;
     else
         TriListOperation = 0;
-    ListOperation.trie(column, ListOperation.directionTri(column));
+    ListOperation.trie(column, ListOperation.directionTri(column), sansAttendre);
     if (TriListOperation == 1 || TriListOperation == -1)
         CalcSolde();
     return true;
@@ -611,7 +611,13 @@ void Compte::faisLbIndex() const
     std::optional<IndexLibelles> fait;
     const bool attendu = lbEnCours_ != nullptr;
     if (attendu) {
-        fait = lbEnCours_->resultat.get();
+        // One still being made is not waited for: its threads give way to
+        // every other process. It is made here instead, at the windows'
+        // own priority (see ModeleOperations::ordreTextes).
+        if (lbEnCours_->resultat.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            fait = lbEnCours_->resultat.get();
+        else
+            lbEnCours_->abandon.store(true);
         // Taken here, its thread no longer tells the account, which may be
         // gone by the time that word would arrive; those waiting for the
         // index are told below instead.

@@ -167,7 +167,9 @@ public:
     // The list's header handler and row comparison. result is 1 when row1
     // goes after row2 in ascending order, else -1; returns false for the
     // text columns, which the list orders by text.
-    bool ListOperation_HeaderPressed(int column);
+    // `sansAttendre`: a click on the heading, which never waits for the
+    // order of the texts being made (see ModeleOperations::trie).
+    bool ListOperation_HeaderPressed(int column, bool sansAttendre = false);
     bool ListOperation_CompareRows(int row1, int row2, int column, int &result) const;
     qint64 soldeInitCentimes() const;
 

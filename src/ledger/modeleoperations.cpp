@@ -14,6 +14,7 @@ using namespace FormesCellules;
 ModeleOperations::ModeleOperations(Compte *compte, QObject *parent)
     : QAbstractTableModel(parent), compte_(compte)
 {
+    lien_->modele = this;
     directions_.fill(1);
 }
 
@@ -115,6 +116,7 @@ void ModeleOperations::assureMarques() const
 
 void ModeleOperations::ecritTexte(int row, int col, const QString &texte)
 {
+    ++version_;
     const int t = ordre_[size_t(row)];
     if (table_.texte(t, col) == texte)
         return;
@@ -171,6 +173,7 @@ bool ModeleOperations::marqueExportee(int row)
 // Puts table row t (already filled) at list row `index`.
 int ModeleOperations::insereNouvelle(int index, quint64 id)
 {
+    ++version_;
     const int t = int(table_.taille()) - 1;
     index = std::clamp(index, 0, nbLignes());
     table_.setId(t, id ? id : prochainId_++);
@@ -202,6 +205,7 @@ void ModeleOperations::ajouteLignes(const QList<QStringList> &nouvelles)
 
 void ModeleOperations::ajouteLignes(QList<QStringList> &&nouvelles)
 {
+    ++version_;
     if (nouvelles.isEmpty())
         return;
     assureMarques();
@@ -224,6 +228,7 @@ void ModeleOperations::ajouteLignes(QList<QStringList> &&nouvelles)
 
 void ModeleOperations::ajouteTable(TableOperations &&table)
 {
+    ++version_;
     if (table.taille() == 0)
         return;
     assureMarques();
@@ -242,6 +247,7 @@ void ModeleOperations::ajouteTable(TableOperations &&table)
 
 void ModeleOperations::supprimeLigne(int index)
 {
+    ++version_;
     if (!valide(index))
         return;
     const int t = ordre_[size_t(index)];
@@ -261,6 +267,7 @@ void ModeleOperations::supprimeLigne(int index)
 
 void ModeleOperations::videListe()
 {
+    ++version_;
     if (ordre_.empty())
         return;
     const bool avaitSelection = nbSelectionnees_ > 0;
@@ -276,6 +283,7 @@ void ModeleOperations::videListe()
 
 int ModeleOperations::supprimeSelection()
 {
+    ++version_;
     if (nbSelectionnees_ == 0)
         return 0;
     int supprimees = 0;
@@ -467,16 +475,21 @@ bool ModeleOperations::estPointee(int row) const
     return valide(row) && table_.estPointee(ordre_[size_t(row)]);
 }
 
-void ModeleOperations::appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne)
+void ModeleOperations::appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne, const Ordre *connue)
 {
+    ++version_;
     // nouvelOrdre: list row -> table row; ancienne[nouvelle] = former list row.
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList persistants = persistentIndexList();
     ordre_ = std::move(nouvelOrdre);
     if (!persistants.isEmpty()) {
-        std::vector<int> nouvelleDe(ancienne.size());
-        for (size_t i = 0; i < ancienne.size(); ++i)
-            nouvelleDe[size_t(ancienne[i])] = int(i);
+        Ordre calculee;
+        if (!connue) {
+            calculee.resize(ancienne.size());
+            for (size_t i = 0; i < ancienne.size(); ++i)
+                calculee[size_t(ancienne[i])] = int(i);
+        }
+        const Ordre &nouvelleDe = connue ? *connue : calculee;
         QModelIndexList nouveaux;
         nouveaux.reserve(persistants.size());
         for (const QModelIndex &p : persistants)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "grandsblocs.h"
@@ -105,10 +106,16 @@ public:
     // made already. `suite` is given nullptr when the order was abandoned.
     // Nothing waits for it: not the caller, not the threads.
     void apresOrdre(size_t textes, std::function<void(std::shared_ptr<const OrdreTable>)> suite) const;
-    // That order, for the table's texts when it was begun: waits for it, or
-    // makes it now when nothing has begun it (or the locale has changed).
+    // That order, for the table's texts when it was begun: makes it now
+    // when nothing has made it yet (or the locale has changed); one still
+    // being made by threads that give way is not waited for but made here.
     // Texts the table gained since are not in it.
     std::shared_ptr<const OrdreTable> ordreTextes() const;
+    // Whether ordreTextes() answers at once with an order of the present
+    // locale that lacks at most kTextesHorsOrdre of the table's texts.
+    bool ordrePret() const;
+    // Texts a sort orders by themselves, without that order.
+    static constexpr size_t kTextesHorsOrdre = 2048;
     // What prepareTris began is no longer needed (the account closes): its
     // threads stop, and the libellé index waiting for it with them.
     void abandonneTris() const;
@@ -123,8 +130,13 @@ public:
 
     // Sorts the rows by a column in a direction (1 / -1), stably; the
     // comparison is the account's row comparison. Emits the layout signals
-    // so views and persistent indexes follow.
-    void trie(int col, int direction);
+    // so views and persistent indexes follow. `sansAttendre` (a click on a
+    // heading): a text column whose many texts' order is still being made
+    // is sorted only once it comes, through the event loop, the rows left
+    // where they are meanwhile; another sort before then replaces it.
+    void trie(int col, int direction, bool sansAttendre = false);
+    // Whether a sort is waiting for that order.
+    bool triEnAttente() const { return triAttendu_ >= 0; }
 
     // Writes the running balance in cents into column 7 (display form),
     // rows in the given order; rewrites only cells whose value changes.
@@ -162,7 +174,8 @@ private:
     bool marqueExportee(int row); // "x" to "X", no signal; false when not "x"
     // A list of rows; a large account's is large, so it lives in large pages.
     using Ordre = std::vector<int, AllocateurGrandsBlocs<int>>;
-    void appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne);
+    // `nouvelleDe` (the new row of each former one), when already known.
+    void appliqueOrdre(Ordre &&nouvelOrdre, const Ordre &ancienne, const Ordre *nouvelleDe = nullptr);
     std::vector<int> rangsColonne(int col) const;
     TableOperations::Ligne &ligneDe(int row) { return const_cast<TableOperations::Ligne &>(table_.at(ordre_[size_t(row)])); }
     const TableOperations::Ligne &ligneDe(int row) const { return table_.at(ordre_[size_t(row)]); }
@@ -192,4 +205,27 @@ private:
     mutable std::shared_ptr<Suites> suites_;
     mutable size_t textesOrdre_ = 0;
     void commenceOrdre(size_t textes) const;
-};
+    // A sort waiting for the order (see trie): its column, -1 for none, and
+    // its direction; whether the order's word is awaited.
+    int triAttendu_ = -1;
+    int sensAttendu_ = 1;
+    bool ordreGuette_ = false;
+    // How the order's thread reaches the model, while it lives.
+    struct Lien {
+        std::mutex verrou;
+        ModeleOperations *modele = nullptr;
+    };
+    std::shared_ptr<Lien> lien_ = std::make_shared<Lien>();
+    bool besoinOrdre(int col) const;
+    void guetteOrdre();
+    void ordreArrive();
+    // Counts the changes of the rows, their texts and their order: a sort
+    // worked out on another thread applies only to the list it was made for.
+    quint64 version_ = 0;
+    // The waiting sort, once the order is there, worked out on another
+    // thread from the column's texts as the list holds them, taken a part
+    // at a time between the event loop's other work (see trieAilleurs);
+    // recoisTri applies it.
+    struct TriAilleurs;
+    void trieAilleurs(std::shared_ptr<TriAilleurs> t = nullptr);
+    void recoisTri(const std::shared_ptr<TriAilleurs> &t);};

@@ -34,9 +34,11 @@ struct OrdreTable {
 // Made on several threads at once when there are many texts. Work begun
 // ahead for a window that closes is not waited for: once `abandon` is set,
 // the threads stop within a few hundred keys or a few thousand comparisons
-// and nothing is returned.
+// and nothing is returned. `enAvance`: work ahead, which nobody waits for;
+// its threads give way to every other (a window waiting for the order
+// never waits for threads of a lower priority than its own).
 std::optional<OrdreTable> ordonneTable(TextesTable textes, const QLocale &locale,
-                                       const std::atomic<bool> *abandon = nullptr);
+                                       const std::atomic<bool> *abandon = nullptr, bool enAvance = false);
 
 // What became of the orderings made on other threads, for whoever watches
 // them (the tests): begun, made to their end, abandoned. While `retenues`

@@ -13,6 +13,7 @@
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
+#include <QMetaObject>
 #include <QThread>
 #include <QThreadPool>
 
@@ -70,9 +71,10 @@ void cedeLaPlace()
 
 // Runs f(0) ... f(n - 1) on as many threads of their own at once (one part
 // alone on this one), this one waiting for them; a part with no thread to
-// be had is done by this thread.
+// be had is done by this thread. `cede`: the threads give way (work ahead,
+// which nobody waits for).
 template <class F>
-void enParallele(size_t n, F &&f)
+void enParallele(size_t n, bool cede, F &&f)
 {
     if (n == 1)
         return f(0);
@@ -80,8 +82,9 @@ void enParallele(size_t n, F &&f)
     fils.reserve(n);
     for (size_t k = 0; k < n; ++k) {
         try {
-            fils.emplace_back([&f, k] {
-                cedeLaPlace();
+            fils.emplace_back([&f, k, cede] {
+                if (cede)
+                    cedeLaPlace();
                 f(k);
             });
         } catch (const std::system_error &) {
@@ -101,7 +104,7 @@ SuiviOrdres &suiviOrdres()
 }
 
 std::optional<OrdreTable> ordonneTable(TextesTable textes, const QLocale &locale,
-                                       const std::atomic<bool> *abandon)
+                                       const std::atomic<bool> *abandon, bool enAvance)
 {
     SuiviOrdres &suivi = suiviOrdres();
     suivi.commencees.fetch_add(1);
@@ -128,7 +131,7 @@ std::optional<OrdreTable> ordonneTable(TextesTable textes, const QLocale &locale
         // into their own list, then moved into `cles` in the texts' order.
         std::vector<std::vector<QCollatorSortKey>> clesParPart(parts);
         std::atomic<bool> arretee{abandonne()};
-        enParallele(parts, [&](size_t k) {
+        enParallele(parts, enAvance, [&](size_t k) {
             QCollator coll{locale};
             coll.setCaseSensitivity(Qt::CaseInsensitive);
             const size_t debut = size_t(debutPart(k)), fin = size_t(debutPart(k + 1));
@@ -172,12 +175,12 @@ std::optional<OrdreTable> ordonneTable(TextesTable textes, const QLocale &locale
             }
         };
     };
-    enParallele(parts, surFil([&](size_t k, const auto &avant) {
+    enParallele(parts, enAvance, surFil([&](size_t k, const auto &avant) {
         std::sort(ordre.begin() + debutPart(k), ordre.begin() + debutPart(k + 1), avant);
     }));
     for (size_t largeur = 1; largeur < parts && !arretee.load(); largeur *= 2) {
         const size_t paires = (parts - largeur + 2 * largeur - 1) / (2 * largeur);
-        enParallele(paires, surFil([&](size_t j, const auto &avant) {
+        enParallele(paires, enAvance, surFil([&](size_t j, const auto &avant) {
             const size_t k = j * 2 * largeur;
             std::inplace_merge(ordre.begin() + debutPart(k), ordre.begin() + debutPart(k + largeur),
                                ordre.begin() + debutPart(std::min(k + 2 * largeur, parts)), avant);
@@ -301,7 +304,7 @@ void ModeleOperations::commenceOrdre(size_t nbTextes) const
         ordreEnCours_ = promesse->get_future().share();
         QThreadPool::globalInstance()->start(
             [promesse, suites, copie = TextesTable(textes), locale = QLocale(), abandon = abandonOrdre_]() mutable {
-                std::optional<OrdreTable> o = ordonneTable(std::move(copie), locale, abandon.get());
+                std::optional<OrdreTable> o = ordonneTable(std::move(copie), locale, abandon.get(), true);
                 const std::shared_ptr<const OrdreTable> fait =
                     o ? std::make_shared<const OrdreTable>(std::move(*o)) : nullptr;
                 promesse->set_value(fait);
@@ -343,6 +346,11 @@ void ModeleOperations::abandonneTris() const
 
 ModeleOperations::~ModeleOperations()
 {
+    // The order's threads no longer speak to this model.
+    {
+        const std::lock_guard<std::mutex> v(lien_->verrou);
+        lien_->modele = nullptr;
+    }
     // Nobody will read the order any more: its threads stop at once.
     abandonneTris();
     // Giving back a million texts takes a while: a closing window leaves it
@@ -354,8 +362,33 @@ ModeleOperations::~ModeleOperations()
     }
 }
 
+bool ModeleOperations::ordrePret() const
+{
+    if (ordreEnCours_.valid()) {
+        if (ordreEnCours_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        ordreTable_ = ordreEnCours_.get();
+        ordreEnCours_ = {};
+        abandonOrdre_.reset();
+        suites_.reset();
+    }
+    return ordreTable_ && ordreTable_->langue == QLocale().bcp47Name()
+           && table_.textes().size() <= ordreTable_->textes.size() + kTextesHorsOrdre;
+}
+
 std::shared_ptr<const OrdreTable> ModeleOperations::ordreTextes() const
 {
+    if (ordreEnCours_.valid() && ordreEnCours_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        // Its threads give way to every other process: on a busy machine a
+        // window waiting for them would wait for all the others. It is made
+        // here instead, at the windows' own priority; what waited for the
+        // one abandoned is told so and asks again.
+        abandonneTris();
+        ordreEnCours_ = {};
+        abandonOrdre_.reset();
+        suites_.reset();
+        ordreTable_.reset();
+    }
     if (ordreEnCours_.valid()) {
         ordreTable_ = ordreEnCours_.get();
         ordreEnCours_ = {};
@@ -367,6 +400,144 @@ std::shared_ptr<const OrdreTable> ModeleOperations::ordreTextes() const
     return ordreTable_;
 }
 
+bool ModeleOperations::besoinOrdre(int col) const
+{
+    return (col == ColNature || col == ColDescription || col == ColCategorie)
+           && table_.textes().size() > kTextesHorsOrdre;
+}
+
+void ModeleOperations::guetteOrdre()
+{
+    if (ordreGuette_)
+        return;
+    ordreGuette_ = true;
+    // Said from the order's thread to the model's through its event loop,
+    // while the model lives (a word posted to a model destroyed meanwhile
+    // goes with it).
+    apresOrdre(0, [lien = lien_](const std::shared_ptr<const OrdreTable> &) {
+        const std::lock_guard<std::mutex> v(lien->verrou);
+        if (ModeleOperations *m = lien->modele)
+            QMetaObject::invokeMethod(m, [m] { m->ordreArrive(); }, Qt::QueuedConnection);
+    });
+}
+
+void ModeleOperations::ordreArrive()
+{
+    ordreGuette_ = false;
+    if (triAttendu_ < 0)
+        return;
+    // Abandoned for another one, made for another locale, or the table has
+    // gained many texts since: the next one is waited for the same way.
+    if (!ordrePret())
+        return guetteOrdre();
+    trieAilleurs();
+}
+
+struct ModeleOperations::TriAilleurs {
+    int col = 0, sens = 1;
+    quint64 version = 0;
+    std::shared_ptr<const OrdreTable> ordre;
+    // Taken from the list: each row's text and table row, in its order.
+    std::vector<quint32> refs;
+    Ordre lignes;
+    int prises = 0; // rows taken so far
+    // Worked out: the list's new order, the former row of each new one and
+    // the new row of each former one (none moves: all three empty).
+    Ordre nouvelOrdre, ancienne, nouvelleDe;
+};
+
+void ModeleOperations::trieAilleurs(std::shared_ptr<TriAilleurs> t)
+{
+    // A large list's sort, even with the order made, is more than a frame
+    // of work: what it needs of the list (each row's text of the column and
+    // table row, in the list's order) is taken here a part at a time, the
+    // event loop going on between parts, and the new order worked out on
+    // another thread. A row whose text is not simply one the order holds
+    // (a text kept aside, a cheque number, a text written since) has the
+    // list sorted here, as any sort.
+    constexpr int kParLigne = 65536;
+    const int n = nbLignes();
+    // Replaced by another sort meanwhile.
+    if (triAttendu_ < 0 || (t && (t->col != triAttendu_ || t->sens != sensAttendu_)))
+        return;
+    if (!t || t->version != version_) {
+        // Begun, or begun again on a list changed meanwhile.
+        if (!ordrePret())
+            return guetteOrdre();
+        t = std::make_shared<TriAilleurs>();
+        t->col = triAttendu_;
+        t->sens = sensAttendu_;
+        t->version = version_;
+        t->ordre = ordreTable_;
+        t->refs.resize(size_t(n));
+    }
+    const size_t m = t->ordre->places.size();
+    const int col = t->col;
+    const int fin = std::min(n, t->prises + kParLigne);
+    for (int i = t->prises; i < fin; ++i) {
+        const TableOperations::Ligne &l = ligneDe(i);
+        const quint32 r = col == ColNature ? l.nature : col == ColDescription ? l.libelle : l.categorie;
+        if (TableOperations::estACote(l, col) || TableOperations::estNombre(r) || r >= m)
+            return trie(col, t->sens);
+        t->refs[size_t(i)] = r;
+    }
+    t->prises = fin;
+    if (fin < n) {
+        QMetaObject::invokeMethod(this, [this, t] { trieAilleurs(t); }, Qt::QueuedConnection);
+        return;
+    }
+    t->lignes.assign(ordre_.begin(), ordre_.end());
+    QThreadPool::globalInstance()->start([t, lien = lien_] {
+        // The rows by their texts' places, stably: a counting sort.
+        const std::vector<int> &places = t->ordre->places;
+        const int m = int(places.size());
+        const auto cle = [&](quint32 r) { return size_t(t->sens < 0 ? m - 1 - places[r] : places[r]); };
+        const size_t n = t->refs.size();
+        std::vector<int> debut(size_t(m) + 1, 0);
+        for (quint32 r : t->refs)
+            ++debut[cle(r) + 1];
+        for (size_t k = 1; k <= size_t(m); ++k)
+            debut[k] += debut[k - 1];
+        t->ancienne.resize(n);
+        bool deplace = false;
+        for (size_t i = 0; i < n; ++i) {
+            const int nouvelle = debut[cle(t->refs[i])]++;
+            t->ancienne[size_t(nouvelle)] = int(i);
+            deplace = deplace || nouvelle != int(i);
+        }
+        if (deplace) {
+            t->nouvelOrdre.resize(n);
+            t->nouvelleDe.resize(n);
+            for (size_t i = 0; i < n; ++i) {
+                const int a = t->ancienne[i];
+                t->nouvelOrdre[i] = t->lignes[size_t(a)];
+                t->nouvelleDe[size_t(a)] = int(i);
+            }
+        } else {
+            Ordre().swap(t->ancienne);
+        }
+        std::vector<quint32>().swap(t->refs);
+        Ordre().swap(t->lignes);
+        const std::lock_guard<std::mutex> v(lien->verrou);
+        if (ModeleOperations *modele = lien->modele)
+            QMetaObject::invokeMethod(modele, [modele, t] { modele->recoisTri(t); }, Qt::QueuedConnection);
+    });
+}
+
+void ModeleOperations::recoisTri(const std::shared_ptr<TriAilleurs> &t)
+{
+    // Replaced by another sort meanwhile.
+    if (triAttendu_ != t->col || sensAttendu_ != t->sens)
+        return;
+    // The list changed while it was worked out: worked out again from the
+    // list as it is now.
+    if (t->version != version_)
+        return ordreArrive();
+    triAttendu_ = -1;
+    if (!t->ancienne.empty())
+        appliqueOrdre(std::move(t->nouvelOrdre), t->ancienne, &t->nouvelleDe);
+}
+
 // Collation ranks of the texts of a text column, row by row (list order).
 // Each distinct text gets its rank once; the collation keys of the texts
 // stay known until the locale changes.
@@ -374,11 +545,13 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
 {
     const int n = nbLignes();
     const TableOperations &T = table_;
-    // Many texts are worth ordering all the table's at once, on several
-    // threads, even when nothing has begun it yet (a click right after the
-    // account is on the screen).
-    const bool ordreCommence = ordreTable_ || ordreEnCours_.valid() || table_.textes().size() > 2048;
-    if (ordreCommence && (col == ColNature || col == ColDescription || col == ColCategorie)) {
+    // The order of all the table's texts, made ahead on other threads, is
+    // used once it is there, and for many texts always (a sort of them
+    // that does not wait comes here only once it is there); a few texts
+    // are ordered here while it is being made.
+    const bool texte = col == ColNature || col == ColDescription || col == ColCategorie;
+    const bool avecOrdre = texte && (besoinOrdre(col) || ordrePret());
+    if (avecOrdre) {
         // Usually every cell of the column is a text of the table that the
         // order made ahead holds: a row's rank is then its text's place in
         // it, counted among the column's texts only.
@@ -473,9 +646,8 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
     // The texts in collation order, then plain order: the table's texts by
     // their place in the order made ahead, the others (texts kept aside,
     // texts the table gained since) compared with them.
-    // Many texts are worth ordering all the table's at once, on several threads.
     const std::shared_ptr<const OrdreTable> table =
-        ordreCommence || textes.size() > 2048 ? ordreTextes() : std::make_shared<const OrdreTable>();
+        avecOrdre ? ordreTextes() : std::make_shared<const OrdreTable>();
     std::vector<int> places(size_t(textes.size()), -1);
     for (qsizetype k = 0; k < textes.size(); ++k) {
         const qint64 r = refs[size_t(k)];
@@ -543,21 +715,37 @@ std::vector<int> ModeleOperations::rangsColonne(int col) const
 
 void ModeleOperations::setColonneTriee(int col)
 {
+    // The list's order is now another one: a sort still waiting for the
+    // order of the texts is given up with it.
+    if (col != triAttendu_)
+        triAttendu_ = -1;
     if (col == colonneTriee_)
         return;
     colonneTriee_ = col;
     emit triChange();
 }
 
-void ModeleOperations::trie(int col, int direction)
+void ModeleOperations::trie(int col, int direction, bool sansAttendre)
 {
     if (col < 0 || col >= kNbColonnes)
         return;
     colonneTriee_ = col;
     directions_[col] = direction < 0 ? -1 : 1;
+    // Any sort replaces one still waiting for the order of the texts.
+    triAttendu_ = -1;
     const int n = nbLignes();
     if (n < 2)
         return;
+    if (sansAttendre && besoinOrdre(col) && !ordrePret()) {
+        // The order of many texts is still being made (the account has just
+        // opened): the windows do not wait for it. The rows stay where they
+        // are, the heading already showing the sort; once the order comes,
+        // the list as it is then (changes made meanwhile with it) is sorted.
+        triAttendu_ = col;
+        sensAttendu_ = directions_[col];
+        guetteOrdre();
+        return;
+    }
     if (col >= ColDebit && col <= ColSolde)
         assureMarques();
 

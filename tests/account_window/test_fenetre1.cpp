@@ -549,9 +549,10 @@ private slots:
     }
 
     // An opened account of many different libellés (letter case and accents
-    // apart): the first click on "Libellé" orders them as the texts' sorts do,
-    // and the entry window offers each once, in that order, whether the
-    // click comes at once or once what the window prepares has run.
+    // apart): the first click on "Libellé" orders them as the texts' sorts do
+    // (once their order is made, when the click comes before), and the
+    // entry window offers each once, in that order, whether the click comes
+    // at once or once what the window prepares has run.
     void libellesDistinctsRelus_data()
     {
         QTest::addColumn<bool>("regarde");
@@ -604,8 +605,14 @@ private slots:
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(3) + 5, h->height() / 2));
         const ModeleOperations &liste = g->compte()->ListOperation;
         QCOMPARE(liste.colonneTriee(), 3);
-        for (int r = 1; r < liste.nbLignes(); ++r)
-            QVERIFY2(!avant(liste.cellule(r, 3), liste.cellule(r - 1, 3)), qPrintable(QString::number(r)));
+        // Sorted once the order is made (at once when it is there already).
+        const auto triee = [&] {
+            for (int r = 1; r < liste.nbLignes(); ++r)
+                if (avant(liste.cellule(r, 3), liste.cellule(r - 1, 3)))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(triee(), 60000);
         g->Boutonsaisie()->click();
         QVERIFY(g->myWsaisie);
         const auto *modele = g->myWsaisie->FieldLibelle()->model();
@@ -742,6 +749,128 @@ private slots:
             offerts << champ->model()->index(r, 0).data().toString();
         QCOMPARE(offerts, index);
         QCOMPARE(g->compte()->LbIndex(), index);
+    }
+
+    // A click on a text column's heading of such an account while the order
+    // of its texts is still held: the event loop goes on (a timer's ticks
+    // keep coming), the heading shows the sort at once, the rows stay where
+    // they are with the selection; a text changed and a row deleted
+    // meanwhile are sorted with the others once the order comes. A window
+    // closed meanwhile goes without waiting, and nothing runs on it once
+    // the order is let go.
+    void clicEnTeteSansAttendreLOrdre_data()
+    {
+        QTest::addColumn<int>("colonne");
+        QTest::addColumn<bool>("deuxClics");
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<bool>("fermee");
+        QTest::newRow("libellé") << 3 << false << true << false;
+        QTest::newRow("libellé, rien de changé") << 3 << false << false << false;
+        QTest::newRow("libellé, deux clics") << 3 << true << false << false;
+        QTest::newRow("libellé, deux clics, changé") << 3 << true << true << false;
+        QTest::newRow("catégorie") << 4 << false << true << false;
+        QTest::newRow("nature") << 2 << false << true << false;
+        QTest::newRow("fenêtre fermée") << 3 << false << false << true;
+    }
+    void clicEnTeteSansAttendreLOrdre()
+    {
+        QFETCH(int, colonne);
+        QFETCH(bool, deuxClics);
+        QFETCH(bool, change);
+        QFETCH(bool, fermee);
+        LibellesRetenus r;
+        ouvreLibellesRetenus(r, QStringLiteral("clic.tra"));
+        if (QTest::currentTestFailed())
+            return;
+        QPointer<Fenetre1> &g = r.g;
+        ModeleOperations &m = g->compte()->ListOperation;
+        const int finies = r.finies;
+        const int abandonnees = r.suivi.abandonnees;
+        QCOMPARE(r.suivi.finies.load(), finies);
+        m.selectionneSeulement(10);
+        const quint64 choisie = m.idLigne(10);
+        std::vector<quint64> avant;
+        for (int i = 0; i < m.nbLignes(); ++i)
+            avant.push_back(m.idLigne(i));
+
+        QHeaderView *h = g->ListOperation()->horizontalHeader();
+        QElapsedTimer horloge;
+        qint64 dernier = 0, plusLong = 0;
+        bool clique = false;
+        QEventLoop boucle;
+        QTimer tic;
+        tic.setTimerType(Qt::PreciseTimer);
+        tic.setInterval(2);
+        connect(&tic, &QTimer::timeout, [&] {
+            const qint64 t = horloge.nsecsElapsed();
+            plusLong = std::max(plusLong, t - dernier);
+            dernier = t;
+            // The first ticks after the click count too.
+            if (clique && t > 300000000)
+                boucle.quit();
+        });
+        QTimer::singleShot(20, g, [&] {
+            const QPoint ou(h->sectionViewportPosition(colonne) + 5, h->height() / 2);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
+            if (deuxClics)
+                QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
+            clique = true;
+        });
+        horloge.start();
+        tic.start();
+        boucle.exec();
+        tic.stop();
+        qInfo("longest gap between ticks: %.1f ms", double(plusLong) / 1e6);
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr qint64 kLimiteNs = 4 * 150 * 1000 * 1000LL;
+#else
+        constexpr qint64 kLimiteNs = 150 * 1000 * 1000LL;
+#endif
+        QCOMPARE(m.colonneTriee(), colonne);
+        QVERIFY2(plusLong < kLimiteNs, qPrintable(QString::number(double(plusLong) / 1e6) + " ms"));
+        QVERIFY(!r.lacheeSeule);
+        const Qt::SortOrder sens = deuxClics ? Qt::DescendingOrder : Qt::AscendingOrder;
+        QVERIFY(h->isSortIndicatorShown());
+        QCOMPARE(h->sortIndicatorSection(), colonne);
+        QCOMPARE(h->sortIndicatorOrder(), sens);
+        for (int i = 0; i < m.nbLignes(); ++i)
+            QCOMPARE(m.idLigne(i), avant[size_t(i)]);
+        QCOMPARE(m.lignesSelectionnees(), QList<int>{10});
+
+        if (fermee) {
+            g->compte()->bmodif = false;
+            delete g;
+            r.lachee = true;
+            QTRY_VERIFY(r.suivi.finies + r.suivi.abandonnees > finies + abandonnees);
+            QTest::qWait(100);
+            QVERIFY(f->isVisible());
+            return;
+        }
+        // Changed (a text the order does not hold) and deleted while the
+        // order is held.
+        const quint64 changee = m.idLigne(700);
+        if (change)
+            m.setCellule(700, colonne, QStringLiteral("aaa changé"));
+        m.supprimeLigne(20);
+        r.lachee = true;
+        QCollator coll{QLocale()};
+        coll.setCaseSensitivity(Qt::CaseInsensitive);
+        const int pas = sens == Qt::AscendingOrder ? 1 : -1;
+        const auto triee = [&] {
+            for (int i = 1; i < m.nbLignes(); ++i)
+                if (pas * coll.compare(m.cellule(i - 1, colonne), m.cellule(i, colonne)) > 0)
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((!change || m.ligneDeId(changee) == (pas > 0 ? 0 : m.nbLignes() - 1)) && triee(),
+                                 60000);
+        QCOMPARE(m.nbLignes(), 4999);
+        QCOMPARE(m.colonneTriee(), colonne);
+        QCOMPARE(h->sortIndicatorSection(), colonne);
+        QCOMPARE(m.lignesSelectionnees(), QList<int>{m.ligneDeId(choisie)});
+        const QModelIndexList vue = g->ListOperation()->selectionModel()->selectedRows();
+        QCOMPARE(vue.size(), 1);
+        QCOMPARE(vue.first().row(), m.ligneDeId(choisie));
     }
 
     // An account of a million different libellés just opened, its entry
