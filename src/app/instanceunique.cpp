@@ -137,7 +137,12 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
         return Seul;
     // A program that ends answers so at once, until it lets the channel go.
     const QDeadlineTimer attenteFin(kAttenteFinMs);
-    const auto issue = [this, &documents](Role *role) {
+    // A connection closed unanswered is what a program that lets the
+    // channel go at that moment gives: tried again, briefly.
+    QDeadlineTimer attenteFermee(QDeadlineTimer::Forever);
+    bool fermee = false;
+    const auto issue = [this, &documents, &fermee, &attenteFermee](Role *role) {
+        fermee = false;
         switch (remet(documents)) {
         case Remise::Prise:
             *role = Transmis;
@@ -148,15 +153,24 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
         case Remise::Fin:
             *role = Finissant;
             return true;
+        case Remise::Fermee:
+            *role = SansReponse;
+            fermee = true;
+            if (attenteFermee.isForever())
+                attenteFermee.setRemainingTime(kAttenteFermeeMs);
+            return true;
         case Remise::Personne:
             break;
         }
         return false;
     };
+    const auto encore = [&](Role role) {
+        return fermee ? !attenteFermee.hasExpired() : role == Finissant && !attenteFin.hasExpired();
+    };
     for (;;) {
         Role role = Seul;
         if (issue(&role)) {
-            if (role != Finissant || attenteFin.hasExpired())
+            if (!encore(role))
                 return role;
             QThread::msleep(100);
             continue;
@@ -168,7 +182,7 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
         bool fin = false;
         for (int essai = 0; essai < 5 && !fin; ++essai) {
             if (issue(&role)) {
-                if (role != Finissant)
+                if (!encore(role))
                     return role;
                 fin = true; // waited for without the lock, which others want
                 break;
@@ -251,18 +265,25 @@ InstanceUnique::Remise InstanceUnique::remet(const QStringList &documents, int a
     QByteArray requete = demande(documents);
     requete.insert(kLongueurMarque, QByteArray(kEngagement, sizeof kEngagement)
                                         + QByteArray(kIssueAttendue, sizeof kIssueAttendue));
+    const auto sansReponse = [&s] {
+        return s.state() == QLocalSocket::UnconnectedState ? Remise::Fermee : Remise::PasPrise;
+    };
     if (!ecrisTout(s, requete, limite))
-        return Remise::PasPrise;
+        return sansReponse();
     const QByteArray reponse = lisLigne(s, limite);
     if (reponse == kFin)
         return Remise::Fin;
+    if (reponse.isEmpty())
+        return sansReponse();
     if (reponse != kAccuse)
         return Remise::PasPrise;
     // Its answer came in time: the word in return is owed whatever time is
-    // left, and so is the issue, which its own thread gives at once.
+    // left, and so is the issue, which its own thread gives at once. A
+    // program that began to end meanwhile may have said so and closed
+    // before the word got there.
     const QDeadlineTimer suite(kAttenteReponseMs);
     if (!ecrisTout(s, QByteArray(kConfirmation), suite))
-        return Remise::PasPrise;
+        return lisLigne(s, suite) == kFin ? Remise::Fin : Remise::PasPrise;
     const QByteArray issue = lisLigne(s, suite);
     s.disconnectFromServer();
     if (s.state() != QLocalSocket::UnconnectedState)
@@ -515,7 +536,29 @@ QList<QStringList> InstanceUnique::finitTout()
 void InstanceUnique::libere()
 {
     finitTout();
-    // The server and its connections go with their thread's end.
+    // The server and its connections go with their thread's end. A launch
+    // answered "ok" whose word in return has not been read yet is told
+    // first that nothing was taken: closed unanswered, it would take its
+    // files for opened, as it must with a program of the previous version.
+    if (m_fil.isRunning() && QThread::currentThread() != &m_fil && m_serveur) {
+        QMetaObject::invokeMethod(
+            m_serveur,
+            [serveur = m_serveur] {
+                for (QObject *o : serveur->children()) {
+                    auto *s = qobject_cast<QLocalSocket *>(o);
+                    if (!s || s->state() != QLocalSocket::ConnectedState)
+                        continue;
+                    for (QObject *e : s->children())
+                        if (auto *c = dynamic_cast<Connexion *>(e);
+                            c && c->etape == Connexion::Etape::Accusee && c->lecture.attendIssue()) {
+                            c->etape = Connexion::Etape::Finie;
+                            s->write(kFin);
+                            s->flush();
+                        }
+                }
+            },
+            Qt::BlockingQueuedConnection);
+    }
     if (m_fil.isRunning()) {
         m_fil.quit();
         m_fil.wait();

@@ -62,7 +62,8 @@ public:
         Personne, // nobody serves the channel
         Prise,    // the running program read the request and opens the files
         PasPrise, // a program is there, but did not say it takes them
-        Fin       // the program there ends: it took nothing
+        Fin,      // the program there ends: it took nothing
+        Fermee    // the connection closed before any answer: nothing taken
     };
     // How long a launch waits for the running program's answer. The
     // running program answers from a thread of its own, whatever its
@@ -79,6 +80,10 @@ public:
     // go: it writes its last saves first (seconds for a large account on a
     // loaded machine).
     static constexpr int kAttenteFinMs = 30000;
+    // How long a launch tries again when the program closes its connection
+    // unanswered, as one does in the moment it lets the channel go; one
+    // that keeps doing so is taken for one that does not answer.
+    static constexpr int kAttenteFermeeMs = 3000;
     // Serves later launches; false when the name cannot be taken (a live
     // program holds it: the name is never removed from under it).
     bool ecoute();

@@ -94,6 +94,7 @@ private slots:
     void demandeNonConfirmee();
     void connexionsMuettesLaissees();
     void remisePendantLaFin();
+    void fermeeEnLaissantLeCanal();
     void remiseAUnProgrammeOccupe();
     void beaucoupDeNomsCourts();
     void secondLancement();
@@ -940,6 +941,13 @@ void TestApplication::remisePendantLaFin()
     lancement.write(demandeSimple({"=confirme-1", "=confirme-2", "/tmp/entre.tra"}));
     QByteArray reponse;
     QTRY_COMPARE(reponse += lancement.readAll(), QByteArray("ok\n"));
+    // Another, whose word in return has not come when the channel is let go.
+    QLocalSocket enRetard;
+    enRetard.connectToServer(nom);
+    QVERIFY(enRetard.waitForConnected(5000));
+    enRetard.write(demandeSimple({"=confirme-1", "=confirme-2", "/tmp/tard.tra"}));
+    QByteArray reponseEnRetard;
+    QTRY_COMPARE(reponseEnRetard += enRetard.readAll(), QByteArray("ok\n"));
     QVERIFY(serveur->finit());
     lancement.write("ouvre\n");
     reponse.clear();
@@ -959,6 +967,34 @@ void TestApplication::remisePendantLaFin()
     suivant.join();
     QCOMPARE(role.load(), int(InstanceUnique::Serveur));
     QCOMPARE(recus, QList<QStringList>{{"/tmp/avant.tra"}});
+    // Told that nothing was taken, not left to take its silence for "taken".
+    QTRY_COMPARE(reponseEnRetard += enRetard.readAll(), QByteArray("ok\nfin\n"));
+}
+
+// A program that closes a launch's connection unanswered as it lets the
+// channel go: the launch tries again and serves in its place, with no word
+// of a program that did not answer.
+void TestApplication::fermeeEnLaissantLeCanal()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    std::atomic<bool> pret{false};
+    std::thread pair([&] {
+        QLocalServer serveur;
+        pret = serveur.listen(nom);
+        if (!pret || !serveur.waitForNewConnection(10000))
+            return;
+        serveur.nextPendingConnection()->abort();
+        serveur.close();
+    });
+    const auto fin = qScopeGuard([&] {
+        if (pair.joinable())
+            pair.join();
+    });
+    QTRY_VERIFY(pret);
+    InstanceUnique lancement(nom);
+    QCOMPARE(lancement.demarre({"/tmp/a.tra"}), InstanceUnique::Serveur);
+    pair.join();
 }
 
 // The running program's windows busy (a large account being read) longer
