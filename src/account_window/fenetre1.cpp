@@ -445,7 +445,10 @@ bool Fenetre1::eventFilter(QObject *o, QEvent *e)
         default:
             break;
         }
-    } else if (o == myWsaisie.data() && e->type() == QEvent::Hide && !m_echecRetenu.isEmpty()) {
+    } else if (e->type() == QEvent::Hide && !m_echecRetenu.isEmpty() && qobject_cast<wSaisie *>(o)
+               && o == myWsaisie.data()) {
+        // (Looked at as a wSaisie only while it still is one: it hides as
+        // it is destroyed too.)
         // The entry window put away: the entry is over.
         QTimer::singleShot(0, this, [this] { ditEchecRetenu(); });
     } else if (o == centralWidget() && e->type() == QEvent::Resize) {
