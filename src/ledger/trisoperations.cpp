@@ -469,7 +469,10 @@ void ModeleOperations::trieAilleurs(std::shared_ptr<TriAilleurs> t)
         t->sens = sensAttendu_;
         t->version = version_;
         t->ordre = ordreTable_;
-        t->refs.resize(size_t(n));
+        // Reserved, not filled: each part writes its own share of the fresh
+        // memory, a large list's few megabytes not faulted in at once here.
+        t->refs.reserve(size_t(n));
+        t->lignes.reserve(size_t(n));
     }
     const size_t m = t->ordre->places.size();
     const int col = t->col;
@@ -479,14 +482,14 @@ void ModeleOperations::trieAilleurs(std::shared_ptr<TriAilleurs> t)
         const quint32 r = col == ColNature ? l.nature : col == ColDescription ? l.libelle : l.categorie;
         if (TableOperations::estACote(l, col) || TableOperations::estNombre(r) || r >= m)
             return trie(col, t->sens);
-        t->refs[size_t(i)] = r;
+        t->refs.push_back(r);
+        t->lignes.push_back(ordre_[size_t(i)]);
     }
     t->prises = fin;
     if (fin < n) {
         QMetaObject::invokeMethod(this, [this, t] { trieAilleurs(t); }, Qt::QueuedConnection);
         return;
     }
-    t->lignes.assign(ordre_.begin(), ordre_.end());
     QThreadPool::globalInstance()->start([t, lien = lien_] {
         // The rows by their texts' places, stably: a counting sort.
         const std::vector<int> &places = t->ordre->places;
