@@ -388,11 +388,19 @@ bool retiensAPart(const QString &compte, const QString &garde)
     const QString c = cheminAPart();
     QDir().mkpath(QFileInfo(c).absolutePath());
     // Added to what a launch has not said yet, of which only what is true
-    // stays.
-    QByteArray octets;
-    for (const auto &[avantCompte, avantGarde] : pairesAPart(lisAPart(c)))
-        octets += Disque::nomSysteme(avantCompte) + '\0' + Disque::nomSysteme(avantGarde) + '\0';
-    octets += Disque::nomSysteme(compte) + '\0' + Disque::nomSysteme(garde) + '\0';
+    // stays. Never more than the next launch reads: the oldest pairs give
+    // way (a few accounts of the longest paths a system allows fill it).
+    const auto paire = [](const QString &a, const QString &b) {
+        return Disque::nomSysteme(a) + '\0' + Disque::nomSysteme(b) + '\0';
+    };
+    QByteArray octets = paire(compte, garde);
+    const QList<std::pair<QString, QString>> avant = pairesAPart(lisAPart(c));
+    for (auto it = avant.crbegin(); it != avant.crend(); ++it) {
+        const QByteArray p = paire(it->first, it->second);
+        if (octets.size() + p.size() > kTailleMaxAPart)
+            break;
+        octets.prepend(p);
+    }
     return Disque::remplace(c, octets, nullptr);
 }
 

@@ -317,6 +317,28 @@ void TestPrefs::modificationsAPart()
     QCOMPARE(Prefs::reprendAPart(), paires);
     QVERIFY(!QFile::exists(Prefs::cheminAPart()));
     QCOMPARE(Prefs::reprendAPart(), (QList<std::pair<QString, QString>>()));
+
+    // Accounts in folders as deep as the system allows: the record the
+    // program writes stays within what the next launch reads, and the
+    // newest pair is always in it, whole.
+    QString profond = u;
+    while (Disque::nomSysteme(profond).size() < 3800) {
+        profond += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+        QVERIFY(QDir().mkdir(profond));
+    }
+    QList<std::pair<QString, QString>> longues;
+    for (int k = 0; k < 12; ++k) {
+        const QString garde = profond + QStringLiteral("/k%1.tra").arg(k);
+        const int fd = ::open(Disque::nomSysteme(garde).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        longues.append({profond + QStringLiteral("/c%1.tra").arg(k), garde});
+        QVERIFY(Prefs::retiensAPart(longues.last().first, garde));
+    }
+    QVERIFY(QFileInfo(Prefs::cheminAPart()).size() <= qint64(64) << 10);
+    const QList<std::pair<QString, QString>> lues = Prefs::reprendAPart();
+    QVERIFY(!lues.isEmpty());
+    QCOMPARE(lues, longues.mid(longues.size() - lues.size()));
 }
 
 QTEST_GUILESS_MAIN(TestPrefs)
