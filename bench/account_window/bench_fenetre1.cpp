@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -371,6 +372,64 @@ void BM_ClicLibelleChargeApresOuverture(benchmark::State &state)
     state.counters["tri_ms"] = triMax;
 }
 
+// Ctrl+S on a copy of an account of distinct libellés (range(1) characters
+// long), pressed range(2) ms after the window appeared (the order of its
+// texts is then still being made on other threads, or already made): the
+// longest time the event loop was held from the key until the file was
+// written and 100 ms after (the manual time; counter pire_ms, the longest
+// over the iterations). Counter charge: the machine's load over one
+// minute as the figure was taken.
+void BM_CtrlSLibellesDistincts(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const QString source = fichierDistinctsDe(n, int(state.range(1)));
+    const QString copie = dossier->filePath(QStringLiteral("copie-distincts%1.tra").arg(n));
+    double pireMax = 0, charges = 0;
+    int tours = 0;
+    for (auto _ : state) {
+        QFile::remove(copie);
+        QFile::copy(source, copie);
+        auto *f = new Fenetre1;
+        f->Lecture(copie);
+        f->show();
+        QApplication::processEvents();
+        QElapsedTimer depuis;
+        depuis.start();
+        QTest::qWait(int(std::max<qint64>(0, state.range(2) - depuis.elapsed())));
+        f->compte()->basculePointage(n / 2);
+        QApplication::processEvents();
+        QElapsedTimer t;
+        qint64 avant = 0, pire = 0;
+        QTimer tic;
+        tic.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tic, &QTimer::timeout, [&] {
+            const qint64 maintenant = t.nsecsElapsed();
+            pire = std::max(pire, maintenant - avant);
+            avant = maintenant;
+        });
+        tic.start(1);
+        t.start();
+        QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        qint64 ecritA = -1;
+        while ((ecritA < 0 || t.nsecsElapsed() - ecritA < 100000000) && t.elapsed() < 300000) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            if (ecritA < 0 && !Stockage::ecritureEnCours(f->compte()) && !f->compte()->bmodif)
+                ecritA = t.nsecsElapsed();
+        }
+        tic.stop();
+        state.SetIterationTime(double(pire) / 1e9);
+        pireMax = std::max(pireMax, double(pire) / 1e6);
+        double c[1] = {0};
+        charges += getloadavg(c, 1) == 1 ? c[0] : 0;
+        ++tours;
+        if (ecritA < 0)
+            state.SkipWithError("the account was not saved");
+        ferme(f);
+    }
+    state.counters["pire_ms"] = pireMax;
+    state.counters["charge"] = charges / std::max(tours, 1);
+}
+
 // The entry window opened by its button on an account of distinct libellés;
 // range(1) and range(2) as above. Its libellé list, filled once the index
 // made on other threads is ready, offers every one: counter "liste_ms", the
@@ -579,6 +638,8 @@ BENCHMARK(BM_ClicLibelleChargeApresOuverture)->Args({100000, 200})->UseManualTim
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClicLibelleChargeApresOuverture)->Args({1000000, 200})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CtrlSLibellesDistincts)->Args({100000, 200, 400})->Args({1000000, 200, 400})
+    ->Args({1000000, 200, 5000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClicEnTete)->Apply(taillesEtColonnes)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PremiereSuppression)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()
