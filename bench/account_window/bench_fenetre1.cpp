@@ -638,7 +638,7 @@ BENCHMARK(BM_ClicLibelleChargeApresOuverture)->Args({100000, 200})->UseManualTim
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClicLibelleChargeApresOuverture)->Args({1000000, 200})->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_CtrlSLibellesDistincts)->Args({100000, 200, 400})->Args({1000000, 200, 400})
+BENCHMARK(BM_CtrlSLibellesDistincts)->Args({100000, 200, 400})->Args({100000, 200, 5000})->Args({1000000, 200, 400})
     ->Args({1000000, 200, 5000})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ClicEnTete)->Apply(taillesEtColonnes)->UseManualTime()
     ->Unit(benchmark::kMillisecond)->Iterations(10);
