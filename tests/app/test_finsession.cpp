@@ -135,7 +135,11 @@ void pilotageDeLEnfant()
         for (qsizetype fin = recu.indexOf('\n'); fin >= 0; fin = recu.indexOf('\n')) {
             const QByteArray ordre = recu.left(fin);
             recu.remove(0, fin + 1);
-            Fenetre1 *fenetre = Capplication::fenetresCompte().value(0);
+            // The account's window, not the untitled one.
+            Fenetre1 *fenetre = nullptr;
+            for (Fenetre1 *f : Capplication::fenetresCompte())
+                if (!f->myFile.isEmpty())
+                    fenetre = f;
             if (!fenetre)
                 continue;
             Compte *compte = fenetre->compte();
@@ -1014,11 +1018,16 @@ void TestFinSession::accesDesEnregistrements()
                               programme.readAllStandardError().constData(), 30000);
     QVERIFY2(sortie.startsWith("pret "), sortie.constData());
 
-    // What every file of the account carries.
-    const auto prive = [&](const QString &chemin, mode_t mode) {
+    // What a file of the account carries: "" where it is as private as
+    // the account was. Its bytes (when asked) and what it carries are read
+    // from one opening of it: the name may hold another file a moment later.
+    const auto prive = [&](const QString &chemin, mode_t mode, QByteArray *octets = nullptr) {
+        QFile f;
         struct stat st;
-        if (::stat(QFile::encodeName(chemin).constData(), &st) != 0)
+        if (!Disque::ouvreEnLecture(f, chemin, nullptr) || ::fstat(f.handle(), &st) != 0)
             return QStringLiteral("absent");
+        if (octets)
+            *octets = f.readAll();
         if ((st.st_mode & 07777) == mode && st.st_uid == proprietaire && st.st_gid == groupe)
             return QString();
         return QStringLiteral("%1: %2 %3:%4").arg(chemin).arg(st.st_mode & 07777, 0, 8).arg(st.st_uid).arg(st.st_gid);
@@ -1042,14 +1051,36 @@ void TestFinSession::accesDesEnregistrements()
     QProcess echangeur;
     if (parRoot)
         echangeur.setChildProcessModifier(enUtilisateur(autre, autre));
-    echangeur.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--echange"), compte, autreFichier});
+    // His file kept aside under a name of his own too.
+    const QString reserve = maison.filePath(QStringLiteral("reserve"));
+    QCOMPARE(::link(autreLocal.constData(), QFile::encodeName(reserve).constData()), 0);
+    echangeur.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--echange"), compte, autreFichier, reserve});
     QVERIFY(echangeur.waitForStarted());
     const auto finEchanges = qScopeGuard([&echangeur] {
         echangeur.kill();
         echangeur.waitForFinished();
     });
-    for (int i = 0; i < 20; ++i)
+    // Every file that holds the account, under whichever name, after each
+    // save: private as the account was. A save replaces the file the one
+    // before made, so each is looked at at once.
+    QStringList ouverts;
+    bool finGardee = false;
+    const auto regarde = [&] {
+        for (const QString &n : QDir(maison.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QByteArray octets;
+            const QString p = prive(maison.filePath(n), 0600, &octets);
+            if (octets.isEmpty() || octets.startsWith("Le fichier d'un autre"))
+                continue;
+            if (!p.isEmpty())
+                ouverts << p;
+            finGardee = finGardee || octets.contains("Fin de session");
+        }
+    };
+    for (int i = 0; i < 20; ++i) {
         QVERIFY(ordonne(programme, "s").startsWith("ecrit"));
+        regarde();
+    }
     QCOMPARE(ordonne(programme, "m"), QByteArray("modifie"));
     QCOMPARE(::kill(programme.processId(), SIGTERM), 0);
     QVERIFY(programme.waitForFinished(30000));
@@ -1059,18 +1090,9 @@ void TestFinSession::accesDesEnregistrements()
     QVERIFY(echangeur.state() == QProcess::Running);
     echangeur.kill();
     echangeur.waitForFinished();
-
-    // Every file that holds the account, under whichever name: private as
-    // the account was; the end's changes in one of them.
-    bool finGardee = false;
-    for (const QString &n : QDir(maison.path()).entryList(QDir::Files | QDir::Hidden)) {
-        const QString chemin = maison.filePath(n);
-        const QByteArray octets = contenu(chemin);
-        if (octets.startsWith("Le fichier d'un autre"))
-            continue;
-        QVERIFY2(prive(chemin, 0600).isEmpty(), qPrintable(prive(chemin, 0600)));
-        finGardee = finGardee || octets.contains("Fin de session");
-    }
+    // The end's changes in one of them.
+    regarde();
+    QVERIFY2(ouverts.isEmpty(), qPrintable(ouverts.join(QLatin1Char('\n'))));
     QVERIFY2(finGardee, erreurs.constData());
 }
 
@@ -1285,12 +1307,14 @@ int main(int argc, char **argv)
         int n = 2;
         // A day of its own: the name its changes may be kept under is known.
         Horloge::fixe(QDate(2026, 12, 15));
-        // Another program's file renamed over the account as the end's save
-        // looks at it for the last time.
+        // Another program's file (named as the account, then ".sync-tmp")
+        // renamed over the account as the end's save looks at it for the
+        // last time; the settings' save passes by too.
         if (const QByteArray autre = qgetenv("TRESORIA_ESSAI_DERNIER_REGARD"); !autre.isEmpty())
             Disque::avantDernierRegard = [autre](const QString &cible) {
-                if (Interruption::demandee())
-                    ::rename(autre.constData(), QFile::encodeName(cible).constData());
+                const QByteArray nom = QFile::encodeName(cible);
+                if (Interruption::demandee() && autre == nom + ".sync-tmp")
+                    ::rename(autre.constData(), nom.constData());
             };
         return lanceTresoria(n, arguments, [sauvegardeAuto, question, pilote](Capplication &app) {
             QTimer::singleShot(0, &app, [sauvegardeAuto, question, pilote] {
@@ -1301,11 +1325,26 @@ int main(int argc, char **argv)
         });
     }
     // Another user's process: swaps the names of two files, again and
-    // again, until it is killed.
-    if (argc == 4 && qstrcmp(argv[1], "--echange") == 0) {
-        for (;;) {
+    // again, until it is killed. A save that replaced his file under one of
+    // them finds it back: a new name of it (the third argument, kept
+    // aside) is swapped in for one of the account's files, which keeps it.
+    if (argc == 5 && qstrcmp(argv[1], "--echange") == 0) {
+        const auto sien = [](const char *nom) {
+            char debut[5] = {};
+            const int fd = ::open(nom, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            const bool lui = fd >= 0 && ::read(fd, debut, sizeof debut) == 5 && std::memcmp(debut, "Le fi", 5) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            return lui;
+        };
+        for (unsigned long i = 0;; ++i) {
             ::renameat2(AT_FDCWD, argv[2], AT_FDCWD, argv[3], RENAME_EXCHANGE);
-            ::usleep(50);
+            if (i % 16 == 0 && !sien(argv[2]) && !sien(argv[3])) {
+                const QByteArray ailleurs = QByteArray(argv[2]) + ".garde-" + QByteArray::number(i);
+                if (::link(argv[4], ailleurs.constData()) == 0)
+                    ::renameat2(AT_FDCWD, ailleurs.constData(), AT_FDCWD, argv[3], RENAME_EXCHANGE);
+            }
+            ::usleep(20);
         }
     }
     // The program itself for the start-up tests, on the account named last
