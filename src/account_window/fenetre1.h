@@ -310,10 +310,13 @@ private:
     // the name). A file gone since is written again. Without `relire`, a
     // file whose bytes alone could tell a change is not read here: the
     // writing thread reads it as it looks at the file for the last time.
+    // What the written file carries (`acces`) is what the window's file
+    // carried when it read or last wrote it, whatever file is expected.
     struct AvantEcriture
     {
         bool change = false;
         std::optional<Disque::Empreinte> attendue;
+        std::shared_ptr<const Disque::Acces> acces;
     };
     AvantEcriture avantEcriture(bool relire) const;
     // Whether a save the user asked for may replace the file: asked when
@@ -344,7 +347,7 @@ private:
     // is then asked (apresRefus), otherwise `echec` hears of it as of any
     // failure.
     Stockage::ResultatEcriture ecritEnFond(const QString &chemin, const std::optional<Disque::Empreinte> &attendue,
-                                           bool demander,
+                                           std::shared_ptr<const Disque::Acces> acces, bool demander,
                                            std::function<void(const Stockage::ResultatEcriture &)> echec);
     void apresRefus(const QString &chemin, const Disque::Empreinte &trouvee, quint64 vues,
                     std::function<void(const Stockage::ResultatEcriture &)> echec);
@@ -392,6 +395,8 @@ private:
     // file asks first.
     Disque::Empreinte m_empreinte;
     QString m_empreinteDe;
+    // What that file carried then, for a save of it (null where not known).
+    std::shared_ptr<const Disque::Acces> accesRetenu() const;
     // Counts what the window learned of its file: a state retained, a
     // question about another program's file answered.
     quint64 m_vuesDuFichier = 0;

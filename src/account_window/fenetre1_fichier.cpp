@@ -127,6 +127,11 @@ void Fenetre1::retiensFichier(const QString &chemin, const Disque::Empreinte &e)
     m_empreinteDe = e.presente ? chemin : QString();
 }
 
+std::shared_ptr<const Disque::Acces> Fenetre1::accesRetenu() const
+{
+    return !m_empreinteDe.isEmpty() && m_empreinteDe == myFile ? m_empreinte.acces : nullptr;
+}
+
 Fenetre1::AvantEcriture Fenetre1::avantEcriture(bool relire) const
 {
     AvantEcriture a;
@@ -134,6 +139,7 @@ Fenetre1::AvantEcriture Fenetre1::avantEcriture(bool relire) const
     if (m_empreinteDe.isEmpty() || m_empreinteDe != myFile)
         return a;
     a.attendue = m_empreinte;
+    a.acces = m_empreinte.acces;
     // The window's own write still on its way will change the file: the
     // writing thread compares with the file that write makes.
     if (Stockage::ecritureEnCours(m_compte))
@@ -199,9 +205,9 @@ Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
     }
     const QString chemin = myFile;
     if (enFond) {
-        s.resultat = ecritEnFond(chemin, avant.attendue, demander, std::move(echecEnFond));
+        s.resultat = ecritEnFond(chemin, avant.attendue, avant.acces, demander, std::move(echecEnFond));
     } else {
-        s.resultat = Stockage::enregistreCompte(chemin, *m_compte, avant.attendue);
+        s.resultat = Stockage::enregistreCompte(chemin, *m_compte, avant.attendue, avant.acces);
         if (s.resultat.ok()) {
             m_echecDit = false;
             m_echecRetenu.clear();
@@ -213,7 +219,8 @@ Fenetre1::sauvegardeSurLeFichier(bool enFond, bool demander,
 }
 
 Stockage::ResultatEcriture Fenetre1::ecritEnFond(const QString &chemin,
-                                                const std::optional<Disque::Empreinte> &attendue, bool demander,
+                                                const std::optional<Disque::Empreinte> &attendue,
+                                                std::shared_ptr<const Disque::Acces> acces, bool demander,
                                                 std::function<void(const Stockage::ResultatEcriture &)> echec)
 {
     QPointer<Fenetre1> moi(this);
@@ -243,7 +250,7 @@ Stockage::ResultatEcriture Fenetre1::ecritEnFond(const QString &chemin,
             moi->m_echecRetenu.clear();
             moi->retiensFichier(chemin, r.ecrite);
         },
-        attendue);
+        attendue, std::move(acces));
 }
 
 void Fenetre1::apresRefus(const QString &chemin, const Disque::Empreinte &trouvee, quint64 vues,
@@ -260,9 +267,10 @@ void Fenetre1::apresRefus(const QString &chemin, const Disque::Empreinte &trouve
     a.attendue = trouvee;
     if (!remplacementAccepte(a))
         return;
-    // What was asked about is replaced, nothing that took its place since.
+    // What was asked about is replaced, nothing that took its place since;
+    // the new file carries what the account's did, never what that one does.
     copieFenetreVersCompte();
-    const Stockage::ResultatEcriture r = ecritEnFond(chemin, a.attendue, true, echec);
+    const Stockage::ResultatEcriture r = ecritEnFond(chemin, a.attendue, accesRetenu(), true, echec);
     if (!r.ok() && echec)
         echec(r);
 }
@@ -399,7 +407,11 @@ bool Fenetre1::EnregistreSous()
     if (chemin.isEmpty())
         return false;
     copieFenetreVersCompte();
-    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(chemin, *m_compte);
+    // Onto a file the user picked and agreed to replace, the new file
+    // carries what that one does; onto the account's own, what the account
+    // carried, as a save.
+    const Stockage::ResultatEcriture r = Stockage::enregistreCompte(
+        chemin, *m_compte, std::nullopt, Disque::memeFichier(chemin, myFile) ? accesRetenu() : nullptr);
     if (!r.ok()) {
         ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), this);
         return false;
@@ -431,7 +443,8 @@ bool Fenetre1::EnregistreSousEnFond()
                 return;
             moi->m_cheminSous.clear();
             moi->nommeFichier(chemin, ecrit.ecrite);
-        });
+        },
+        std::nullopt, Disque::memeFichier(chemin, myFile) ? accesRetenu() : nullptr);
     if (!r.ok()) {
         m_cheminSous.clear();
         ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), this);
@@ -507,24 +520,24 @@ QString Fenetre1::enregistreSansQuestion()
     if (s.fin == Aboutissement::Ecrite)
         return QString();
     const QString echec = Stockage::messageEcriture(myFile, s.resultat.message);
-    if (s.fin != Aboutissement::Laissee)
-        return echec;
-    // The changes would go with the process: they are written whole beside
-    // the file, under a name that says what they are (in the settings'
-    // folder where the account's refuses them), and the next launch says
-    // where they are.
+    // Whatever kept the save from the file (another program's file, found
+    // before the writing or at its last look; a full disk, a folder closed
+    // to writing), the account's file is as it was and the changes would
+    // go with the process: they are written whole beside the file, under a
+    // name that says what they are (in the settings' folder where the
+    // account's refuses them), and the next launch says where they are.
     // They carry what the window read or last wrote, never what the file
     // that took the account's name carries: another user's, maybe open to
     // all.
     const QDate jour = Horloge::aujourdhui();
-    const Disque::Acces *acces = m_empreinteDe == myFile ? m_empreinte.acces.get() : nullptr;
+    const std::shared_ptr<const Disque::Acces> acces = accesRetenu();
     QString garde;
     const Stockage::ResultatEcriture ici =
-        Stockage::enregistreAPart(myFile, QString(), *m_compte, jour, acces, &garde);
+        Stockage::enregistreAPart(myFile, QString(), *m_compte, jour, acces.get(), &garde);
     if (!ici.ok()) {
         const QString reglages = QFileInfo(Prefs::chemin()).absolutePath();
         const Stockage::ResultatEcriture la =
-            Stockage::enregistreAPart(myFile, reglages, *m_compte, jour, acces, &garde);
+            Stockage::enregistreAPart(myFile, reglages, *m_compte, jour, acces.get(), &garde);
         // Neither folder took them: they go with the process, and that is
         // said.
         if (!la.ok())

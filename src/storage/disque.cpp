@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -177,23 +178,25 @@ Acces accesStat(const struct stat &st)
     a.proprietaire = quint32(st.st_uid);
     a.groupe = quint32(st.st_gid);
     a.mode = quint32(st.st_mode & 07777);
+    a.peripherique = quint64(st.st_dev);
+    a.inode = quint64(st.st_ino);
     return a;
 }
 
-// What the file `ancien` itself carries: a link that took its name gives
-// nothing of the file it leads to, nor does anything but a regular file.
-std::optional<Acces> accesIci(const QByteArray &ancien)
+// What the file open on fd carries (st: its fstat), read from it.
+Acces accesDe(int fd, const struct stat &st)
 {
-    struct stat st;
-    if (::lstat(ancien.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
     Acces a = accesStat(st);
     a.attributs = attributsDe(
-        [&](char *tampon, size_t taille) { return ::llistxattr(ancien.constData(), tampon, taille); },
-        [&](const char *nom, char *tampon, size_t taille) {
-            return ::lgetxattr(ancien.constData(), nom, tampon, taille);
-        });
+        [fd](char *tampon, size_t taille) { return ::flistxattr(fd, tampon, taille); },
+        [fd](const char *nom, char *tampon, size_t taille) { return ::fgetxattr(fd, nom, tampon, taille); });
     return a;
+}
+
+// Whether two files carry the same, wherever they were taken from.
+bool memesDroits(const Acces &a, const Acces &b)
+{
+    return a.proprietaire == b.proprietaire && a.groupe == b.groupe && a.mode == b.mode && a.attributs == b.attributs;
 }
 
 // Gives the new copy of a file (fd) what the old one carried besides its
@@ -250,14 +253,6 @@ void donneAcces(int fd, const Acces &avant)
         const QByteArray donne = groupe ? *acl : aclSansGroupe(*acl);
         ::fsetxattr(fd, kAcl, donne.constData(), size_t(donne.size()), 0);
     }
-}
-
-// A save gives the new file what the old one carries now: the user agreed
-// to replace that very file.
-void reprendCeQuePorte(int fd, const QByteArray &ancien)
-{
-    if (const std::optional<Acces> avant = accesIci(ancien))
-        donneAcces(fd, *avant);
 }
 
 } // namespace
@@ -358,6 +353,7 @@ Empreinte empreinteStat(const struct stat &st)
     e.inode = quint64(st.st_ino);
     e.taille = qint64(st.st_size);
     e.modifieNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    e.changeNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
     return e;
 }
 
@@ -424,14 +420,11 @@ private:
     quint64 m_h[4];
 };
 
-// The digest of the file e names, read again in pieces, when it is still
-// the file e took (the same file, the same size); false where it cannot be
-// read.
-bool lisCondensat(Empreinte &e)
+// The digest of the file open on fd, read in pieces from its start, when
+// it is still the file e took (the same file, the same size); false where
+// it cannot be read.
+bool lisCondensatDe(int fd, Empreinte &e)
 {
-    const int fd = ::open(nomSysteme(e.cible).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return false;
     struct stat st;
     bool lu = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_dev) == e.peripherique
               && quint64(st.st_ino) == e.inode && qint64(st.st_size) == e.taille;
@@ -442,7 +435,8 @@ bool lisCondensat(Empreinte &e)
         qint64 n = 0;
         size_t plein = 0; // bytes in tampon
         while (n < e.taille) {
-            const ssize_t r = ::read(fd, tampon.data() + plein, size_t(std::min<qint64>(e.taille - n, qint64(kMorceau - plein))));
+            const ssize_t r = ::pread(fd, tampon.data() + plein,
+                                      size_t(std::min<qint64>(e.taille - n, qint64(kMorceau - plein))), off_t(n));
             if (r < 0 && errno == EINTR)
                 continue;
             if (r <= 0)
@@ -457,12 +451,40 @@ bool lisCondensat(Empreinte &e)
         }
         lu = n == e.taille;
     }
-    ::close(fd);
     if (!lu)
         return false;
     e.condensat = c.fin();
     e.condensatConnu = true;
     return true;
+}
+
+// The same through the name e took, a link not followed.
+bool lisCondensat(Empreinte &e)
+{
+    const int fd = ::open(nomSysteme(e.cible).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const bool lu = lisCondensatDe(fd, e);
+    ::close(fd);
+    return lu;
+}
+
+// inchangee, the bytes read (where they must be) by `lis`.
+template<typename Lecture>
+bool inchangeeLu(const Empreinte &attendue, Empreinte &trouvee, Lecture lis)
+{
+    if (!memeEtat(attendue, trouvee))
+        return false;
+    if (!attendue.presente)
+        return true;
+    const bool autreChangement = attendue.changeNs != trouvee.changeNs;
+    if (!autreChangement && (!attendue.condensatConnu || !douteuse(attendue)))
+        return true;
+    if (!attendue.condensatConnu)
+        return false;
+    if (!trouvee.condensatConnu && !lis(trouvee))
+        return false;
+    return trouvee.condensat == attendue.condensat;
 }
 } // namespace
 
@@ -490,11 +512,7 @@ Empreinte empreinteDe(int fd)
         return {};
     Empreinte e = empreinteStat(st);
     e.vueNs = maintenantNs();
-    auto acces = std::make_shared<Acces>(accesStat(st));
-    acces->attributs = attributsDe(
-        [fd](char *tampon, size_t taille) { return ::flistxattr(fd, tampon, taille); },
-        [fd](const char *nom, char *tampon, size_t taille) { return ::fgetxattr(fd, nom, tampon, taille); });
-    e.acces = std::move(acces);
+    e.acces = std::make_shared<const Acces>(accesDe(fd, st));
     return e;
 }
 
@@ -523,13 +541,7 @@ bool memeEtat(const Empreinte &a, const Empreinte &b)
 
 bool inchangee(const Empreinte &attendue, Empreinte &trouvee)
 {
-    if (!memeEtat(attendue, trouvee))
-        return false;
-    if (!attendue.presente || !attendue.condensatConnu || !douteuse(attendue))
-        return true;
-    if (!trouvee.condensatConnu && !lisCondensat(trouvee))
-        return false;
-    return trouvee.condensat == attendue.condensat;
+    return inchangeeLu(attendue, trouvee, [](Empreinte &e) { return lisCondensat(e); });
 }
 
 bool memeFichier(const QString &a, const QString &b)
@@ -754,18 +766,20 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
     // A file its owner closed to writing stays as it is.
     if (existe && ::access(cible.constData(), W_OK) != 0)
         return echec(raisonSysteme(errno));
+    // Only the file's identity is taken here, never what it carries: the
+    // name may hold another file by the time the copy takes it.
+    r.peripheriqueVu = existe ? quint64(existant.st_dev) : 0;
+    r.inodeVu = existe ? quint64(existant.st_ino) : 0;
 
     const QFileInfo ci(r.cible);
-    const mode_t mode = existe ? 0600 : 0666;
+    const mode_t mode = existe || r.acces ? 0600 : 0666;
     // Unnamed while it is written, where the system allows: a save killed
     // before its end then leaves nothing behind. The copy is closed to
-    // others while it is written; it takes the old file's permissions, or
-    // a new file's, as it takes its place.
+    // others while it is written; it takes what it is to carry (or a new
+    // file's permissions) once its bytes are in.
     if (::access("/proc/self/fd", X_OK) == 0) {
         const int fd = ::open(nomSysteme(ci.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd >= 0) {
-            if (existe)
-                ::fchmod(fd, existant.st_mode & 07777);
             r.fd = fd;
             return true;
         }
@@ -779,8 +793,6 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
                 continue;
             return echec(raisonSysteme(errno));
         }
-        if (existe)
-            ::fchmod(fd, existant.st_mode & 07777);
         r.fd = fd;
         r.copie = copie;
         return true;
@@ -811,28 +823,42 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     if (!ecritTout(r.fd, octets))
         return echec(errno);
     const QByteArray cible = nomSysteme(r.cible);
-    reprendCeQuePorte(r.fd, cible);
+    if (r.acces)
+        donneAcces(r.fd, *r.acces);
     if (::fsync(r.fd) != 0 && errno != EINVAL && errno != EROFS)
         return echec(errno);
-    // Taken from the file written, not later by its name, where another
-    // program may already have put a file of its own.
-    r.ecrite = empreinteDe(r.fd);
-    r.ecrite.cible = r.cible;
-    r.ecrite.condensat = condensatDe(octets);
-    r.ecrite.condensatConnu = true;
     if (avantDernierRegard)
         avantDernierRegard(r.cible);
-    // As late as the check can be made: another program's file that took
-    // the name since it was last read or written, or a link put in its
-    // place, is not replaced unasked.
-    if (r.attendue) {
-        Empreinte la = empreinteIci(r.cible);
-        if (la.presente && !inchangee(*r.attendue, la)) {
+    // As late as the check can be made, and once: what holds the name now,
+    // through one descriptor that follows no link and waits on nothing. It
+    // alone decides whether the file is replaced, and what the file it is
+    // tells what the new one carries: nothing is read by the name again.
+    // Another program's file that took the name since it was last read or
+    // written, or a link put in its place, is not replaced unasked.
+    Empreinte la;
+    struct stat st;
+    const int regard = ::open(cible.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const auto fermeRegard = qScopeGuard([regard] {
+        if (regard >= 0)
+            ::close(regard);
+    });
+    if (regard >= 0 ? ::fstat(regard, &st) == 0 : errno != ENOENT && ::lstat(cible.constData(), &st) == 0)
+        // A link, a socket or a file closed to reading is only told apart
+        // here: nothing it carries is taken.
+        la = empreinteStat(st);
+    la.cible = r.cible;
+    la.vueNs = maintenantNs();
+    const bool fichierVu = regard >= 0 && la.presente && S_ISREG(st.st_mode);
+    if (r.attendue && la.presente) {
+        const bool memeFichier = inchangeeLu(*r.attendue, la, [regard](Empreinte &e) {
+            return regard >= 0 && lisCondensatDe(regard, e);
+        });
+        if (!memeFichier) {
             r.autreFichier = true;
             // With its bytes' digest where its time leaves a doubt: a
             // save that then replaces it expects those very bytes.
-            if (!la.condensatConnu && douteuse(la))
-                lisCondensat(la);
+            if (!la.condensatConnu && douteuse(la) && regard >= 0)
+                lisCondensatDe(regard, la);
             r.trouvee = la;
             echec(EEXIST);
             if (erreur)
@@ -840,11 +866,38 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
             return false;
         }
     }
+    // The very file the access was taken from keeps what it carries now (a
+    // change of mode made while the account was open stays); with nothing
+    // recorded, the file the user agreed to replace gives what it carries,
+    // while it is still the one found as the save began. Any other file
+    // gives nothing.
+    if (fichierVu) {
+        const bool lui = r.acces ? quint64(st.st_dev) == r.acces->peripherique && quint64(st.st_ino) == r.acces->inode
+                                 : quint64(st.st_dev) == r.peripheriqueVu && quint64(st.st_ino) == r.inodeVu;
+        if (lui) {
+            const Acces present = accesDe(regard, st);
+            if (!r.acces || !memesDroits(present, *r.acces)) {
+                donneAcces(r.fd, present);
+                if (::fsync(r.fd) != 0 && errno != EINVAL && errno != EROFS)
+                    return echec(errno);
+            }
+        }
+    }
+    // The file written, taken from itself once it has its name (which
+    // changes its change time), never by that name, where another program
+    // may already have put a file of its own.
+    const auto retiensEcrite = [&r, &octets](int fd) {
+        r.ecrite = empreinteDe(fd);
+        r.ecrite.cible = r.cible;
+        r.ecrite.condensat = condensatDe(octets);
+        r.ecrite.condensatConnu = true;
+    };
     if (r.copie.isEmpty()) {
         const QByteArray anonyme = "/proc/self/fd/" + QByteArray::number(r.fd);
         // A new file takes its name at once, never over one that appeared
         // in the meantime.
         if (::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, cible.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            retiensEcrite(r.fd);
             ::close(std::exchange(r.fd, -1));
             retireRestes(r.cible, r.debut);
             return true;
@@ -863,12 +916,24 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
                 return echec(errno);
         }
     }
+    // Kept open past the rename to be looked at once it has the name; the
+    // descriptor written through is closed first, so that a file system
+    // that reports a failed write only then is heard before the rename.
+    const int ecrit = ::fcntl(r.fd, F_DUPFD_CLOEXEC, 0);
+    const auto fermeEcrit = qScopeGuard([ecrit] {
+        if (ecrit >= 0)
+            ::close(ecrit);
+    });
     const int fd = std::exchange(r.fd, -1);
+    if (ecrit < 0)
+        retiensEcrite(fd);
     if (::close(fd) != 0 && errno != EINTR)
         return echec(errno);
     if (::rename(nomSysteme(r.copie).constData(), cible.constData()) != 0)
         return echec(errno);
     r.copie.clear();
+    if (ecrit >= 0)
+        retiensEcrite(ecrit);
     retireRestes(r.cible, r.debut);
     return true;
 }

@@ -39,6 +39,11 @@ struct Acces
     quint32 groupe = 0;
     quint32 mode = 0; // permissions and set-id bits (07777)
     QList<std::pair<QByteArray, QByteArray>> attributs;
+    // The file it was taken from, on its device (0 where taken from none):
+    // a save keeps what that very file carries now, a change of mode made
+    // since included, and what no other file carries.
+    quint64 peripherique = 0;
+    quint64 inode = 0;
 };
 
 // What tells one state of a file from another: the file on its device, its
@@ -46,8 +51,12 @@ struct Acces
 // file anew (most write a new file and rename it over the old one) changes
 // the inode; one that writes in place changes the time, unless it writes
 // within the same tick of the file system's clock (a whole second or two
-// on some), where only the bytes tell: a state taken when the bytes were
-// read or written carries their digest and the moment it was taken.
+// on some), or puts the time back as it was, where only the bytes tell: a
+// state taken when the bytes were read or written carries their digest and
+// the moment it was taken. A time put back still changes the file's change
+// time (ctime), which no program can set: where only that differs, the
+// bytes are compared (a change of mode or owner changes it too, and leaves
+// the bytes as they were).
 struct Empreinte
 {
     bool presente = false; // false: no file there
@@ -55,6 +64,7 @@ struct Empreinte
     quint64 inode = 0;
     qint64 taille = 0;
     qint64 modifieNs = 0;
+    qint64 changeNs = 0;    // the change time (ctime)
     // The file a save replaces: the path itself, or the file its links
     // lead to. Empty where not known.
     QString cible;
@@ -83,13 +93,15 @@ quint64 condensatDe(QByteArrayView octets);
 // was taken from: the same file at the same place, of the same size and
 // time; and, where that time cannot tell a rewrite in place (a time in
 // whole seconds, or within the clock's tick of the moment the state was
-// taken), of the same bytes: the file is then read again, and its digest
-// kept in `trouvee`. Without a digest of the bytes expected, the time is
-// all there is to go by.
+// taken) or the change time differs, of the same bytes: the file is then
+// read again, and its digest kept in `trouvee`. Without a digest of the
+// bytes expected, the time is all there is to go by, and a change time
+// that differs tells another state.
 bool inchangee(const Empreinte &attendue, Empreinte &trouvee);
 // What inchangee tells without reading the file: false where the place,
 // the file, its size or its time show another state; true otherwise, the
-// bytes left unread (where douteuse(attendue), only inchangee tells).
+// bytes left unread (where douteuse(attendue) or the change times differ,
+// only inchangee tells).
 bool memeEtat(const Empreinte &attendue, const Empreinte &trouvee);
 // Whether the time of a state leaves that doubt.
 bool douteuse(const Empreinte &e);
@@ -107,11 +119,13 @@ bool ouvreEnLecture(QFile &fichier, const QString &chemin, QString *erreur);
 // Replaces chemin by octets, or leaves it byte for byte as it was: every
 // byte is written and on the disk before the new file takes the old one's
 // name. Refuses a path that is there but is not a regular file. The new
-// file carries what the old one did: its owner and group where the system
-// allows them (a group it refuses gets no more than others had), its
-// permissions, ACL and extended attributes, those the system takes. On
-// success, copies of the file left behind by earlier saves that were cut
-// short are removed.
+// file carries what the file it replaces carries (read through the last
+// look at it, never by its name), when it is still the file that was there
+// as the save began: its owner and group where the system allows them (a
+// group it refuses gets no more than others had), its permissions, ACL
+// and extended attributes, those the system takes; otherwise it is the
+// user's, closed to others. On success, copies of the file left behind by
+// earlier saves that were cut short are removed.
 bool remplace(const QString &chemin, const QByteArray &octets, QString *erreur);
 
 // The same in two steps, so that the writing may run on another thread:
@@ -140,8 +154,22 @@ struct Remplacement
     // With autreFichier: what was found at cible instead, with the digest
     // of its bytes where they were read.
     Empreinte trouvee;
-    // After termine(): the file written, as it took cible's name, with
-    // its place and the digest of its bytes.
+    // Set: what the new file carries (Acces): what the account's file
+    // carried when it was read or last written, never what another file
+    // that took its name carries, whatever is expected there (`attendue`
+    // is another program's file once the user agreed to replace it). Where
+    // the file found at the last look is that very file (acces->inode),
+    // what it carries now is kept instead: a change of mode made since
+    // stays. Not set: what the file replaced carries, read through the
+    // last look at it, when it is still the file prepare() found there;
+    // a new file's permissions where there was none.
+    std::shared_ptr<const Acces> acces;
+    // The file prepare() found at cible (its device and inode; none: 0).
+    quint64 peripheriqueVu = 0;
+    quint64 inodeVu = 0;
+    // After termine(): the file written, as it took cible's name (what it
+    // carries and its change time as they stand once it has it), with its
+    // place and the digest of its bytes.
     Empreinte ecrite;
 };
 bool prepare(const QString &chemin, Remplacement &r, QString *erreur);

@@ -581,10 +581,12 @@ ResultatEcriture termine(Disque::Remplacement &remplacement, const QByteArray &o
     return r;
 }
 
-ResultatEcriture ecrit(const QString &chemin, const QByteArray &octets, const Disque::Empreinte *attendue)
+ResultatEcriture ecrit(const QString &chemin, const QByteArray &octets, const Disque::Empreinte *attendue,
+                       std::shared_ptr<const Disque::Acces> acces = nullptr)
 {
     Disque::Remplacement remplacement;
     remplacement.attendue = attendue;
+    remplacement.acces = std::move(acces);
     // Where the file was read or last written, whatever links its name
     // has taken since.
     if (attendue)
@@ -655,18 +657,24 @@ struct Suite
     QWaitCondition finie;
     bool fin = false;
     std::optional<Disque::Empreinte> fichier;
+    // What the file it made carries (or, when it failed, what it was to
+    // carry): what the next write gives its own.
+    std::shared_ptr<const Disque::Acces> acces;
 
-    std::optional<Disque::Empreinte> attends()
+    std::optional<Disque::Empreinte> attends(std::shared_ptr<const Disque::Acces> &a)
     {
         QMutexLocker garde(&verrou);
         while (!fin)
             finie.wait(&verrou);
+        if (acces)
+            a = acces;
         return fichier;
     }
-    void termine(const std::optional<Disque::Empreinte> &f)
+    void termine(const std::optional<Disque::Empreinte> &f, std::shared_ptr<const Disque::Acces> a)
     {
         QMutexLocker garde(&verrou);
         fichier = f;
+        acces = std::move(a);
         fin = true;
         finie.wakeAll();
     }
@@ -752,11 +760,13 @@ void regle(const std::shared_ptr<Ecriture> &e)
 ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
                                         std::function<void(const ResultatEcriture &)> echec,
                                         std::function<void(const ResultatEcriture &)> reussite,
-                                        const std::optional<Disque::Empreinte> &attendue)
+                                        const std::optional<Disque::Empreinte> &attendue,
+                                        std::shared_ptr<const Disque::Acces> acces)
 {
     auto remplacement = std::make_shared<Disque::Remplacement>();
     if (attendue)
         remplacement->cible = attendue->cible;
+    remplacement->acces = std::move(acces);
     ResultatEcriture r;
     if (!Disque::prepare(chemin, *remplacement, &r.message)) {
         r.erreur = Erreur::Ecriture;
@@ -783,13 +793,16 @@ ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
         instantane.reset(); // the copy goes here, not on the window's thread
         std::optional<Disque::Empreinte> attendu = attendue;
         if (precedente) {
-            const std::optional<Disque::Empreinte> avant = precedente->attends();
+            // The file the earlier write made is the account's, and what
+            // it carries is what the account carries now.
+            const std::optional<Disque::Empreinte> avant = precedente->attends(remplacement->acces);
             if (attendu && avant)
                 attendu = avant;
         }
         remplacement->attendue = attendu ? &*attendu : nullptr;
         ResultatEcriture fin = termine(*remplacement, octets);
-        suite->termine(fin.ok() ? std::optional<Disque::Empreinte>(fin.ecrite) : attendu);
+        suite->termine(fin.ok() ? std::optional<Disque::Empreinte>(fin.ecrite) : attendu,
+                       fin.ok() ? fin.ecrite.acces : remplacement->acces);
         return fin;
     });
     ecrituresEnCours().push_back(e);
@@ -820,11 +833,12 @@ void attendsEcritures(Compte *compte)
 }
 
 ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte,
-                                  const std::optional<Disque::Empreinte> &attendue)
+                                  const std::optional<Disque::Empreinte> &attendue,
+                                  std::shared_ptr<const Disque::Acces> acces)
 {
     attendsEcritures(&compte);
     const ResultatEcriture r = ecrit(chemin, SaveOperation(compte, 1, compte.ListOperation.nbLignes()),
-                                     attendue ? &*attendue : nullptr);
+                                     attendue ? &*attendue : nullptr, std::move(acces));
     if (r.ok())
         compte.bmodif = false;
     return r;

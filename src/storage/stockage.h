@@ -116,9 +116,13 @@ QByteArray SaveOperation(const Compte &compte, int premiere, int derniere);
 // (attendue.cible, links the name has taken since not followed), and a
 // file found there that is not that one (another program wrote it since,
 // Disque::inchangee) is left as it is: Erreur::AutreFichier. A file gone
-// since is written again.
+// since is written again. The file written carries `acces` (what the
+// account's file carried when the window read or last wrote it; see
+// Disque::Remplacement::acces), apart from `attendue`, which is another
+// program's file once the user agreed to replace it.
 ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte,
-                                  const std::optional<Disque::Empreinte> &attendue = std::nullopt);
+                                  const std::optional<Disque::Empreinte> &attendue = std::nullopt,
+                                  std::shared_ptr<const Disque::Acces> acces = nullptr);
 // The same without making the window wait: what the file needs is taken
 // now (a copy of the rows), the bytes are made and written on a thread of
 // their own, one save after the other (a second save waits for the first
@@ -128,11 +132,13 @@ ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte,
 // `echec`, one that ends well `reussite`, on this thread (neither when the
 // account is gone by then). `attendue` is checked on the writing thread,
 // just before the new file takes the name; behind an earlier write of the
-// account still on its way, the file that write makes is the one expected.
+// account still on its way, the file that write makes is the one expected,
+// and what it carries what this one gives. `acces` as enregistreCompte.
 ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
                                         std::function<void(const ResultatEcriture &)> echec,
                                         std::function<void(const ResultatEcriture &)> reussite = {},
-                                        const std::optional<Disque::Empreinte> &attendue = std::nullopt);
+                                        const std::optional<Disque::Empreinte> &attendue = std::nullopt,
+                                        std::shared_ptr<const Disque::Acces> acces = nullptr);
 // Whether a save of the account is still to be settled.
 bool ecritureEnCours(const Compte *compte);
 // Waits for the writes in flight of an account (every account when null)

@@ -10,11 +10,13 @@
 #include "capplication.h"
 #include "compte.h"
 #include "comptes.h"
+#include "disque.h"
 #include "erreurwindow.h"
 #include "fichiercompte.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "interaction.h"
+#include "interruption.h"
 #include "lancement.h"
 #include "menu.h"
 #include "montage.h"
@@ -34,6 +36,7 @@
 #include <QRandomGenerator>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -41,6 +44,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -107,6 +112,70 @@ void sessionDeLEnfant(bool sauvegardeAuto, bool question)
         QTimer::singleShot(200, qApp, pret);
         fenetre->close();
     });
+}
+
+// The child steered by lines on its standard input, once its account is
+// open: "s" changes the account and saves it as Ctrl+S does, the question
+// whether to replace another program's file answered "Remplacer", and
+// says "ecrit" with the questions asked once the write has ended; "m"
+// changes it, says "modifie", and leaves the change to the session's end.
+void pilotageDeLEnfant()
+{
+    auto *notifieur = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, qApp);
+    QObject::connect(notifieur, &QSocketNotifier::activated, qApp, [notifieur] {
+        static QByteArray recu;
+        static int enregistrements = 0;
+        char tampon[256];
+        const ssize_t lu = ::read(STDIN_FILENO, tampon, sizeof tampon);
+        if (lu <= 0) {
+            notifieur->setEnabled(false);
+            return;
+        }
+        recu.append(tampon, lu);
+        for (qsizetype fin = recu.indexOf('\n'); fin >= 0; fin = recu.indexOf('\n')) {
+            const QByteArray ordre = recu.left(fin);
+            recu.remove(0, fin + 1);
+            // The account's window, not the untitled one.
+            Fenetre1 *fenetre = nullptr;
+            for (Fenetre1 *f : Capplication::fenetresCompte())
+                if (!f->myFile.isEmpty())
+                    fenetre = f;
+            if (!fenetre)
+                continue;
+            Compte *compte = fenetre->compte();
+            if (ordre == "m") {
+                compte->ListOperation.setCellule(0, 3, QStringLiteral("Fin de session"));
+                compte->bmodif = true;
+                std::printf("modifie\n");
+            } else if (ordre == "s") {
+                compte->ListOperation.setCellule(0, 3, QStringLiteral("Enregistré %1").arg(++enregistrements));
+                compte->bmodif = true;
+                Interaction::videReponses();
+                for (int i = 0; i < 1000; ++i)
+                    Interaction::pousseReponse(QStringLiteral("Replace"));
+                Menu::choisit(QStringLiteral("FileSave"), fenetre);
+                // A write refused at its last look asks from the event loop,
+                // and writes again once answered.
+                for (int i = 0; i < 1000 && (compte->bmodif || Stockage::ecritureEnCours(compte)); ++i) {
+                    Stockage::attendsEcritures(compte);
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                std::printf("ecrit %s\n", Interaction::questionsPosees().join(QLatin1Char(',')).toUtf8().constData());
+            }
+            std::fflush(stdout);
+        }
+    });
+}
+
+// Sends the child an order and gives back the line it answers.
+QByteArray ordonne(QProcess &programme, const QByteArray &ordre)
+{
+    programme.write(ordre + '\n');
+    QByteArray ligne;
+    while (!ligne.contains('\n') && (programme.bytesAvailable() > 0 || programme.waitForReadyRead(60000)))
+        ligne += programme.readAllStandardOutput();
+    return ligne.trimmed();
 }
 
 // What a launch of the program saw at start: the count of categories read,
@@ -210,6 +279,8 @@ private slots:
     void signalPendantLaLecture();
     void copieAPartFermee_data();
     void copieAPartFermee();
+    void accesDesEnregistrements_data();
+    void accesDesEnregistrements();
     void releveAPartEndommage_data();
     void releveAPartEndommage();
     void signalDesLeDebut_data();
@@ -244,7 +315,8 @@ void TestFinSession::signalRecu_data()
     // The account file changed by another program meanwhile: 0 not, 1 a
     // new file renamed over it, 2 rewritten in place, 3 rewritten in place
     // and its folder then closed to writing (mounted read-only), 4 the
-    // settings' folder closed too.
+    // settings' folder closed too, 5 a new file renamed over it while the
+    // end's save is written, as it is looked at for the last time.
     QTest::addColumn<int>("autreProgramme");
     // A file of the name the changes would be kept under is there already.
     QTest::addColumn<bool>("nomPris");
@@ -263,6 +335,8 @@ void TestFinSession::signalRecu_data()
         << int(SIGTERM) << true << false << QString() << QString() << 3 << false;
     QTest::newRow("SIGTERM, fichier réécrit sur place, son dossier et celui des réglages fermés à l'écriture")
         << int(SIGTERM) << true << false << QString() << QString() << 4 << false;
+    QTest::newRow("SIGTERM, fichier remplacé au dernier regard de l'enregistrement")
+        << int(SIGTERM) << true << false << QString() << QString() << 5 << false;
     QTest::newRow("SIGTERM, fichier remplacé, sans sauvegarde automatique")
         << int(SIGTERM) << false << false << QString() << QString() << 1 << false;
     // 0: the X server the program draws on goes away (Xvfb ended).
@@ -301,7 +375,7 @@ void TestFinSession::signalRecu()
     QVERIFY(QDir(maison.path()).mkpath(QStringLiteral("run")));
     QFile::setPermissions(maison.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                       | QFileDevice::ExeOwner);
-    const bool dossierFerme = autreProgramme >= 3;
+    const bool dossierFerme = autreProgramme == 3 || autreProgramme == 4;
     const bool reglagesFermes = autreProgramme == 4;
     const QString dossierReglages = maison.filePath(QStringLiteral("config/Tresoria"));
     const QString dossierCompte = dossierFerme ? maison.filePath(QStringLiteral("comptes")) : maison.path();
@@ -359,6 +433,16 @@ void TestFinSession::signalRecu()
     } else if (!journal.isEmpty()) {
         env.insert(journal, regles);
     }
+    // The other program's file, made now, put in place by the child as its
+    // end's save looks at the account's for the last time.
+    QByteArray autre;
+    if (autreProgramme == 5) {
+        autre = QByteArray(avant).replace("Pain", "PAIN");
+        const QString n = compte + QStringLiteral(".sync-tmp");
+        ecris(n, autre);
+        QCOMPARE(::chmod(QFile::encodeName(n).constData(), 0600), 0);
+        env.insert(QStringLiteral("TRESORIA_ESSAI_DERNIER_REGARD"), n);
+    }
     programme.setProcessEnvironment(env);
     programme.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--programme"),
@@ -374,7 +458,6 @@ void TestFinSession::signalRecu()
     QTRY_VERIFY_WITH_TIMEOUT((sortie += programme.readAllStandardOutput()).contains('\n'), 30000);
     const QStringList pret = QString::fromUtf8(sortie).trimmed().split(QLatin1Char(' '));
     QCOMPARE(pret.value(0), QStringLiteral("pret"));
-    QByteArray autre;
     if (autreProgramme == 1) {
         // As a synchronised folder does it: a new file renamed over the account.
         autre = QByteArray(avant).replace("Pain", "PAIN");
@@ -384,7 +467,7 @@ void TestFinSession::signalRecu()
         n.close();
         QCOMPARE(::chmod(QFile::encodeName(n.fileName()).constData(), 0600), 0);
         QCOMPARE(::rename(QFile::encodeName(n.fileName()).constData(), QFile::encodeName(compte).constData()), 0);
-    } else if (autreProgramme >= 2) {
+    } else if (autreProgramme >= 2 && autreProgramme <= 4) {
         // As an editor does it: the same file written over.
         autre = QByteArray(avant).replace("Pain", "Pain complet");
         QFile n(compte);
@@ -841,6 +924,178 @@ void TestFinSession::copieAPartFermee()
     QCOMPARE(relu.ListOperation.cellule(0, 3), kModifie);
 }
 
+void TestFinSession::accesDesEnregistrements_data()
+{
+    // The program run by root; else by a user of no privilege.
+    QTest::addColumn<bool>("root");
+    // Another user's process swaps the names of the account and of his
+    // file, again and again, while the program saves and ends; else he
+    // renames his file over the account once, and "Remplacer" replaces it.
+    QTest::addColumn<bool>("echanges");
+    QTest::newRow("Remplacer, root") << true << false;
+    QTest::newRow("Remplacer, utilisateur") << false << false;
+    QTest::newRow("noms échangés sans cesse, root") << true << true;
+    QTest::newRow("noms échangés sans cesse, utilisateur") << false << true;
+}
+
+// In a folder every user may write (no sticky bit), a private account
+// (600) open in the program, and another user's file open to all (666).
+// Each save gives the file it writes what the account's file had when the
+// program read or last wrote it, never what the other file has: its owner
+// and group (root may give them), its mode; run by a user, who can give no
+// other owner, the file is his, no more open. "Remplacer" over the other
+// file renamed in writes a private account; a mode the user then gives the
+// account itself stays at the next save, which asks nothing. Saves and a
+// session's end while the other user's process swaps the names again and
+// again (renameat2, RENAME_EXCHANGE): no file of the account ever comes
+// out open to all or his, and the end's changes are somewhere. Where the
+// test is not run by root there is no other user: the other file is the
+// user's own, open to all.
+void TestFinSession::accesDesEnregistrements()
+{
+    QFETCH(bool, root);
+    QFETCH(bool, echanges);
+    const bool parRoot = ::geteuid() == 0;
+    if (root && !parRoot)
+        QSKIP("only root may run the program as root");
+    const uid_t utilisateur = root ? 0 : parRoot ? 65534 : ::geteuid();
+    const gid_t groupeUtilisateur = root ? 0 : parRoot ? 65534 : ::getegid();
+    // Root keeps the account of another, with that other's owner and group.
+    const uid_t proprietaire = root ? 65532 : utilisateur;
+    const gid_t groupe = root ? 65532 : groupeUtilisateur;
+    const uid_t autre = parRoot ? 65533 : ::geteuid();
+
+    QTemporaryDir maison;
+    QVERIFY(maison.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(maison.path()).constData(), 0777), 0);
+    const QProcessEnvironment env = environnementDans(maison);
+    if (parRoot)
+        QCOMPARE(::chown(QFile::encodeName(maison.filePath(QStringLiteral("run"))).constData(), utilisateur,
+                         groupeUtilisateur),
+                 0);
+    const QString compte = maison.filePath(QStringLiteral("compte.tra"));
+    const QByteArray compteLocal = QFile::encodeName(compte);
+    {
+        Compte c;
+        c.ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Pain", "Divers", "1,20", ""}});
+        QVERIFY(Stockage::enregistreCompte(compte, c).ok());
+    }
+    if (parRoot)
+        QCOMPARE(::chown(compteLocal.constData(), proprietaire, groupe), 0);
+    QCOMPARE(::chmod(compteLocal.constData(), 0600), 0);
+    const QString autreFichier = maison.filePath(QStringLiteral("autre.tra"));
+    const QByteArray autreLocal = QFile::encodeName(autreFichier);
+    ecris(autreFichier, "Le fichier d'un autre\n");
+    if (parRoot)
+        QCOMPARE(::chown(autreLocal.constData(), autre, autre), 0);
+    QCOMPARE(::chmod(autreLocal.constData(), 0666), 0);
+
+    const auto enUtilisateur = [](uid_t uid, gid_t gid) {
+        return [uid, gid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(126);
+            // Traceable by itself again, as a process started by that user
+            // is: the leak checker of a sanitized build needs it.
+            ::prctl(PR_SET_DUMPABLE, 1);
+        };
+    };
+    QProcess programme;
+    programme.setProcessEnvironment(env);
+    if (parRoot && !root)
+        programme.setChildProcessModifier(enUtilisateur(utilisateur, groupeUtilisateur));
+    programme.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--programme"), QStringLiteral("1s"), compte});
+    QVERIFY(programme.waitForStarted());
+    const auto fin = qScopeGuard([&programme] {
+        if (programme.state() != QProcess::NotRunning) {
+            programme.kill();
+            programme.waitForFinished();
+        }
+    });
+    QByteArray sortie;
+    QTRY_VERIFY2_WITH_TIMEOUT((sortie += programme.readAllStandardOutput()).contains('\n')
+                                  || programme.state() == QProcess::NotRunning,
+                              programme.readAllStandardError().constData(), 30000);
+    QVERIFY2(sortie.startsWith("pret "), sortie.constData());
+
+    // What a file of the account carries: "" where it is as private as
+    // the account was. Its bytes (when asked) and what it carries are read
+    // from one opening of it: the name may hold another file a moment later.
+    const auto prive = [&](const QString &chemin, mode_t mode, QByteArray *octets = nullptr) {
+        QFile f;
+        struct stat st;
+        if (!Disque::ouvreEnLecture(f, chemin, nullptr) || ::fstat(f.handle(), &st) != 0)
+            return QStringLiteral("absent");
+        if (octets)
+            *octets = f.readAll();
+        if ((st.st_mode & 07777) == mode && st.st_uid == proprietaire && st.st_gid == groupe)
+            return QString();
+        return QStringLiteral("%1: %2 %3:%4").arg(chemin).arg(st.st_mode & 07777, 0, 8).arg(st.st_uid).arg(st.st_gid);
+    };
+    if (!echanges) {
+        QCOMPARE(::rename(autreLocal.constData(), compteLocal.constData()), 0);
+        QCOMPARE(ordonne(programme, "s"), QByteArray("ecrit FichierModifie"));
+        QVERIFY(contenu(compte).contains("Enregistré 1"));
+        QCOMPARE(prive(compte, 0600), QString());
+        // A mode the user gives the account while it is open.
+        QCOMPARE(::chmod(compteLocal.constData(), 0640), 0);
+        QCOMPARE(ordonne(programme, "s"), QByteArray("ecrit"));
+        QVERIFY(contenu(compte).contains("Enregistré 2"));
+        QCOMPARE(prive(compte, 0640), QString());
+        QCOMPARE(::kill(programme.processId(), SIGTERM), 0);
+        QVERIFY(programme.waitForFinished(30000));
+        QCOMPARE(programme.exitCode(), 128 + SIGTERM);
+        return;
+    }
+
+    QProcess echangeur;
+    if (parRoot)
+        echangeur.setChildProcessModifier(enUtilisateur(autre, autre));
+    // His file kept aside under a name of his own too.
+    const QString reserve = maison.filePath(QStringLiteral("reserve"));
+    QCOMPARE(::link(autreLocal.constData(), QFile::encodeName(reserve).constData()), 0);
+    echangeur.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--echange"), compte, autreFichier, reserve});
+    QVERIFY(echangeur.waitForStarted());
+    const auto finEchanges = qScopeGuard([&echangeur] {
+        echangeur.kill();
+        echangeur.waitForFinished();
+    });
+    // Every file that holds the account, under whichever name, after each
+    // save: private as the account was. A save replaces the file the one
+    // before made, so each is looked at at once.
+    QStringList ouverts;
+    bool finGardee = false;
+    const auto regarde = [&] {
+        for (const QString &n : QDir(maison.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QByteArray octets;
+            const QString p = prive(maison.filePath(n), 0600, &octets);
+            if (octets.isEmpty() || octets.startsWith("Le fichier d'un autre"))
+                continue;
+            if (!p.isEmpty())
+                ouverts << p;
+            finGardee = finGardee || octets.contains("Fin de session");
+        }
+    };
+    for (int i = 0; i < 20; ++i) {
+        QVERIFY(ordonne(programme, "s").startsWith("ecrit"));
+        regarde();
+    }
+    QCOMPARE(ordonne(programme, "m"), QByteArray("modifie"));
+    QCOMPARE(::kill(programme.processId(), SIGTERM), 0);
+    QVERIFY(programme.waitForFinished(30000));
+    const QByteArray erreurs = programme.readAllStandardError();
+    QVERIFY2(programme.exitStatus() == QProcess::NormalExit, erreurs.constData());
+    QCOMPARE(programme.exitCode(), 128 + SIGTERM);
+    QVERIFY(echangeur.state() == QProcess::Running);
+    echangeur.kill();
+    echangeur.waitForFinished();
+    // The end's changes in one of them.
+    regarde();
+    QVERIFY2(ouverts.isEmpty(), qPrintable(ouverts.join(QLatin1Char('\n'))));
+    QVERIFY2(finGardee, erreurs.constData());
+}
+
 void TestFinSession::releveAPartEndommage_data()
 {
     // The record's names, two by two (an account's file, the file kept),
@@ -1047,13 +1302,50 @@ int main(int argc, char **argv)
     if (argc == 4 && qstrcmp(argv[1], "--programme") == 0) {
         const bool sauvegardeAuto = argv[2][0] == '1';
         const bool question = argv[2][0] != '\0' && argv[2][1] == 'q';
+        const bool pilote = std::strchr(argv[2], 's') != nullptr;
         char *arguments[] = {argv[0], argv[3], nullptr};
         int n = 2;
         // A day of its own: the name its changes may be kept under is known.
         Horloge::fixe(QDate(2026, 12, 15));
-        return lanceTresoria(n, arguments, [sauvegardeAuto, question](Capplication &app) {
-            QTimer::singleShot(0, &app, [sauvegardeAuto, question] { sessionDeLEnfant(sauvegardeAuto, question); });
+        // Another program's file (named as the account, then ".sync-tmp")
+        // renamed over the account as the end's save looks at it for the
+        // last time; the settings' save passes by too.
+        if (const QByteArray autre = qgetenv("TRESORIA_ESSAI_DERNIER_REGARD"); !autre.isEmpty())
+            Disque::avantDernierRegard = [autre](const QString &cible) {
+                const QByteArray nom = QFile::encodeName(cible);
+                if (Interruption::demandee() && autre == nom + ".sync-tmp")
+                    ::rename(autre.constData(), nom.constData());
+            };
+        return lanceTresoria(n, arguments, [sauvegardeAuto, question, pilote](Capplication &app) {
+            QTimer::singleShot(0, &app, [sauvegardeAuto, question, pilote] {
+                sessionDeLEnfant(sauvegardeAuto, question);
+                if (pilote)
+                    pilotageDeLEnfant();
+            });
         });
+    }
+    // Another user's process: swaps the names of two files, again and
+    // again, until it is killed. A save that replaced his file under one of
+    // them finds it back: a new name of it (the third argument, kept
+    // aside) is swapped in for one of the account's files, which keeps it.
+    if (argc == 5 && qstrcmp(argv[1], "--echange") == 0) {
+        const auto sien = [](const char *nom) {
+            char debut[5] = {};
+            const int fd = ::open(nom, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            const bool lui = fd >= 0 && ::read(fd, debut, sizeof debut) == 5 && std::memcmp(debut, "Le fi", 5) == 0;
+            if (fd >= 0)
+                ::close(fd);
+            return lui;
+        };
+        for (unsigned long i = 0;; ++i) {
+            ::renameat2(AT_FDCWD, argv[2], AT_FDCWD, argv[3], RENAME_EXCHANGE);
+            if (i % 16 == 0 && !sien(argv[2]) && !sien(argv[3])) {
+                const QByteArray ailleurs = QByteArray(argv[2]) + ".garde-" + QByteArray::number(i);
+                if (::link(argv[4], ailleurs.constData()) == 0)
+                    ::renameat2(AT_FDCWD, ailleurs.constData(), AT_FDCWD, argv[3], RENAME_EXCHANGE);
+            }
+            ::usleep(20);
+        }
     }
     // The program itself for the start-up tests, on the account named last
     // if any: it says what its start-up gave (categories read, the first,

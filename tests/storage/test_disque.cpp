@@ -22,6 +22,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "attributs.h"
 #include "compte.h"
 #include "disque.h"
@@ -92,6 +94,8 @@ private slots:
     void changeAvantLeRenommage();
     void compteAPart_data();
     void compteAPart();
+    void accesDonne_data();
+    void accesDonne();
 };
 
 void TestDisque::disquePlein_data()
@@ -474,32 +478,41 @@ void TestDisque::nomsLongs()
 
 // What another program does to the file at the last moment of a save
 // that expects it as written before, where its time cannot tell a
-// rewrite (in whole seconds, as some file systems keep it; or less than
-// the clock's tick before the state was taken): a link put in its place,
+// rewrite (in whole seconds, as some file systems keep it; less than the
+// clock's tick before the state was taken; or put back as it was to the
+// nanosecond, which only the change time shows): a link put in its place,
 // to a file not there yet; the file rewritten in place at its size, its
 // time kept, with one byte changed or the same bytes (a file of a few
-// bytes, or one read again in several pieces). Only the same bytes let
-// the save replace it; a link is never followed, nor replaced.
+// bytes, or one read again in several pieces); its mode changed. Only the
+// same bytes let the save replace it, and a mode changed since stays; a
+// link is never followed, nor replaced.
 void TestDisque::changeAvantLeRenommage_data()
 {
     QTest::addColumn<QString>("changement");
     QTest::addColumn<int>("taille");
-    QTest::addColumn<bool>("dansLeTic");  // the time 10 ms before the state, not in whole seconds
+    // The file's time as the state has it: "seconde" in whole seconds, a
+    // minute before; "tic" 10 ms before the state was taken; "remise" a
+    // minute before to the nanosecond, and put back so after the change.
+    QTest::addColumn<QString>("heure");
     QTest::addColumn<bool>("remplace");
-    QTest::newRow("lien vers un fichier à venir") << "lien" << 9 << false << false;
-    QTest::newRow("réécrit dans la seconde") << "autres octets" << 9 << false << false;
-    QTest::newRow("mêmes octets dans la seconde") << "mêmes octets" << 9 << false << true;
-    QTest::newRow("réécrit dans la seconde, grand") << "autres octets" << (3 << 20) + 13 << false << false;
-    QTest::newRow("mêmes octets dans la seconde, grand") << "mêmes octets" << (3 << 20) + 13 << false << true;
-    QTest::newRow("réécrit dans le tic") << "autres octets" << 9 << true << false;
-    QTest::newRow("mêmes octets dans le tic") << "mêmes octets" << 9 << true << true;
+    QTest::newRow("lien vers un fichier à venir") << "lien" << 9 << "seconde" << false;
+    QTest::newRow("réécrit dans la seconde") << "autres octets" << 9 << "seconde" << false;
+    QTest::newRow("mêmes octets dans la seconde") << "mêmes octets" << 9 << "seconde" << true;
+    QTest::newRow("réécrit dans la seconde, grand") << "autres octets" << (3 << 20) + 13 << "seconde" << false;
+    QTest::newRow("mêmes octets dans la seconde, grand") << "mêmes octets" << (3 << 20) + 13 << "seconde" << true;
+    QTest::newRow("réécrit dans le tic") << "autres octets" << 9 << "tic" << false;
+    QTest::newRow("mêmes octets dans le tic") << "mêmes octets" << 9 << "tic" << true;
+    QTest::newRow("réécrit, heure remise") << "autres octets" << 9 << "remise" << false;
+    QTest::newRow("réécrit, heure remise, grand") << "autres octets" << (3 << 20) + 13 << "remise" << false;
+    QTest::newRow("mêmes octets, heure remise") << "mêmes octets" << 9 << "remise" << true;
+    QTest::newRow("droits changés") << "droits" << 9 << "remise" << true;
 }
 
 void TestDisque::changeAvantLeRenommage()
 {
     QFETCH(QString, changement);
     QFETCH(int, taille);
-    QFETCH(bool, dansLeTic);
+    QFETCH(QString, heure);
     QFETCH(bool, remplace);
     QTemporaryDir dossier, ailleurs;
     const QString chemin = dossier.filePath(QStringLiteral("c.tra"));
@@ -516,13 +529,16 @@ void TestDisque::changeAvantLeRenommage()
         attendue = r.ecrite;
     }
     // A time in whole seconds, a minute ago; or 10 ms before the state was
-    // taken, within the tick of the clock that stamps files.
-    if (dansLeTic) {
+    // taken, within the tick of the clock that stamps files; or a minute
+    // ago, to the nanosecond.
+    if (heure == QLatin1String("tic")) {
         attendue.modifieNs = attendue.vueNs - 10'000'000;
         if (attendue.modifieNs % 1000000000 == 0)
             --attendue.modifieNs;
     } else {
         attendue.modifieNs -= attendue.modifieNs % 1000000000 + 60 * qint64(1000000000);
+        if (heure == QLatin1String("remise"))
+            attendue.modifieNs += 123456789;
     }
     const auto fixeHeure = [&] {
         struct timespec t[2] = {{0, UTIME_OMIT},
@@ -530,7 +546,12 @@ void TestDisque::changeAvantLeRenommage()
         return ::utimensat(AT_FDCWD, nom.constData(), t, 0) == 0;
     };
     QVERIFY(fixeHeure());
-    QVERIFY(Disque::douteuse(attendue));
+    // The state as the file has it now: setting its time changed its
+    // change time.
+    struct stat pose;
+    QCOMPARE(::stat(nom.constData(), &pose), 0);
+    attendue.changeNs = qint64(pose.st_ctim.tv_sec) * 1000000000 + pose.st_ctim.tv_nsec;
+    QCOMPARE(Disque::douteuse(attendue), heure != QLatin1String("remise"));
 
     QByteArray laisse = ancien;
     if (changement == QStringLiteral("autres octets"))
@@ -539,6 +560,14 @@ void TestDisque::changeAvantLeRenommage()
         if (changement == QStringLiteral("lien")) {
             ::unlink(nom.constData());
             ::symlink(QFile::encodeName(vise).constData(), nom.constData());
+            return;
+        }
+        // Past the tick of the clock that stamps the change time: within
+        // it, the change would leave it as it was.
+        if (heure == QLatin1String("remise"))
+            QTest::qSleep(50);
+        if (changement == QStringLiteral("droits")) {
+            ::chmod(nom.constData(), 0604);
             return;
         }
         QFile f(chemin);
@@ -550,12 +579,16 @@ void TestDisque::changeAvantLeRenommage()
     const auto retire = qScopeGuard([] { Disque::avantDernierRegard = nullptr; });
     Disque::Remplacement r;
     r.attendue = &attendue;
+    r.acces = attendue.acces;
     QVERIFY(Disque::prepare(chemin, r, nullptr));
     QString erreur;
     QCOMPARE(Disque::termine(r, QByteArray("1\nnouveau\n"), &erreur), remplace);
     QCOMPARE(r.autreFichier, !remplace);
     if (remplace) {
         QCOMPARE(lis(chemin), QByteArray("1\nnouveau\n"));
+        struct stat st;
+        QCOMPARE(::stat(nom.constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, changement == QLatin1String("droits") ? mode_t(0604) : pose.st_mode & 07777);
     } else {
         QCOMPARE(erreur, mStockage::RaisonModifieAilleurs());
         if (changement == QStringLiteral("lien"))
@@ -680,6 +713,131 @@ void TestDisque::compteAPart()
     avant << attendu;
     avant.sort();
     QCOMPARE(noms, avant);
+}
+
+void TestDisque::accesDonne_data()
+{
+    QTest::addColumn<QString>("cas");
+    // The save made with the rights of a user of no privilege (nobody),
+    // where the test runs as root; otherwise by whoever runs it.
+    QTest::addColumn<bool>("utilisateur");
+    QTest::newRow("Remplacer le fichier d'un autre") << "Remplacer" << false;
+    QTest::newRow("Remplacer le fichier d'un autre, par un utilisateur") << "Remplacer" << true;
+    QTest::newRow("mode changé pendant qu'il est ouvert") << "chmod" << false;
+    QTest::newRow("mode changé pendant qu'il est ouvert, par un utilisateur") << "chmod" << true;
+    QTest::newRow("Sauvegarder Sous sur un fichier choisi") << "sous" << false;
+    QTest::newRow("Sauvegarder Sous, le fichier choisi remplacé depuis") << "sous, remplacé" << false;
+}
+
+// In a folder every user may write (no sticky bit), a private account
+// (600, an attribute of its own) read, then saved. Another user's file open
+// to all (666, his attribute), renamed over it, that the user agreed to
+// replace ("Remplacer" expects that very file): the new file carries what
+// the account carried when it was read, never what that file does: its
+// owner where the system allows it (root), else the user's, no more open.
+// A mode changed on the account itself while it is open stays. With
+// nothing recorded (a save as onto a file the user picked), the new file
+// carries what the picked file does, while it is still that file; another
+// file put in its place meanwhile gives nothing: the file is the user's,
+// closed to others.
+void TestDisque::accesDonne()
+{
+    QFETCH(QString, cas);
+    QFETCH(bool, utilisateur);
+    const bool racine = ::geteuid() == 0;
+    const bool prend = racine && utilisateur;
+    const uid_t sauveur = prend ? 65534 : ::geteuid();
+    const uid_t proprietaire = racine ? (utilisateur ? 65534 : 65532) : ::geteuid();
+    const gid_t groupe = racine ? (utilisateur ? 65534 : 65532) : ::getegid();
+    const uid_t autre = racine ? 65533 : ::geteuid();
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString chemin = dir.filePath(QStringLiteral("compte.tra"));
+    const QByteArray nom = QFile::encodeName(chemin);
+    QVERIFY(Disque::remplace(chemin, "1\ncompte\n", nullptr));
+    QCOMPARE(::chown(nom.constData(), proprietaire, groupe), 0);
+    QCOMPARE(::chmod(nom.constData(), 0600), 0);
+    const bool attributs = Attributs::donne(chemin, "user.tresoria.note", "compte");
+
+    // Read as a window reads it: what it carries, from its descriptor.
+    Disque::Empreinte lue;
+    {
+        QFile f;
+        QVERIFY(Disque::ouvreEnLecture(f, chemin, nullptr));
+        lue = Disque::empreinteDe(f.handle());
+        lue.cible = Disque::cibleDe(chemin);
+        lue.condensat = Disque::condensatDe(f.readAll());
+        lue.condensatConnu = true;
+    }
+    const auto autreFichier = [&] {
+        const QString n = dir.filePath(QStringLiteral("autre"));
+        const QByteArray a = QFile::encodeName(n);
+        QFile f(n);
+        if (!f.open(QIODevice::WriteOnly) || f.write("Le fichier d'un autre\n") < 0)
+            return false;
+        f.close();
+        if (attributs)
+            Attributs::donne(n, "user.tresoria.note", "autre");
+        return ::chown(a.constData(), autre, autre) == 0 && ::chmod(a.constData(), 0666) == 0
+               && ::rename(a.constData(), nom.constData()) == 0;
+    };
+
+    std::optional<Disque::Empreinte> attendue = lue;
+    Disque::Remplacement r;
+    r.acces = lue.acces;
+    mode_t mode = 0600;
+    uid_t donne = proprietaire;
+    QByteArray note = "compte";
+    if (cas == QLatin1String("Remplacer")) {
+        QVERIFY(autreFichier());
+        // The file the question was about.
+        attendue = Disque::empreinte(chemin);
+    } else if (cas == QLatin1String("chmod")) {
+        QCOMPARE(::chmod(nom.constData(), 0640), 0);
+        mode = 0640;
+    } else {
+        attendue.reset();
+        r.acces = nullptr;
+        QCOMPARE(::chmod(nom.constData(), 0640), 0);
+        mode = 0640;
+    }
+    Disque::avantDernierRegard = [&](const QString &) {
+        if (cas == QLatin1String("sous, remplacé"))
+            autreFichier();
+    };
+    const auto retire = qScopeGuard([] { Disque::avantDernierRegard = nullptr; });
+    if (cas == QLatin1String("sous, remplacé")) {
+        mode = 0600;
+        donne = sauveur;
+        note = "absent";
+    }
+    r.attendue = attendue ? &*attendue : nullptr;
+    if (attendue)
+        r.cible = attendue->cible;
+    if (prend) {
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+    }
+    const bool estLui = uid_t(::setfsuid(uid_t(-1))) == sauveur;
+    QString erreur;
+    const bool ecrit = Disque::prepare(chemin, r, &erreur) && Disque::termine(r, "1\nnouveau\n", &erreur);
+    if (prend) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+    QVERIFY(estLui);
+    QVERIFY2(ecrit, qPrintable(erreur));
+    QCOMPARE(lis(chemin), QByteArray("1\nnouveau\n"));
+    struct stat st;
+    QCOMPARE(::stat(nom.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode);
+    QCOMPARE(st.st_uid, donne);
+    if (attributs)
+        QCOMPARE(Attributs::valeur(chemin, "user.tresoria.note"), note);
+    // The state kept for the next save is the file's as it now stands.
+    QCOMPARE(r.ecrite.changeNs, qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec);
+    QVERIFY(r.ecrite.acces && r.ecrite.acces->inode == quint64(st.st_ino));
+    QCOMPARE(r.ecrite.acces->mode, quint32(mode));
 }
 
 QTEST_GUILESS_MAIN(TestDisque)
