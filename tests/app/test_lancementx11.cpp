@@ -270,6 +270,10 @@ void TestLancementX11::lancementApresLaToucheQuitter()
     QVERIFY(touche(QStringLiteral("ctrl+s")));
     QCOMPARE(attendsLigne(programme, QStringLiteral("sauve")), QStringLiteral("sauve"));
     QVERIFY(touche(QStringLiteral("ctrl+q")));
+    // The key on its way to the program's own thread that reads the X
+    // server, as a launch started by hand finds it: a launch takes longer
+    // than that to start, this only makes sure of it on a loaded machine.
+    QTest::qWait(300);
     QProcess second;
     demarre(second, {QStringLiteral("--lancement"), m_petit}, m_envX);
     QVERIFY(second.waitForFinished(60000));
