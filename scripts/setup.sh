@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev qt6-image-formats-plugins
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libbenchmark-dev fonts-dejavu-core qt6-translations-l10n
-  poppler-utils xvfb
+  poppler-utils xvfb xdotool
 )
 
 # CI asks for the list, to bring these packages to their newest versions

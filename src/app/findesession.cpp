@@ -1,6 +1,7 @@
 #include "findesession.h"
 
 #include "capplication.h"
+#include "instanceunique.h"
 #include "interruption.h"
 #include "stockage.h"
 
@@ -82,8 +83,14 @@ void surMessage(QtMsgType type, const QMessageLogContext &contexte, const QStrin
     enCours = true;
     app->finSansQuestion(1);
     // Then the end Qt would give, status included, without the static
-    // destructors that exit() would run under threads still at work.
+    // destructors that exit() would run under threads still at work. As
+    // at a signal, the channel is let go once the saves are written: a
+    // launch answered before the end is told its files were not taken
+    // (closed unanswered, it could take them for opened), and every launch
+    // waiting serves in this program's place.
     Stockage::attendsEcritures();
+    if (InstanceUnique *canal = app->canal())
+        canal->libere();
     std::fflush(nullptr);
     ::_exit(1);
 }

@@ -503,18 +503,29 @@ private:
 } // namespace
 
 // Said on the windows' thread, from its event loop: whoever listens is
-// connected by then, as when the channel was served there. A request is
-// taken under the lock the windows' thread ends under: it is theirs, or
-// finitTout()'s.
+// connected by then, as when the channel was served there. Each request
+// taken waits there one turn more: the input the windows' thread had not
+// read yet when it was taken (a key pressed while they were busy, as
+// Ctrl+Q right after Ctrl+S on a large account) comes first, so that a
+// quit it starts finds the request still waiting (finit() refuses) and
+// never closes a window it did not ask about.
 void InstanceUnique::distribue()
 {
-    QList<QStringList> recus;
+    QMetaObject::invokeMethod(this, &InstanceUnique::remetLaSuivante, Qt::QueuedConnection);
+}
+
+// One request for each distribue(), in the order taken. It is taken under
+// the lock the windows' thread ends under: it is theirs, or finitTout()'s.
+void InstanceUnique::remetLaSuivante()
+{
+    QStringList documents;
     {
         const std::lock_guard garde(m_verrou);
-        recus.swap(m_recus);
+        if (m_recus.isEmpty())
+            return;
+        documents = m_recus.takeFirst();
     }
-    for (const QStringList &documents : std::as_const(recus))
-        emit documentsRecus(documents);
+    emit documentsRecus(documents);
 }
 
 bool InstanceUnique::finit()

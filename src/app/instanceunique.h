@@ -179,6 +179,7 @@ private:
     void suit(QLocalSocket *s);
     void sert();
     void distribue();
+    void remetLaSuivante();
     // Whether the requests being read hold no more than they may together,
     // once those holding more than `connexion`'s are let go.
     bool tientDansLaBorne(QObject *connexion);

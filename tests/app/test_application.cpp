@@ -913,7 +913,7 @@ void TestApplication::connexionsMuettesLaissees()
     QTRY_VERIFY_WITH_TIMEOUT(commencee.state() == QLocalSocket::UnconnectedState, 20000);
     lancement.join();
     QVERIFY(transmis);
-    QCOMPARE(recus, QStringList{"/tmp/occupe.tra"});
+    QTRY_COMPARE(recus, QStringList{"/tmp/occupe.tra"});
 }
 
 // Once the program starts to end, no launch is told its files were taken:

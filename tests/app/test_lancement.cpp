@@ -550,6 +550,8 @@ void TestLancement::demandeDeLAncienneForme()
     QFETCH(QString, attendu);
     octets.replace("@dossier", QFile::encodeName(m_dossier));
     const qsizetype avant = Capplication::fenetresCompte().size();
+    QVERIFY(App()->canal());
+    QSignalSpy remis(App()->canal(), &InstanceUnique::documentsRecus);
     QLocalSocket ancien;
     ancien.connectToServer(InstanceUnique::nomParDefaut());
     QVERIFY(ancien.waitForConnected(5000));
@@ -558,6 +560,8 @@ void TestLancement::demandeDeLAncienneForme()
     QByteArray reponse;
     QTRY_COMPARE_WITH_TIMEOUT(reponse += ancien.readAll(), QByteArray("ok\n"), 10000);
     ancien.disconnectFromServer();
+    // Handed to the windows, bringing them forward when it names no file.
+    QTRY_COMPARE(remis.size(), 1);
     if (attendu.isEmpty()) {
         QCOMPARE(Capplication::fenetresCompte().size(), avant);
     } else {
