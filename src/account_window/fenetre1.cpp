@@ -342,7 +342,10 @@ void Fenetre1::_CreateControls0()
     m_compte->questionSuppression = [this] {
         // Another window's question up: this one is asked once that one is
         // answered, about the rows selected then; nothing goes meanwhile.
-        if (Interaction::attendsSonTour(this, [this] { SupOperations(); }))
+        if (Interaction::attendsSonTour(this, [this] {
+                if (!m_fermee)
+                    SupOperations();
+            }))
             return QStringLiteral("Cancel");
         return ServicesFenetre::questionSupprimer(this);
     };

@@ -165,7 +165,10 @@ bool Fenetre1::remplacementAccepte(const AvantEcriture &a)
         return true;
     // Another window's question is up: this save is made again once that
     // one is answered, asking then, and writes nothing now.
-    if (Interaction::attendsSonTour(this, [this] { Enregistre(false); }))
+    if (Interaction::attendsSonTour(this, [this] {
+            if (!m_fermee)
+                Enregistre(false);
+        }))
         return false;
     ServicesFenetre::joueSon(SonAlerte);
     // The autosave keeps still while the question is up.
@@ -562,7 +565,10 @@ bool Fenetre1::Event_CancelClose(bool appQuitting)
         return false;
     // Another window's question is up: this one is asked once that one is
     // answered and acted upon, and the window closes then if told to.
-    if (Interaction::attendsSonTour(this, [this] { close(); }))
+    if (Interaction::attendsSonTour(this, [this] {
+            if (!m_fermee)
+                close();
+        }))
         return true;
     ServicesFenetre::joueSon(SonAlerte);
     // While the question is up the autosave keeps still: "Ne pas enregistrer"

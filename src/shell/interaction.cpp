@@ -175,15 +175,14 @@ QDialog *feuilleEnCours()
 
 bool attendsSonTour(QObject *demandeur, std::function<void()> demande)
 {
-    Etat &e = etat();
+    // Asked while none is up, a question comes at once, even before those
+    // still waiting: a quit going from one window's question to the next
+    // keeps its course.
     QDialog *haut = feuilleEnCours();
-    if (!haut && (e.reprise || e.attente.isEmpty()))
+    if (!haut)
         return false;
-    e.attente.append({demandeur, std::move(demande)});
-    if (haut)
-        avanceFeuille(haut);
-    else if (!occupe())
-        planifieReprise(0);
+    etat().attente.append({demandeur, std::move(demande)});
+    avanceFeuille(haut);
     return true;
 }
 

@@ -42,12 +42,12 @@ QString montreFeuille(QDialog *feuille, const QString &question,
                       const std::function<QString()> &lireReponse);
 // The sheet up, waiting for its answer; nullptr when none is.
 QDialog *feuilleEnCours();
-// Whether a question asked for now must wait its turn: a sheet is up, or
-// requests already wait. Then `demande` is kept and run once no sheet is up
-// any more (the one up answered and its answer acted upon, a file dialog
-// that answer opened closed too), in the order asked, unless `demandeur` is
-// gone by then; the sheet up comes forward, so that the key that asked
-// shows what it waits for. False (nothing kept): the caller asks at once.
+// Whether a question asked for now must wait its turn: a sheet is up. Then
+// `demande` is kept and run once no sheet is up any more (the one up
+// answered and its answer acted upon, a file dialog that answer opened
+// closed too), in the order asked, unless `demandeur` is gone by then; the
+// sheet up comes forward, so that the key that asked shows what it waits
+// for. False (nothing kept): the caller asks at once.
 bool attendsSonTour(QObject *demandeur, std::function<void()> demande);
 // Gives a sheet its window's title and a place at the top of that window,
 // kept inside the window's frame and the screen (montreFeuille does it).
