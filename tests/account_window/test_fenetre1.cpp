@@ -2640,11 +2640,13 @@ private slots:
     void questionsDeDeuxFenetres_data()
     {
         QTest::addColumn<QString>("premiere"); // in f: "Ctrl+W" or "Supprimer"
-        QTest::addColumn<QString>("seconde");  // then in the other window
+        QTest::addColumn<QString>("seconde");  // then in the other window, or
+                                               // "Ctrl+S" on a file another program replaced
         QTest::newRow("close, close") << "Ctrl+W" << "Ctrl+W";
         QTest::newRow("delete, delete") << "Supprimer" << "Supprimer";
         QTest::newRow("close, delete") << "Ctrl+W" << "Supprimer";
         QTest::newRow("delete, close") << "Supprimer" << "Ctrl+W";
+        QTest::newRow("close, replace") << "Ctrl+W" << "Ctrl+S";
     }
     void questionsDeDeuxFenetres()
     {
@@ -2665,6 +2667,16 @@ private slots:
         g->move(f->x() + 80, f->y() + 80);
         g->show();
         QVERIFY(QTest::qWaitForWindowExposed(g));
+        const QString chemin = dossier.filePath(QStringLiteral("deux-fenetres.tra"));
+        QByteArray autre;
+        if (seconde == QLatin1String("Ctrl+S")) {
+            QFile::remove(chemin);
+            g->myFile = chemin;
+            QVERIFY(g->Enregistre(false));
+            autre = autreProgramme(chemin, QStringLiteral("renommé"));
+            QVERIFY(autre != "échec");
+            g->compte()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        }
         for (Fenetre1 *w : {f.data(), g.data()}) {
             w->selectionneLignes({0, 4});
             w->compte()->bmodif = true;
@@ -2682,11 +2694,20 @@ private slots:
         const auto demande = [](Fenetre1 *w, const QString &comment) {
             if (comment == QLatin1String("Ctrl+W"))
                 QTest::keyClick(w->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+            else if (comment == QLatin1String("Ctrl+S"))
+                QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::ControlModifier);
             else
                 QTest::mouseClick(w->ButtonSup(), Qt::LeftButton);
         };
         const auto nom = [](const QString &comment) {
+            if (comment == QLatin1String("Ctrl+S"))
+                return QStringLiteral("FichierModifie");
             return comment == QLatin1String("Ctrl+W") ? QStringLiteral("SaveChanges") : QStringLiteral("Suppression");
+        };
+        // The window's account in its file, instead of the other program's.
+        const auto ecrit = [&] {
+            Compte relu;
+            return Stockage::lisCompte(chemin, relu).ok() && relu.ListOperation.cellule(0, 3) == QStringLiteral("Loyer de mars");
         };
         // The sheet of that question shown over that window.
         const auto feuilleSur = [](QWidget *w, const QString &question) -> QDialog * {
@@ -2696,17 +2717,23 @@ private slots:
                     return d;
             return nullptr;
         };
-        // What was asked done: the window closed, or its rows 1 and 5 deleted.
-        const auto fait = [](Fenetre1 *w, const QString &comment) {
+        // What was asked done: the window closed, its rows 1 and 5 deleted,
+        // or its account written over the other program's file.
+        const auto fait = [&](Fenetre1 *w, const QString &comment) {
             if (comment == QLatin1String("Ctrl+W"))
                 return !w || !w->isVisible();
+            if (comment == QLatin1String("Ctrl+S"))
+                return ecrit();
             return w && w->isVisible() && w->compte()->ListOperation.nbLignes() == 3;
         };
-        const auto intacte = [](Fenetre1 *w) {
-            return w && w->isVisible() && w->compte()->ListOperation.nbLignes() == 5 && w->compte()->bmodif;
+        const auto intacte = [&](Fenetre1 *w) {
+            return w && w->isVisible() && w->compte()->ListOperation.nbLignes() == 5 && w->compte()->bmodif
+                   && (autre.isEmpty() || contenu(chemin) == autre);
         };
-        // "Ne pas enregistrer" closes; "Supprimer" deletes.
+        // "Ne pas enregistrer" closes; "Supprimer" deletes; "Remplacer" writes.
         const auto oui = [](QDialog *d) {
+            if (d->objectName() == QLatin1String("FichierModifie"))
+                return d->findChild<QPushButton *>(QStringLiteral("Replace"));
             return d->findChild<QPushButton *>(d->objectName() == QLatin1String("SaveChanges") ? QStringLiteral("NoSave")
                                                                                               : QStringLiteral("Save"));
         };
@@ -2753,6 +2780,7 @@ private slots:
         QVERIFY2(secondeAttend, "the second window acted, or asked, before the first question was answered");
         QVERIFY2(etapes.finies(), "the second window's question never came");
         QVERIFY2(premiereFaite, "the first answer was not acted upon before the second question");
+        Stockage::attendsEcritures();
         QTRY_VERIFY(fait(g, seconde));
         QVERIFY(fait(f, premiere));
     }
