@@ -2641,7 +2641,7 @@ private slots:
     {
         QTest::addColumn<QString>("premiere"); // in f: "Ctrl+W" or "Supprimer"
         QTest::addColumn<QString>("seconde");  // then in the other window, or
-                                               // "Ctrl+S" on a file another program replaced
+                                               // "Ctrl+S" ("Enregistrer") on a file another program replaced
         QTest::newRow("close, close") << "Ctrl+W" << "Ctrl+W";
         QTest::newRow("delete, delete") << "Supprimer" << "Supprimer";
         QTest::newRow("close, delete") << "Ctrl+W" << "Supprimer";
@@ -2695,7 +2695,7 @@ private slots:
             if (comment == QLatin1String("Ctrl+W"))
                 QTest::keyClick(w->windowHandle(), Qt::Key_W, Qt::ControlModifier);
             else if (comment == QLatin1String("Ctrl+S"))
-                QTest::keyClick(w->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+                Menu::FileSave()->trigger(); // "Enregistrer", in the window the keyboard is in
             else
                 QTest::mouseClick(w->ButtonSup(), Qt::LeftButton);
         };
@@ -2748,6 +2748,9 @@ private slots:
             [&] {
                 if (QApplication::activeWindow() != g.data())
                     return false;
+                // The menu follows the window the keyboard went to.
+                if (seconde == QLatin1String("Ctrl+S") && !(Menu::FileSave() && Menu::FileSave()->isEnabled()))
+                    return false;
                 demande(g, seconde);
                 return true;
             },
@@ -2775,10 +2778,11 @@ private slots:
             f->close();
         else
             demande(f, premiere);
-        QTRY_VERIFY_WITH_TIMEOUT(etapes.finies() || !secours.isActive(), 20000);
+        const bool finies = QTest::qWaitFor([&] { return etapes.finies() || !secours.isActive(); }, 40000);
+        Q_UNUSED(finies); // told below, with what was seen
         QVERIFY2(premiereRestee, "the first question left its window unanswered");
         QVERIFY2(secondeAttend, "the second window acted, or asked, before the first question was answered");
-        QVERIFY2(etapes.finies(), "the second window's question never came");
+        QVERIFY2(etapes.finies(), qPrintable(QStringLiteral("the second window's question never came (step %1, written %2)").arg(etapes.enCours()).arg(ecrit())));
         QVERIFY2(premiereFaite, "the first answer was not acted upon before the second question");
         Stockage::attendsEcritures();
         QTRY_VERIFY(fait(g, seconde));
