@@ -4,6 +4,7 @@
 // saving, autosave, closing), fenetre1_commandes.cpp (commands, search,
 // buttons), fenetre1_menus.cpp (menus) and fenetre1_soldes.cpp (balances).
 #include "fenetre1.h"
+#include "interaction.h"
 #include "placement.h"
 
 #include "champsmontants.h"
@@ -338,7 +339,16 @@ void Fenetre1::_CreateControls0()
         if (myWsaisie)
             myWsaisie->Get(row);
     });
-    m_compte->questionSuppression = [this] { return ServicesFenetre::questionSupprimer(this); };
+    m_compte->questionSuppression = [this] {
+        // Another window's question up: this one is asked once that one is
+        // answered, about the rows selected then; nothing goes meanwhile.
+        if (Interaction::attendsSonTour(this, [this] {
+                if (!m_fermee)
+                    SupOperations();
+            }))
+            return QStringLiteral("Cancel");
+        return ServicesFenetre::questionSupprimer(this);
+    };
     m_compte->enregistrement = [this] { return EnregistreEnFond(); };
 
     appliqueLargeurs();

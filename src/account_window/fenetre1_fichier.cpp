@@ -169,6 +169,13 @@ bool Fenetre1::remplacementAccepte(const AvantEcriture &a)
 {
     if (!a.change)
         return true;
+    // Another window's question is up: this save is made again once that
+    // one is answered, asking then, and writes nothing now.
+    if (Interaction::attendsSonTour(this, [this] {
+            if (!m_fermee)
+                Enregistre(false);
+        }))
+        return false;
     ServicesFenetre::joueSon(SonAlerte);
     // The autosave keeps still while the question is up.
     m_questionRemplacement = true;
@@ -261,6 +268,9 @@ void Fenetre1::apresRefus(const QString &chemin, const Disque::Empreinte &trouve
     // was asked or up now, or a write on its way that settles it.
     if (m_fermee || m_timerArrete || myFile != chemin || m_vuesDuFichier != vues || m_questionRemplacement
         || m_questionFermeture || Stockage::ecritureEnCours(m_compte))
+        return;
+    // Another window's question up: this one comes after it, if still due.
+    if (Interaction::attendsSonTour(this, [this, chemin, trouvee, vues, echec] { apresRefus(chemin, trouvee, vues, echec); }))
         return;
     AvantEcriture a;
     a.change = true;
@@ -566,6 +576,13 @@ bool Fenetre1::Event_CancelClose(bool appQuitting)
     Stockage::attendsEcritures(m_compte);
     if (!m_compte->bmodif)
         return false;
+    // Another window's question is up: this one is asked once that one is
+    // answered and acted upon, and the window closes then if told to.
+    if (Interaction::attendsSonTour(this, [this] {
+            if (!m_fermee)
+                close();
+        }))
+        return true;
     ServicesFenetre::joueSon(SonAlerte);
     // While the question is up the autosave keeps still: "Ne pas enregistrer"
     // must not find the changes already written by a tick.

@@ -733,6 +733,10 @@ bool Capplication::Quitte()
 {
     if (m_quitEnCours)
         return false;
+    // A question is up in a window: the quit asks its own once that one is
+    // answered and acted upon.
+    if (Interaction::attendsSonTour(this, [this] { Quitte(); }))
+        return false;
     m_quitEnCours = true;
     const QList<Fenetre1 *> fenetres = fenetresCompte();
     for (Fenetre1 *f : fenetres) {

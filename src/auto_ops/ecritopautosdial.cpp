@@ -127,6 +127,9 @@ void EcritOpAutosDial::ShowWithin(QWidget *fenetre)
 
 void EcritOpAutosDial::pose()
 {
+    // Another window's question up: this one comes once that one is answered.
+    if (Interaction::attendsSonTour(this, [this] { pose(); }))
+        return;
     if (m_parent && !isVisible()) {
         setParent(m_parent, windowFlags());
     }

@@ -12,6 +12,7 @@
 
 #include "compte.h"
 #include "feuilles.h"
+#include "interaction.h"
 #include "menu.h"
 #include "mfenetre1.h"
 #include "mmenu.h"
@@ -206,6 +207,13 @@ void FenetreListeOpAuto::supprimeChoisie(QWidget *parentQuestion)
     // The operation asked about, not its place: the list may change while
     // the question is up.
     const QStringList demandee = m_modele->ligne(row);
+    // Another window's question up: this one is asked once that one is
+    // answered, about the operation chosen then.
+    if (Interaction::attendsSonTour(this, [this, p = QPointer<QWidget>(parentQuestion), avecParent = parentQuestion != nullptr] {
+            if (!avecParent || p)
+                supprimeChoisie(p);
+        }))
+        return;
     JoueSon(gSons.value(SonAlerte));
     // Held for the whole application, the question still stands over this
     // list and bears its account's name.

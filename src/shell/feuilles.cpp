@@ -65,6 +65,13 @@ QPushButton *bouton(QWidget *parent, const char *nom, const QString &texte, cons
 QString pose(QDialog *feuille, QString &bouton, QWidget *parent, const QString &nomQuestion, QPushButton *defaut,
              QWidget *dessus, const QString &titre)
 {
+    // Another sheet up (maybe this very one, over another window): this
+    // question is not asked, and the sheet up stays where it is, with its
+    // answer to come.
+    if (!Interaction::reponseEnAttente() && Interaction::feuilleEnCours()) {
+        Interaction::montreFeuille(feuille, nomQuestion, {});
+        return QStringLiteral("Cancel");
+    }
     QWidget *fenetre = parent ? parent->window() : nullptr;
     if (fenetre == feuille)
         fenetre = feuille->parentWidget() ? feuille->parentWidget()->window() : nullptr;

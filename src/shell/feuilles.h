@@ -12,6 +12,10 @@
 // (Save, Supprimer): Return presses the button that has the focus, Escape and
 // the window manager's close answer "Cancel".
 // The questions are recorded as "SaveChanges" / "Suppression".
+// One sheet is up at a time (Interaction::montreFeuille): asked for while
+// another is up, over any window, demande() leaves that one where it is and
+// returns "Cancel" without asking; a caller whose request must not be lost
+// lets it wait its turn first (Interaction::attendsSonTour).
 // A window's own sheets are made of the same parts (Feuilles below).
 #include <QDialog>
 #include <QRect>

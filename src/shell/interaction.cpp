@@ -11,14 +11,28 @@
 #include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QQueue>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
 
 namespace {
+struct Attente {
+    QPointer<QObject> demandeur;
+    std::function<void()> demande;
+};
+
 struct Etat {
     QQueue<QString> reponses;
+    // The sheets whose exec() runs (one, unless a caller nested another
+    // event loop's question), and the requests waiting for their turn.
+    QList<QPointer<QDialog>> feuilles;
+    QList<Attente> attente;
+    bool reprise = false;       // a waiting request is being run: its turn
+    bool reprisePrevue = false; // a look after an application-modal dialog
     QStringList questions;
     QStringList erreurs;
     Interaction::LecteurSon *lecteur = nullptr;
@@ -95,12 +109,94 @@ void placeFeuille(QDialog *feuille, QWidget *dessus)
     feuille->move(place.topLeft());
 }
 
+namespace {
+void avanceFeuille(QDialog *feuille)
+{
+    feuille->raise();
+    feuille->activateWindow();
+}
+
+// A dialog held for the whole application (a file dialog opened by an
+// answer, before its caller has acted upon it) is part of the turn before.
+bool occupe()
+{
+    if (feuilleEnCours())
+        return true;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal->windowModality() == Qt::ApplicationModal;
+}
+
+void reprendSuivante();
+
+void planifieReprise(int delai)
+{
+    if (delai > 0) {
+        // Such a dialog says nothing when it closes: looked at again soon.
+        if (std::exchange(etat().reprisePrevue, true))
+            return;
+        QTimer::singleShot(delai, qApp, [] {
+            etat().reprisePrevue = false;
+            reprendSuivante();
+        });
+        return;
+    }
+    QTimer::singleShot(0, qApp, reprendSuivante);
+}
+
+// From the event loop, once the question before has been answered and its
+// caller has acted upon the answer: the first request waiting, then the next.
+void reprendSuivante()
+{
+    Etat &e = etat();
+    if (e.attente.isEmpty() || e.reprise)
+        return;
+    if (occupe()) {
+        if (!feuilleEnCours())
+            planifieReprise(100);
+        return; // the sheet up plans the next look when it is answered
+    }
+    const Attente a = e.attente.takeFirst();
+    if (a.demandeur) {
+        e.reprise = true;
+        a.demande();
+        e.reprise = false;
+    }
+    if (!e.attente.isEmpty())
+        planifieReprise(0);
+}
+} // namespace
+
+QDialog *feuilleEnCours()
+{
+    QList<QPointer<QDialog>> &f = etat().feuilles;
+    f.removeAll(QPointer<QDialog>());
+    return f.isEmpty() ? nullptr : f.constLast().data();
+}
+
+bool attendsSonTour(QObject *demandeur, std::function<void()> demande)
+{
+    // Asked while none is up, a question comes at once, even before those
+    // still waiting: a quit going from one window's question to the next
+    // keeps its course.
+    QDialog *haut = feuilleEnCours();
+    if (!haut)
+        return false;
+    etat().attente.append({demandeur, std::move(demande)});
+    avanceFeuille(haut);
+    return true;
+}
+
 QString montreFeuille(QDialog *feuille, const QString &question,
                       const std::function<QString()> &lireReponse)
 {
     if (reponseEnAttente()) {
         etat().questions << question;
         return prendReponse();
+    }
+    if (QDialog *haut = feuilleEnCours()) {
+        avanceFeuille(haut);
+        bip();
+        return QString();
     }
     // A window-modal dialog with no window to belong to blocks nothing:
     // without one, the question holds the whole application.
@@ -109,7 +205,15 @@ QString montreFeuille(QDialog *feuille, const QString &question,
     // A sheet that unfolds more of itself (the print dialog's options) stays
     // on the screen.
     Placement::tientEnGrandissant(feuille);
+    etat().feuilles.append(feuille);
+    QPointer<QDialog> garde(feuille);
     feuille->exec();
+    etat().feuilles.removeAll(garde);
+    etat().feuilles.removeAll(QPointer<QDialog>());
+    // The requests that waited are taken once the caller has acted upon
+    // this answer, from the event loop.
+    if (!etat().attente.isEmpty())
+        planifieReprise(0);
     return lireReponse ? lireReponse() : QString();
 }
 

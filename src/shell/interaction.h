@@ -6,6 +6,7 @@ class QFileDialog;
 #include <functional>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 // Everything the program asks of a person or of the machine outside goes
@@ -31,8 +32,23 @@ QStringList questionsPosees();
 // Shows a window-modal sheet and returns what the caller's dialog reports
 // through `lireReponse` once it is closed; with a scripted answer the sheet is
 // never shown. `question` names the sheet for questionsPosees().
+// One sheet is up at a time: a sheet's exec() inside another's would hold
+// the first answer until the second is given, and the first window could
+// not close, delete or write when its question is answered. Asked for while
+// another is up, a sheet is not shown: the one up comes forward, the beep
+// sounds, and "" comes back (no answer: the caller does nothing). Callers
+// whose request must not be lost wait their turn (attendsSonTour).
 QString montreFeuille(QDialog *feuille, const QString &question,
                       const std::function<QString()> &lireReponse);
+// The sheet up, waiting for its answer; nullptr when none is.
+QDialog *feuilleEnCours();
+// Whether a question asked for now must wait its turn: a sheet is up. Then
+// `demande` is kept and run once no sheet is up any more (the one up
+// answered and its answer acted upon, a file dialog that answer opened
+// closed too), in the order asked, unless `demandeur` is gone by then; the
+// sheet up comes forward, so that the key that asked shows what it waits
+// for. False (nothing kept): the caller asks at once.
+bool attendsSonTour(QObject *demandeur, std::function<void()> demande);
 // Gives a sheet its window's title and a place at the top of that window,
 // kept inside the window's frame and the screen (montreFeuille does it).
 // With `dessus`, a sheet attached to no window gets the place over that

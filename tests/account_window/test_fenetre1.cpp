@@ -51,6 +51,7 @@
 #include "erreurs.h"
 #include "textesdessines.h"
 #include "erreurwindow.h"
+#include "etapes.h"
 #include "messages.h"
 #include "dialoguefichier.h"
 #include "feuillemodifie.h"
@@ -247,7 +248,8 @@ class TestFenetre1 : public QObject {
     }
 
     // Five operations: 1 debit, 2 credit, 3 debit ticked "X", 4 credit, 5 debit.
-    void remplit()
+    void remplit() { remplit(c()); }
+    void remplit(Compte *compte)
     {
         const QList<oLigne> ops = {
             operation(QStringLiteral("03/01/2024"), QStringLiteral("Loyer"), QStringLiteral("650,00")),
@@ -258,10 +260,10 @@ class TestFenetre1 : public QObject {
             operation(QStringLiteral("20/01/2024"), QStringLiteral("Essence"), QStringLiteral("60,00")),
         };
         for (oLigne o : ops)
-            c()->EcritOperation(o);
-        c()->CalcSolde();
-        c()->CalcSoldeBanque();
-        c()->bmodif = false;
+            compte->EcritOperation(o);
+        compte->CalcSolde();
+        compte->CalcSoldeBanque();
+        compte->bmodif = false;
     }
 
     void selectionne(const QList<int> &rows) { f->selectionneLignes(rows); }
@@ -2628,6 +2630,163 @@ private slots:
         QVERIFY(tic);
         QVERIFY(!QFile::exists(chemin));
         gSauvegardeAuto = false;
+    }
+
+    // Two windows each with a question to ask, as a person asks them: the
+    // second window's question comes once the first's is answered and acted
+    // upon (the window closed, the rows deleted), over its own window; the
+    // first stays up over its window meanwhile, and nothing happens in the
+    // second before its own answer.
+    void questionsDeDeuxFenetres_data()
+    {
+        QTest::addColumn<QString>("premiere"); // in f: "Ctrl+W" or "Supprimer"
+        QTest::addColumn<QString>("seconde");  // then in the other window, or
+                                               // "Ctrl+S" ("Enregistrer") on a file another program replaced
+        QTest::newRow("close, close") << "Ctrl+W" << "Ctrl+W";
+        QTest::newRow("delete, delete") << "Supprimer" << "Supprimer";
+        QTest::newRow("close, delete") << "Ctrl+W" << "Supprimer";
+        QTest::newRow("delete, close") << "Supprimer" << "Ctrl+W";
+        QTest::newRow("close, replace") << "Ctrl+W" << "Ctrl+S";
+    }
+    void questionsDeDeuxFenetres()
+    {
+        QFETCH(QString, premiere);
+        QFETCH(QString, seconde);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Recursive call")));
+        remplit();
+        QPointer<Fenetre1> g = new Fenetre1;
+        const auto fin = qScopeGuard([&] {
+            if (g) {
+                g->compte()->bmodif = false;
+                delete g;
+            }
+        });
+        g->NewDoc();
+        g->compte()->setFieldSoldeInit(QStringLiteral("1000,00"));
+        remplit(g->compte());
+        g->move(f->x() + 80, f->y() + 80);
+        g->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g));
+        const QString chemin = dossier.filePath(QStringLiteral("deux-fenetres.tra"));
+        QByteArray autre;
+        if (seconde == QLatin1String("Ctrl+S")) {
+            QFile::remove(chemin);
+            g->myFile = chemin;
+            QVERIFY(g->Enregistre(false));
+            autre = autreProgramme(chemin, QStringLiteral("renommé"));
+            QVERIFY(autre != "échec");
+            g->compte()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        }
+        for (Fenetre1 *w : {f.data(), g.data()}) {
+            w->selectionneLignes({0, 4});
+            w->compte()->bmodif = true;
+        }
+        // A sheet left up by a failure is closed, so that the test ends.
+        QTimer secours;
+        secours.setSingleShot(true);
+        connect(&secours, &QTimer::timeout, this, [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible())
+                    d->reject();
+        });
+        secours.start(30000);
+
+        const auto demande = [](Fenetre1 *w, const QString &comment) {
+            if (comment == QLatin1String("Ctrl+W"))
+                QTest::keyClick(w->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+            else if (comment == QLatin1String("Ctrl+S"))
+                Menu::FileSave()->trigger(); // "Enregistrer", in the window the keyboard is in
+            else
+                QTest::mouseClick(w->ButtonSup(), Qt::LeftButton);
+        };
+        const auto nom = [](const QString &comment) {
+            if (comment == QLatin1String("Ctrl+S"))
+                return QStringLiteral("FichierModifie");
+            return comment == QLatin1String("Ctrl+W") ? QStringLiteral("SaveChanges") : QStringLiteral("Suppression");
+        };
+        // The window's account in its file, instead of the other program's.
+        const auto ecrit = [&] {
+            Compte relu;
+            return Stockage::lisCompte(chemin, relu).ok() && relu.ListOperation.cellule(0, 3) == QStringLiteral("Loyer de mars");
+        };
+        // The sheet of that question shown over that window.
+        const auto feuilleSur = [](QWidget *w, const QString &question) -> QDialog * {
+            for (QWidget *t : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(t); d && w && d->isVisible() && d->objectName() == question
+                                                          && d->parentWidget() && d->parentWidget()->window() == w)
+                    return d;
+            return nullptr;
+        };
+        // What was asked done: the window closed, its rows 1 and 5 deleted,
+        // or its account written over the other program's file.
+        const auto fait = [&](Fenetre1 *w, const QString &comment) {
+            if (comment == QLatin1String("Ctrl+W"))
+                return !w || !w->isVisible();
+            if (comment == QLatin1String("Ctrl+S"))
+                return ecrit();
+            return w && w->isVisible() && w->compte()->ListOperation.nbLignes() == 3;
+        };
+        const auto intacte = [&](Fenetre1 *w) {
+            return w && w->isVisible() && w->compte()->ListOperation.nbLignes() == 5 && w->compte()->bmodif
+                   && (autre.isEmpty() || contenu(chemin) == autre);
+        };
+        // "Ne pas enregistrer" closes; "Supprimer" deletes; "Remplacer" writes.
+        const auto oui = [](QDialog *d) {
+            if (d->objectName() == QLatin1String("FichierModifie"))
+                return d->findChild<QPushButton *>(QStringLiteral("Replace"));
+            return d->findChild<QPushButton *>(d->objectName() == QLatin1String("SaveChanges") ? QStringLiteral("NoSave")
+                                                                                              : QStringLiteral("Save"));
+        };
+        QPointer<QDialog> premiereFeuille;
+        bool premiereRestee = false, secondeAttend = false, premiereFaite = false;
+        Etapes etapes({
+            [&] { return (premiereFeuille = feuilleSur(f, nom(premiere))) != nullptr; },
+            [&] {
+                QApplication::setActiveWindow(g);
+                return true;
+            },
+            [&] {
+                if (QApplication::activeWindow() != g.data())
+                    return false;
+                // The menu follows the window the keyboard went to.
+                if (seconde == QLatin1String("Ctrl+S") && !(Menu::FileSave() && Menu::FileSave()->isEnabled()))
+                    return false;
+                demande(g, seconde);
+                return true;
+            },
+            [&] {
+                premiereRestee = premiereFeuille && feuilleSur(f, nom(premiere)) == premiereFeuille.data();
+                secondeAttend = intacte(g) && !feuilleSur(g, nom(seconde));
+                if (premiereRestee)
+                    QTest::mouseClick(oui(premiereFeuille), Qt::LeftButton);
+                return true;
+            },
+            [&] {
+                QDialog *d = feuilleSur(g, nom(seconde));
+                if (!d)
+                    return false;
+                premiereFaite = fait(f, premiere) && intacte(g);
+                QTest::mouseClick(oui(d), Qt::LeftButton);
+                return true;
+            },
+        });
+        QApplication::setActiveWindow(f);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(f.data()));
+        // Ctrl+W's close, called here: a key's release would go to the
+        // window this very close has taken away.
+        if (premiere == QLatin1String("Ctrl+W"))
+            f->close();
+        else
+            demande(f, premiere);
+        const bool finies = QTest::qWaitFor([&] { return etapes.finies() || !secours.isActive(); }, 40000);
+        Q_UNUSED(finies); // told below, with what was seen
+        QVERIFY2(premiereRestee, "the first question left its window unanswered");
+        QVERIFY2(secondeAttend, "the second window acted, or asked, before the first question was answered");
+        QVERIFY2(etapes.finies(), qPrintable(QStringLiteral("the second window's question never came (step %1, written %2)").arg(etapes.enCours()).arg(ecrit())));
+        QVERIFY2(premiereFaite, "the first answer was not acted upon before the second question");
+        Stockage::attendsEcritures();
+        QTRY_VERIFY(fait(g, seconde));
+        QVERIFY(fait(f, premiere));
     }
 
     void fermetureSansChangement()
