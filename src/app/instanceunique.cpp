@@ -91,7 +91,8 @@ public:
         // session's end this one.
         QDeadlineTimer delai(10000);
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || delai.hasExpired() || signalRecu() != 0) {
+            m_interrompu = signalRecu() != 0;
+            if ((errno != EWOULDBLOCK && errno != EINTR) || delai.hasExpired() || m_interrompu) {
                 ::close(m_fd);
                 m_fd = -1;
                 return;
@@ -106,9 +107,12 @@ public:
     }
     Verrou(const Verrou &) = delete;
     Verrou &operator=(const Verrou &) = delete;
+    // Whether a session's end stopped the wait for another launch's lock.
+    bool interrompu() const { return m_interrompu; }
 
 private:
     int m_fd = -1;
+    bool m_interrompu = false;
 };
 
 } // namespace
@@ -146,9 +150,10 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
     const auto issue = [this, &documents, &fermee, &attenteFermee](Role *role) {
         fermee = false;
         const Remise remise = remet(documents);
-        // A session's end while it waited: the launch ends, its files not
-        // taken, opened nowhere.
-        if (remise != Remise::Prise && signalRecu() != 0) {
+        // A session's end while it waited on a program: the launch ends,
+        // its files not taken, opened nowhere. With nobody there it waits
+        // for nothing, and serves: its loop acts on the signal.
+        if (remise != Remise::Prise && remise != Remise::Personne && signalRecu() != 0) {
             *role = Interrompu;
             return true;
         }
@@ -191,7 +196,7 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
         // here, so that the first serves and each later one finds it
         // serving.
         const Verrou verrou(m_nom + QStringLiteral(".verrou"));
-        if (signalRecu() != 0)
+        if (verrou.interrompu())
             return Interrompu;
         bool fin = false;
         for (int essai = 0; essai < 5 && !fin; ++essai) {
@@ -251,17 +256,18 @@ constexpr char kFin[] = "fin\n";
 int restant(const QDeadlineTimer &limite) { return int(qMax<qint64>(0, limite.remainingTime())); }
 
 // What `attente` waits for came before `limite`. Waited for a slice at a
-// time: a session's end (a signal caught) stops the wait at once, whatever
-// is left of it.
+// time: a session's end (a signal caught) stops the wait after the slice
+// under way, whatever is left of it; what is there at once is had all the
+// same.
 template <typename Attente>
 bool attends(const QLocalSocket &s, Attente attente, const QDeadlineTimer &limite)
 {
-    while (signalRecu() == 0) {
+    do {
         if (attente(qMin(restant(limite), int(InstanceUnique::kTrancheMs))))
             return true;
         if (s.state() == QLocalSocket::UnconnectedState || limite.hasExpired())
             return false;
-    }
+    } while (signalRecu() == 0);
     return false;
 }
 
