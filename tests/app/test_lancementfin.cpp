@@ -147,6 +147,17 @@ QString attendsLigne(QProcess &p, const QString &debut, int ms = 60000)
     return QString();
 }
 
+// Whether process `pid` catches `signal`: its handlers are in place.
+bool attrape(qint64 pid, int signal)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray etat = f.readAll();
+    const qsizetype i = etat.indexOf("\nSigCgt:\t");
+    return i >= 0 && ((etat.mid(i + 9, 16).toULongLong(nullptr, 16) >> (signal - 1)) & 1) != 0;
+}
+
 } // namespace
 
 class TestLancementFin : public QObject
@@ -305,7 +316,9 @@ void TestLancementFin::finDeSessionPendantLAttente()
     QVERIFY(QFile::copy(m_petit, attente));
     QProcess second;
     demarre(second, {QStringLiteral("--lancement"), attente});
-    QVERIFY(!second.waitForFinished(1000)); // it waits
+    // Started (slow under a sanitizer), then 1 s into its wait.
+    QTRY_VERIFY_WITH_TIMEOUT(attrape(second.processId(), SIGTERM), 60000);
+    QVERIFY(!second.waitForFinished(1000));
     QElapsedTimer depuis;
     depuis.start();
     QCOMPARE(::kill(pid_t(second.processId()), SIGTERM), 0);
