@@ -1,6 +1,7 @@
 #include "instanceunique.h"
 
 #include "disque.h"
+#include "findesession.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -86,10 +87,12 @@ public:
         if (m_fd < 0)
             return;
         // A launch holds it for a second or so at most; one that hangs
-        // holding it must not hang every later launch with it.
+        // holding it must not hang every later launch with it, nor a
+        // session's end this one.
         QDeadlineTimer delai(10000);
         while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || delai.hasExpired()) {
+            m_interrompu = signalRecu() != 0;
+            if ((errno != EWOULDBLOCK && errno != EINTR) || delai.hasExpired() || m_interrompu) {
                 ::close(m_fd);
                 m_fd = -1;
                 return;
@@ -104,9 +107,12 @@ public:
     }
     Verrou(const Verrou &) = delete;
     Verrou &operator=(const Verrou &) = delete;
+    // Whether a session's end stopped the wait for another launch's lock.
+    bool interrompu() const { return m_interrompu; }
 
 private:
     int m_fd = -1;
+    bool m_interrompu = false;
 };
 
 } // namespace
@@ -143,7 +149,15 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
     bool fermee = false;
     const auto issue = [this, &documents, &fermee, &attenteFermee](Role *role) {
         fermee = false;
-        switch (remet(documents)) {
+        const Remise remise = remet(documents);
+        // A session's end while it waited on a program: the launch ends,
+        // its files not taken, opened nowhere. With nobody there it waits
+        // for nothing, and serves: its loop acts on the signal.
+        if (remise != Remise::Prise && remise != Remise::Personne && signalRecu() != 0) {
+            *role = Interrompu;
+            return true;
+        }
+        switch (remise) {
         case Remise::Prise:
             *role = Transmis;
             return true;
@@ -165,6 +179,8 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
         return false;
     };
     const auto encore = [&](Role role) {
+        if (role == Interrompu)
+            return false;
         return fermee ? !attenteFermee.hasExpired() : role == Finissant && !attenteFin.hasExpired();
     };
     for (;;) {
@@ -172,13 +188,16 @@ InstanceUnique::Role InstanceUnique::demarre(const QStringList &documents)
         if (issue(&role)) {
             if (!encore(role))
                 return role;
-            QThread::msleep(100);
+            for (int i = 0; i < 100 / kTrancheMs && signalRecu() == 0; ++i)
+                QThread::msleep(kTrancheMs);
             continue;
         }
         // Nobody answered: launches made at the same moment take turns
         // here, so that the first serves and each later one finds it
         // serving.
         const Verrou verrou(m_nom + QStringLiteral(".verrou"));
+        if (verrou.interrompu())
+            return Interrompu;
         bool fin = false;
         for (int essai = 0; essai < 5 && !fin; ++essai) {
             if (issue(&role)) {
@@ -223,17 +242,42 @@ constexpr char kConfirmation[] = "ouvre\n";
 // previous versions skips it as the first, and says nothing after that
 // word: it took the files.
 constexpr char kIssueAttendue[] = "=confirme-2";
+// Sent after the second: the launch reads, in place of "ok", whether the
+// program will say the issue. A program of this version answers so, and
+// from then on its silence after the word in return means nothing was
+// taken (it died in that instant); the previous versions skip it and
+// answer "ok", their silence meaning taken as before. A launch of those
+// versions, which leaves it out, is answered "ok" as it expects.
+constexpr char kIssuePromise[] = "=confirme-3";
+constexpr char kAccusePromesse[] = "ok-3\n";
 constexpr char kPris[] = "pris\n";
 constexpr char kFin[] = "fin\n";
 
 int restant(const QDeadlineTimer &limite) { return int(qMax<qint64>(0, limite.remainingTime())); }
+
+// What `attente` waits for came before `limite`. Waited for a slice at a
+// time: a session's end (a signal caught) stops the wait after the slice
+// under way, whatever is left of it; what is there at once is had all the
+// same.
+template <typename Attente>
+bool attends(const QLocalSocket &s, Attente attente, const QDeadlineTimer &limite)
+{
+    do {
+        if (attente(qMin(restant(limite), int(InstanceUnique::kTrancheMs))))
+            return true;
+        if (s.state() == QLocalSocket::UnconnectedState || limite.hasExpired())
+            return false;
+    } while (signalRecu() == 0);
+    return false;
+}
 
 // Everything written reaches the peer's side of the channel, or the time is out.
 bool ecrisTout(QLocalSocket &s, const QByteArray &octets, const QDeadlineTimer &limite)
 {
     s.write(octets);
     while (s.bytesToWrite() > 0)
-        if (s.state() != QLocalSocket::ConnectedState || !s.waitForBytesWritten(restant(limite)))
+        if (s.state() != QLocalSocket::ConnectedState
+            || !attends(s, [&s](int ms) { return s.waitForBytesWritten(ms); }, limite))
             return false;
     return true;
 }
@@ -243,7 +287,7 @@ QByteArray lisLigne(QLocalSocket &s, const QDeadlineTimer &limite)
 {
     QByteArray ligne;
     while (!ligne.endsWith('\n') && ligne.size() < 8) {
-        if (s.bytesAvailable() == 0 && !s.waitForReadyRead(restant(limite)))
+        if (s.bytesAvailable() == 0 && !attends(s, [&s](int ms) { return s.waitForReadyRead(ms); }, limite))
             break;
         ligne += s.read(1);
     }
@@ -258,13 +302,14 @@ InstanceUnique::Remise InstanceUnique::remet(const QStringList &documents, int a
     const QDeadlineTimer limite(attenteMs);
     QLocalSocket s;
     s.connectToServer(m_nom);
-    if (!s.waitForConnected(restant(limite)))
+    if (!attends(s, [&s](int ms) { return s.waitForConnected(ms); }, limite))
         return Remise::Personne;
     // From here a program holds the channel: whatever goes wrong, the files
     // are not its.
     QByteArray requete = demande(documents);
     requete.insert(kLongueurMarque, QByteArray(kEngagement, sizeof kEngagement)
-                                        + QByteArray(kIssueAttendue, sizeof kIssueAttendue));
+                                        + QByteArray(kIssueAttendue, sizeof kIssueAttendue)
+                                        + QByteArray(kIssuePromise, sizeof kIssuePromise));
     const auto sansReponse = [&s] {
         return s.state() == QLocalSocket::UnconnectedState ? Remise::Fermee : Remise::PasPrise;
     };
@@ -275,7 +320,8 @@ InstanceUnique::Remise InstanceUnique::remet(const QStringList &documents, int a
         return Remise::Fin;
     if (reponse.isEmpty())
         return sansReponse();
-    if (reponse != kAccuse)
+    const bool promise = reponse == kAccusePromesse;
+    if (!promise && reponse != kAccuse)
         return Remise::PasPrise;
     // Its answer came in time: the word in return is owed whatever time is
     // left, and so is the issue, which its own thread gives at once. A
@@ -285,9 +331,12 @@ InstanceUnique::Remise InstanceUnique::remet(const QStringList &documents, int a
     if (!ecrisTout(s, QByteArray(kConfirmation), suite))
         return lisLigne(s, suite) == kFin ? Remise::Fin : Remise::PasPrise;
     const QByteArray issue = lisLigne(s, suite);
+    // Promised and not said: the program died before it took them.
+    if (promise && issue != kPris && issue != kFin)
+        return sansReponse();
     s.disconnectFromServer();
     if (s.state() != QLocalSocket::UnconnectedState)
-        s.waitForDisconnected(1000);
+        attends(s, [&s](int ms) { return s.waitForDisconnected(ms); }, QDeadlineTimer(1000));
     // Nothing said: a program of the previous version, which took them.
     return issue == kFin ? Remise::Fin : Remise::Prise;
 }
@@ -432,14 +481,20 @@ InstanceUnique::Lecture InstanceUnique::LectureDemande::ajoute(QByteArrayView oc
 void InstanceUnique::LectureDemande::finitNom()
 {
     const QByteArrayView nom = QByteArrayView(m_noms).sliced(m_debutNom);
-    // The launch's words before its names: it says it read the answer,
-    // then that it reads whether its files were taken.
-    if (m_forme == Forme::Marquee && m_nbNoms == 0
-        && ((!m_engagee && nom == QByteArrayView(kEngagement))
-            || (m_engagee && !m_attendIssue && nom == QByteArrayView(kIssueAttendue)))) {
-        (m_engagee ? m_attendIssue : m_engagee) = true;
-        m_noms.truncate(m_debutNom);
-        return;
+    // The launch's words before its names, each in turn: it says it read
+    // the answer, that it reads whether its files were taken, then that it
+    // reads whether that will be said.
+    if (m_forme == Forme::Marquee && m_nbNoms == 0) {
+        bool *dit = !m_engagee         ? &m_engagee
+                    : !m_attendIssue   ? &m_attendIssue
+                    : !m_issuePromise  ? &m_issuePromise
+                                       : nullptr;
+        const char *mot = !m_engagee ? kEngagement : !m_attendIssue ? kIssueAttendue : kIssuePromise;
+        if (dit && nom == QByteArrayView(mot)) {
+            *dit = true;
+            m_noms.truncate(m_debutNom);
+            return;
+        }
     }
     m_noms.append('\0');
     m_debutNom = m_noms.size();
@@ -577,21 +632,72 @@ void InstanceUnique::libere()
     }
 }
 
+QList<QByteArrayList> InstanceUnique::lignesDeCommande(const QByteArrayList &tete, const QByteArrayList &noms,
+                                                      qsizetype limite, qsizetype argumentMax,
+                                                      QByteArrayList *horsLimite)
+{
+    // As the system counts a command line: each argument, its NUL, and its
+    // pointer.
+    const auto taille = [](const QByteArray &a) { return a.size() + 1 + qsizetype(sizeof(char *)); };
+    qsizetype tailleTete = 0;
+    for (const QByteArray &a : tete)
+        tailleTete += taille(a);
+    QList<QByteArrayList> lignes;
+    qsizetype place = 0; // left on the last line
+    for (const QByteArray &nom : noms) {
+        if (nom.size() + 1 > argumentMax || tailleTete + taille(nom) > limite) {
+            if (horsLimite)
+                *horsLimite << nom;
+            continue;
+        }
+        if (lignes.isEmpty() || taille(nom) > place) {
+            lignes << tete;
+            place = limite - tailleTete;
+        }
+        lignes.last() << nom;
+        place -= taille(nom);
+    }
+    return lignes;
+}
+
+QList<QByteArrayList> InstanceUnique::lignesDeRelance(const QByteArray &programme, const QByteArrayList &noms,
+                                                     QByteArrayList *horsLimite)
+{
+    // A program is given only so much (a quarter of the stack's limit, at
+    // most 6 MiB, for its arguments and environment together; 32 pages an
+    // argument): the names go to as many programs as they need, which hand
+    // them over to the one that serves first. A little is left for what
+    // the system adds (the program's path once more, the lists' ends).
+    qsizetype limite = qMin<qsizetype>(qMax(::sysconf(_SC_ARG_MAX), 128L * 1024), qsizetype(6) << 20);
+    for (char **e = environ; *e; ++e)
+        limite -= qsizetype(std::strlen(*e)) + 1 + qsizetype(sizeof(char *));
+    limite -= programme.size() + 4096;
+    return lignesDeCommande({programme, QByteArray("--")}, noms, limite, 32 * ::sysconf(_SC_PAGESIZE), horsLimite);
+}
+
 void InstanceUnique::relance(const QStringList &documents)
 {
     if (documents.isEmpty())
         return;
     // Each name as the system spells it, whatever bytes it holds.
-    QList<QByteArray> noms{QFile::encodeName(QCoreApplication::applicationFilePath()), QByteArray("--")};
+    QByteArrayList noms;
     for (const QString &d : documents)
         noms << Disque::nomSysteme(d);
-    std::vector<char *> arguments;
-    for (QByteArray &n : noms)
-        arguments.push_back(n.data());
-    arguments.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, arguments.front(), nullptr, nullptr, arguments.data(), environ) != 0)
-        std::fprintf(stderr, "%s\n", qPrintable(documents.join(QLatin1Char('\n'))));
+    QByteArrayList horsLimite;
+    const QList<QByteArrayList> lignes =
+        lignesDeRelance(QFile::encodeName(QCoreApplication::applicationFilePath()), noms, &horsLimite);
+    for (QByteArrayList ligne : lignes) {
+        std::vector<char *> arguments;
+        for (QByteArray &a : ligne)
+            arguments.push_back(a.data());
+        arguments.push_back(nullptr);
+        pid_t pid = 0;
+        if (::posix_spawn(&pid, arguments.front(), nullptr, nullptr, arguments.data(), environ) != 0)
+            horsLimite << ligne.mid(2);
+    }
+    // Those that open nowhere are named where the session's log has them.
+    for (const QByteArray &nom : std::as_const(horsLimite))
+        std::fprintf(stderr, "%s\n", qPrintable(Disque::nomDuSysteme(nom)));
 }
 
 bool InstanceUnique::tientDansLaBorne(QObject *connexion)
@@ -687,7 +793,7 @@ void InstanceUnique::suit(QLocalSocket *s)
                 dit(kAccuse);
                 return;
             }
-            s->write(kAccuse);
+            s->write(c->lecture.issuePromise() ? kAccusePromesse : kAccuse);
             s->flush();
             c->etape = Connexion::Etape::Accusee;
             // Nothing of a launch comes before it reads the answer.

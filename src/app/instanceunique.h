@@ -20,7 +20,12 @@
 // Once the program starts to end, no launch is told its files were taken:
 // each is answered that the program ends, waits until the channel is let
 // go (the last saves written), and serves in its place.
+//
+// A launch waits a slice at a time (kTrancheMs): a session's end (a signal
+// caught, see findesession.h) stops its wait at once, and it ends with its
+// files opened nowhere.
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QByteArrayView>
 #include <QObject>
 #include <QString>
@@ -52,8 +57,10 @@ public:
         Seul,       // no channel could be had: this launch runs on its own
         SansReponse, // a program holds the channel but did not take the
                      // files: this launch runs on its own, and says so
-        Finissant    // the program holding the channel ends, and still
+        Finissant,   // the program holding the channel ends, and still
                      // holds it after kAttenteFinMs: as SansReponse
+        Interrompu   // the session ended (a signal caught) while this
+                     // launch waited: it ends, its files opened nowhere
     };
     Role demarre(const QStringList &documents);
 
@@ -84,6 +91,9 @@ public:
     // unanswered, as one does in the moment it lets the channel go; one
     // that keeps doing so is taken for one that does not answer.
     static constexpr int kAttenteFermeeMs = 3000;
+    // The longest a launch waits at a time before it looks whether the
+    // session ends.
+    static constexpr int kTrancheMs = 20;
     // Serves later launches; false when the name cannot be taken (a live
     // program holds it: the name is never removed from under it).
     bool ecoute();
@@ -103,6 +113,18 @@ public:
     // over or serves as any launch: for files taken by a program that can
     // no longer open them.
     static void relance(const QStringList &documents);
+    // The command lines relance() starts: each `tete` then as many of
+    // `noms` as fit in `limite` bytes, counted as the system counts them
+    // (each argument, its NUL and its pointer), every name once and in
+    // order. A name longer than an argument may be (`argumentMax`, its NUL
+    // included), or that no line holds, goes to `horsLimite`.
+    static QList<QByteArrayList> lignesDeCommande(const QByteArrayList &tete, const QByteArrayList &noms,
+                                                  qsizetype limite, qsizetype argumentMax,
+                                                  QByteArrayList *horsLimite = nullptr);
+    // Those of `programme` for `noms`, within what this system gives a
+    // program started now.
+    static QList<QByteArrayList> lignesDeRelance(const QByteArray &programme, const QByteArrayList &noms,
+                                                 QByteArrayList *horsLimite = nullptr);
 
     // A connection that has sent nothing for this long is dropped, with
     // whatever part of a request it sent.
@@ -146,6 +168,8 @@ public:
         bool engagee() const { return m_engagee; }
         // Whether it then reads whether its files were taken.
         bool attendIssue() const { return m_attendIssue; }
+        // Whether it reads, in place of "ok", that the issue will be said.
+        bool issuePromise() const { return m_issuePromise; }
         // About what the request holds so far, its files once it is whole.
         qsizetype octetsRetenus() const { return m_noms.capacity() + m_octetsDocuments; }
 
@@ -164,6 +188,7 @@ public:
         qsizetype m_octetsDocuments = 0;
         bool m_engagee = false;
         bool m_attendIssue = false;
+        bool m_issuePromise = false;
         QStringList m_documents;
     };
     // A whole request read in one piece.

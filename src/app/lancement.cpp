@@ -173,7 +173,9 @@ int lanceTresoria(int &argc, char **argv, const std::function<void(Capplication 
     // even one made at the same moment as the first.
     InstanceUnique instance;
     const InstanceUnique::Role role = instance.demarre(documents);
-    if (role == InstanceUnique::Transmis) {
+    // Handed over, or the session ended while it waited (nothing opened,
+    // nothing said): the shell's status for a signal caught.
+    if (role == InstanceUnique::Transmis || role == InstanceUnique::Interrompu) {
         const int signal = signalRecu();
         return signal != 0 ? 128 + signal : 0;
     }

@@ -95,6 +95,7 @@ private slots:
     void connexionsMuettesLaissees();
     void remisePendantLaFin();
     void fermeeEnLaissantLeCanal();
+    void silenceApresLaPromesse();
     void remiseAUnProgrammeOccupe();
     void beaucoupDeNomsCourts();
     void secondLancement();
@@ -757,6 +758,10 @@ void TestApplication::remiseSansReponse_data()
     QTest::newRow("ferme aussitôt") << 1 << false;
     QTest::newRow("répond autre chose") << 2 << false;
     QTest::newRow("version précédente : « ok » une fois tout lu") << 3 << true;
+    // After the launch's word in return: the issue said, or silence from a
+    // program that never said it would say it (it took them).
+    QTest::newRow("cette version : « ok-3 », puis « pris »") << 4 << true;
+    QTest::newRow("version précédente : « ok », puis fermée sans issue") << 5 << true;
 }
 
 // A launch takes its files for handed over only once the running program
@@ -782,9 +787,20 @@ void TestApplication::remiseSansReponse()
         }
         while (!recu.endsWith(QByteArray(2, '\0')) && s->waitForReadyRead(10000))
             recu += s->readAll();
-        if (conduite == 2 || conduite == 3) {
-            s->write(conduite == 2 ? "ko\n" : "ok\n");
+        if (conduite >= 2) {
+            s->write(conduite == 2 ? "ko\n" : conduite == 4 ? "ok-3\n" : "ok\n");
             s->waitForBytesWritten(1000);
+        }
+        if (conduite >= 4) {
+            QByteArray mot;
+            while (!mot.endsWith('\n') && s->waitForReadyRead(10000))
+                mot += s->readAll();
+            if (conduite == 4) {
+                s->write("pris\n");
+                s->waitForBytesWritten(1000);
+            }
+            s->abort();
+            return;
         }
         // Until the launch leaves.
         while (s->state() == QLocalSocket::ConnectedState && s->waitForReadyRead(10000))
@@ -799,7 +815,7 @@ void TestApplication::remiseSansReponse()
     pair.join();
     QCOMPARE(transmis, prise);
     if (conduite != 1)
-        QVERIFY(recu.contains(QByteArray("/tmp/a.tra\0\0", 12)));
+        QVERIFY(recu.contains(QByteArray("=confirme-1\0=confirme-2\0=confirme-3\0/tmp/a.tra\0\0", 48)));
 }
 
 // The running program opens a launch's files only on the launch's word that
@@ -995,6 +1011,55 @@ void TestApplication::fermeeEnLaissantLeCanal()
     InstanceUnique lancement(nom);
     QCOMPARE(lancement.demarre({"/tmp/a.tra"}), InstanceUnique::Serveur);
     pair.join();
+}
+
+// A program of this version says, in place of "ok", that it will say
+// whether it took the files: one that closes the connection after the
+// launch's word in return without saying it died in that instant, and the
+// launch, its files not taken, serves in its place and opens them, with no
+// word of a program that did not answer.
+void TestApplication::silenceApresLaPromesse()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    {
+        InstanceUnique serveur(nom);
+        QVERIFY(serveur.ecoute());
+        QLocalSocket lancement;
+        lancement.connectToServer(nom);
+        QVERIFY(lancement.waitForConnected(5000));
+        lancement.write(demandeSimple({"=confirme-1", "=confirme-2", "=confirme-3", "/tmp/a.tra"}));
+        QByteArray reponse;
+        QTRY_COMPARE(reponse += lancement.readAll(), QByteArray("ok-3\n"));
+        lancement.write("ouvre\n");
+        QTRY_COMPARE(reponse += lancement.readAll(), QByteArray("ok-3\npris\n"));
+    }
+    std::atomic<bool> pret{false};
+    std::thread pair([&] {
+        QLocalServer serveur;
+        pret = serveur.listen(nom);
+        if (!pret || !serveur.waitForNewConnection(10000))
+            return;
+        QLocalSocket *s = serveur.nextPendingConnection();
+        QByteArray recu;
+        while (!recu.endsWith(QByteArray(2, '\0')) && s->waitForReadyRead(10000))
+            recu += s->readAll();
+        s->write("ok-3\n");
+        s->waitForBytesWritten(1000);
+        QByteArray mot;
+        while (!mot.endsWith('\n') && s->waitForReadyRead(10000))
+            mot += s->readAll();
+        // Dies there: the channel's socket left behind, nobody on it.
+        s->abort();
+        serveur.close();
+    });
+    const auto fin = qScopeGuard([&] {
+        if (pair.joinable())
+            pair.join();
+    });
+    QTRY_VERIFY(pret);
+    InstanceUnique lancement(nom);
+    QCOMPARE(lancement.demarre({"/tmp/a.tra"}), InstanceUnique::Serveur);
 }
 
 // The running program's windows busy (a large account being read) longer

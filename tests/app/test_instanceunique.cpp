@@ -37,7 +37,10 @@
 #include <thread>
 #include <vector>
 
+#include <cerrno>
 #include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -130,6 +133,9 @@ private slots:
     void fichiersOuvertsParLeLancement();
     void lectureParMorceaux_data();
     void lectureParMorceaux();
+    void lignesDeCommande_data();
+    void lignesDeCommande();
+    void lignesDeRelanceAcceptees();
 
 private:
     QString m_compte;
@@ -289,6 +295,109 @@ void TestInstanceUnique::lectureParMorceaux()
     QStringList lus;
     QCOMPARE(int(InstanceUnique::lisDemande(octets, &lus)), etat);
     QCOMPARE(lus, documents);
+}
+
+namespace {
+// `n` names of `taille` bytes each, told apart by their number.
+QByteArrayList nomsLongs(int n, qsizetype taille)
+{
+    QByteArrayList noms;
+    for (int i = 0; i < n; ++i) {
+        QByteArray nom = "/tmp/" + QByteArray::number(i) + '-';
+        noms << nom + QByteArray(taille - nom.size(), 'x');
+    }
+    return noms;
+}
+// A command line's size as the system counts it.
+qsizetype taille(const QByteArrayList &ligne)
+{
+    qsizetype t = 0;
+    for (const QByteArray &a : ligne)
+        t += a.size() + 1 + qsizetype(sizeof(char *));
+    return t;
+}
+} // namespace
+
+void TestInstanceUnique::lignesDeCommande_data()
+{
+    QTest::addColumn<QByteArrayList>("noms");
+    QTest::addColumn<qlonglong>("limite");
+    QTest::addColumn<int>("lignes");
+    QTest::addColumn<QByteArrayList>("horsLimite");
+    const qlonglong tete = taille({"/usr/bin/tresoria", "--"});
+    const qsizetype kArgument = 128 * 1024;
+    QTest::newRow("aucun nom") << QByteArrayList() << 2097152LL << 0 << QByteArrayList();
+    QTest::newRow("quelques noms") << QByteArrayList{"/tmp/a.tra", "/tmp/b.tra"} << 2097152LL << 1 << QByteArrayList();
+    // 3,000 names of 4,000 bytes (12 MB) under 2 MiB: 523 a line.
+    QTest::newRow("beaucoup de noms longs") << nomsLongs(3000, 4000) << 2097152LL << 6 << QByteArrayList();
+    // 30,000 short names: their text under 2 MiB, not with their pointers.
+    QTest::newRow("beaucoup de noms courts") << nomsLongs(30000, 64) << 2097152LL << 2 << QByteArrayList();
+    // Exactly full, then one byte short.
+    QTest::newRow("limite atteinte") << nomsLongs(10, 91) << tete + 10 * 100 << 1 << QByteArrayList();
+    QTest::newRow("un octet de moins") << nomsLongs(10, 91) << tete + 10 * 100 - 1 << 2 << QByteArrayList();
+    // Longer than an argument may be, or than a line holds: on none.
+    const QByteArrayList avecUnTropLong{"/tmp/a.tra", "/tmp/" + QByteArray(kArgument - 5, 'y'), "/tmp/b.tra"};
+    QTest::newRow("nom plus long qu'un argument") << avecUnTropLong << 2097152LL << 1
+                                                  << QByteArrayList{avecUnTropLong.at(1)};
+    QTest::newRow("nom qu'aucune ligne ne tient") << QByteArrayList{"/tmp/a.tra", "/tmp/assez-long.tra", "/tmp/b.tra"}
+                                                  << tete + 19 << 2 << QByteArrayList{"/tmp/assez-long.tra"};
+}
+
+// The relaunch's names over as many command lines as they need, each within
+// the limit, every name once and in order.
+void TestInstanceUnique::lignesDeCommande()
+{
+    QFETCH(QByteArrayList, noms);
+    QFETCH(qlonglong, limite);
+    QFETCH(int, lignes);
+    QFETCH(QByteArrayList, horsLimite);
+    const QByteArrayList tete{"/usr/bin/tresoria", "--"};
+    QByteArrayList laisses;
+    const QList<QByteArrayList> obtenues = InstanceUnique::lignesDeCommande(tete, noms, limite, 128 * 1024, &laisses);
+    QCOMPARE(obtenues.size(), lignes);
+    QCOMPARE(laisses, horsLimite);
+    QByteArrayList suite;
+    for (const QByteArrayList &ligne : obtenues) {
+        QCOMPARE(ligne.mid(0, 2), tete);
+        QVERIFY(ligne.size() > 2);
+        QVERIFY2(taille(ligne) <= limite, QByteArray::number(taille(ligne)).constData());
+        suite << ligne.mid(2);
+    }
+    for (const QByteArray &n : horsLimite)
+        noms.removeOne(n);
+    QCOMPARE(suite, noms);
+}
+
+// The lines this system is given for more names than one command line
+// holds: each is taken by the system, where the whole would not be.
+void TestInstanceUnique::lignesDeRelanceAcceptees()
+{
+    const QByteArray programme("/bin/true");
+    // Beyond the most any stack limit gives (6 MiB).
+    const QByteArrayList noms = nomsLongs((6 << 20) / 4000 + 100, 4000);
+    const auto lance = [](QByteArrayList ligne) {
+        std::vector<char *> arguments;
+        for (QByteArray &a : ligne)
+            arguments.push_back(a.data());
+        arguments.push_back(nullptr);
+        pid_t pid = 0;
+        const int erreur = ::posix_spawn(&pid, arguments.front(), nullptr, nullptr, arguments.data(), environ);
+        int statut = 0;
+        if (erreur == 0)
+            ::waitpid(pid, &statut, 0);
+        return erreur;
+    };
+    QCOMPARE(lance(QByteArrayList{programme, "--"} + noms), E2BIG);
+    QByteArrayList laisses;
+    const QList<QByteArrayList> lignes = InstanceUnique::lignesDeRelance(programme, noms, &laisses);
+    QVERIFY(lignes.size() >= 2);
+    QVERIFY(laisses.isEmpty());
+    QByteArrayList suite;
+    for (const QByteArrayList &ligne : lignes) {
+        QCOMPARE(lance(ligne), 0);
+        suite << ligne.mid(2);
+    }
+    QCOMPARE(suite, noms);
 }
 
 int main(int argc, char **argv)

@@ -147,6 +147,17 @@ QString attendsLigne(QProcess &p, const QString &debut, int ms = 60000)
     return QString();
 }
 
+// Whether process `pid` catches `signal`: its handlers are in place.
+bool attrape(qint64 pid, int signal)
+{
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray etat = f.readAll();
+    const qsizetype i = etat.indexOf("\nSigCgt:\t");
+    return i >= 0 && ((etat.mid(i + 9, 16).toULongLong(nullptr, 16) >> (signal - 1)) & 1) != 0;
+}
+
 } // namespace
 
 class TestLancementFin : public QObject
@@ -157,6 +168,8 @@ private slots:
     void pendantLaFin_data();
     void pendantLaFin();
     void pendantLaQuestion();
+    void finDeSessionPendantLAttente_data();
+    void finDeSessionPendantLAttente();
 
 private:
     void demarre(QProcess &p, const QStringList &arguments);
@@ -266,6 +279,67 @@ void TestLancementFin::pendantLaQuestion()
     }
     QCOMPARE(fenetres, QStringLiteral("fenetres\tautre.tra"));
     QCOMPARE(programme.state(), QProcess::Running);
+}
+
+void TestLancementFin::finDeSessionPendantLAttente_data()
+{
+    QTest::addColumn<bool>("arrete");
+    QTest::newRow("programme arrêté (SIGSTOP), sans réponse") << true;
+    QTest::newRow("programme qui se ferme") << false;
+}
+
+// A launch waits on a running program that does not answer (8 s) or that
+// ends (30 s): a session's end 1 s into that wait ends it at once, with
+// the shell's status, nothing opened and nothing said.
+void TestLancementFin::finDeSessionPendantLAttente()
+{
+    QFETCH(bool, arrete);
+    QProcess programme;
+    demarre(programme, {QStringLiteral("--programme"), arrete ? m_petit : m_compte});
+    const auto fin = qScopeGuard([&programme] {
+        ::kill(pid_t(programme.processId()), SIGCONT);
+        programme.closeWriteChannel();
+        if (programme.state() != QProcess::NotRunning) {
+            ::kill(pid_t(programme.processId()), SIGTERM);
+            programme.waitForFinished(60000);
+        }
+    });
+    QVERIFY(!attendsLigne(programme, QStringLiteral("pret")).isEmpty());
+    if (arrete) {
+        QCOMPARE(::kill(pid_t(programme.processId()), SIGSTOP), 0);
+    } else {
+        programme.write("sauve-quitte\n");
+        QVERIFY(!attendsLigne(programme, QStringLiteral("fin")).isEmpty());
+    }
+    const QString attente = m_maison.filePath(QStringLiteral("attente.tra"));
+    QFile::remove(attente);
+    QVERIFY(QFile::copy(m_petit, attente));
+    QProcess second;
+    demarre(second, {QStringLiteral("--lancement"), attente});
+    // Started (slow under a sanitizer), then 1 s into its wait.
+    QTRY_VERIFY_WITH_TIMEOUT(attrape(second.processId(), SIGTERM), 60000);
+    QVERIFY(!second.waitForFinished(1000));
+    QElapsedTimer depuis;
+    depuis.start();
+    QCOMPARE(::kill(pid_t(second.processId()), SIGTERM), 0);
+    QVERIFY(second.waitForFinished(60000));
+    // The wait left is 7 s at least; the bound allows a sanitizer's end.
+    QVERIFY2(depuis.elapsed() < 5000, QByteArray::number(depuis.elapsed()).constData());
+    const QString erreurs = QString::fromLocal8Bit(second.readAllStandardError());
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 128 + SIGTERM);
+    QVERIFY2(!erreurs.contains(mApplication::ProgrammeSansReponse())
+                 && !erreurs.contains(mApplication::ProgrammeFinissant()),
+             qPrintable(erreurs));
+    QCOMPARE(second.readAllStandardOutput(), QByteArray()); // no window of its own
+    if (arrete) {
+        // Nor does the running program open it: the launch never said it
+        // read the answer.
+        QCOMPARE(::kill(pid_t(programme.processId()), SIGCONT), 0);
+        QTest::qWait(500);
+        programme.write("fenetres\n");
+        QCOMPARE(attendsLigne(programme, QStringLiteral("fenetres")), QStringLiteral("fenetres\tpetit.tra"));
+    }
 }
 
 int main(int argc, char **argv)
