@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QFont>
 #include <QFrame>
+#include <QHash>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -512,10 +513,33 @@ QStringList lignesDuMessage(const QString &texte, const QFontMetrics &fm, int la
                 }
                 if (!ligne.isEmpty())
                     lignes << std::exchange(ligne, QString());
-                for (const QString &g : insecables(mot)) {
-                    if (!ligne.isEmpty() && !tient(ligne + g))
+                // Each line the most of its pieces that fit, found by halves:
+                // one piece at a time, each measured with the line before
+                // it, took seconds for paths of kilobytes.
+                QList<qsizetype> fins;
+                for (const QString &g : insecables(mot))
+                    fins << (fins.isEmpty() ? 0 : fins.last()) + g.size();
+                qsizetype de = 0; // in `mot`
+                for (qsizetype i = 0; i < fins.size();) {
+                    qsizetype bas = i, haut = fins.size();
+                    while (bas < haut) {
+                        const qsizetype milieu = (bas + haut + 1) / 2;
+                        if (tient(ligne + mot.mid(de, fins.at(milieu - 1) - de)))
+                            bas = milieu;
+                        else
+                            haut = milieu - 1;
+                    }
+                    if (bas == i && !ligne.isEmpty()) {
                         lignes << std::exchange(ligne, QString());
-                    ligne += g;
+                        continue;
+                    }
+                    // A piece wider than a line alone: on a line of its own.
+                    bas = qMax(bas, i + 1);
+                    ligne += mot.mid(de, fins.at(bas - 1) - de);
+                    de = fins.at(bas - 1);
+                    i = bas;
+                    if (i < fins.size())
+                        lignes << std::exchange(ligne, QString());
                 }
             }
         };
@@ -556,6 +580,11 @@ public:
     {
         return int(lignes(largeur).size()) * fontMetrics().lineSpacing();
     }
+    // The size the window gives it: QLabel's own hints lay out the whole
+    // text again each time its view asks for them (at every resize), which
+    // for a long text takes seconds.
+    QSize sizeHint() const override { return size(); }
+    QSize minimumSizeHint() const override { return QSize(); }
 
 protected:
     void paintEvent(QPaintEvent *e) override
@@ -576,20 +605,24 @@ protected:
 private:
     // Laid out once for a text, a font and a width: each paint of a long
     // text being scrolled would lay it out again.
+    // Two widths kept: the window sized with and without a scroll bar.
     const QStringList &lignes(int largeur) const
     {
-        if (largeur != m_largeur || text() != m_texte || font() != m_police) {
-            m_lignes = lignesDuMessage(text(), fontMetrics(), largeur);
-            m_largeur = largeur;
+        if (text() != m_texte || font() != m_police) {
+            m_parLargeur.clear();
             m_texte = text();
             m_police = font();
         }
-        return m_lignes;
+        if (!m_parLargeur.contains(largeur)) {
+            if (m_parLargeur.size() >= 2)
+                m_parLargeur.clear();
+            m_parLargeur.insert(largeur, lignesDuMessage(text(), fontMetrics(), largeur));
+        }
+        return *m_parLargeur.constFind(largeur);
     }
-    mutable QStringList m_lignes;
+    mutable QHash<int, QStringList> m_parLargeur;
     mutable QString m_texte;
     mutable QFont m_police;
-    mutable int m_largeur = -1;
 };
 } // namespace
 
