@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHash>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -580,11 +580,6 @@ public:
     {
         return int(lignes(largeur).size()) * fontMetrics().lineSpacing();
     }
-    // The size the window gives it: QLabel's own hints lay out the whole
-    // text again each time its view asks for them (at every resize), which
-    // for a long text takes seconds.
-    QSize sizeHint() const override { return size(); }
-    QSize minimumSizeHint() const override { return QSize(); }
 
 protected:
     void paintEvent(QPaintEvent *e) override
@@ -603,9 +598,9 @@ protected:
     }
 
 private:
-    // Laid out once for a text, a font and a width: each paint of a long
-    // text being scrolled would lay it out again.
-    // Two widths kept: the window sized with and without a scroll bar.
+    // Laid out once for a text, a font and a width (each paint of a long
+    // text being scrolled would lay it out again); two widths kept, as the
+    // window is sized without a scroll bar, then with one.
     const QStringList &lignes(int largeur) const
     {
         if (text() != m_texte || font() != m_police) {
@@ -715,7 +710,9 @@ void ErreurWindow::dimensionne(QWidget *sur)
     int barre = 0;
     int largeur = largeurPour(barre);
     int hauteur = qMax(kHauteurMessage, texte->heightForWidth(largeur));
-    const int plafond = zone.isEmpty() ? hauteur : zone.height() - cadre.top() - cadre.bottom() - (144 - kHauteurMessage);
+    // The most the text may take for the window, OK and the frame to fit.
+    const int plafond =
+        zone.isEmpty() ? hauteur : zone.height() - cadre.top() - cadre.bottom() - (144 - kHauteurMessage);
     if (hauteur > plafond) {
         barre = m_defile->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_defile);
         largeur = largeurPour(barre);
@@ -734,7 +731,8 @@ void ErreurWindow::dimensionne(QWidget *sur)
 bool ErreurWindow::defileAuClavier(const QKeyEvent *e)
 {
     QScrollBar *barre = m_defile->verticalScrollBar();
-    if (m_defile->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn || e->modifiers() != Qt::NoModifier)
+    if (m_defile->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn
+        || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     switch (e->key()) {
     case Qt::Key_PageUp: barre->triggerAction(QAbstractSlider::SliderPageStepSub); return true;
