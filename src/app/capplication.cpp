@@ -327,10 +327,9 @@ void Capplication::Event_Open()
 }
 
 namespace {
-// Named one by one up to this many: a session holds a few accounts open,
-// and a longer list is no longer read.
-constexpr qsizetype kAPartNommes = 5;
-
+// Every account named, however many: the message's text scrolls when the
+// screen cannot hold it, and the record is gone once read, so an account
+// left out would be named nowhere.
 QString messageAPart(const QList<std::pair<QString, QString>> &paires)
 {
     const auto nom = [](const QString &chemin) { return QDir::toNativeSeparators(Disque::nomLisible(chemin)); };
@@ -339,10 +338,8 @@ QString messageAPart(const QList<std::pair<QString, QString>> &paires)
     if (paires.isEmpty())
         return QString();
     QStringList lignes{mStockage::ModificationsConserveesPlusieurs()};
-    for (qsizetype i = 0; i < std::min(paires.size(), kAPartNommes); ++i)
-        lignes << mStockage::ModificationsConserveesLigne().arg(nom(paires.at(i).first), nom(paires.at(i).second));
-    if (paires.size() > kAPartNommes)
-        lignes << mStockage::ModificationsConserveesAutres().arg(paires.size() - kAPartNommes);
+    for (const auto &[compte, garde] : paires)
+        lignes << mStockage::ModificationsConserveesLigne().arg(nom(compte), nom(garde));
     return lignes.join(QLatin1Char('\n'));
 }
 } // namespace
@@ -357,8 +354,12 @@ void Capplication::ReadPrefs()
         m_messagesDemarrage << m;
     // Changes the last session's end could only keep apart, said once, in
     // one message whatever their number.
-    if (const QString m = messageAPart(Prefs::reprendAPart()); !m.isEmpty())
+    // Also on the standard error, where it is still found once the message
+    // is read (or when no window gets to show it).
+    if (const QString m = messageAPart(Prefs::reprendAPart()); !m.isEmpty()) {
+        std::fprintf(stderr, "%s\n", m.toLocal8Bit().constData());
         m_messagesDemarrage << m;
+    }
 }
 
 void Capplication::ditMessagesDemarrage()

@@ -8,17 +8,25 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QList>
+#include <QMargins>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPoint>
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStringList>
 #include <QStyle>
 #include <QTextBoundaryFinder>
@@ -321,6 +329,8 @@ void ErreurWindow::montre(const Message &m)
     if (QWindow *w = windowHandle())
         w->setModality(windowModality());
     QWidget *dessus = fenetre ? fenetre : m_retour.data();
+    // Sized for the screen it comes up on.
+    dimensionne(dessus && dessus->isVisible() ? dessus : this);
     if (dessus && dessus->isVisible()) {
         const QRect r = dessus->frameGeometry();
         Placement::deplace(this, QPoint(r.x() + (r.width() - width()) / 2, r.y() + 30));
@@ -349,6 +359,9 @@ void ErreurWindow::suitFenetre(QWidget *fenetre)
 
 bool ErreurWindow::eventFilter(QObject *objet, QEvent *e)
 {
+    // OK keeps the arrows for itself, doing nothing with them.
+    if (objet == m_ok && e->type() == QEvent::KeyPress && defileAuClavier(static_cast<QKeyEvent *>(e)))
+        return true;
     // The window under the sheet hidden by the program while its message is
     // unread: the message comes up again in front of every window.
     if (objet == m_suivie && e->type() == QEvent::Hide && !e->spontaneous() && m_leve) {
@@ -438,6 +451,28 @@ QList<Unite> unites(const QString &paragraphe)
     return l;
 }
 
+// `mot` in the pieces a line may end between: its characters, except that
+// an opening "« " goes with the character after it and a closing " »" (its
+// punctuation with it) with the one before it.
+QStringList insecables(const QString &mot)
+{
+    const qsizetype ouvre = mot.startsWith(QStringLiteral("« ")) ? 2 : 0;
+    qsizetype ferme = mot.size();
+    if (const qsizetype espace = mot.lastIndexOf(u' '); espace > ouvre && ponctuationSeule(mot.mid(espace + 1)))
+        ferme = espace;
+    QStringList l;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, mot);
+    qsizetype de = 0;
+    for (qsizetype a = graphemes.toNextBoundary(); a > 0 && a < mot.size(); a = graphemes.toNextBoundary()) {
+        if (a <= ouvre || a >= ferme)
+            continue;
+        l << mot.mid(de, a - de);
+        de = a;
+    }
+    l << mot.mid(de);
+    return l;
+}
+
 // The message shown in lines that fit the width, every piece of it whole
 // where it fits a line (the window is made wide enough for its widest
 // piece, see largeurVoulue): a piece wider than the screen allows is cut
@@ -460,8 +495,16 @@ QStringList lignesDuMessage(const QString &texte, const QFontMetrics &fm, int la
                 return;
             }
             // Wider than the screen allows: at its own spaces, then between
-            // two characters.
-            const QStringList mots = morceau.split(u' ');
+            // two characters. A guillemet stays with the name it opens or
+            // closes, and French punctuation after its space with what it
+            // follows: the name breaks inside itself, never away from them.
+            QStringList mots;
+            for (const QString &mot : morceau.split(u' ', Qt::SkipEmptyParts)) {
+                if (!mots.isEmpty() && (mots.last() == QStringLiteral("«") || ponctuationSeule(mot)))
+                    mots.last() += u' ' + mot;
+                else
+                    mots << mot;
+            }
             for (qsizetype k = 0; k < mots.size(); ++k) {
                 const QString &mot = mots.at(k);
                 if (k > 0 && tient(ligne + u' ' + mot)) {
@@ -470,14 +513,33 @@ QStringList lignesDuMessage(const QString &texte, const QFontMetrics &fm, int la
                 }
                 if (!ligne.isEmpty())
                     lignes << std::exchange(ligne, QString());
-                QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, mot);
-                qsizetype de = 0;
-                for (qsizetype a = graphemes.toNextBoundary(); a > 0; a = graphemes.toNextBoundary()) {
-                    const QString g = mot.mid(de, a - de);
-                    de = a;
-                    if (!ligne.isEmpty() && !tient(ligne + g))
+                // Each line the most of its pieces that fit, found by halves:
+                // one piece at a time, each measured with the line before
+                // it, took seconds for paths of kilobytes.
+                QList<qsizetype> fins;
+                for (const QString &g : insecables(mot))
+                    fins << (fins.isEmpty() ? 0 : fins.last()) + g.size();
+                qsizetype de = 0; // in `mot`
+                for (qsizetype i = 0; i < fins.size();) {
+                    qsizetype bas = i, haut = fins.size();
+                    while (bas < haut) {
+                        const qsizetype milieu = (bas + haut + 1) / 2;
+                        if (tient(ligne + mot.mid(de, fins.at(milieu - 1) - de)))
+                            bas = milieu;
+                        else
+                            haut = milieu - 1;
+                    }
+                    if (bas == i && !ligne.isEmpty()) {
                         lignes << std::exchange(ligne, QString());
-                    ligne += g;
+                        continue;
+                    }
+                    // A piece wider than a line alone: on a line of its own.
+                    bas = qMax(bas, i + 1);
+                    ligne += mot.mid(de, fins.at(bas - 1) - de);
+                    de = fins.at(bas - 1);
+                    i = bas;
+                    if (i < fins.size())
+                        lignes << std::exchange(ligne, QString());
                 }
             }
         };
@@ -516,22 +578,46 @@ public:
     }
     int heightForWidth(int largeur) const override
     {
-        return int(lignesDuMessage(text(), fontMetrics(), largeur).size()) * fontMetrics().lineSpacing();
+        return int(lignes(largeur).size()) * fontMetrics().lineSpacing();
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *e) override
     {
         QPainter p(this);
-        const QStringList lignes = lignesDuMessage(text(), fontMetrics(), width());
+        const QStringList &l = lignes(width());
         const int pas = fontMetrics().lineSpacing();
-        int y = qMax(0, (height() - int(lignes.size()) * pas) / 2);
-        for (const QString &ligne : lignes) {
-            style()->drawItemText(&p, QRect(0, y, width(), pas), Qt::AlignHCenter | Qt::AlignTop, palette(),
-                                  isEnabled(), ligne, foregroundRole());
+        int y = qMax(0, (height() - int(l.size()) * pas) / 2);
+        // Only the lines in view: a scrolled text of hundreds of lines.
+        for (const QString &ligne : l) {
+            if (y + pas > e->rect().top() && y <= e->rect().bottom())
+                style()->drawItemText(&p, QRect(0, y, width(), pas), Qt::AlignHCenter | Qt::AlignTop, palette(),
+                                      isEnabled(), ligne, foregroundRole());
             y += pas;
         }
     }
+
+private:
+    // Laid out once for a text, a font and a width (each paint of a long
+    // text being scrolled would lay it out again); two widths kept, as the
+    // window is sized without a scroll bar, then with one.
+    const QStringList &lignes(int largeur) const
+    {
+        if (text() != m_texte || font() != m_police) {
+            m_parLargeur.clear();
+            m_texte = text();
+            m_police = font();
+        }
+        if (!m_parLargeur.contains(largeur)) {
+            if (m_parLargeur.size() >= 2)
+                m_parLargeur.clear();
+            m_parLargeur.insert(largeur, lignesDuMessage(text(), fontMetrics(), largeur));
+        }
+        return *m_parLargeur.constFind(largeur);
+    }
+    mutable QHash<int, QStringList> m_parLargeur;
+    mutable QString m_texte;
+    mutable QFont m_police;
 };
 } // namespace
 
@@ -555,9 +641,21 @@ ErreurWindow::ErreurWindow()
     m_ok->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &ErreurWindow::PushButton1_Action);
 
-    m_message = new TexteMessage(QStringLiteral("Erreur"), this);
+    // The text in a view of its own, scrolled when the screen cannot hold
+    // it whole; drawn as before where it can, no frame, no bar.
+    m_defile = new QScrollArea(this);
+    m_defile->setObjectName(QStringLiteral("DefilementMessage"));
+    m_defile->setFrameShape(QFrame::NoFrame);
+    m_defile->setFocusPolicy(Qt::NoFocus);
+    m_defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_defile->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_defile->setWidgetResizable(false);
+    m_defile->setGeometry(74, 34, kLargeurMessage, kHauteurMessage);
+    m_message = new TexteMessage(QStringLiteral("Erreur"));
     m_message->setObjectName(QStringLiteral("STerreur"));
-    m_message->setGeometry(74, 34, kLargeurMessage, kHauteurMessage);
+    m_message->setGeometry(0, 0, kLargeurMessage, kHauteurMessage);
+    m_defile->setWidget(m_message);
+    m_defile->viewport()->setAutoFillBackground(false);
     m_message->setAlignment(Qt::AlignCenter);
     // A file's name is shown as it is spelled, never as markup.
     m_message->setTextFormat(Qt::PlainText);
@@ -566,6 +664,7 @@ ErreurWindow::ErreurWindow()
     // On the theme's own background, in the theme's text colour: black would
     // vanish under a dark theme.
     m_message->setStyleSheet(QStringLiteral("background: transparent;"));
+    m_message->setAutoFillBackground(false);
 
     m_icone = new QLabel(this);
     m_icone->setObjectName(QStringLiteral("Canvas1"));
@@ -574,6 +673,7 @@ ErreurWindow::ErreurWindow()
     m_icone->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_icone->setPixmap(Ressources::Piggy_small());
 
+    m_ok->installEventFilter(this);
     m_ok->setFocus();
 }
 
@@ -587,21 +687,69 @@ void ErreurWindow::Initialisation(const QString &message)
         if (texte.at(i) == u' ' && texte.at(i - 1).isDigit() && texte.at(i + 1).isDigit())
             texte[i] = QChar(0x202F);
     m_message->setText(texte);
+    m_defile->verticalScrollBar()->setValue(0);
+    dimensionne(parentWidget() ? parentWidget() : this);
+}
+
+void ErreurWindow::dimensionne(QWidget *sur)
+{
     // A long message (a file's whole path, two of them) makes the window
     // taller, never cut: the drawn size is the least it takes. A name wider
     // than a line (a long one without spaces, a path's folder) makes it
-    // wider, as far as the screen allows.
-    QWidget *ecranDe = parentWidget() ? parentWidget() : this;
-    QScreen *ecran = ecranDe->screen() ? ecranDe->screen() : QGuiApplication::primaryScreen();
+    // wider, as far as the screen allows. Taller than the screen's available
+    // area holds with the frame, the text scrolls: the window, OK with it,
+    // stays on the screen (a path shortened to fit could no longer be found).
+    QScreen *ecran = sur->screen() ? sur->screen() : QGuiApplication::primaryScreen();
+    const QRect zone = ecran ? ecran->availableGeometry() : QRect();
+    const QMargins cadre = Placement::margesDuCadre(this);
     const int bords = 502 - kLargeurMessage;
-    const int largeur = static_cast<TexteMessage *>(m_message)->largeurVoulue(
-        ecran ? ecran->availableGeometry().width() - bords - 40 : kLargeurMessage);
-    const int hauteur = qMax(kHauteurMessage, m_message->heightForWidth(largeur));
-    const int plus = hauteur - kHauteurMessage;
-    const int large = largeur - kLargeurMessage;
-    m_message->setGeometry(74, 34, largeur, hauteur);
+    auto *texte = static_cast<TexteMessage *>(m_message);
+    const auto largeurPour = [&](int barre) {
+        return texte->largeurVoulue(zone.isEmpty() ? kLargeurMessage : zone.width() - bords - 40 - barre);
+    };
+    int barre = 0;
+    int largeur = largeurPour(barre);
+    int hauteur = qMax(kHauteurMessage, texte->heightForWidth(largeur));
+    // The most the text may take for the window, OK and the frame to fit.
+    const int plafond =
+        zone.isEmpty() ? hauteur : zone.height() - cadre.top() - cadre.bottom() - (144 - kHauteurMessage);
+    if (hauteur > plafond) {
+        barre = m_defile->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_defile);
+        largeur = largeurPour(barre);
+        hauteur = qMax(kHauteurMessage, texte->heightForWidth(largeur));
+    }
+    const int visible = qMin(hauteur, qMax(plafond, 2 * texte->fontMetrics().lineSpacing()));
+    m_defile->setVerticalScrollBarPolicy(barre > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    m_message->resize(largeur, hauteur);
+    m_defile->setGeometry(74, 34, largeur + barre, visible);
+    const int plus = visible - kHauteurMessage;
+    const int large = largeur + barre - kLargeurMessage;
     m_ok->move(413 + large, 109 + plus);
     setFixedSize(502 + large, 144 + plus);
+}
+
+bool ErreurWindow::defileAuClavier(const QKeyEvent *e)
+{
+    QScrollBar *barre = m_defile->verticalScrollBar();
+    if (m_defile->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOn
+        || (e->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    switch (e->key()) {
+    case Qt::Key_PageUp: barre->triggerAction(QAbstractSlider::SliderPageStepSub); return true;
+    case Qt::Key_PageDown: barre->triggerAction(QAbstractSlider::SliderPageStepAdd); return true;
+    case Qt::Key_Up: barre->triggerAction(QAbstractSlider::SliderSingleStepSub); return true;
+    case Qt::Key_Down: barre->triggerAction(QAbstractSlider::SliderSingleStepAdd); return true;
+    case Qt::Key_Home: barre->triggerAction(QAbstractSlider::SliderToMinimum); return true;
+    case Qt::Key_End: barre->triggerAction(QAbstractSlider::SliderToMaximum); return true;
+    default: return false;
+    }
+}
+
+void ErreurWindow::keyPressEvent(QKeyEvent *e)
+{
+    if (defileAuClavier(e))
+        return;
+    QDialog::keyPressEvent(e);
 }
 
 void ErreurWindow::PushButton1_Action() { lu(false); }

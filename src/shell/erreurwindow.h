@@ -18,8 +18,10 @@
 #include <functional>
 
 class QHideEvent;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // `parent`: the window the message is about, whose sheet it is (window
 // modal); null for a message about no window, which holds every window
@@ -77,6 +79,7 @@ public:
 protected:
     void reject() override; // Escape, window close
     void hideEvent(QHideEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *objet, QEvent *e) override;
 
 private:
@@ -98,6 +101,13 @@ private:
     // The message read: the next one comes up, or the sheet goes.
     void lu(bool parEchappement);
     void suivante();
+    // The window sized for its text on the screen of `sur`: taller and
+    // wider as the text wants, never beyond the screen's available area,
+    // where the text scrolls instead.
+    void dimensionne(QWidget *sur);
+    // Page Up, Page Down, Home and End (and the arrows, which OK does not
+    // use) scroll a text taller than its window.
+    bool defileAuClavier(const QKeyEvent *e);
     void rendLeClavier();
     void suitFenetre(QWidget *fenetre);
     // No message up any more: the next waiting one comes up, else those
@@ -105,6 +115,7 @@ private:
     static void apresMessage();
     static QList<Message> &attente();
     QPushButton *m_ok;
+    QScrollArea *m_defile; // holds m_message
     QLabel *m_message;
     QLabel *m_icone;
     Message m_courant;

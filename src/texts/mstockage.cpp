@@ -36,7 +36,6 @@
     T(ModificationsConservees, "À la fin de la dernière session, le fichier « %1 » avait été modifié par un autre programme : il a été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».") \
     T(ModificationsConserveesPlusieurs, "À la fin de la dernière session, des comptes avaient été modifiés par un autre programme : leurs fichiers ont été laissés tels quels, et vos modifications ont été conservées à part.") \
     T(ModificationsConserveesLigne, "Le compte « %1 » : dans le fichier « %2 ».") \
-    T(ModificationsConserveesAutres, "Et %1 autres comptes, dont les modifications ont été conservées de même, à côté de leur fichier ou dans le dossier des réglages.") \
     T(ModificationsPerdues, "Les modifications du compte « %1 » n'ont pu être conservées nulle part : ni à côté de son fichier (%2), ni dans le dossier des réglages « %3 » (%4). Elles sont perdues.")
 
 namespace mStockage {

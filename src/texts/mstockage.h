@@ -63,11 +63,9 @@ QString ModificationsConserveesA(const QString &langue = QString());
 // Said at the next launch: %1 the account's file, %2 the file kept (paths).
 QString ModificationsConservees(const QString &langue = QString());
 // The same of several accounts, in one message: this first, then a line
-// for each (%1 the account's file, %2 the file kept), and where more are
-// kept than are named, the last line (%1 how many more).
+// for each (%1 the account's file, %2 the file kept).
 QString ModificationsConserveesPlusieurs(const QString &langue = QString());
 QString ModificationsConserveesLigne(const QString &langue = QString());
-QString ModificationsConserveesAutres(const QString &langue = QString());
 // Said on the error output at a session's end when neither the account's
 // folder nor the settings' took the file apart: %1 the account's file, %2
 // why its folder refused it, %3 the settings' folder, %4 why it refused it.

@@ -33,7 +33,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QLabel>
+#include <QPoint>
 #include <QRandomGenerator>
+#include <QRect>
+#include <QScreen>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSocketNotifier>
@@ -184,6 +187,10 @@ struct Demarrage {
     int categories = -1;
     QString premiere;
     QStringList messages;
+    // Of those messages, how many passed the screen's available area or had
+    // their OK off it.
+    int horsEcran = -1;
+    QByteArray erreurs; // the standard error
 };
 
 // The program launched as main() launches it, in `dossier` with `env`
@@ -205,8 +212,11 @@ Demarrage lanceEtQuitte(const QProcessEnvironment &env, const QString &dossier, 
         programme.waitForFinished();
         return d;
     }
+    d.erreurs = programme.readAllStandardError();
     const QList<QByteArray> lignes = programme.readAllStandardOutput().split('\n');
     for (const QByteArray &l : lignes) {
+        if (l.startsWith("hors\t"))
+            d.horsEcran = l.mid(5).toInt();
         if (!l.startsWith("pret\t"))
             continue;
         const QStringList champs = QString::fromUtf8(l).split(QLatin1Char('\t'));
@@ -1128,6 +1138,16 @@ void TestFinSession::releveAPartEndommage_data()
         faits << QStringLiteral("compte %1 gardé.tra").arg(i);
     }
     QTest::newRow("sept comptes") << sept << faits << 0 << sept;
+    // Paths of some 590 characters: the message passes the screen's height
+    // (the headless one is 600 pixels high).
+    const QString dossier = QStringLiteral("%1/") + QString(200, u'd') + u'/' + QString(200, u'e') + u'/';
+    QStringList longs, faitsLongs;
+    for (int i = 1; i <= 7; ++i) {
+        const QString nom = QString(150, QChar(u'a' + i)) + QStringLiteral(" %1").arg(i);
+        longs << dossier + nom + QStringLiteral(".tra") << dossier + nom + QStringLiteral(" gardé.tra");
+        faitsLongs << QString(longs.last()).remove(0, 3);
+    }
+    QTest::newRow("sept comptes aux chemins longs") << longs << faitsLongs << 0 << longs;
 }
 
 // The record of changes kept apart, damaged or naming files that are not
@@ -1167,13 +1187,15 @@ void TestFinSession::releveAPartEndommage()
         attendus << mStockage::ModificationsConservees().arg(nom(dits.at(0)), nom(dits.at(1)));
     } else if (!dits.isEmpty()) {
         QStringList lignes{mStockage::ModificationsConserveesPlusieurs()};
-        for (qsizetype i = 0; i + 1 < dits.size() && i < 10; i += 2)
+        for (qsizetype i = 0; i + 1 < dits.size(); i += 2)
             lignes << mStockage::ModificationsConserveesLigne().arg(nom(dits.at(i)), nom(dits.at(i + 1)));
-        if (dits.size() > 10)
-            lignes << mStockage::ModificationsConserveesAutres().arg((dits.size() - 10) / 2);
         attendus << lignes.join(QLatin1Char('\n'));
     }
     QVERIFY2(d.messages == attendus, qPrintable(d.messages.join(QStringLiteral("\n----\n"))));
+    QCOMPARE(d.horsEcran, 0);
+    // Said on the standard error too: still there once the message is read.
+    for (const QString &m : std::as_const(attendus))
+        QVERIFY2(QString::fromLocal8Bit(d.erreurs).contains(m), d.erreurs.constData());
     QVERIFY(!QFile::exists(chemin));
 }
 
@@ -1365,9 +1387,15 @@ int main(int argc, char **argv)
                 // Each message as the window shows it, read with OK; the
                 // next one (if any) comes up then.
                 QStringList lus;
+                int horsEcran = 0;
                 for (int i = 0; i < 10 && ErreurWindow::existe() && ErreurWindow::instance()->isVisible(); ++i) {
+                    ErreurWindow *m = ErreurWindow::instance();
+                    const QRect zone = m->screen()->availableGeometry();
+                    const QRect ok(m->PushButton1()->mapToGlobal(QPoint()), m->PushButton1()->size());
+                    if (!zone.contains(m->frameGeometry()) || !zone.contains(ok))
+                        ++horsEcran;
                     // One line each: a message's own line breaks go as U+2028.
-                    lus << ErreurWindow::instance()->STerreur()->text().replace(QLatin1Char('\n'), QChar(0x2028));
+                    lus << m->STerreur()->text().replace(QLatin1Char('\n'), QChar(0x2028));
                     ErreurWindow::instance()->PushButton1()->click();
                     QCoreApplication::processEvents();
                     QCoreApplication::sendPostedEvents();
@@ -1376,6 +1404,7 @@ int main(int argc, char **argv)
                 QStringList l{QStringLiteral("pret"), QString::number(gNbCategories), gCategories.value(0)};
                 l << lus;
                 std::printf("%s\n", l.join(QLatin1Char('\t')).toUtf8().constData());
+                std::printf("hors\t%d\n", horsEcran);
                 std::fflush(stdout);
                 if (!attend)
                     Menu::choisit(QStringLiteral("FileQuit"), App()->fenetreMenu());

@@ -1,9 +1,11 @@
 // Several messages in a row: each is read on the screen, in front of the
 // window it is about, none taking the place of one not read yet.
+#include "ecrans.h"
 #include "enregistreur.h"
 #include "erreurwindow.h"
 #include "interaction.h"
 #include "messages.h"
+#include "mstockage.h"
 #include "reglages.h"
 #include "textesdessines.h"
 
@@ -20,6 +22,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWindow>
 #include <QtTest>
 
@@ -41,6 +45,9 @@ private slots:
     void messageLongEntier();
     void cheminsALaLigne_data();
     void cheminsALaLigne();
+    void guillemetsAvecLeNom();
+    void messageDansLEcran_data();
+    void messageDansLEcran();
     void fenetreTenueRendLeClavier();
 
 private:
@@ -342,6 +349,115 @@ void TestErreurWindow::cheminsALaLigne()
     }
 }
 
+namespace {
+// The lines `texte` draws, each from the runs drawn on its baseline.
+QStringList lignesDessinees(QWidget *texte)
+{
+    ReleveTextes releve;
+    texte->render(&releve);
+    QMap<qreal, QMap<qreal, QString>> parLigne;
+    for (qsizetype i = 0; i < releve.textes().size(); ++i)
+        parLigne[releve.places().at(i).top()][releve.places().at(i).left()] += releve.textes().at(i);
+    QStringList lignes;
+    for (const QMap<qreal, QString> &runs : std::as_const(parLigne))
+        lignes << QStringList(runs.values()).join(QString());
+    return lignes;
+}
+} // namespace
+
+// A name wider than a line, whatever its length, breaks inside itself: its
+// guillemets stay with its first and last characters, never alone at a
+// line's start or end.
+void TestErreurWindow::guillemetsAvecLeNom()
+{
+    // Up once, then given each text in turn.
+    AfficheErreur(QStringLiteral("un"), m_a.get());
+    QTRY_COMPARE(MessagesAEcran::visibles().size(), 1);
+    ErreurWindow *w = ErreurWindow::instance();
+    const QString morceau = QStringLiteral("Releve_des_comptes_de_la_famille_Dupont-Durand_");
+    const QString espaces = QStringLiteral("Releve des comptes de la famille Dupont Durand ");
+    for (int longueur = 120; longueur <= 200; longueur += 2) {
+        for (const QString &motif : {morceau, espaces}) {
+            QString nom;
+            while (nom.size() < longueur)
+                nom += motif;
+            nom.truncate(longueur);
+            for (const QString &message : {QStringLiteral("Le fichier « /home/u/%1.tra » n'a pu être ouvert.").arg(nom),
+                                           QStringLiteral("Le fichier « %1 » n'a pu être ouvert.").arg(nom)}) {
+                w->Initialisation(message);
+                const QStringList lignes = lignesDessinees(w->STerreur());
+                const QString vu = QString::number(longueur) + QStringLiteral(" : ") + lignes.join(u'|');
+                QVERIFY2(lignes.join(QString()).remove(u' ') == QString(message).remove(u' '), qPrintable(vu));
+                for (const QString &ligne : lignes) {
+                    const QString l = ligne.trimmed();
+                    QVERIFY2(!l.startsWith(u'»') && !l.endsWith(u'«'), qPrintable(vu));
+                }
+            }
+        }
+    }
+}
+
+void TestErreurWindow::messageDansLEcran_data()
+{
+    QTest::addColumn<QSize>("ecran");
+    QTest::addColumn<int>("longueur"); // of each path
+    QTest::newRow("1024 x 600, cinq chemins de 590") << QSize(1024, 600) << 590;
+    QTest::newRow("1024 x 600, chemins de 3,8 Kio") << QSize(1024, 600) << 3900;
+    QTest::newRow("1280 x 800, chemins de 3,8 Kio") << QSize(1280, 800) << 3900;
+}
+
+// However long a message, its window stays within the screen's available
+// area and its OK button on it: the text scrolls, every line of it within
+// reach (End brings the last one up).
+void TestErreurWindow::messageDansLEcran()
+{
+    QFETCH(QSize, ecran);
+    QFETCH(int, longueur);
+    if (!EcransDeTest::surUnAutreEcran()) {
+        const EcransDeTest::Resultat r = EcransDeTest::relance(ecran);
+        QVERIFY2(r.ok, r.sortie.constData());
+        return;
+    }
+    QStringList lignes{mStockage::ModificationsConserveesPlusieurs()};
+    for (int i = 1; i <= 5; ++i) {
+        // Folders of up to 200 characters, as a system allows.
+        QString chemin;
+        while (chemin.size() < longueur - 20)
+            chemin += QLatin1Char('/') + QString(std::min<qsizetype>(200, longueur - 21 - chemin.size()), QChar(u'a' + i));
+        chemin += QStringLiteral("/compte %1.tra").arg(i);
+        lignes << mStockage::ModificationsConserveesLigne().arg(
+            chemin, chemin.chopped(4) + QStringLiteral(" (modifications du 15-12-2026).tra"));
+    }
+    const QString message = lignes.join(QLatin1Char('\n'));
+    AfficheErreur(message, m_a.get());
+    QTRY_COMPARE(MessagesAEcran::textes(), QStringList{message});
+    QDialog *m = MessagesAEcran::visibles().first();
+    const QRect zone = m->screen()->availableGeometry();
+    QCOMPARE(zone.size(), ecran);
+    QVERIFY2(zone.contains(m->frameGeometry()),
+             qPrintable(QStringLiteral("%1 x %2 à %3, %4").arg(m->frameGeometry().width()).arg(m->frameGeometry().height())
+                            .arg(m->frameGeometry().x()).arg(m->frameGeometry().y())));
+    auto *texte = m->findChild<QLabel *>(QStringLiteral("STerreur"));
+    auto *ok = m->findChild<QPushButton *>(QStringLiteral("PushButton1"));
+    QVERIFY(texte && ok);
+    QVERIFY(m->rect().contains(QRect(ok->mapTo(m, QPoint()), ok->size())));
+    // The part of the text shown, above OK; the whole text within reach.
+    QWidget *vue = texte->parentWidget();
+    const QRect montre(vue->mapTo(m, QPoint()), vue->size());
+    QVERIFY(m->rect().contains(montre));
+    QVERIFY(montre.bottom() < ok->mapTo(m, QPoint()).y());
+    QVERIFY(texte->height() >= texte->heightForWidth(texte->width()));
+    QVERIFY(texte->width() <= vue->width());
+    auto *defile = m->findChild<QScrollArea *>();
+    QVERIFY(defile && defile->widget() == texte);
+    QCOMPARE(defile->verticalScrollBar()->maximum(), texte->height() - vue->height());
+    QTest::keyClick(ok, Qt::Key_End);
+    QCOMPARE(defile->verticalScrollBar()->value(), defile->verticalScrollBar()->maximum());
+    QCOMPARE(texte->mapTo(vue, QPoint(0, texte->height())).y(), vue->height());
+    QTest::keyClick(m, Qt::Key_Return);
+    QTRY_VERIFY(MessagesAEcran::visibles().isEmpty());
+}
+
 // The window under a message given the keyboard all the same (the window
 // manager handing it on as another window closes): the message takes it
 // back, so that Return and Escape still read it.
@@ -359,5 +475,5 @@ void TestErreurWindow::fenetreTenueRendLeClavier()
     QTRY_COMPARE(QApplication::activeWindow(), m_a.get());
 }
 
-QTEST_MAIN(TestErreurWindow)
+TRESORIA_TEST_MAIN_SUR_ECRAN(TestErreurWindow, 800, 600)
 #include "test_erreurwindow.moc"

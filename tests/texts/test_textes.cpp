@@ -356,9 +356,6 @@ const QList<Attendu> &textesAttendus()
          u8("À la fin de la dernière session, des comptes avaient été modifiés par un autre programme : leurs "
             "fichiers ont été laissés tels quels, et vos modifications ont été conservées à part.")},
         {"mStockage", "ModificationsConserveesLigne", u8("Le compte « %1 » : dans le fichier « %2 ».")},
-        {"mStockage", "ModificationsConserveesAutres",
-         u8("Et %1 autres comptes, dont les modifications ont été conservées de même, à côté de leur fichier "
-            "ou dans le dossier des réglages.")},
         {"mStockage", "ModificationsPerdues",
          u8("Les modifications du compte « %1 » n'ont pu être conservées nulle part : ni à côté de son fichier "
             "(%2), ni dans le dossier des réglages « %3 » (%4). Elles sont perdues.")},
