@@ -66,6 +66,7 @@ public:
     // The channel later launches hand their files through: told when the
     // program starts to end.
     void installeCanal(InstanceUnique *canal) { m_canal = canal; }
+    InstanceUnique *canal() const { return m_canal; }
     // Beyond this many files of a launch refused, one message says how
     // many more were, and names the first of them.
     static constexpr int kRefusMontres = 5;
