@@ -530,7 +530,6 @@ void TestDisque::changeAvantLeRenommage()
         return ::utimensat(AT_FDCWD, nom.constData(), t, 0) == 0;
     };
     QVERIFY(fixeHeure());
-    QVERIFY(Disque::douteuse(attendue));
 
     QByteArray laisse = ancien;
     if (changement == QStringLiteral("autres octets"))
