@@ -1,4 +1,5 @@
-// account-dump: prints an account file's state as the program reads it.
+// account-dump: prints what an account file holds as the program reads it,
+// or, with --today, the account as the program opens it that day.
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QStringList>

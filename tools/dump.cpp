@@ -159,9 +159,15 @@ void ecritOperations(const ModeleOperations &l, QTextStream &t)
 const char *kUsage =
     "usage: account-dump [--today YYYY-MM-DD] [--locale fr_FR] [--prefs FILE] ACCOUNT.tra\n"
     "  Reads an account file as the program opens it (without a window) and\n"
-    "  prints its state. --today fixes the date of the automatic-operation due\n"
-    "  check; --prefs reads a settings file first (the first-run settings are\n"
-    "  used otherwise); --locale sets the number marks (default: the system's).\n";
+    "  prints its state. Without --today it prints what the file holds,\n"
+    "  whatever the day: no automatic operation is added, the entry date and\n"
+    "  gDateAuto are the file's, and QuestionOpAutos is False. --today shows\n"
+    "  the account as the program opens it on that day: the automatic\n"
+    "  operations then due added (one month) or asked about (QuestionOpAutos\n"
+    "  True, two months or more), and today as the entry date when the\n"
+    "  settings propose it. --prefs reads a settings file first (the\n"
+    "  first-run settings are used otherwise); --locale sets the number marks\n"
+    "  (default: the system's).\n";
 
 } // namespace
 
@@ -224,6 +230,7 @@ int accountDump(const QStringList &arguments, QString &sortie, QString &erreurs)
 int accountDump(const QStringList &arguments, QTextStream &sortie, QString &erreurs)
 {
     QString fichier, prefs;
+    bool selonLeJour = false;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &a = arguments.at(i);
         const bool suivant = i + 1 < arguments.size();
@@ -234,6 +241,7 @@ int accountDump(const QStringList &arguments, QTextStream &sortie, QString &erre
                 return 2;
             }
             Horloge::fixe(jour);
+            selonLeJour = true;
         } else if (a == QLatin1String("--locale") && suivant) {
             QLocale::setDefault(QLocale(arguments.at(++i)));
         } else if (a == QLatin1String("--prefs") && suivant) {
@@ -270,6 +278,8 @@ int accountDump(const QStringList &arguments, QTextStream &sortie, QString &erre
     bool question = false;
     Stockage::OptionsLecture options;
     options.demandeOpAutos = [&question] { question = true; };
+    // A dump run on another day prints the same file the same.
+    options.selonLeJour = selonLeJour;
     const Stockage::ResultatLecture r = Stockage::lisCompte(fichier, compte, options);
     if (!r.ok()) {
         erreurs = r.message + u'\n';

@@ -241,12 +241,14 @@ public:
     // show; the due automatic operations (OpsAuto::VerifieOpAutos, which calls
     // `demandeOpAutos` when the household must be asked and must not wait for
     // the answer); the old category codes when `codesCategories` (files
-    // older than 2.80); the libellé index.
+    // older than 2.80); the libellé index. Without `selonLeJour`, today
+    // brings nothing: neither the entry date nor the due operations.
     // Returns that row (1-based, by gPositionListe; it may lie past the last
     // row), taken before the due operations are written; none for an empty
     // list.
     std::optional<int> termineLecture(bool codesCategories,
-                                      const std::function<void()> &demandeOpAutos = {});
+                                      const std::function<void()> &demandeOpAutos = {},
+                                      bool selonLeJour = true);
     // Without a window: the scroll position that puts row `ligne` (1-based)
     // in the middle of the nbLignesVisibles rows, at least 0.
     void placeListeSur(int ligne);

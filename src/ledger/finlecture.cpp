@@ -52,9 +52,9 @@ void convertitListe(ModeleOpAuto &liste)
 } // namespace
 
 std::optional<int> Compte::termineLecture(bool codesCategories,
-                                          const std::function<void()> &demandeOpAutos)
+                                          const std::function<void()> &demandeOpAutos, bool selonLeJour)
 {
-    if (gProposeDateJour) {
+    if (selonLeJour && gProposeDateJour) {
         const QDate aujourdhui = Horloge::aujourdhui();
         joursaisie = QString::number(aujourdhui.day());
         moissaisie = QString::number(aujourdhui.month());
@@ -78,7 +78,8 @@ std::optional<int> Compte::termineLecture(bool codesCategories,
 
     // Whatever the number of operations: a new account's automatic
     // operations must come due like any other's.
-    OpsAuto::VerifieOpAutos(*this, demandeOpAutos);
+    if (selonLeJour)
+        OpsAuto::VerifieOpAutos(*this, demandeOpAutos);
 
     // Old category codes are converted whatever the number of operations,
     // otherwise they would stay in the file for good; the operations the

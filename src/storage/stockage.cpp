@@ -240,7 +240,8 @@ std::optional<int> charge(const EtatCompte &e, TableOperations *operations, Comp
         c.ListeBudget.append(QString()); // upper bound NbBudget
     }
 
-    const std::optional<int> ligne = c.termineLecture(e.codesCategories(), options.demandeOpAutos);
+    const std::optional<int> ligne =
+        c.termineLecture(e.codesCategories(), options.demandeOpAutos, options.selonLeJour);
     if (ligne) {
         if (options.positionneListe)
             options.positionneListe(*ligne);

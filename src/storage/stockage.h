@@ -39,6 +39,10 @@ struct OptionsLecture
     // the last row). Unset: the account's scroll position is set to
     // r - nbLignesVisibles / 2 (at least 0).
     std::function<void(int r)> positionneListe;
+    // Today's date brings the entry date it proposes (gProposeDateJour) and
+    // the due automatic operations. Off, the account is what its file
+    // holds whatever the day (a tool that shows a file).
+    bool selonLeJour = true;
 };
 
 enum class Erreur {

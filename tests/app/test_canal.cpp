@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -92,6 +93,15 @@ bool fermeeDans(int fd, int ms)
         QCoreApplication::processEvents();
     }
     return false;
+}
+
+// The time this thread has run, in ns: what it holds the event loop for,
+// whatever the machine's load takes from it besides.
+qint64 tempsDuFil()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 // This process's resident memory.
@@ -162,12 +172,13 @@ QString TestCanal::compte(const QString &nom)
     return chemin;
 }
 
-// Eight peers each sending megabytes of short names, none ending its
-// request: what the program holds for them all stays bounded, goes back to
-// the system once they have gone, and a launch is served all the while.
+// Twelve peers each sending megabytes of short names, none ending its
+// request (36 MiB in all): what the program holds for them all stays
+// within the bound of all requests together, goes back to the system once
+// they have gone, and a launch is served all the while.
 void TestCanal::memoireBornee()
 {
-    constexpr int kPairs = 8;
+    constexpr int kPairs = 12;
     constexpr qsizetype kOctetsParPair = qsizetype(3) << 20;
     QByteArray noms = requete({}, false);
     while (noms.size() < kOctetsParPair)
@@ -175,9 +186,15 @@ void TestCanal::memoireBornee()
     QTest::qWait(200);
     const qint64 avant = memoireResidente();
     qint64 pire = avant;
+    InstanceUnique *canal = App()->canal();
+    QVERIFY(canal);
+    qsizetype retenus = 0;
     QTimer sonde;
     sonde.setInterval(5);
-    connect(&sonde, &QTimer::timeout, this, [&] { pire = qMax(pire, memoireResidente()); });
+    connect(&sonde, &QTimer::timeout, this, [&] {
+        pire = qMax(pire, memoireResidente());
+        retenus = qMax(retenus, canal->octetsRetenus());
+    });
     sonde.start();
 
     std::atomic<int> finis{0};
@@ -207,11 +224,18 @@ void TestCanal::memoireBornee()
     const QString pendant = compte(QStringLiteral("pendant.tra"));
     lanceSur(pendant);
     QTRY_VERIFY_WITH_TIMEOUT(ouvert(pendant), 30000);
-    qInfo("resident memory: %lld MiB before, %lld MiB more at most while the peers sent", avant >> 20,
-          (pire - avant) >> 20);
+    qInfo("resident memory: %lld MiB before, %lld MiB more at most while the peers sent; the requests held "
+          "%lld KiB at most", avant >> 20, (pire - avant) >> 20, qint64(retenus) >> 10);
+    // What the requests hold together, counted as the channel counts it:
+    // the bound, and at most one piece of one request beyond it before the
+    // largest is let go.
+    QVERIFY2(retenus <= InstanceUnique::kTailleDemandesMax + InstanceUnique::kTailleDemandeMax,
+             qPrintable(QStringLiteral("%1 KiB held").arg(retenus >> 10)));
     if (!kMemoireMesurable)
         return;
-    QVERIFY2(pire - avant < (qint64(96) << 20),
+    // The requests' bound and some 12 MiB besides (the launch's window, the
+    // buffers of the reading): 28 MiB here, 52 with no bound on the total.
+    QVERIFY2(pire - avant < InstanceUnique::kTailleDemandesMax + (qint64(24) << 20),
              qPrintable(QStringLiteral("%1 MiB more while the peers sent").arg((pire - avant) >> 20)));
     partir = true;
     for (std::thread &p : pairs)
@@ -251,13 +275,13 @@ void TestCanal::demandeGoutteAGoutte()
     QVERIFY(depuis.elapsed() >= InstanceUnique::kDureeDemandeMs - 1000);
 }
 
-// A launch's request of thirty thousand files that do not exist: the windows
-// keep answering while they are tried, a real launch right after has its
+// A launch's request of forty thousand files that do not exist: the windows
+// keep answering while they are tried, a slice at a time, a real launch right after has its
 // file opened within seconds, and the refusals are a few messages, the
 // last saying how many more there were and naming the first of them.
 void TestCanal::milliersDeRefus()
 {
-    constexpr int kNoms = 30000;
+    constexpr int kNoms = 40000;
     Interaction::videReponses();
     QByteArrayList noms;
     const QString absent = QDir(m_dossier).filePath(QStringLiteral("absent"));
@@ -272,10 +296,23 @@ void TestCanal::milliersDeRefus()
     connect(&sonde, &QTimer::timeout, this, [&] { pire = qMax(pire, depuis.restart()); });
     depuis.start();
     sonde.start();
+    // The windows' thread's own time between two turns of its event loop:
+    // how long it held them, whatever the machine's load added.
+    qint64 tenue = 0, fil = 0;
+    QTimer tic;
+    tic.setTimerType(Qt::PreciseTimer);
+    tic.setInterval(1);
+    connect(&tic, &QTimer::timeout, this, [&] {
+        const qint64 t = tempsDuFil();
+        tenue = qMax(tenue, t - fil);
+        fil = t;
+    });
     const int fd = connecte();
     QVERIFY(fd >= 0);
     const auto fin = qScopeGuard([fd] { ::close(fd); });
     const QByteArray octets = requete(noms);
+    fil = tempsDuFil();
+    tic.start();
     std::atomic<bool> confirme{false};
     std::thread pair([&] {
         char ok[3];
@@ -288,12 +325,22 @@ void TestCanal::milliersDeRefus()
     QElapsedTimer lancement;
     lancement.start();
     lanceSur(apres);
+    // The test's own wait for the launch is no hold of the windows'.
+    fil = tempsDuFil();
     QTRY_VERIFY_WITH_TIMEOUT(ouvert(apres), 60000);
     const qint64 attente = lancement.elapsed();
     sonde.stop();
-    qInfo("the launch's file opened %lld ms after it; the windows held %lld ms at most", attente, pire);
+    tic.stop();
+    qInfo("the launch's file opened %lld ms after it; the windows held %lld ms at most, %.1f ms of their "
+          "thread's time", attente, pire, double(tenue) / 1e6);
     QVERIFY2(attente < 8000 * kLenteur, qPrintable(QStringLiteral("opened %1 ms after the launch").arg(attente)));
     QVERIFY2(pire < 2000 * kLenteur, qPrintable(QStringLiteral("the windows held for %1 ms").arg(pire)));
+    // The files go a slice at a time: trying them all at once holds the
+    // windows for some 250 ms of their thread's time on a quick machine,
+    // and a slice no longer than the longest single step (a message's or
+    // the launch's window made, 15 to 40 ms).
+    QVERIFY2(tenue < qint64(100) * 1000000 * kLenteur,
+             qPrintable(QStringLiteral("the windows' thread ran %1 ms at once").arg(double(tenue) / 1e6)));
     QStringList attendus;
     for (int k = 0; k < Capplication::kRefusMontres; ++k)
         attendus << mApplication::FichierIllisible().arg(QStringLiteral("fichier-%1.tra").arg(k),

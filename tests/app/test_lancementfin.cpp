@@ -66,7 +66,16 @@ void commande(const QByteArray &ligne)
         // Said from inside the question's own wait.
         QTimer::singleShot(300, qApp, [] { dit(QStringLiteral("question")); });
         App()->Quitte();
-    } else if (ligne == "ne-pas-enregistrer") {
+    } else if (ligne == "ne-pas-enregistrer" || ligne == "bloque-puis-ne-pas-enregistrer") {
+        // Blocked, the windows' thread takes nothing from the channel
+        // until the test's next line: a launch taken meanwhile is the
+        // channel's only when the question is answered.
+        if (ligne.startsWith("bloque")) {
+            dit(QStringLiteral("bloque"));
+            char c = 0;
+            while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+            }
+        }
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == QLatin1String("SaveChanges") && w->isVisible())
                 if (auto *b = w->findChild<QPushButton *>(QStringLiteral("NoSave")))
@@ -167,6 +176,7 @@ private slots:
     void initTestCase();
     void pendantLaFin_data();
     void pendantLaFin();
+    void pendantLaQuestion_data();
     void pendantLaQuestion();
     void finDeSessionPendantLAttente_data();
     void finDeSessionPendantLAttente();
@@ -246,10 +256,20 @@ void TestLancementFin::pendantLaFin()
     QCOMPARE(QString::fromUtf8(sortie).trimmed(), QStringLiteral("ouvert\tpetit.tra")); // and no message
 }
 
+void TestLancementFin::pendantLaQuestion_data()
+{
+    QTest::addColumn<bool>("bloque");
+    QTest::newRow("remise aux fenêtres pendant la question") << false;
+    QTest::newRow("prise par le canal, pas encore par les fenêtres") << true;
+}
+
 // A launch handed over while "Quitter" asks its question: the file opens in
-// a window that the quit leaves open, and the program runs on.
+// a window that the quit leaves open, and the program runs on. So too when
+// the channel took it while the windows' thread was busy, and the windows
+// have not had it when the question is answered: the end does not begin.
 void TestLancementFin::pendantLaQuestion()
 {
+    QFETCH(bool, bloque);
     QProcess programme;
     demarre(programme, {QStringLiteral("--programme"), m_petit});
     const auto fin = qScopeGuard([&programme] {
@@ -261,15 +281,20 @@ void TestLancementFin::pendantLaQuestion()
     });
     QVERIFY(!attendsLigne(programme, QStringLiteral("pret")).isEmpty());
     const QString autre = m_maison.filePath(QStringLiteral("autre.tra"));
+    QFile::remove(autre);
     QVERIFY(QFile::copy(m_petit, autre));
     programme.write("question\n");
     QVERIFY(!attendsLigne(programme, QStringLiteral("question")).isEmpty());
+    if (bloque) {
+        programme.write("bloque-puis-ne-pas-enregistrer\n");
+        QVERIFY(!attendsLigne(programme, QStringLiteral("bloque")).isEmpty());
+    }
     QProcess second;
     demarre(second, {QStringLiteral("--lancement"), autre});
     QVERIFY(second.waitForFinished(60000));
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(second.readAllStandardOutput(), QByteArray()); // handed over
-    programme.write("ne-pas-enregistrer\n");
+    programme.write(bloque ? "suite\n" : "ne-pas-enregistrer\n");
     // The windows once the quit has gone as far as it goes.
     QString fenetres;
     for (int i = 0; i < 100 && fenetres != QLatin1String("fenetres\tautre.tra") && !fenetres.startsWith(u"fin"); ++i) {

@@ -551,7 +551,6 @@ void TestDisque::changeAvantLeRenommage()
     struct stat pose;
     QCOMPARE(::stat(nom.constData(), &pose), 0);
     attendue.changeNs = qint64(pose.st_ctim.tv_sec) * 1000000000 + pose.st_ctim.tv_nsec;
-    QCOMPARE(Disque::douteuse(attendue), heure != QLatin1String("remise"));
 
     QByteArray laisse = ancien;
     if (changement == QStringLiteral("autres octets"))

@@ -11,6 +11,8 @@
 #include "compte.h"
 #include "disque.h"
 #include "dump.h"
+#include "prefs.h"
+#include "reglages.h"
 
 #include <fcntl.h>
 #include <limits>
@@ -25,6 +27,8 @@ class TestDump : public QObject
 private slots:
     void etatImprime();
     void dateDuJourFixee();
+    void ceQueLeFichierContient_data();
+    void ceQueLeFichierContient();
     void erreurs();
     void nomNonUtf8();
     void fichiersDeZeros_data();
@@ -74,6 +78,82 @@ void TestDump::dateDuJourFixee()
     QVERIFY(sortie.contains(QStringLiteral("ListOperation\t5\n")));
     QVERIFY(sortie.contains(QStringLiteral("gDateAuto\t202403\n")));
     QVERIFY(sortie.contains(QStringLiteral("bmodif\tTrue\n")));
+}
+
+// Without --today the dump prints what the file holds, whatever the day it
+// runs: no automatic operation due that day added or asked about, the
+// month they were last written and the entry date as stored. With that
+// day given, the account as the program opens it then.
+void TestDump::ceQueLeFichierContient_data()
+{
+    // How many months before today's the file says its automatic
+    // operations were last written; -1: a month that cannot be.
+    QTest::addColumn<int>("retard");
+    QTest::addColumn<bool>("dateProposee"); // the settings propose today as the entry date
+    QTest::newRow("un mois dû") << 1 << false;
+    QTest::newRow("mois abîmé") << -1 << false;
+    QTest::newRow("date du jour proposée") << 0 << true;
+}
+
+void TestDump::ceQueLeFichierContient()
+{
+    QFETCH(int, retard);
+    QFETCH(bool, dateProposee);
+    const QDate aujourdhui = QDate::currentDate();
+    const QDate mois = aujourdhui.addMonths(-qMax(retard, 0));
+    const QString dateAuto = retard < 0 ? QStringLiteral("999999") : QString::number(mois.year() * 100 + mois.month());
+    QTemporaryDir d;
+    QFile modele(QStringLiteral(FIXTURES "/gen350.tra"));
+    QVERIFY(modele.open(QIODevice::ReadOnly));
+    QByteArray octets = modele.readAll();
+    QCOMPARE(octets.count("\n202402\n"), 1);
+    octets.replace("\n202402\n", "\n" + dateAuto.toLatin1() + '\n');
+    const QString chemin = d.filePath(QStringLiteral("compte.tra"));
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(octets), octets.size());
+    f.close();
+    QStringList options{"--locale", "fr_FR"};
+    if (dateProposee) {
+        InitialiseReglages();
+        InstalleReglagesParDefaut();
+        gProposeDateJour = true;
+        QFile reglages(d.filePath(QStringLiteral("prefs")));
+        QVERIFY(reglages.open(QIODevice::WriteOnly));
+        QVERIFY(reglages.write(Prefs::ecrisPrefs()) > 0);
+        reglages.close();
+        InitialiseReglages();
+        options << "--prefs" << reglages.fileName();
+    }
+    // The tool in a process of its own: today is the system's.
+    const auto lignes = [&](const QStringList &jour) {
+        QProcess p;
+        p.start(QStringLiteral(ACCOUNT_DUMP), jour + options + QStringList{chemin});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return QStringList();
+        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n');
+    };
+    const QStringList tel = lignes({});
+    QVERIFY(!tel.isEmpty());
+    QVERIFY(tel.contains(QStringLiteral("QuestionOpAutos\tFalse")));
+    QVERIFY(tel.contains(QStringLiteral("ListOperation\t3")));
+    QVERIFY(tel.contains(QStringLiteral("gDateAuto\t") + dateAuto));
+    QVERIFY(tel.contains(QStringLiteral("bmodif\tFalse")));
+    for (const char *l : {"joursaisie\t5", "moissaisie\t3", "anneesaisie\t2024"})
+        QVERIFY2(tel.contains(QLatin1String(l)), l);
+
+    // The same file as the program opens it today.
+    const QStringList ouvert = lignes({"--today", aujourdhui.toString(Qt::ISODate)});
+    QVERIFY(!ouvert.isEmpty());
+    if (dateProposee) {
+        QVERIFY(ouvert.contains(QStringLiteral("joursaisie\t%1").arg(aujourdhui.day())));
+        QVERIFY(ouvert.contains(QStringLiteral("anneesaisie\t%1").arg(aujourdhui.year())));
+    } else if (retard < 0) {
+        QVERIFY(ouvert.contains(QStringLiteral("QuestionOpAutos\tTrue")));
+    } else {
+        QVERIFY(!ouvert.contains(QStringLiteral("ListOperation\t3")));
+        QVERIFY(ouvert.contains(QStringLiteral("gDateAuto\t%1").arg(aujourdhui.year() * 100 + aujourdhui.month())));
+    }
 }
 
 void TestDump::erreurs()
