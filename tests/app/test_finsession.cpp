@@ -154,8 +154,15 @@ void pilotageDeLEnfant()
                 compte->ListOperation.setCellule(0, 3, QStringLiteral("Enregistré %1").arg(++enregistrements));
                 compte->bmodif = true;
                 Interaction::videReponses();
-                for (int i = 0; i < 1000; ++i)
+                // Another user's process swapping the names can make every
+                // write find a file other than the one asked about, and ask
+                // again: past a few answers the save is left, as a person
+                // tired of the question would, and no question is ever left
+                // up for nobody to answer.
+                for (int i = 0; i < 20; ++i)
                     Interaction::pousseReponse(QStringLiteral("Replace"));
+                for (int i = 0; i < 2000; ++i)
+                    Interaction::pousseReponse(QStringLiteral("Cancel"));
                 Menu::choisit(QStringLiteral("FileSave"), fenetre);
                 // A write refused at its last look asks from the event loop,
                 // and writes again once answered.
