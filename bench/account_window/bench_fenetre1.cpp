@@ -377,14 +377,14 @@ void BM_ClicLibelleChargeApresOuverture(benchmark::State &state)
 // texts is then still being made on other threads, or already made): the
 // longest time the event loop was held from the key until the file was
 // written and 100 ms after (the manual time; counter pire_ms, the longest
-// over the iterations). Counter charge: the machine's load over one
+// over the iterations; touche_ms, the longest the key itself took). Counter charge: the machine's load over one
 // minute as the figure was taken.
 void BM_CtrlSLibellesDistincts(benchmark::State &state)
 {
     const int n = int(state.range(0));
     const QString source = fichierDistinctsDe(n, int(state.range(1)));
     const QString copie = dossier->filePath(QStringLiteral("copie-distincts%1.tra").arg(n));
-    double pireMax = 0, charges = 0;
+    double pireMax = 0, charges = 0, toucheMax = 0;
     int tours = 0;
     for (auto _ : state) {
         QFile::remove(copie);
@@ -410,6 +410,7 @@ void BM_CtrlSLibellesDistincts(benchmark::State &state)
         tic.start(1);
         t.start();
         QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
+        toucheMax = std::max(toucheMax, double(t.nsecsElapsed()) / 1e6);
         qint64 ecritA = -1;
         while ((ecritA < 0 || t.nsecsElapsed() - ecritA < 100000000) && t.elapsed() < 300000) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
@@ -427,6 +428,7 @@ void BM_CtrlSLibellesDistincts(benchmark::State &state)
         ferme(f);
     }
     state.counters["pire_ms"] = pireMax;
+    state.counters["touche_ms"] = toucheMax;
     state.counters["charge"] = charges / std::max(tours, 1);
 }
 
