@@ -33,23 +33,16 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "lancements.h"
+
 namespace {
 
+using Lancements::attendsLigne;
+using Lancements::dit;
+using Lancements::fenetresOuvertes;
+using Lancements::lancement;
+
 const QString kModifie = QStringLiteral("Changé avant la fin");
-
-void dit(const QString &ligne)
-{
-    std::printf("%s\n", ligne.toUtf8().constData());
-    std::fflush(stdout);
-}
-
-QString fenetresOuvertes()
-{
-    QStringList noms;
-    for (Fenetre1 *f : Capplication::fenetresCompte())
-        noms << QFileInfo(f->myFile).fileName();
-    return noms.join(QLatin1Char(' '));
-}
 
 // A line of the standard input, read on the windows' thread, which waits
 // for it: whatever comes meanwhile (keys, a launch's files) waits too.
@@ -123,44 +116,6 @@ int programme(char *argv0, char *compte, const QByteArray &mode)
             dit(QStringLiteral("pret"));
         });
     });
-}
-
-// A later launch on `fichier`: when it hands its files over it ends with
-// nothing said; otherwise it says what it opened and each message shown,
-// then quits.
-int lancement(char *argv0, char *fichier)
-{
-    char *arguments[] = {argv0, fichier, nullptr};
-    int n = 2;
-    return lanceTresoria(n, arguments, [](Capplication &app) {
-        QTimer::singleShot(0, &app, [] {
-            QStringList lus;
-            for (int i = 0; i < 10 && QTest::qWaitFor([] { return ErreurWindow::existe() && ErreurWindow::instance()->isVisible(); }, 500); ++i) {
-                lus << ErreurWindow::instance()->STerreur()->text();
-                ErreurWindow::instance()->PushButton1()->click();
-            }
-            dit(QStringLiteral("ouvert\t") + fenetresOuvertes() + QLatin1Char('\t') + lus.join(QLatin1Char('|')));
-            App()->Quitte();
-        });
-    });
-}
-
-// A line of the process that begins with `debut`, as it comes.
-QString attendsLigne(QProcess &p, const QString &debut, int ms = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        while (p.canReadLine()) {
-            const QString ligne = QString::fromUtf8(p.readLine()).trimmed();
-            if (ligne.startsWith(debut))
-                return ligne;
-        }
-        if (p.state() == QProcess::NotRunning && !p.canReadLine())
-            return QString();
-        p.waitForReadyRead(100);
-    }
-    return QString();
 }
 
 } // namespace
