@@ -92,6 +92,8 @@ private slots:
     void nomsLongs();
     void changeAvantLeRenommage_data();
     void changeAvantLeRenommage();
+    void reecritDansLeTicDeLHorloge_data();
+    void reecritDansLeTicDeLHorloge();
     void compteAPart_data();
     void compteAPart();
     void accesDonne_data();
@@ -597,6 +599,50 @@ void TestDisque::changeAvantLeRenommage()
     }
     QVERIFY(!QFileInfo::exists(vise));
     QCOMPARE(fichiersDe(dossier.path()), QStringList{QStringLiteral("c.tra")});
+}
+
+// The kernel stamps files from a coarse clock: another program's rewrite
+// in place at the same size within the tick that followed a save leaves
+// the file both its modification and its change time. Such a state (the
+// file as it is on the disk, its times as the tick left them) is told
+// apart by its bytes alone.
+void TestDisque::reecritDansLeTicDeLHorloge_data()
+{
+    QTest::addColumn<bool>("memesOctets");
+    QTest::newRow("autres octets") << false;
+    QTest::newRow("mêmes octets") << true;
+}
+
+void TestDisque::reecritDansLeTicDeLHorloge()
+{
+    QFETCH(bool, memesOctets);
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("c.tra"));
+    const QByteArray ancien("1\nAchat au marché\n");
+    Disque::Empreinte attendue;
+    {
+        Disque::Remplacement r;
+        QVERIFY(Disque::prepare(chemin, r, nullptr));
+        QVERIFY(Disque::termine(r, ancien, nullptr));
+        attendue = r.ecrite;
+    }
+    // The file's time 10 ms before the state was taken, to the nanosecond
+    // (not in whole seconds): only the tick leaves a doubt.
+    attendue.modifieNs = attendue.vueNs - 10'000'000;
+    if (attendue.modifieNs % 1000000000 == 0)
+        --attendue.modifieNs;
+    QByteArray laisse = ancien;
+    if (!memesOctets)
+        laisse[5] = '!';
+    {
+        QFile f(chemin);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QCOMPARE(f.write(laisse), laisse.size());
+    }
+    Disque::Empreinte trouvee = Disque::empreinte(chemin);
+    trouvee.modifieNs = attendue.modifieNs;
+    trouvee.changeNs = attendue.changeNs;
+    QCOMPARE(Disque::inchangee(attendue, trouvee), memesOctets);
 }
 
 void TestDisque::compteAPart_data()
