@@ -2692,8 +2692,11 @@ private slots:
         secours.start(30000);
 
         const auto demande = [](Fenetre1 *w, const QString &comment) {
+            // "Fermer" in that window's own menu: the offscreen platform
+            // under a loaded sanitizer build does not always hand a key sent
+            // to a window just activated to its shortcut.
             if (comment == QLatin1String("Ctrl+W"))
-                QTest::keyClick(w->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+                Menu::choisit(QStringLiteral("FileFermer"), w);
             else if (comment == QLatin1String("Ctrl+S"))
                 Menu::FileSave()->trigger(); // "Enregistrer", in the window the keyboard is in
             else
