@@ -46,6 +46,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -850,6 +851,76 @@ void TestFinSession::copieAPartFermee_data()
     QTest::newRow("utilisateur") << false;
 }
 
+namespace {
+
+// A process started by another user: what runs in the child before the
+// program, as that user's session would start it.
+std::function<void()> enUtilisateur(uid_t uid, gid_t gid)
+{
+    return [uid, gid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+            ::_exit(126);
+        // Traceable by itself again, as a process started by that user
+        // is: the leak checker of a sanitized build needs it.
+        ::prctl(PR_SET_DUMPABLE, 1);
+    };
+}
+
+// A folder open to all (0777, no sticky bit) where a private (0600)
+// account lies, and who is who there: the program runs as `utilisateur`
+// (root, or nobody when the test is root), the account belongs to
+// `proprietaire` (another, when root keeps it), and `autre` is the user
+// whose files may come in. Where the test is not run by root there is no
+// other user: every one of them is the user.
+struct Partage
+{
+    explicit Partage(bool root)
+        : parRoot(::geteuid() == 0), utilisateur(root ? 0 : parRoot ? 65534 : ::geteuid()),
+          groupeUtilisateur(root ? 0 : parRoot ? 65534 : ::getegid()),
+          proprietaire(root ? 65532 : utilisateur), groupe(root ? 65532 : groupeUtilisateur),
+          autre(parRoot ? 65533 : ::geteuid())
+    {
+        prepare();
+    }
+
+    const bool parRoot;
+    const uid_t utilisateur;
+    const gid_t groupeUtilisateur;
+    // Root keeps the account of another, with that other's owner and group.
+    const uid_t proprietaire;
+    const gid_t groupe;
+    const uid_t autre;
+    QTemporaryDir maison;
+    QProcessEnvironment env;
+    QString compte;
+    QByteArray compteLocal;
+
+private:
+    // Failures are the test's: it looks at QTest::currentTestFailed().
+    void prepare()
+    {
+        QVERIFY(maison.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(maison.path()).constData(), 0777), 0);
+        env = environnementDans(maison);
+        if (parRoot)
+            QCOMPARE(::chown(QFile::encodeName(maison.filePath(QStringLiteral("run"))).constData(), utilisateur,
+                             groupeUtilisateur),
+                     0);
+        compte = maison.filePath(QStringLiteral("compte.tra"));
+        compteLocal = QFile::encodeName(compte);
+        {
+            Compte c;
+            c.ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Pain", "Divers", "1,20", ""}});
+            QVERIFY(Stockage::enregistreCompte(compte, c).ok());
+        }
+        if (parRoot)
+            QCOMPARE(::chown(compteLocal.constData(), proprietaire, groupe), 0);
+        QCOMPARE(::chmod(compteLocal.constData(), 0600), 0);
+    }
+};
+
+} // namespace
+
 // In a folder every user may write (no sticky bit), another user renames
 // his own file, open to all (666), over a private account (600) open in the
 // program; at the session's end (SIGTERM) the account's changes are kept
@@ -861,45 +932,23 @@ void TestFinSession::copieAPartFermee_data()
 void TestFinSession::copieAPartFermee()
 {
     QFETCH(bool, root);
-    const bool parRoot = ::geteuid() == 0;
-    if (root && !parRoot)
+    if (root && ::geteuid() != 0)
         QSKIP("only root may run the program as root");
-    const uid_t utilisateur = root ? 0 : parRoot ? 65534 : ::geteuid();
-    const gid_t groupeUtilisateur = root ? 0 : parRoot ? 65534 : ::getegid();
-    // Root keeps the account of another, with that other's owner and group.
-    const uid_t proprietaire = root ? 65532 : utilisateur;
-    const gid_t groupe = root ? 65532 : groupeUtilisateur;
-    const uid_t autre = parRoot ? 65533 : ::geteuid();
-
-    QTemporaryDir maison;
-    QVERIFY(maison.isValid());
-    QCOMPARE(::chmod(QFile::encodeName(maison.path()).constData(), 0777), 0);
-    const QProcessEnvironment env = environnementDans(maison);
-    if (parRoot)
-        QCOMPARE(::chown(QFile::encodeName(maison.filePath(QStringLiteral("run"))).constData(), utilisateur,
-                         groupeUtilisateur),
-                 0);
-    const QString compte = maison.filePath(QStringLiteral("compte.tra"));
-    const QByteArray compteLocal = QFile::encodeName(compte);
-    {
-        Compte c;
-        c.ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Pain", "Divers", "1,20", ""}});
-        QVERIFY(Stockage::enregistreCompte(compte, c).ok());
-    }
-    if (parRoot)
-        QCOMPARE(::chown(compteLocal.constData(), proprietaire, groupe), 0);
-    QCOMPARE(::chmod(compteLocal.constData(), 0600), 0);
+    Partage partage(root);
+    if (QTest::currentTestFailed())
+        return;
+    const bool parRoot = partage.parRoot;
+    const uid_t utilisateur = partage.utilisateur, proprietaire = partage.proprietaire, autre = partage.autre;
+    const gid_t groupeUtilisateur = partage.groupeUtilisateur, groupe = partage.groupe;
+    const QTemporaryDir &maison = partage.maison;
+    const QProcessEnvironment &env = partage.env;
+    const QString &compte = partage.compte;
+    const QByteArray &compteLocal = partage.compteLocal;
 
     QProcess programme;
     programme.setProcessEnvironment(env);
     if (parRoot && !root)
-        programme.setChildProcessModifier([utilisateur, groupeUtilisateur] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(groupeUtilisateur) != 0 || ::setuid(utilisateur) != 0)
-                ::_exit(126);
-            // Traceable by itself again, as a process started by that user
-            // is: the leak checker of a sanitized build needs it.
-            ::prctl(PR_SET_DUMPABLE, 1);
-        });
+        programme.setChildProcessModifier(enUtilisateur(utilisateur, groupeUtilisateur));
     programme.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--programme"), QStringLiteral("1"), compte});
     QVERIFY(programme.waitForStarted());
@@ -972,34 +1021,18 @@ void TestFinSession::accesDesEnregistrements()
 {
     QFETCH(bool, root);
     QFETCH(bool, echanges);
-    const bool parRoot = ::geteuid() == 0;
-    if (root && !parRoot)
+    if (root && ::geteuid() != 0)
         QSKIP("only root may run the program as root");
-    const uid_t utilisateur = root ? 0 : parRoot ? 65534 : ::geteuid();
-    const gid_t groupeUtilisateur = root ? 0 : parRoot ? 65534 : ::getegid();
-    // Root keeps the account of another, with that other's owner and group.
-    const uid_t proprietaire = root ? 65532 : utilisateur;
-    const gid_t groupe = root ? 65532 : groupeUtilisateur;
-    const uid_t autre = parRoot ? 65533 : ::geteuid();
-
-    QTemporaryDir maison;
-    QVERIFY(maison.isValid());
-    QCOMPARE(::chmod(QFile::encodeName(maison.path()).constData(), 0777), 0);
-    const QProcessEnvironment env = environnementDans(maison);
-    if (parRoot)
-        QCOMPARE(::chown(QFile::encodeName(maison.filePath(QStringLiteral("run"))).constData(), utilisateur,
-                         groupeUtilisateur),
-                 0);
-    const QString compte = maison.filePath(QStringLiteral("compte.tra"));
-    const QByteArray compteLocal = QFile::encodeName(compte);
-    {
-        Compte c;
-        c.ListOperation.ajouteLignes({{" ", "01/01/2024", "Carte", "Pain", "Divers", "1,20", ""}});
-        QVERIFY(Stockage::enregistreCompte(compte, c).ok());
-    }
-    if (parRoot)
-        QCOMPARE(::chown(compteLocal.constData(), proprietaire, groupe), 0);
-    QCOMPARE(::chmod(compteLocal.constData(), 0600), 0);
+    Partage partage(root);
+    if (QTest::currentTestFailed())
+        return;
+    const bool parRoot = partage.parRoot;
+    const uid_t utilisateur = partage.utilisateur, proprietaire = partage.proprietaire, autre = partage.autre;
+    const gid_t groupeUtilisateur = partage.groupeUtilisateur, groupe = partage.groupe;
+    const QTemporaryDir &maison = partage.maison;
+    const QProcessEnvironment &env = partage.env;
+    const QString &compte = partage.compte;
+    const QByteArray &compteLocal = partage.compteLocal;
     const QString autreFichier = maison.filePath(QStringLiteral("autre.tra"));
     const QByteArray autreLocal = QFile::encodeName(autreFichier);
     ecris(autreFichier, "Le fichier d'un autre\n");
@@ -1007,15 +1040,6 @@ void TestFinSession::accesDesEnregistrements()
         QCOMPARE(::chown(autreLocal.constData(), autre, autre), 0);
     QCOMPARE(::chmod(autreLocal.constData(), 0666), 0);
 
-    const auto enUtilisateur = [](uid_t uid, gid_t gid) {
-        return [uid, gid] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
-                ::_exit(126);
-            // Traceable by itself again, as a process started by that user
-            // is: the leak checker of a sanitized build needs it.
-            ::prctl(PR_SET_DUMPABLE, 1);
-        };
-    };
     QProcess programme;
     programme.setProcessEnvironment(env);
     if (parRoot && !root)
