@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -94,6 +95,41 @@ QString fichierDistinctsDe(int n, int longueur)
     }
     return chemin;
 }
+
+// How long the event loop (every window's) was held at most: a 1 ms
+// timer notes the gap between its ticks, from demarre() on. aChaqueTic,
+// where set, is told the time of each tick since demarre().
+class SondeBoucle
+{
+public:
+    std::function<void(qint64)> aChaqueTic;
+
+    SondeBoucle()
+    {
+        tic_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&tic_, &QTimer::timeout, [this] {
+            const qint64 maintenant = t_.nsecsElapsed();
+            pire_ = std::max(pire_, maintenant - avant_);
+            avant_ = maintenant;
+            if (aChaqueTic)
+                aChaqueTic(maintenant);
+        });
+    }
+    void demarre()
+    {
+        tic_.start(1);
+        t_.start();
+    }
+    void arrete() { tic_.stop(); }
+    qint64 depuis() const { return t_.nsecsElapsed(); }
+    qint64 depuisMs() const { return t_.elapsed(); }
+    qint64 pire() const { return pire_; }
+
+private:
+    QElapsedTimer t_;
+    QTimer tic_;
+    qint64 avant_ = 0, pire_ = 0;
+};
 
 // Fixed-size window, as an account opens.
 // Opens the account in a window. `regarde`: then gives the program the
@@ -339,23 +375,17 @@ void BM_ClicLibelleChargeApresOuverture(benchmark::State &state)
                                            [&] { trie = true; });
         QHeaderView *h = f->ListOperation()->horizontalHeader();
         const QPoint ou(h->sectionViewportPosition(3) + 5, h->height() / 2);
-        QElapsedTimer t;
-        qint64 avant = 0, pire = 0;
-        QTimer tic;
-        tic.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tic, &QTimer::timeout, [&] {
-            const qint64 maintenant = t.nsecsElapsed();
-            pire = std::max(pire, maintenant - avant);
-            avant = maintenant;
+        SondeBoucle sonde;
+        sonde.aChaqueTic = [&](qint64 maintenant) {
             if (trie && trieA < 0)
                 trieA = maintenant;
-        });
-        tic.start(1);
-        t.start();
+        };
+        sonde.demarre();
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
-        while ((trieA < 0 || t.nsecsElapsed() - trieA < 100000000) && t.elapsed() < 300000)
+        while ((trieA < 0 || sonde.depuis() - trieA < 100000000) && sonde.depuisMs() < 300000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        tic.stop();
+        sonde.arrete();
+        const qint64 pire = sonde.pire();
         QObject::disconnect(lien);
         state.SetIterationTime(double(pire) / 1e9);
         pireMax = std::max(pireMax, double(pire) / 1e6);
@@ -398,26 +428,18 @@ void BM_CtrlSLibellesDistincts(benchmark::State &state)
         QTest::qWait(int(std::max<qint64>(0, state.range(2) - depuis.elapsed())));
         f->compte()->basculePointage(n / 2);
         QApplication::processEvents();
-        QElapsedTimer t;
-        qint64 avant = 0, pire = 0;
-        QTimer tic;
-        tic.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tic, &QTimer::timeout, [&] {
-            const qint64 maintenant = t.nsecsElapsed();
-            pire = std::max(pire, maintenant - avant);
-            avant = maintenant;
-        });
-        tic.start(1);
-        t.start();
+        SondeBoucle sonde;
+        sonde.demarre();
         QTest::keyClick(f, Qt::Key_S, Qt::ControlModifier);
-        toucheMax = std::max(toucheMax, double(t.nsecsElapsed()) / 1e6);
+        toucheMax = std::max(toucheMax, double(sonde.depuis()) / 1e6);
         qint64 ecritA = -1;
-        while ((ecritA < 0 || t.nsecsElapsed() - ecritA < 100000000) && t.elapsed() < 300000) {
+        while ((ecritA < 0 || sonde.depuis() - ecritA < 100000000) && sonde.depuisMs() < 300000) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             if (ecritA < 0 && !Stockage::ecritureEnCours(f->compte()) && !f->compte()->bmodif)
-                ecritA = t.nsecsElapsed();
+                ecritA = sonde.depuis();
         }
-        tic.stop();
+        sonde.arrete();
+        const qint64 pire = sonde.pire();
         state.SetIterationTime(double(pire) / 1e9);
         pireMax = std::max(pireMax, double(pire) / 1e6);
         double c[1] = {0};
