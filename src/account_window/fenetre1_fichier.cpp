@@ -529,7 +529,11 @@ QString Fenetre1::enregistreSansQuestion()
     const Sauvegarde s = sauvegardeSurLeFichier(false, false);
     if (s.fin == Aboutissement::Ecrite)
         return QString();
-    const QString echec = Stockage::messageEcriture(myFile, s.resultat.message);
+    const Stockage::Cause cause = Stockage::causeDe(s.resultat, myFile);
+    // A folder put at the account's name is no other program's account.
+    const QString raison =
+        cause == Stockage::Cause::PasUnFichier ? mStockage::PasUnFichierOrdinaire() : s.resultat.message;
+    const QString echec = Stockage::messageEcriture(myFile, raison);
     // Whatever kept the save from the file (another program's file, found
     // before the writing or at its last look; a full disk, a folder closed
     // to writing), the account's file is as it was and the changes would
@@ -556,7 +560,7 @@ QString Fenetre1::enregistreSansQuestion()
                                                             QDir::toNativeSeparators(Disque::nomLisible(reglages)),
                                                             la.message);
     }
-    Prefs::retiensAPart(myFile, garde);
+    Prefs::retiensAPart({myFile, garde, cause, raison});
     return echec + QLatin1Char('\n')
            + mStockage::ModificationsConserveesA().arg(Disque::nomLisible(myFile), Disque::nomLisible(garde));
 }

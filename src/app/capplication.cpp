@@ -327,19 +327,64 @@ void Capplication::Event_Open()
 }
 
 namespace {
+// Why an account's own file was not written, as a line of the message says
+// it: empty where the record does not tell.
+QString raisonDe(const Prefs::APart &a)
+{
+    switch (a.cause) {
+    case Stockage::Cause::AutreFichier:
+        return mStockage::RaisonModifieAilleurs();
+    case Stockage::Cause::PasUnFichier:
+        return mStockage::PasUnFichierOrdinaire();
+    case Stockage::Cause::DisquePlein:
+        return a.raison.isEmpty() ? mStockage::RaisonDisquePlein() : a.raison;
+    default:
+        return a.raison;
+    }
+}
+
+// What the message says of one account: its cause's own sentence. A cause
+// whose reason the record lacks is said without one, as a cause not told.
+QString phraseAPart(const Prefs::APart &a, const QString &compte, const QString &garde)
+{
+    switch (a.cause) {
+    case Stockage::Cause::AutreFichier:
+        return mStockage::ModificationsConservees().arg(compte, garde);
+    case Stockage::Cause::DisquePlein:
+        return mStockage::ModificationsConserveesDisquePlein().arg(compte, garde);
+    case Stockage::Cause::PasUnFichier:
+        return mStockage::ModificationsConserveesPasUnFichier().arg(compte, garde);
+    case Stockage::Cause::EcritureRefusee:
+        if (!a.raison.isEmpty())
+            return mStockage::ModificationsConserveesEcritureRefusee().arg(compte, garde, a.raison);
+        break;
+    case Stockage::Cause::Systeme:
+        if (!a.raison.isEmpty())
+            return mStockage::ModificationsConserveesRaison().arg(compte, garde, a.raison);
+        break;
+    case Stockage::Cause::Inconnue:
+        break;
+    }
+    return mStockage::ModificationsConserveesSansRaison().arg(compte, garde);
+}
+
 // Every account named, however many: the message's text scrolls when the
 // screen cannot hold it, and the record is gone once read, so an account
 // left out would be named nowhere.
-QString messageAPart(const QList<std::pair<QString, QString>> &paires)
+QString messageAPart(const QList<Prefs::APart> &entrees)
 {
     const auto nom = [](const QString &chemin) { return QDir::toNativeSeparators(Disque::nomLisible(chemin)); };
-    if (paires.size() == 1)
-        return mStockage::ModificationsConservees().arg(nom(paires.front().first), nom(paires.front().second));
-    if (paires.isEmpty())
+    if (entrees.size() == 1)
+        return phraseAPart(entrees.front(), nom(entrees.front().compte), nom(entrees.front().garde));
+    if (entrees.isEmpty())
         return QString();
     QStringList lignes{mStockage::ModificationsConserveesPlusieurs()};
-    for (const auto &[compte, garde] : paires)
-        lignes << mStockage::ModificationsConserveesLigne().arg(nom(compte), nom(garde));
+    for (const Prefs::APart &a : entrees) {
+        const QString raison = raisonDe(a);
+        lignes << (raison.isEmpty() ? mStockage::ModificationsConserveesLigne().arg(nom(a.compte), nom(a.garde))
+                                    : mStockage::ModificationsConserveesLigneRaison().arg(nom(a.compte), nom(a.garde),
+                                                                                         raison));
+    }
     return lignes.join(QLatin1Char('\n'));
 }
 } // namespace

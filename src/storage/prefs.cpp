@@ -350,28 +350,80 @@ namespace {
 // paths, a few hundred bytes; a folder's path is at most 4 KiB): a larger
 // file is not the program's, and no more of it is read.
 constexpr qint64 kTailleMaxAPart = qint64(64) << 10;
+// Longer than any reason the program gives: such a text is no reason.
+constexpr qsizetype kLongueurMaxRaison = 200;
 
-// The record's pairs, each name as the system spells it, each followed by a
-// zero byte: no name holds one, whatever else it holds (a line feed). Only
-// what is true is kept: a pair whose kept file is not there as a regular
-// file (removed since, or a damaged record) says nothing worth saying. Each
-// pair once.
-QList<std::pair<QString, QString>> pairesAPart(const QByteArray &octets)
+// How the record names each cause: words that stay whatever the texts say.
+constexpr std::pair<Stockage::Cause, const char *> kMotsDesCauses[] = {
+    {Stockage::Cause::AutreFichier, "autreFichier"},       {Stockage::Cause::DisquePlein, "disquePlein"},
+    {Stockage::Cause::EcritureRefusee, "ecritureRefusee"}, {Stockage::Cause::PasUnFichier, "pasUnFichier"},
+    {Stockage::Cause::Systeme, "systeme"},
+};
+
+// An account's entry: its file's name and the kept file's, each as the
+// system spells it, each followed by a zero byte (no name holds one,
+// whatever else it holds: a line feed); then, where the cause is known, an
+// empty name and the cause's word, a colon and the reason, in UTF-8. A
+// record is thus read two names at a time, and the version before this
+// one, which skips a pair with an empty first name, still reads its pairs.
+QByteArray entree(const APart &a)
 {
-    QList<std::pair<QString, QString>> paires;
+    QByteArray octets = Disque::nomSysteme(a.compte) + '\0' + Disque::nomSysteme(a.garde) + '\0';
+    const QString raison = QString(a.raison).remove(QChar(0)).left(kLongueurMaxRaison);
+    for (const auto &[cause, mot] : kMotsDesCauses)
+        if (cause == a.cause)
+            octets += '\0' + QByteArray(mot) + ':' + raison.toUtf8() + '\0';
+    return octets;
+}
+
+// The cause a record's word names, with its reason; a word not known, or a
+// reason no save gives (too long, a control character), tells nothing.
+void lisCause(const QByteArray &champ, APart &a)
+{
+    const qsizetype deuxPoints = champ.indexOf(':');
+    const QString raison = QString::fromUtf8(champ.sliced(std::max<qsizetype>(deuxPoints + 1, 0)));
+    if (deuxPoints < 0 || raison.size() > kLongueurMaxRaison
+        || std::any_of(raison.cbegin(), raison.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return;
+    for (const auto &[cause, mot] : kMotsDesCauses)
+        if (champ.first(deuxPoints) == mot) {
+            a.cause = cause;
+            a.raison = raison;
+        }
+}
+
+// The record's entries. Only what is true is kept: an account whose kept
+// file is not there as a regular file (removed since, or a damaged record)
+// says nothing worth saying. Each account and kept file once, with the
+// cause its first entry tells.
+QList<APart> entreesAPart(const QByteArray &octets)
+{
+    QList<APart> entrees;
     const QList<QByteArray> noms = octets.split('\0');
+    // The entry a cause that follows belongs to: only the one just read.
+    APart *derniere = nullptr;
     for (qsizetype i = 0; i + 1 < noms.size(); i += 2) {
         const QByteArray &compte = noms.at(i);
         const QByteArray &garde = noms.at(i + 1);
-        struct stat st;
-        if (compte.isEmpty() || !garde.startsWith('/') || ::lstat(garde.constData(), &st) != 0
-            || !S_ISREG(st.st_mode))
+        if (compte.isEmpty()) {
+            if (derniere)
+                lisCause(garde, *derniere);
+            derniere = nullptr;
             continue;
-        std::pair<QString, QString> paire{Disque::nomDuSysteme(compte), Disque::nomDuSysteme(garde)};
-        if (!paires.contains(paire))
-            paires.append(std::move(paire));
+        }
+        derniere = nullptr;
+        struct stat st;
+        if (!garde.startsWith('/') || ::lstat(garde.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        APart a{Disque::nomDuSysteme(compte), Disque::nomDuSysteme(garde), Stockage::Cause::Inconnue, QString()};
+        if (std::none_of(entrees.cbegin(), entrees.cend(), [&a](const APart &e) {
+                return e.compte == a.compte && e.garde == a.garde;
+            })) {
+            entrees.append(std::move(a));
+            derniere = &entrees.last();
+        }
     }
-    return paires;
+    return entrees;
 }
 
 QByteArray lisAPart(const QString &c)
@@ -383,35 +435,32 @@ QByteArray lisAPart(const QString &c)
 }
 } // namespace
 
-bool retiensAPart(const QString &compte, const QString &garde)
+bool retiensAPart(const APart &aPart)
 {
     const QString c = cheminAPart();
     QDir().mkpath(QFileInfo(c).absolutePath());
     // Added to what a launch has not said yet, of which only what is true
-    // stays. Never more than the next launch reads: the oldest pairs give
+    // stays. Never more than the next launch reads: the oldest entries give
     // way (a few accounts of the longest paths a system allows fill it).
-    const auto paire = [](const QString &a, const QString &b) {
-        return Disque::nomSysteme(a) + '\0' + Disque::nomSysteme(b) + '\0';
-    };
-    QByteArray octets = paire(compte, garde);
-    const QList<std::pair<QString, QString>> avant = pairesAPart(lisAPart(c));
+    QByteArray octets = entree(aPart);
+    const QList<APart> avant = entreesAPart(lisAPart(c));
     for (auto it = avant.crbegin(); it != avant.crend(); ++it) {
-        const QByteArray p = paire(it->first, it->second);
-        if (octets.size() + p.size() > kTailleMaxAPart)
+        const QByteArray e = entree(*it);
+        if (octets.size() + e.size() > kTailleMaxAPart)
             break;
-        octets.prepend(p);
+        octets.prepend(e);
     }
     return Disque::remplace(c, octets, nullptr);
 }
 
-QList<std::pair<QString, QString>> reprendAPart()
+QList<APart> reprendAPart()
 {
     const QString c = cheminAPart();
     const QByteArray octets = lisAPart(c);
     // Said by this launch only, whether or not it gets to show it: a
     // message at every launch would soon be read as noise.
     QFile::remove(c);
-    return pairesAPart(octets);
+    return entreesAPart(octets);
 }
 
 } // namespace Prefs

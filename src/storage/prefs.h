@@ -63,14 +63,24 @@ Stockage::ResultatEcriture SavePrefs();
 // be written in and why (or why the file was kept as it was).
 QString messageEchec(const Stockage::ResultatEcriture &r);
 
-// The accounts whose changes a session's end kept in a file apart (see
-// Stockage::enregistreAPart), for the next launch to say so: a record
-// beside the settings file, each account's file and the file kept. False
-// when the record could not be written.
-bool retiensAPart(const QString &compte, const QString &garde);
-// What the record holds, each pair once: the record is gone after it is
-// read. Empty when there is none.
-QList<std::pair<QString, QString>> reprendAPart();
+// An account whose changes a session's end kept in a file apart (see
+// Stockage::enregistreAPart): its file, the file kept, and why its own
+// file was not written, with the reason the save gave (French).
+struct APart
+{
+    QString compte;
+    QString garde;
+    Stockage::Cause cause = Stockage::Cause::Inconnue;
+    QString raison;
+    bool operator==(const APart &) const = default;
+};
+// Records one, for the next launch to say so: a record beside the settings
+// file. False when the record could not be written.
+bool retiensAPart(const APart &aPart);
+// What the record holds, each account and file kept once: the record is
+// gone after it is read. Empty when there is none. A record an earlier
+// version wrote tells no cause (Cause::Inconnue).
+QList<APart> reprendAPart();
 // The record's path.
 QString cheminAPart();
 

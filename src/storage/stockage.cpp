@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QScopeGuard>
 #ifdef __GLIBC__
@@ -885,6 +886,28 @@ ResultatEcriture enregistreAPart(const QString &chemin, const QString &dossier, 
     }
     r.erreur = Erreur::Ecriture;
     return r;
+}
+
+Cause causeDe(const ResultatEcriture &r, const QString &chemin)
+{
+    if (r.ok())
+        return Cause::Inconnue;
+    const QFileInfo la(chemin);
+    if (r.message == mStockage::PasUnFichierOrdinaire() || (la.exists() && !la.isFile()))
+        return Cause::PasUnFichier;
+    if (r.erreur == Erreur::AutreFichier)
+        return Cause::AutreFichier;
+    // The disk's refusals come as the reasons raisonSysteme gives each
+    // errno, one text to each kind: the kind is read back from them.
+    const auto est = [&r](std::initializer_list<int> erreurs) {
+        return std::any_of(erreurs.begin(), erreurs.end(),
+                           [&r](int e) { return r.message == Disque::raisonSysteme(e); });
+    };
+    if (est({ENOSPC, EDQUOT}))
+        return Cause::DisquePlein;
+    if (est({EACCES, EPERM, EROFS}))
+        return Cause::EcritureRefusee;
+    return r.message.isEmpty() ? Cause::Inconnue : Cause::Systeme;
 }
 
 ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int premiere, int derniere)

@@ -168,6 +168,19 @@ QString nomAPart(const QString &nom, const QDate &jour, int n, qsizetype octetsM
 ResultatEcriture enregistreAPart(const QString &chemin, const QString &dossier, const Compte &compte,
                                  const QDate &jour, const Disque::Acces *acces, QString *ecrit);
 
+// Why a save left a file as it was, as the user can act on it.
+enum class Cause {
+    Inconnue,        // not told (a record of an earlier version)
+    AutreFichier,    // another program's file has the name
+    DisquePlein,     // no room left: the disk full, or the user's quota
+    EcritureRefusee, // the file or its folder closed to writing, a read-only disk
+    PasUnFichier,    // the name holds something else than a file (a folder)
+    Systeme          // another refusal, told by the system's reason
+};
+// The cause of the failed save `r` of `chemin`. A file found in the way
+// that is not a file at all is no other program's account.
+Cause causeDe(const ResultatEcriture &r, const QString &chemin);
+
 // Exports a range in account format. Leaves bmodif as it is.
 ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int premiere,
                                int derniere);

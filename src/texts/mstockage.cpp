@@ -34,8 +34,14 @@
     T(SuffixeModificationsN, " (modifications du %1, %2)") \
     T(ModificationsConserveesA, "Les modifications du compte « %1 » sont conservées dans le fichier « %2 ».") \
     T(ModificationsConservees, "À la fin de la dernière session, le fichier « %1 » avait été modifié par un autre programme : il a été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».") \
-    T(ModificationsConserveesPlusieurs, "À la fin de la dernière session, des comptes avaient été modifiés par un autre programme : leurs fichiers ont été laissés tels quels, et vos modifications ont été conservées à part.") \
+    T(ModificationsConserveesPlusieurs, "À la fin de la dernière session, des comptes n'ont pu être enregistrés : leurs fichiers ont été laissés tels quels, et vos modifications ont été conservées à part.") \
     T(ModificationsConserveesLigne, "Le compte « %1 » : dans le fichier « %2 ».") \
+    T(ModificationsConserveesDisquePlein, "À la fin de la dernière session, le fichier « %1 » n'a pu être enregistré, faute de place sur le disque : il a été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».") \
+    T(ModificationsConserveesEcritureRefusee, "À la fin de la dernière session, le fichier « %1 » n'a pu être enregistré, l'écriture y étant refusée (%3) : il a été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».") \
+    T(ModificationsConserveesPasUnFichier, "À la fin de la dernière session, le compte n'a pu être enregistré sous le nom « %1 », ce nom n'étant plus celui d'un fichier ordinaire (un dossier, par exemple) : ce qui le porte a été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».") \
+    T(ModificationsConserveesRaison, "À la fin de la dernière session, le fichier « %1 » n'a pu être enregistré (%3) : il a été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».") \
+    T(ModificationsConserveesSansRaison, "À la fin de la dernière session, le fichier « %1 » n'a pu être enregistré : il a été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».") \
+    T(ModificationsConserveesLigneRaison, "Le compte « %1 » (%3) : dans le fichier « %2 ».") \
     T(ModificationsPerdues, "Les modifications du compte « %1 » n'ont pu être conservées nulle part : ni à côté de son fichier (%2), ni dans le dossier des réglages « %3 » (%4). Elles sont perdues.")
 
 namespace mStockage {

@@ -63,9 +63,21 @@ QString ModificationsConserveesA(const QString &langue = QString());
 // Said at the next launch: %1 the account's file, %2 the file kept (paths).
 QString ModificationsConservees(const QString &langue = QString());
 // The same of several accounts, in one message: this first, then a line
-// for each (%1 the account's file, %2 the file kept).
+// for each (%1 the account's file, %2 the file kept, %3 why; the first
+// line where the cause is not told).
 QString ModificationsConserveesPlusieurs(const QString &langue = QString());
 QString ModificationsConserveesLigne(const QString &langue = QString());
+QString ModificationsConserveesLigneRaison(const QString &langue = QString());
+// The same when the account's file could not be written for another cause
+// than another program's change: no room on the disk; writing refused (%3
+// the system's reason); a name that is no file's any more (a folder); any
+// other refusal (%3 its reason); a cause not told (a record of an earlier
+// version).
+QString ModificationsConserveesDisquePlein(const QString &langue = QString());
+QString ModificationsConserveesEcritureRefusee(const QString &langue = QString());
+QString ModificationsConserveesPasUnFichier(const QString &langue = QString());
+QString ModificationsConserveesRaison(const QString &langue = QString());
+QString ModificationsConserveesSansRaison(const QString &langue = QString());
 // Said on the error output at a session's end when neither the account's
 // folder nor the settings' took the file apart: %1 the account's file, %2
 // why its folder refused it, %3 the settings' folder, %4 why it refused it.

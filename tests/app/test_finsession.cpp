@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <cstdio>
@@ -301,6 +302,8 @@ private slots:
     void accesDesEnregistrements();
     void releveAPartEndommage_data();
     void releveAPartEndommage();
+    void releveAPartRaisons_data();
+    void releveAPartRaisons();
     void signalDesLeDebut_data();
     void signalDesLeDebut();
     void reglagesImpossibles_data();
@@ -334,7 +337,9 @@ void TestFinSession::signalRecu_data()
     // new file renamed over it, 2 rewritten in place, 3 rewritten in place
     // and its folder then closed to writing (mounted read-only), 4 the
     // settings' folder closed too, 5 a new file renamed over it while the
-    // end's save is written, as it is looked at for the last time.
+    // end's save is written, as it is looked at for the last time. Or the
+    // file left as it is, its save refused: 6 its folder closed to writing,
+    // 7 its disk full, 8 a folder put at its name.
     QTest::addColumn<int>("autreProgramme");
     // A file of the name the changes would be kept under is there already.
     QTest::addColumn<bool>("nomPris");
@@ -357,6 +362,12 @@ void TestFinSession::signalRecu_data()
         << int(SIGTERM) << true << false << QString() << QString() << 5 << false;
     QTest::newRow("SIGTERM, fichier remplacé, sans sauvegarde automatique")
         << int(SIGTERM) << false << false << QString() << QString() << 1 << false;
+    QTest::newRow("SIGTERM, dossier du compte fermé à l'écriture")
+        << int(SIGTERM) << true << false << QString() << QString() << 6 << false;
+    QTest::newRow("SIGTERM, disque du compte plein")
+        << int(SIGTERM) << true << false << QString() << QString() << 7 << false;
+    QTest::newRow("SIGTERM, un dossier mis au nom du compte")
+        << int(SIGTERM) << true << false << QString() << QString() << 8 << false;
     // 0: the X server the program draws on goes away (Xvfb ended).
     QTest::newRow("serveur X disparu") << 0 << true << false << QString() << QString() << 0 << false;
     QTest::newRow("serveur X disparu, fichier réécrit sur place par un autre programme")
@@ -393,13 +404,17 @@ void TestFinSession::signalRecu()
     QVERIFY(QDir(maison.path()).mkpath(QStringLiteral("run")));
     QFile::setPermissions(maison.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                                       | QFileDevice::ExeOwner);
-    const bool dossierFerme = autreProgramme == 3 || autreProgramme == 4;
+    const bool dossierFerme = autreProgramme == 3 || autreProgramme == 4 || autreProgramme == 6;
+    const bool disquePlein = autreProgramme == 7;
     const bool reglagesFermes = autreProgramme == 4;
     const QString dossierReglages = maison.filePath(QStringLiteral("config/Tresoria"));
-    const QString dossierCompte = dossierFerme ? maison.filePath(QStringLiteral("comptes")) : maison.path();
+    const QString dossierCompte =
+        dossierFerme || disquePlein ? maison.filePath(QStringLiteral("comptes")) : maison.path();
     QVERIFY(QDir().mkpath(dossierCompte));
     MontageDeTest montage;
     if (dossierFerme && !montage.monte(dossierCompte, dossierCompte))
+        QSKIP(qPrintable(montage.refus()));
+    if (disquePlein && !montage.monteTmpfs(dossierCompte, qint64(1) << 20))
         QSKIP(qPrintable(montage.refus()));
     MontageDeTest montageReglages;
     if (reglagesFermes && (!QDir().mkpath(dossierReglages) || !montageReglages.monte(dossierReglages, dossierReglages)))
@@ -414,7 +429,8 @@ void TestFinSession::signalRecu()
     const QByteArray avant = contenu(compte);
     // The day is the child's fixed one. Where the account's folder refuses
     // the file, it goes to the settings' folder.
-    const QString dossierGarde = dossierFerme ? maison.filePath(QStringLiteral("config/Tresoria")) : dossierCompte;
+    const QString dossierGarde =
+        dossierFerme || disquePlein ? maison.filePath(QStringLiteral("config/Tresoria")) : dossierCompte;
     const QString aPart = dossierGarde + QStringLiteral("/compte (modifications du 15-12-2026).tra");
     const QString garde =
         nomPris ? dossierGarde + QStringLiteral("/compte (modifications du 15-12-2026, 2).tra") : aPart;
@@ -497,6 +513,38 @@ void TestFinSession::signalRecu()
             QVERIFY(montage.lectureSeule(true));
         if (reglagesFermes)
             QVERIFY(montageReglages.lectureSeule(true));
+    } else if (autreProgramme == 6) {
+        autre = avant;
+        QVERIFY(montage.lectureSeule(true));
+    } else if (disquePlein) {
+        // Filled to its last page.
+        autre = avant;
+        const int fd = ::open(QFile::encodeName(dossierCompte + QStringLiteral("/plein")).constData(),
+                              O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray page(4096, 'x');
+        while (::write(fd, page.constData(), page.size()) > 0) {
+        }
+        QCOMPARE(errno, ENOSPC);
+        ::close(fd);
+    } else if (autreProgramme == 8) {
+        autre.clear();
+        QVERIFY(QFile::remove(compte));
+        QVERIFY(QDir().mkdir(compte));
+    }
+    // Why the account's file is left as it is, as the end's save says it,
+    // and as the next launch does.
+    QString raison = mStockage::RaisonModifieAilleurs();
+    QString annonce = mStockage::ModificationsConservees().arg(compte, garde);
+    if (autreProgramme == 6) {
+        raison = mStockage::RaisonLectureSeule();
+        annonce = mStockage::ModificationsConserveesEcritureRefusee().arg(compte, garde, raison);
+    } else if (disquePlein) {
+        raison = mStockage::RaisonDisquePlein();
+        annonce = mStockage::ModificationsConserveesDisquePlein().arg(compte, garde);
+    } else if (autreProgramme == 8) {
+        raison = mStockage::PasUnFichierOrdinaire();
+        annonce = mStockage::ModificationsConserveesPasUnFichier().arg(compte, garde);
     }
 
     if (signal == 0) {
@@ -538,8 +586,7 @@ void TestFinSession::signalRecu()
     } else if (autreProgramme && sauvegardeAuto) {
         QCOMPARE(contenu(compte), autre);
         const QString dit = QString::fromLocal8Bit(erreurs);
-        QVERIFY2(dit.contains(mStockage::EcritureImpossible().arg(QStringLiteral("compte.tra"),
-                                                                  mStockage::RaisonModifieAilleurs())),
+        QVERIFY2(dit.contains(mStockage::EcritureImpossible().arg(QStringLiteral("compte.tra"), raison)),
                  erreurs.constData());
         QVERIFY2(dit.contains(mStockage::ModificationsConserveesA().arg(compte, garde)), erreurs.constData());
         // The changes whole in a file of their own, as open to others as
@@ -552,14 +599,22 @@ void TestFinSession::signalRecu()
         QCOMPARE(::stat(QFile::encodeName(garde).constData(), &modeGarde), 0);
         QCOMPARE(::stat(QFile::encodeName(compte).constData(), &modeCompte), 0);
         QCOMPARE(modeGarde.st_mode & 07777, mode_t(0640));
-        QCOMPARE(modeCompte.st_mode & 07777, mode_t(0600));
+        // The other program's file as it made it.
+        if (autreProgramme <= 5)
+            QCOMPARE(modeCompte.st_mode & 07777, mode_t(0600));
         if (nomPris)
             QCOMPARE(contenu(aPart), QByteArray("à garder"));
-        if (!dossierFerme)
+        if (!dossierFerme && !disquePlein)
             fichiers << QFileInfo(aPart).fileName() << QFileInfo(garde).fileName();
-        // The next launch says so, naming both, and once only.
+        if (disquePlein)
+            fichiers << QStringLiteral("plein");
+        if (autreProgramme == 8)
+            fichiers.removeOne(QStringLiteral("compte.tra"));
+        // The next launch says so, naming both and why, on its error output
+        // too, and once only.
         const Demarrage d = lanceEtQuitte(environnementDans(maison), maison.path());
-        QCOMPARE(d.messages, QStringList{mStockage::ModificationsConservees().arg(compte, garde)});
+        QCOMPARE(d.messages, QStringList{annonce});
+        QVERIFY2(QString::fromLocal8Bit(d.erreurs).contains(annonce), d.erreurs.constData());
         QCOMPARE(lanceEtQuitte(environnementDans(maison), maison.path()).messages, QStringList());
     } else if (autreProgramme) {
         QCOMPARE(contenu(compte), autre);
@@ -1214,8 +1269,9 @@ void TestFinSession::releveAPartEndommage()
     QCOMPARE(d.categories, 11);
     const auto nom = [&maison](const QString &n) { return n.arg(maison.path()); };
     QStringList attendus;
+    // A record of the version before tells no cause: none is claimed.
     if (dits.size() == 2) {
-        attendus << mStockage::ModificationsConservees().arg(nom(dits.at(0)), nom(dits.at(1)));
+        attendus << mStockage::ModificationsConserveesSansRaison().arg(nom(dits.at(0)), nom(dits.at(1)));
     } else if (!dits.isEmpty()) {
         QStringList lignes{mStockage::ModificationsConserveesPlusieurs()};
         for (qsizetype i = 0; i + 1 < dits.size(); i += 2)
@@ -1228,6 +1284,77 @@ void TestFinSession::releveAPartEndommage()
     for (const QString &m : std::as_const(attendus))
         QVERIFY2(QString::fromLocal8Bit(d.erreurs).contains(m), d.erreurs.constData());
     QVERIFY(!QFile::exists(chemin));
+}
+
+void TestFinSession::releveAPartRaisons_data()
+{
+    // The record's fields, "%1" standing for the test's folder (each kept
+    // file "… gardé.tra" made there); the launch's message.
+    QTest::addColumn<QStringList>("champs");
+    QTest::addColumn<QString>("message");
+    const QString a = QStringLiteral("%1/a.tra"), ga = QStringLiteral("%1/a gardé.tra");
+    const QString b = QStringLiteral("%1/b.tra"), gb = QStringLiteral("%1/b gardé.tra");
+    const QString c = QStringLiteral("%1/c.tra"), gc = QStringLiteral("%1/c gardé.tra");
+    const QString plein = mStockage::RaisonDisquePlein(), seule = mStockage::RaisonLectureSeule();
+    QTest::newRow("disque plein") << QStringList{a, ga, QString(), QStringLiteral("disquePlein:") + plein}
+                                  << mStockage::ModificationsConserveesDisquePlein().arg(a, ga);
+    QTest::newRow("écriture refusée") << QStringList{a, ga, QString(), QStringLiteral("ecritureRefusee:") + seule}
+                                      << mStockage::ModificationsConserveesEcritureRefusee().arg(a, ga, seule);
+    QTest::newRow("pas un fichier")
+        << QStringList{a, ga, QString(), QStringLiteral("pasUnFichier:") + mStockage::PasUnFichierOrdinaire()}
+        << mStockage::ModificationsConserveesPasUnFichier().arg(a, ga);
+    const QString n5 = mStockage::RaisonSysteme().arg(5);
+    QTest::newRow("autre raison") << QStringList{a, ga, QString(), QStringLiteral("systeme:") + n5}
+                                  << mStockage::ModificationsConserveesRaison().arg(a, ga, n5);
+    // Told by no version, or a reason no save gives: no cause claimed.
+    QTest::newRow("cause inconnue") << QStringList{a, ga, QString(), QStringLiteral("plusTard:") + plein}
+                                    << mStockage::ModificationsConserveesSansRaison().arg(a, ga);
+    QTest::newRow("raison trop longue")
+        << QStringList{a, ga, QString(), QStringLiteral("systeme:") + QString(500, u'x')}
+        << mStockage::ModificationsConserveesSansRaison().arg(a, ga);
+    // The cause of an entry dropped (its kept file absent) is no other's.
+    QTest::newRow("cause d'une entrée écartée")
+        << QStringList{b, QStringLiteral("%1/absent.tra"), QString(), QStringLiteral("disquePlein:") + plein, a, ga}
+        << mStockage::ModificationsConserveesSansRaison().arg(a, ga);
+    QTest::newRow("trois comptes, causes mêlées, un sans cause")
+        << QStringList{a, ga, QString(), QStringLiteral("ecritureRefusee:") + seule, b, gb, c, gc, QString(),
+                       QStringLiteral("autreFichier:") + mStockage::RaisonModifieAilleurs()}
+        << QStringList{mStockage::ModificationsConserveesPlusieurs(),
+                       mStockage::ModificationsConserveesLigneRaison().arg(a, ga, seule),
+                       mStockage::ModificationsConserveesLigne().arg(b, gb),
+                       mStockage::ModificationsConserveesLigneRaison().arg(c, gc, mStockage::RaisonModifieAilleurs())}
+               .join(QLatin1Char('\n'));
+    QTest::newRow("deux comptes, tous deux d'un autre programme")
+        << QStringList{a, ga, QString(), QStringLiteral("autreFichier:") + mStockage::RaisonModifieAilleurs(), b, gb,
+                       QString(), QStringLiteral("autreFichier:") + mStockage::RaisonModifieAilleurs()}
+        << QStringList{mStockage::ModificationsConserveesPlusieurs(),
+                       mStockage::ModificationsConserveesLigneRaison().arg(a, ga, mStockage::RaisonModifieAilleurs()),
+                       mStockage::ModificationsConserveesLigneRaison().arg(b, gb, mStockage::RaisonModifieAilleurs())}
+               .join(QLatin1Char('\n'));
+}
+
+// The record tells why each account's own file was not written: the next
+// launch says that cause, in the message and on its error output, and
+// claims none the record does not tell.
+void TestFinSession::releveAPartRaisons()
+{
+    QFETCH(QStringList, champs);
+    QFETCH(QString, message);
+    QTemporaryDir maison;
+    QVERIFY(maison.isValid());
+    QByteArray releve;
+    for (const QString &champ : std::as_const(champs)) {
+        const QString n = QString(champ).replace(QStringLiteral("%1"), maison.path());
+        if (n.endsWith(QStringLiteral(" gardé.tra")))
+            ecris(n, "310\n");
+        releve += (n.startsWith(QLatin1Char('/')) ? QFile::encodeName(n) : n.toUtf8()) + '\0';
+    }
+    ecris(maison.filePath(QStringLiteral("config/Tresoria/Tresoria modifications à part")), releve);
+
+    const Demarrage d = lanceEtQuitte(environnementDans(maison), maison.path());
+    const QString attendu = message.replace(QStringLiteral("%1"), maison.path());
+    QCOMPARE(d.messages, QStringList{attendu});
+    QVERIFY2(QString::fromLocal8Bit(d.erreurs).contains(attendu), d.erreurs.constData());
 }
 
 namespace {

@@ -83,6 +83,8 @@ private slots:
     void disquePlein();
     void pasUnFichier_data();
     void pasUnFichier();
+    void causeDUnRefus_data();
+    void causeDUnRefus();
     void reglagesPasUnFichier();
     void restesDesSauvegardesTuees();
     void copieALaPlaceDeLAncien();
@@ -154,6 +156,55 @@ void TestDisque::disquePlein()
     QVERIFY(lis(chemin) != avant);
     if (quoi == QLatin1String("reglages"))
         QFile::remove(chemin);
+}
+
+void TestDisque::causeDUnRefus_data()
+{
+    // The system's refusal (its errno; 0: none, -1: the file size limit met
+    // by a real save), whether the save found another program's file, and
+    // whether a folder has the file's name; the cause told.
+    QTest::addColumn<int>("refus");
+    QTest::addColumn<bool>("autreFichier");
+    QTest::addColumn<bool>("dossier");
+    QTest::addColumn<Stockage::Cause>("cause");
+    using Stockage::Cause;
+    QTest::newRow("disque plein") << ENOSPC << false << false << Cause::DisquePlein;
+    QTest::newRow("quota dépassé") << EDQUOT << false << false << Cause::DisquePlein;
+    QTest::newRow("accès refusé") << EACCES << false << false << Cause::EcritureRefusee;
+    QTest::newRow("opération interdite") << EPERM << false << false << Cause::EcritureRefusee;
+    QTest::newRow("disque en lecture seule") << EROFS << false << false << Cause::EcritureRefusee;
+    QTest::newRow("erreur d'entrée-sortie") << EIO << false << false << Cause::Systeme;
+    QTest::newRow("limite de taille d'un enregistrement") << -1 << false << false << Cause::Systeme;
+    QTest::newRow("un dossier au nom du fichier") << -1 << false << true << Cause::PasUnFichier;
+    QTest::newRow("un autre programme") << 0 << true << false << Cause::AutreFichier;
+    QTest::newRow("un dossier mis au nom par un autre programme") << 0 << true << true << Cause::PasUnFichier;
+}
+
+// Why a save failed, as the next launch tells it: the disk's reasons sorted
+// into what the user can act on, whoever runs the program (a user meets
+// EACCES where root meets EROFS).
+void TestDisque::causeDUnRefus()
+{
+    QFETCH(int, refus);
+    QFETCH(bool, autreFichier);
+    QFETCH(bool, dossier);
+    QFETCH(Stockage::Cause, cause);
+    QTemporaryDir dir;
+    const QString chemin = dir.filePath(QStringLiteral("compte.tra"));
+    if (dossier)
+        QVERIFY(QDir().mkdir(chemin));
+    Stockage::ResultatEcriture r;
+    if (refus == -1) {
+        Compte c;
+        remplis(c, 50);
+        LimiteTaille limite(200);
+        r = Stockage::enregistreCompte(chemin, c);
+    } else {
+        r.erreur = autreFichier ? Stockage::Erreur::AutreFichier : Stockage::Erreur::Ecriture;
+        r.message = autreFichier ? mStockage::RaisonModifieAilleurs() : Disque::raisonSysteme(refus);
+    }
+    QVERIFY(!r.ok());
+    QCOMPARE(Stockage::causeDe(r, chemin), cause);
 }
 
 void TestDisque::pasUnFichier_data()

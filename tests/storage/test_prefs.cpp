@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include "disque.h"
+#include "mstockage.h"
 #include "prefs.h"
 #include "reglages.h"
 #include "typesfichiers.h"
@@ -293,50 +294,56 @@ void TestPrefs::typesFichiers()
     QCOMPARE(FileTypes::typeDuFichier("x.doc", FileTypes::Export), QString());
 }
 
-// The record of accounts kept apart at a session's end: each pair as it was
-// given, whatever bytes the names hold (a line feed, a byte that is not
-// UTF-8), a second pair added to the first, all read once and then gone.
+// The record of accounts kept apart at a session's end: each entry as it
+// was given, whatever bytes the names hold (a line feed, a byte that is not
+// UTF-8), with why its account's file was not written; a second entry added
+// to the first, all read once and then gone.
 void TestPrefs::modificationsAPart()
 {
+    using Stockage::Cause;
     QFile::remove(Prefs::cheminAPart());
-    QCOMPARE(Prefs::reprendAPart(), (QList<std::pair<QString, QString>>()));
+    QCOMPARE(Prefs::reprendAPart(), QList<Prefs::APart>());
     QTemporaryDir dossier;
     QVERIFY(dossier.isValid());
     const QString u = dossier.path();
-    const QList<std::pair<QString, QString>> paires{
-        {u + QStringLiteral("/compte.tra"), u + QStringLiteral("/compte (modifications du 15-12-2026).tra")},
-        {u + QStringLiteral("/deux\nlignes.tra"), u + Disque::nomDuSysteme("/caf\xe9 (modifications).tra")}};
-    // The kept files are there: a pair naming one that is not is dropped.
-    for (const auto &[compte, garde] : paires) {
-        const int fd = ::open(Disque::nomSysteme(garde).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const QList<Prefs::APart> entrees{
+        {u + QStringLiteral("/compte.tra"), u + QStringLiteral("/compte (modifications du 15-12-2026).tra"),
+         Cause::DisquePlein, mStockage::RaisonQuotaDepasse()},
+        {u + QStringLiteral("/deux\nlignes.tra"), u + Disque::nomDuSysteme("/caf\xe9 (modifications).tra"),
+         Cause::Systeme, QStringLiteral("erreur : n° 5")},
+        {u + QStringLiteral("/sans.tra"), u + QStringLiteral("/sans gardé.tra"), Cause::Inconnue, QString()}};
+    // The kept files are there: an entry naming one that is not is dropped.
+    for (const Prefs::APart &a : entrees) {
+        const int fd = ::open(Disque::nomSysteme(a.garde).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         QVERIFY(fd >= 0);
         ::close(fd);
-        QVERIFY(Prefs::retiensAPart(compte, garde));
+        QVERIFY(Prefs::retiensAPart(a));
     }
     QCOMPARE(QFileInfo(Prefs::cheminAPart()).absolutePath(), QFileInfo(Prefs::chemin()).absolutePath());
-    QCOMPARE(Prefs::reprendAPart(), paires);
+    QCOMPARE(Prefs::reprendAPart(), entrees);
     QVERIFY(!QFile::exists(Prefs::cheminAPart()));
-    QCOMPARE(Prefs::reprendAPart(), (QList<std::pair<QString, QString>>()));
+    QCOMPARE(Prefs::reprendAPart(), QList<Prefs::APart>());
 
     // Accounts in folders as deep as the system allows: the record the
     // program writes stays within what the next launch reads, and the
-    // newest pair is always in it, whole.
+    // newest entry is always in it, whole.
     QString profond = u;
     while (Disque::nomSysteme(profond).size() < 3800) {
         profond += QLatin1Char('/') + QString(200, QLatin1Char('d'));
         QVERIFY(QDir().mkdir(profond));
     }
-    QList<std::pair<QString, QString>> longues;
+    QList<Prefs::APart> longues;
     for (int k = 0; k < 12; ++k) {
         const QString garde = profond + QStringLiteral("/k%1.tra").arg(k);
         const int fd = ::open(Disque::nomSysteme(garde).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         QVERIFY(fd >= 0);
         ::close(fd);
-        longues.append({profond + QStringLiteral("/c%1.tra").arg(k), garde});
-        QVERIFY(Prefs::retiensAPart(longues.last().first, garde));
+        longues.append({profond + QStringLiteral("/c%1.tra").arg(k), garde, Cause::EcritureRefusee,
+                        mStockage::RaisonLectureSeule()});
+        QVERIFY(Prefs::retiensAPart(longues.last()));
     }
     QVERIFY(QFileInfo(Prefs::cheminAPart()).size() <= qint64(64) << 10);
-    const QList<std::pair<QString, QString>> lues = Prefs::reprendAPart();
+    const QList<Prefs::APart> lues = Prefs::reprendAPart();
     QVERIFY(!lues.isEmpty());
     QCOMPARE(lues, longues.mid(longues.size() - lues.size()));
 }

@@ -78,6 +78,20 @@ public:
         return true;
     }
 
+    // A file system in memory of `octets` bytes at `point` (an existing
+    // folder): a disk that fills up.
+    bool monteTmpfs(const QString &point, qint64 octets)
+    {
+        const QByteArray p = QFile::encodeName(point);
+        const QByteArray options = "size=" + QByteArray::number(octets) + ",mode=0755";
+        if (::mount("tmpfs", p.constData(), "tmpfs", 0, options.constData()) != 0) {
+            m_refus = QStringLiteral("tmpfs mount refused here: ") + QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        m_point = p;
+        return true;
+    }
+
     // The mount made read-only, or writable again.
     bool lectureSeule(bool oui)
     {

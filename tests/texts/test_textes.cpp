@@ -353,9 +353,28 @@ const QList<Attendu> &textesAttendus()
             "été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier "
             "« %2 ».")},
         {"mStockage", "ModificationsConserveesPlusieurs",
-         u8("À la fin de la dernière session, des comptes avaient été modifiés par un autre programme : leurs "
-            "fichiers ont été laissés tels quels, et vos modifications ont été conservées à part.")},
+         u8("À la fin de la dernière session, des comptes n'ont pu être enregistrés : leurs fichiers ont été "
+            "laissés tels quels, et vos modifications ont été conservées à part.")},
         {"mStockage", "ModificationsConserveesLigne", u8("Le compte « %1 » : dans le fichier « %2 ».")},
+        {"mStockage", "ModificationsConserveesDisquePlein",
+         u8("À la fin de la dernière session, le fichier « %1 » n'a pu être enregistré, faute de place sur le "
+            "disque : il a été laissé tel quel, et vos modifications de ce compte ont été conservées à part, dans "
+            "le fichier « %2 ».")},
+        {"mStockage", "ModificationsConserveesEcritureRefusee",
+         u8("À la fin de la dernière session, le fichier « %1 » n'a pu être enregistré, l'écriture y étant "
+            "refusée (%3) : il a été laissé tel quel, et vos modifications de ce compte ont été conservées à part, "
+            "dans le fichier « %2 ».")},
+        {"mStockage", "ModificationsConserveesPasUnFichier",
+         u8("À la fin de la dernière session, le compte n'a pu être enregistré sous le nom « %1 », ce nom "
+            "n'étant plus celui d'un fichier ordinaire (un dossier, par exemple) : ce qui le porte a été laissé tel "
+            "quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».")},
+        {"mStockage", "ModificationsConserveesRaison",
+         u8("À la fin de la dernière session, le fichier « %1 » n'a pu être enregistré (%3) : il a été laissé "
+            "tel quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».")},
+        {"mStockage", "ModificationsConserveesSansRaison",
+         u8("À la fin de la dernière session, le fichier « %1 » n'a pu être enregistré : il a été laissé tel "
+            "quel, et vos modifications de ce compte ont été conservées à part, dans le fichier « %2 ».")},
+        {"mStockage", "ModificationsConserveesLigneRaison", u8("Le compte « %1 » (%3) : dans le fichier « %2 ».")},
         {"mStockage", "ModificationsPerdues",
          u8("Les modifications du compte « %1 » n'ont pu être conservées nulle part : ni à côté de son fichier "
             "(%2), ni dans le dossier des réglages « %3 » (%4). Elles sont perdues.")},
