@@ -147,8 +147,12 @@ Fenetre1::AvantEcriture Fenetre1::avantEcriture(bool relire) const
     Disque::Empreinte la = Disque::empreinte(myFile);
     if (la.cible == m_empreinte.cible) {
         // A file gone since is written again where it was, through the
-        // link that led there if there was one.
-        a.change = la.presente && !(relire ? Disque::inchangee(m_empreinte, la) : Disque::memeEtat(m_empreinte, la));
+        // link that led there if there was one; not in another folder put
+        // in the place of its own (a folder gone goes no further than the
+        // write, which says so).
+        const bool autreDossier = la.dossier.connu() && m_empreinte.dossier.connu() && la.dossier != m_empreinte.dossier;
+        a.change = (la.presente || autreDossier)
+                   && !(relire ? Disque::inchangee(m_empreinte, la) : Disque::memeEtat(m_empreinte, la));
         // Replaced once the user says so: the file asked about, not
         // whatever takes its place meanwhile.
         if (a.change)
@@ -543,11 +547,14 @@ QString Fenetre1::enregistreSansQuestion()
     // They carry what the window read or last wrote, never what the file
     // that took the account's name carries: another user's, maybe open to
     // all.
+    // Beside it only in the folder it was read from or last written in,
+    // never in another put in that folder's place.
     const QDate jour = Horloge::aujourdhui();
     const std::shared_ptr<const Disque::Acces> acces = accesRetenu();
     QString garde;
-    const Stockage::ResultatEcriture ici =
-        Stockage::enregistreAPart(myFile, QString(), *m_compte, jour, acces.get(), &garde);
+    const Stockage::ResultatEcriture ici = Stockage::enregistreAPart(
+        myFile, QString(), *m_compte, jour, acces.get(), &garde,
+        !m_empreinteDe.isEmpty() && m_empreinteDe == myFile ? m_empreinte.dossier : Disque::Dossier());
     if (!ici.ok()) {
         const QString reglages = QFileInfo(Prefs::chemin()).absolutePath();
         const Stockage::ResultatEcriture la =

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -75,6 +77,37 @@ QString racineDeCopie(const QString &nom, qsizetype octetsMax)
 QString cheminDeCopie(const QFileInfo &cible)
 {
     return cible.dir().filePath(nomDeCopie(cible.fileName(), longueurMaxNom(cible.absolutePath())));
+}
+
+// A path made absolute and clean, split at its last part: its folder, and
+// its name as the system spells it (for the calls made relative to the
+// folder's descriptor).
+QString absolu(const QString &chemin)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin);
+}
+QString dossierDuChemin(const QString &chemin)
+{
+    const QString a = absolu(chemin);
+    const qsizetype barre = a.lastIndexOf(QLatin1Char('/'));
+    return barre > 0 ? a.first(barre) : QStringLiteral("/");
+}
+QByteArray nomDans(const QString &chemin)
+{
+    const QString a = absolu(chemin);
+    return nomSysteme(a.sliced(a.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
+Dossier dossierStat(const struct stat &st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+// The folder a descriptor has open (0 where it cannot tell).
+Dossier dossierOuvert(int fd)
+{
+    struct stat st;
+    return fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? dossierStat(st) : Dossier();
 }
 
 } // namespace
@@ -172,6 +205,37 @@ QList<std::pair<QByteArray, QByteArray>> attributsDe(Liste liste, Valeur valeur)
     return attributs;
 }
 
+// What tells the file open on fd from one made later under its freed
+// inode number, where the file system gives it: its birth time, its
+// generation.
+void naissanceDe(int fd, Acces &a)
+{
+    struct statx sx;
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
+        a.naissanceConnue = true;
+        a.naissanceNs = qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+    }
+    unsigned int generation = 0;
+    if (::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) {
+        a.generationConnue = true;
+        a.generation = generation;
+    }
+}
+
+// Whether `present` was taken from the very file `enregistre` was: only
+// its owner or root could have made it what it is since. A file another
+// user made under the freed number is his, or was born later, or of
+// another generation.
+bool memeFichierQue(const Acces &enregistre, const Acces &present)
+{
+    return present.peripherique == enregistre.peripherique && present.inode == enregistre.inode
+           && present.proprietaire == enregistre.proprietaire
+           && (!enregistre.naissanceConnue
+               || (present.naissanceConnue && present.naissanceNs == enregistre.naissanceNs))
+           && (!enregistre.generationConnue
+               || (present.generationConnue && present.generation == enregistre.generation));
+}
+
 Acces accesStat(const struct stat &st)
 {
     Acces a;
@@ -183,13 +247,20 @@ Acces accesStat(const struct stat &st)
     return a;
 }
 
+// The attributes of the file open on fd.
+void attributsDe(int fd, Acces &a)
+{
+    a.attributs = attributsDe(
+        [fd](char *tampon, size_t taille) { return ::flistxattr(fd, tampon, taille); },
+        [fd](const char *nom, char *tampon, size_t taille) { return ::fgetxattr(fd, nom, tampon, taille); });
+}
+
 // What the file open on fd carries (st: its fstat), read from it.
 Acces accesDe(int fd, const struct stat &st)
 {
     Acces a = accesStat(st);
-    a.attributs = attributsDe(
-        [fd](char *tampon, size_t taille) { return ::flistxattr(fd, tampon, taille); },
-        [fd](const char *nom, char *tampon, size_t taille) { return ::fgetxattr(fd, nom, tampon, taille); });
+    naissanceDe(fd, a);
+    attributsDe(fd, a);
     return a;
 }
 
@@ -207,8 +278,10 @@ bool memesDroits(const Acces &a, const Acces &b)
 // system may not hold a kind of attribute), the save goes on without it:
 // the account is whole and in place. A group that cannot be kept gets no
 // more than others had, so that the saver's group is not let into a file
-// that was shared with another.
-void donneAcces(int fd, const Acces &avant)
+// that was shared with another. Given over `deja` (what the copy was given
+// before), what it has is taken whole: an attribute of `deja` that `avant`
+// lacks goes.
+void donneAcces(int fd, const Acces &avant, const Acces *deja = nullptr)
 {
     struct stat copie;
     if (::fstat(fd, &copie) != 0)
@@ -237,6 +310,12 @@ void donneAcces(int fd, const Acces &avant)
         else
             ::fsetxattr(fd, nom.constData(), valeur.constData(), size_t(valeur.size()), 0);
     }
+    if (deja)
+        for (const auto &donne : deja->attributs)
+            if (donne.first != kAcl
+                && std::none_of(avant.attributs.begin(), avant.attributs.end(),
+                                [&donne](const auto &a) { return a.first == donne.first; }))
+                ::fremovexattr(fd, donne.first.constData());
 
     // Then the permissions, and the ACL last: setting the permissions would
     // rewrite its mask. An ACL the copy took from its folder goes, when the
@@ -365,6 +444,7 @@ Empreinte empreinteIci(const QString &place)
     if (::lstat(nomSysteme(place).constData(), &st) == 0)
         e = empreinteStat(st);
     e.cible = place;
+    e.dossier = dossierDe(place);
     e.vueNs = maintenantNs();
     return e;
 }
@@ -536,7 +616,8 @@ bool memeEtat(const Empreinte &a, const Empreinte &b)
 {
     return a.presente == b.presente && a.peripherique == b.peripherique && a.inode == b.inode
            && a.taille == b.taille && a.modifieNs == b.modifieNs
-           && (a.cible.isEmpty() || b.cible.isEmpty() || a.cible == b.cible);
+           && (a.cible.isEmpty() || b.cible.isEmpty() || a.cible == b.cible)
+           && (!a.dossier.connu() || !b.dossier.connu() || a.dossier == b.dossier);
 }
 
 bool inchangee(const Empreinte &attendue, Empreinte &trouvee)
@@ -695,12 +776,22 @@ QString nomDeCopie(const QString &nom, qsizetype octetsMax)
     return n;
 }
 
+Dossier dossierDe(const QString &chemin)
+{
+    struct stat st;
+    if (chemin.isEmpty() || ::stat(nomSysteme(dossierDuChemin(chemin)).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return {};
+    return dossierStat(st);
+}
+
 Remplacement::~Remplacement()
 {
     if (fd >= 0)
         ::close(fd);
     if (!copie.isEmpty())
-        ::unlink(nomSysteme(copie).constData());
+        ::unlinkat(dossierFd, nomDans(copie).constData(), 0);
+    if (dossierFd >= 0)
+        ::close(dossierFd);
 }
 
 bool ouvreEnLecture(QFile &fichier, const QString &chemin, QString *erreur)
@@ -754,22 +845,37 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
     r.debut = QDateTime::currentMSecsSinceEpoch();
     if (r.cible.isEmpty())
         r.cible = cibleDe(chemin);
-    const QByteArray cible = nomSysteme(r.cible);
+    // The folder the new file goes in, held from here on: every name is
+    // made and looked at relative to it, so that a folder put in its
+    // place meanwhile (a link to another user's) never gets the account.
+    if (r.dossierFd >= 0)
+        ::close(r.dossierFd);
+    r.dossierFd = ::open(nomSysteme(dossierDuChemin(r.cible)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (r.dossierFd < 0)
+        return echec(raisonSysteme(errno));
+    const QByteArray nom = nomDans(r.cible);
     // What is at the place itself: a link there (one that took the file's
     // name since it was read, which the user agreed to replace) is
     // replaced, never followed.
     struct stat existant;
-    const bool la = ::lstat(cible.constData(), &existant) == 0;
+    const bool la = ::fstatat(r.dossierFd, nom.constData(), &existant, AT_SYMLINK_NOFOLLOW) == 0;
     if (la && !S_ISREG(existant.st_mode) && !S_ISLNK(existant.st_mode))
         return echec(pasUnFichier());
     const bool existe = la && S_ISREG(existant.st_mode);
     // A file its owner closed to writing stays as it is.
-    if (existe && ::access(cible.constData(), W_OK) != 0)
+    if (existe && ::faccessat(r.dossierFd, nom.constData(), W_OK, 0) != 0)
         return echec(raisonSysteme(errno));
     // Only the file's identity is taken here, never what it carries: the
     // name may hold another file by the time the copy takes it.
     r.peripheriqueVu = existe ? quint64(existant.st_dev) : 0;
     r.inodeVu = existe ? quint64(existant.st_ino) : 0;
+    r.proprietaireVu = existe ? quint32(existant.st_uid) : 0;
+    struct statx sx;
+    r.naissanceVue = existe
+                     && ::statx(r.dossierFd, nom.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, STATX_BTIME,
+                                &sx) == 0
+                     && (sx.stx_mask & STATX_BTIME) && sx.stx_ino == existant.st_ino;
+    r.naissanceVueNs = r.naissanceVue ? qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec : 0;
 
     const QFileInfo ci(r.cible);
     const mode_t mode = existe || r.acces ? 0600 : 0666;
@@ -778,7 +884,7 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
     // others while it is written; it takes what it is to carry (or a new
     // file's permissions) once its bytes are in.
     if (::access("/proc/self/fd", X_OK) == 0) {
-        const int fd = ::open(nomSysteme(ci.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        const int fd = ::openat(r.dossierFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
         if (fd >= 0) {
             r.fd = fd;
             return true;
@@ -786,8 +892,8 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
     }
     for (int essai = 0; essai < 100; ++essai) {
         const QString copie = cheminDeCopie(ci);
-        const int fd = ::open(nomSysteme(copie).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        const int fd = ::openat(r.dossierFd, nomDans(copie).constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -809,7 +915,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
             ::close(r.fd);
         r.fd = -1;
         if (!r.copie.isEmpty())
-            ::unlink(nomSysteme(r.copie).constData());
+            ::unlinkat(r.dossierFd, nomDans(r.copie).constData(), 0);
         r.copie.clear();
         return false;
     };
@@ -822,13 +928,32 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     // only then does the copy take its name, in one step.
     if (!ecritTout(r.fd, octets))
         return echec(errno);
-    const QByteArray cible = nomSysteme(r.cible);
+    const QByteArray cible = nomDans(r.cible);
     if (r.acces)
         donneAcces(r.fd, *r.acces);
     if (::fsync(r.fd) != 0 && errno != EINVAL && errno != EROFS)
         return echec(errno);
     if (avantDernierRegard)
         avantDernierRegard(r.cible);
+    // The folder written in must be the one the path names now, and the
+    // one the file was read or last written in: another folder put in its
+    // place (renamed in, or a link to it) is another program's change, as
+    // another file is, and the account is not written there unasked.
+    const Dossier dossierEcrit = dossierOuvert(r.dossierFd);
+    const Dossier ici = dossierDe(r.cible);
+    if (!dossierEcrit.connu() || ici != dossierEcrit
+        || (r.attendue && r.attendue->dossier.connu() && r.attendue->dossier != dossierEcrit)) {
+        r.autreFichier = true;
+        // What the path names now, in the folder it names now: a save that
+        // then replaces it expects that.
+        r.trouvee = empreinteIci(r.cible);
+        if (r.trouvee.presente && douteuse(r.trouvee))
+            lisCondensat(r.trouvee);
+        echec(EEXIST);
+        if (erreur)
+            *erreur = mStockage::RaisonModifieAilleurs();
+        return false;
+    }
     // As late as the check can be made, and once: what holds the name now,
     // through one descriptor that follows no link and waits on nothing. It
     // alone decides whether the file is replaced, and what the file it is
@@ -837,16 +962,19 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     // written, or a link put in its place, is not replaced unasked.
     Empreinte la;
     struct stat st;
-    const int regard = ::open(cible.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int regard =
+        ::openat(r.dossierFd, cible.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     const auto fermeRegard = qScopeGuard([regard] {
         if (regard >= 0)
             ::close(regard);
     });
-    if (regard >= 0 ? ::fstat(regard, &st) == 0 : errno != ENOENT && ::lstat(cible.constData(), &st) == 0)
+    if (regard >= 0 ? ::fstat(regard, &st) == 0
+                    : errno != ENOENT && ::fstatat(r.dossierFd, cible.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
         // A link, a socket or a file closed to reading is only told apart
         // here: nothing it carries is taken.
         la = empreinteStat(st);
     la.cible = r.cible;
+    la.dossier = dossierEcrit;
     la.vueNs = maintenantNs();
     const bool fichierVu = regard >= 0 && la.presente && S_ISREG(st.st_mode);
     if (r.attendue && la.presente) {
@@ -870,14 +998,21 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     // change of mode made while the account was open stays); with nothing
     // recorded, the file the user agreed to replace gives what it carries,
     // while it is still the one found as the save began. Any other file
-    // gives nothing.
+    // gives nothing, one made under the freed number of that file included.
     if (fichierVu) {
-        const bool lui = r.acces ? quint64(st.st_dev) == r.acces->peripherique && quint64(st.st_ino) == r.acces->inode
-                                 : quint64(st.st_dev) == r.peripheriqueVu && quint64(st.st_ino) == r.inodeVu;
+        Acces present = accesStat(st);
+        naissanceDe(regard, present);
+        Acces vu;
+        vu.peripherique = r.peripheriqueVu;
+        vu.inode = r.inodeVu;
+        vu.proprietaire = r.proprietaireVu;
+        vu.naissanceConnue = r.naissanceVue;
+        vu.naissanceNs = r.naissanceVueNs;
+        const bool lui = r.acces ? memeFichierQue(*r.acces, present) : r.inodeVu != 0 && memeFichierQue(vu, present);
         if (lui) {
-            const Acces present = accesDe(regard, st);
+            attributsDe(regard, present);
             if (!r.acces || !memesDroits(present, *r.acces)) {
-                donneAcces(r.fd, present);
+                donneAcces(r.fd, present, r.acces.get());
                 if (::fsync(r.fd) != 0 && errno != EINVAL && errno != EROFS)
                     return echec(errno);
             }
@@ -886,9 +1021,10 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     // The file written, taken from itself once it has its name (which
     // changes its change time), never by that name, where another program
     // may already have put a file of its own.
-    const auto retiensEcrite = [&r, &octets](int fd) {
+    const auto retiensEcrite = [&r, &octets, dossierEcrit](int fd) {
         r.ecrite = empreinteDe(fd);
         r.ecrite.cible = r.cible;
+        r.ecrite.dossier = dossierEcrit;
         r.ecrite.condensat = condensatDe(octets);
         r.ecrite.condensatConnu = true;
     };
@@ -896,7 +1032,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
         const QByteArray anonyme = "/proc/self/fd/" + QByteArray::number(r.fd);
         // A new file takes its name at once, never over one that appeared
         // in the meantime.
-        if (::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, cible.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        if (::linkat(AT_FDCWD, anonyme.constData(), r.dossierFd, cible.constData(), AT_SYMLINK_FOLLOW) == 0) {
             retiensEcrite(r.fd);
             ::close(std::exchange(r.fd, -1));
             retireRestes(r.cible, r.debut);
@@ -909,8 +1045,8 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
         const QFileInfo ci(r.cible);
         for (int essai = 0; r.copie.isEmpty(); ++essai) {
             const QString copie = cheminDeCopie(ci);
-            if (::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, nomSysteme(copie).constData(),
-                         AT_SYMLINK_FOLLOW) == 0)
+            if (::linkat(AT_FDCWD, anonyme.constData(), r.dossierFd, nomDans(copie).constData(), AT_SYMLINK_FOLLOW)
+                == 0)
                 r.copie = copie;
             else if (errno != EEXIST || essai == 100)
                 return echec(errno);
@@ -929,7 +1065,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
         retiensEcrite(fd);
     if (::close(fd) != 0 && errno != EINTR)
         return echec(errno);
-    if (::rename(nomSysteme(r.copie).constData(), cible.constData()) != 0)
+    if (::renameat(r.dossierFd, nomDans(r.copie).constData(), r.dossierFd, cible.constData()) != 0)
         return echec(errno);
     r.copie.clear();
     if (ecrit >= 0)
@@ -938,7 +1074,8 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     return true;
 }
 
-bool cree(const QString &chemin, const QByteArray &octets, const Acces *acces, QString *erreur, bool *occupe)
+bool cree(const QString &chemin, const QByteArray &octets, const Acces *acces, QString *erreur, bool *occupe,
+          const Dossier &dossier)
 {
     *occupe = false;
     const auto echec = [erreur](int e) {
@@ -946,17 +1083,26 @@ bool cree(const QString &chemin, const QByteArray &octets, const Acces *acces, Q
             *erreur = raisonSysteme(e);
         return false;
     };
-    const QString absolu =
-        QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin);
-    const QByteArray nom = nomSysteme(absolu);
+    const QString dossierChemin = dossierDuChemin(chemin);
+    const QString complet = absolu(chemin);
+    const QString nomSeul = complet.sliced(complet.lastIndexOf(QLatin1Char('/')) + 1);
+    const QByteArray nom = nomSysteme(nomSeul);
+    // Every name is made relative to the folder open here: the one asked
+    // for, or nothing.
+    const int d = ::open(nomSysteme(dossierChemin).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (d < 0)
+        return echec(errno);
+    const auto fermeDossier = qScopeGuard([d] { ::close(d); });
+    if (dossier.connu() && dossierOuvert(d) != dossier) {
+        if (erreur)
+            *erreur = mStockage::RaisonModifieAilleurs();
+        return false;
+    }
     struct stat st;
-    if (::lstat(nom.constData(), &st) == 0) {
+    if (::fstatat(d, nom.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         *occupe = true;
         return echec(EEXIST);
     }
-    const qsizetype barre = absolu.lastIndexOf(QLatin1Char('/'));
-    const QString dossier = barre > 0 ? absolu.first(barre) : QStringLiteral("/");
-    const QByteArray dossierSysteme = nomSysteme(dossier);
     // Closed to others while it is written; what it is to carry comes once
     // its bytes are in.
     constexpr mode_t mode = 0600;
@@ -964,23 +1110,21 @@ bool cree(const QString &chemin, const QByteArray &octets, const Acces *acces, Q
     // Unnamed while it is written where the system allows, else under a
     // copy's name beside, which a later save of the file cleans away.
     int fd = -1;
-    QString copie;
+    QByteArray nomCopie;
     if (::access("/proc/self/fd", X_OK) == 0)
-        fd = ::open(dossierSysteme.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    const QString nomSeul = absolu.sliced(barre + 1);
+        fd = ::openat(d, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     for (int essai = 0; fd < 0 && essai < 100; ++essai) {
-        copie = dossier + QLatin1Char('/') + nomDeCopie(nomSeul, longueurMaxNom(dossier));
-        fd = ::open(nomSysteme(copie).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
+        nomCopie = nomSysteme(nomDeCopie(nomSeul, longueurMaxNom(dossierChemin)));
+        fd = ::openat(d, nomCopie.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
         if (fd < 0 && errno != EEXIST)
             return echec(errno);
     }
     if (fd < 0)
         return echec(EEXIST);
-    const QByteArray nomCopie = copie.isEmpty() ? QByteArray() : nomSysteme(copie);
     const auto abandonne = [&](int e) {
         ::close(fd);
         if (!nomCopie.isEmpty())
-            ::unlink(nomCopie.constData());
+            ::unlinkat(d, nomCopie.constData(), 0);
         return echec(e);
     };
     if (!ecritTout(fd, octets))
@@ -992,15 +1136,15 @@ bool cree(const QString &chemin, const QByteArray &octets, const Acces *acces, Q
     bool place = false;
     if (nomCopie.isEmpty()) {
         const QByteArray anonyme = "/proc/self/fd/" + QByteArray::number(fd);
-        place = ::linkat(AT_FDCWD, anonyme.constData(), AT_FDCWD, nom.constData(), AT_SYMLINK_FOLLOW) == 0;
+        place = ::linkat(AT_FDCWD, anonyme.constData(), d, nom.constData(), AT_SYMLINK_FOLLOW) == 0;
     } else {
-        place = ::renameat2(AT_FDCWD, nomCopie.constData(), AT_FDCWD, nom.constData(), RENAME_NOREPLACE) == 0;
+        place = ::renameat2(d, nomCopie.constData(), d, nom.constData(), RENAME_NOREPLACE) == 0;
         // A file system that cannot rename without replacing: a second name
         // is never given over a file either.
         if (!place && (errno == EINVAL || errno == ENOSYS)) {
-            place = ::link(nomCopie.constData(), nom.constData()) == 0;
+            place = ::linkat(d, nomCopie.constData(), d, nom.constData(), 0) == 0;
             if (place)
-                ::unlink(nomCopie.constData());
+                ::unlinkat(d, nomCopie.constData(), 0);
         }
     }
     if (!place) {
@@ -1012,10 +1156,10 @@ bool cree(const QString &chemin, const QByteArray &octets, const Acces *acces, Q
         return echec(errno);
     // The new name on the disk too: this may be the last thing the program
     // does before the system goes down.
-    const int d = ::open(dossierSysteme.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d >= 0) {
-        ::fsync(d);
-        ::close(d);
+    const int lu = ::openat(d, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lu >= 0) {
+        ::fsync(lu);
+        ::close(lu);
     }
     return true;
 }

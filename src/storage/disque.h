@@ -41,10 +41,30 @@ struct Acces
     QList<std::pair<QByteArray, QByteArray>> attributs;
     // The file it was taken from, on its device (0 where taken from none):
     // a save keeps what that very file carries now, a change of mode made
-    // since included, and what no other file carries.
+    // since included, and what no other file carries. An inode number is
+    // free again once its file is gone and the next file made takes it:
+    // that very file is also its owner's (proprietaire above), and where
+    // the file system gives them, of the same birth time and generation,
+    // which no one but root can give another file.
     quint64 peripherique = 0;
     quint64 inode = 0;
+    bool naissanceConnue = false;
+    qint64 naissanceNs = 0;
+    bool generationConnue = false;
+    quint32 generation = 0;
 };
+
+// A folder on its device (0 where not known): the folder a save writes in.
+struct Dossier
+{
+    quint64 peripherique = 0;
+    quint64 inode = 0;
+    bool connu() const { return inode != 0; }
+    friend bool operator==(const Dossier &, const Dossier &) = default;
+};
+// The folder a file's path (links of the file itself already followed)
+// is in now, the folder's own path followed whatever links it has.
+Dossier dossierDe(const QString &chemin);
 
 // What tells one state of a file from another: the file on its device, its
 // size and its last change to the nanosecond. A program that writes the
@@ -74,6 +94,10 @@ struct Empreinte
     // What the file carried when its bytes were read or written, from the
     // file itself (empreinteDe); null where not taken.
     std::shared_ptr<const Acces> acces;
+    // The folder its place was in: a save writes in that folder or asks,
+    // whatever has taken the folder's path since (another folder, a link
+    // to one).
+    Dossier dossier;
 };
 // The file a save of chemin replaces: chemin, or the file its links lead
 // to (to a file not there yet too), so that a link stays a link.
@@ -90,7 +114,8 @@ Empreinte empreinteDe(int fd);
 // The digest of a file's bytes that an Empreinte carries.
 quint64 condensatDe(QByteArrayView octets);
 // Whether `trouvee` (as empreinte() gives it) is still the state `attendue`
-// was taken from: the same file at the same place, of the same size and
+// was taken from: the same file at the same place (in the same folder,
+// where both know theirs), of the same size and
 // time; and, where that time cannot tell a rewrite in place (a time in
 // whole seconds, or within the clock's tick of the moment the state was
 // taken) or the change time differs, of the same bytes: the file is then
@@ -148,7 +173,11 @@ struct Remplacement
     qint64 debut = 0;
     // Set: the file is replaced only while what is at cible is still that
     // state (inchangee), or is gone; otherwise termine() fails with
-    // autreFichier set, and cible stays.
+    // autreFichier set, and cible stays. The new file is made in the folder
+    // open since prepare(), and only while that folder is still the one at
+    // cible's folder path and the one the state was taken in: another
+    // folder put in its place (a link to one included) is another
+    // program's change, as another file is.
     const Empreinte *attendue = nullptr;
     bool autreFichier = false;
     // With autreFichier: what was found at cible instead, with the digest
@@ -158,15 +187,23 @@ struct Remplacement
     // carried when it was read or last written, never what another file
     // that took its name carries, whatever is expected there (`attendue`
     // is another program's file once the user agreed to replace it). Where
-    // the file found at the last look is that very file (acces->inode),
-    // what it carries now is kept instead: a change of mode made since
-    // stays. Not set: what the file replaced carries, read through the
-    // last look at it, when it is still the file prepare() found there;
-    // a new file's permissions where there was none.
+    // the file found at the last look is that very file (the same device,
+    // inode and owner, and birth time and generation where known), what it
+    // carries now is kept instead, whole: a change of mode made since
+    // stays, an attribute removed since stays removed. Not set: what the
+    // file replaced carries, read through the last look at it, when it is
+    // still the file prepare() found there; a new file's permissions where
+    // there was none.
     std::shared_ptr<const Acces> acces;
-    // The file prepare() found at cible (its device and inode; none: 0).
+    // The file prepare() found at cible (its device and inode; none: 0),
+    // its owner and birth time.
     quint64 peripheriqueVu = 0;
     quint64 inodeVu = 0;
+    quint32 proprietaireVu = 0;
+    bool naissanceVue = false;
+    qint64 naissanceVueNs = 0;
+    // The folder the new file is made in, open from prepare() on.
+    int dossierFd = -1;
     // After termine(): the file written, as it took cible's name (what it
     // carries and its change time as they stand once it has it), with its
     // place and the digest of its bytes.
@@ -182,8 +219,11 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur);
 // written, never what has its name now), as a save carries the old file's,
 // so that a copy of an account is no more open to others than the account
 // was: the owner where the system allows it, else the user's, with no
-// wider permissions; with no acces, its owner's alone (0600).
-bool cree(const QString &chemin, const QByteArray &octets, const Acces *acces, QString *erreur, bool *occupe);
+// wider permissions; with no acces, its owner's alone (0600). With
+// `dossier` known, the file is made only in that folder, while it is still
+// the one at chemin's folder path: another is refused (*occupe not set).
+bool cree(const QString &chemin, const QByteArray &octets, const Acces *acces, QString *erreur, bool *occupe,
+          const Dossier &dossier = {});
 // Every byte to the file descriptor (a write cut by a signal goes on); false
 // when the system refuses one.
 bool ecritTout(int fd, QByteArrayView octets);

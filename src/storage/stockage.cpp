@@ -302,6 +302,9 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
     if (Interruption::demandee())
         return abandon();
     QFile fichier;
+    // The folder the file is read from, taken before it is opened: a
+    // folder put in its place during the reading is then another one.
+    const Disque::Dossier dossier = Disque::dossierDe(Disque::cibleDe(chemin));
     if (!Disque::existe(chemin)) {
         r.erreur = Erreur::Introuvable;
         r.message = messageLecture(chemin, mStockage::FichierIntrouvable());
@@ -376,6 +379,7 @@ ResultatLecture lisCompte(const QString &chemin, Compte &compte, const OptionsLe
     // bytes read (a few milliseconds at 100,000 operations), which alone
     // tells a rewrite within the tick of the file's time.
     lue.cible = Disque::cibleDe(chemin);
+    lue.dossier = dossier;
     lue.condensat = Disque::condensatDe(octets);
     lue.condensatConnu = true;
     // Bytes read into the block are kept by it; others (a small file, or
@@ -863,7 +867,8 @@ QString nomAPart(const QString &nom, const QDate &jour, int n, qsizetype octetsM
 }
 
 ResultatEcriture enregistreAPart(const QString &chemin, const QString &dossier, const Compte &compte,
-                                 const QDate &jour, const Disque::Acces *acces, QString *ecrit)
+                                 const QDate &jour, const Disque::Acces *acces, QString *ecrit,
+                                 const Disque::Dossier &dossierDuFichier)
 {
     ResultatEcriture r;
     const QString propre = QDir::cleanPath(chemin);
@@ -874,7 +879,8 @@ ResultatEcriture enregistreAPart(const QString &chemin, const QString &dossier, 
     for (int n = 1; n < 1000; ++n) {
         const QString cible = la + QLatin1Char('/') + nomAPart(nom, jour, n);
         bool occupe = false;
-        if (Disque::cree(cible, octets, acces, &r.message, &occupe)) {
+        if (Disque::cree(cible, octets, acces, &r.message, &occupe,
+                         dossier.isEmpty() ? dossierDuFichier : Disque::Dossier())) {
             r.message.clear();
             r.ecrite = Disque::empreinte(cible);
             if (ecrit)

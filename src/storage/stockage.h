@@ -164,9 +164,12 @@ QString nomAPart(const QString &nom, const QDate &jour, int n, qsizetype octetsM
 // what the file now at `chemin` carries, which is another program's.
 // bmodif is left as it is: the account's own file still lacks the changes.
 // On success *ecrit holds the path written; on a failure r.message holds
-// the reason.
+// the reason. Beside the file, with `dossierDuFichier` known (the folder
+// the account was read from or last written in), only while that folder
+// is still the one its path names.
 ResultatEcriture enregistreAPart(const QString &chemin, const QString &dossier, const Compte &compte,
-                                 const QDate &jour, const Disque::Acces *acces, QString *ecrit);
+                                 const QDate &jour, const Disque::Acces *acces, QString *ecrit,
+                                 const Disque::Dossier &dossierDuFichier = {});
 
 // Why a save left a file as it was, as the user can act on it.
 enum class Cause {

@@ -1965,8 +1965,8 @@ private slots:
     }
 
     // A save of an account that another user owns and shares (nobody:users,
-    // 640, one more reader in its ACL, attributes of its own), by each way
-    // the program saves onto it: the new file carries all of it.
+    // 640, one more reader in its ACL, attributes of its own), read so, by
+    // each way the program saves onto it: the new file carries all of it.
     void sauvegardeGardeCeQuePorteLeFichier_data()
     {
         QTest::addColumn<QString>("facon");
@@ -1997,6 +1997,9 @@ private slots:
         QCOMPARE(avant.st_mode & 07777, mode_t(0640));
         const QByteArray aclAvant = valeur(chemin, "system.posix_acl_access");
         const QList<QByteArray> nomsAvant = noms(chemin);
+        // Read so: an owner given since the reading is no longer the file's
+        // own, whatever root's chown gave.
+        QVERIFY(f->Lecture(chemin));
 
         c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
         c()->bmodif = true;

@@ -922,20 +922,45 @@ std::function<void()> enUtilisateur(uid_t uid, gid_t gid)
 }
 
 // A folder open to all (0777, no sticky bit) where a private (0600)
-// account lies, and who is who there: the program runs as `utilisateur`
-// (root, or nobody when the test is root), the account belongs to
-// `proprietaire` (another, when root keeps it), and `autre` is the user
-// whose files may come in. Where the test is not run by root there is no
-// other user: every one of them is the user.
+// account lies (in a private folder of its owner's, `sousDossier`, where
+// given), and who is who there: the program runs as `utilisateur` (root,
+// or nobody when the test is root), the account belongs to `proprietaire`
+// (another, when root keeps it), and `autre` is the user whose files may
+// come in. Where the test is not run by root there is no other user: every
+// one of them is the user.
 struct Partage
 {
-    explicit Partage(bool root)
+    explicit Partage(bool root, const QString &sousDossier = QString())
         : parRoot(::geteuid() == 0), utilisateur(root ? 0 : parRoot ? 65534 : ::geteuid()),
           groupeUtilisateur(root ? 0 : parRoot ? 65534 : ::getegid()),
           proprietaire(root ? 65532 : utilisateur), groupe(root ? 65532 : groupeUtilisateur),
           autre(parRoot ? 65533 : ::geteuid())
     {
-        prepare();
+        prepare(sousDossier);
+    }
+    ~Partage()
+    {
+        if (programme.state() != QProcess::NotRunning) {
+            programme.kill();
+            programme.waitForFinished();
+        }
+    }
+
+    // The program started on the account, by `utilisateur`, with `mode` as
+    // --programme takes it; once it says it is ready. Failures are the
+    // test's, as in prepare().
+    void lance(const QString &mode)
+    {
+        programme.setProcessEnvironment(env);
+        if (parRoot && utilisateur != 0)
+            programme.setChildProcessModifier(enUtilisateur(utilisateur, groupeUtilisateur));
+        programme.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--programme"), mode, compte});
+        QVERIFY(programme.waitForStarted());
+        QByteArray sortie;
+        QTRY_VERIFY2_WITH_TIMEOUT((sortie += programme.readAllStandardOutput()).contains('\n')
+                                      || programme.state() == QProcess::NotRunning,
+                                  programme.readAllStandardError().constData(), 30000);
+        QVERIFY2(sortie.startsWith("pret "), sortie.constData());
     }
 
     const bool parRoot;
@@ -949,10 +974,11 @@ struct Partage
     QProcessEnvironment env;
     QString compte;
     QByteArray compteLocal;
+    QProcess programme;
 
 private:
     // Failures are the test's: it looks at QTest::currentTestFailed().
-    void prepare()
+    void prepare(const QString &sousDossier)
     {
         QVERIFY(maison.isValid());
         QCOMPARE(::chmod(QFile::encodeName(maison.path()).constData(), 0777), 0);
@@ -961,7 +987,15 @@ private:
             QCOMPARE(::chown(QFile::encodeName(maison.filePath(QStringLiteral("run"))).constData(), utilisateur,
                              groupeUtilisateur),
                      0);
-        compte = maison.filePath(QStringLiteral("compte.tra"));
+        QString dossier = maison.path();
+        if (!sousDossier.isEmpty()) {
+            dossier = maison.filePath(sousDossier);
+            const QByteArray local = QFile::encodeName(dossier);
+            QCOMPARE(::mkdir(local.constData(), 0700), 0);
+            if (parRoot)
+                QCOMPARE(::chown(local.constData(), proprietaire, groupe), 0);
+        }
+        compte = dossier + QStringLiteral("/compte.tra");
         compteLocal = QFile::encodeName(compte);
         {
             Compte c;
@@ -993,31 +1027,15 @@ void TestFinSession::copieAPartFermee()
     if (QTest::currentTestFailed())
         return;
     const bool parRoot = partage.parRoot;
-    const uid_t utilisateur = partage.utilisateur, proprietaire = partage.proprietaire, autre = partage.autre;
-    const gid_t groupeUtilisateur = partage.groupeUtilisateur, groupe = partage.groupe;
+    const uid_t proprietaire = partage.proprietaire, autre = partage.autre;
+    const gid_t groupe = partage.groupe;
     const QTemporaryDir &maison = partage.maison;
-    const QProcessEnvironment &env = partage.env;
     const QString &compte = partage.compte;
     const QByteArray &compteLocal = partage.compteLocal;
-
-    QProcess programme;
-    programme.setProcessEnvironment(env);
-    if (parRoot && !root)
-        programme.setChildProcessModifier(enUtilisateur(utilisateur, groupeUtilisateur));
-    programme.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--programme"), QStringLiteral("1"), compte});
-    QVERIFY(programme.waitForStarted());
-    const auto fin = qScopeGuard([&programme] {
-        if (programme.state() != QProcess::NotRunning) {
-            programme.kill();
-            programme.waitForFinished();
-        }
-    });
-    QByteArray sortie;
-    QTRY_VERIFY2_WITH_TIMEOUT((sortie += programme.readAllStandardOutput()).contains('\n')
-                                  || programme.state() == QProcess::NotRunning,
-                              programme.readAllStandardError().constData(), 30000);
-    QVERIFY2(sortie.startsWith("pret "), sortie.constData());
+    QProcess &programme = partage.programme;
+    partage.lance(QStringLiteral("1"));
+    if (QTest::currentTestFailed())
+        return;
 
     const QString autreFichier = compte + QStringLiteral(".autre");
     const QByteArray autreLocal = QFile::encodeName(autreFichier);
@@ -1049,14 +1067,21 @@ void TestFinSession::accesDesEnregistrements_data()
 {
     // The program run by root; else by a user of no privilege.
     QTest::addColumn<bool>("root");
-    // Another user's process swaps the names of the account and of his
-    // file, again and again, while the program saves and ends; else he
-    // renames his file over the account once, and "Remplacer" replaces it.
-    QTest::addColumn<bool>("echanges");
-    QTest::newRow("Remplacer, root") << true << false;
-    QTest::newRow("Remplacer, utilisateur") << false << false;
-    QTest::newRow("noms échangés sans cesse, root") << true << true;
-    QTest::newRow("noms échangés sans cesse, utilisateur") << false << true;
+    // What another user does. Remplacer: he renames his file over the
+    // account once, and "Remplacer" replaces it. numero: the same with a
+    // file he made under the account's freed inode number. dossier: he
+    // renames the account's folder away and puts a link to a folder of his
+    // in its place, twice: at a save, then at the session's end. echanges:
+    // his process swaps the names of the account and of his file, again
+    // and again, while the program saves and ends.
+    QTest::addColumn<QString>("cas");
+    for (const bool root : {true, false}) {
+        const char *qui = root ? "root" : "utilisateur";
+        QTest::addRow("Remplacer, %s", qui) << root << QStringLiteral("Remplacer");
+        QTest::addRow("Remplacer un fichier fait sous son numéro d'inode, %s", qui) << root << QStringLiteral("numero");
+        QTest::addRow("dossier remplacé par un lien, %s", qui) << root << QStringLiteral("dossier");
+        QTest::addRow("noms échangés sans cesse, %s", qui) << root << QStringLiteral("echanges");
+    }
 }
 
 // In a folder every user may write (no sticky bit), a private account
@@ -1065,54 +1090,41 @@ void TestFinSession::accesDesEnregistrements_data()
 // program read or last wrote it, never what the other file has: its owner
 // and group (root may give them), its mode; run by a user, who can give no
 // other owner, the file is his, no more open. "Remplacer" over the other
-// file renamed in writes a private account; a mode the user then gives the
-// account itself stays at the next save, which asks nothing. Saves and a
-// session's end while the other user's process swaps the names again and
-// again (renameat2, RENAME_EXCHANGE): no file of the account ever comes
-// out open to all or his, and the end's changes are somewhere. Where the
-// test is not run by root there is no other user: the other file is the
-// user's own, open to all.
+// file renamed in, or made under the account's freed inode number, writes
+// a private account; a mode the user then gives the account itself stays
+// at the next save, which asks nothing. A folder of his put in the place
+// of the account's is another program's change: Ctrl+S asks, and the
+// session's end keeps the changes in the settings folder, never in his.
+// Saves and a session's end while the other user's process swaps the
+// names again and again (renameat2, RENAME_EXCHANGE): no file of the
+// account ever comes out open to all or his, and the end's changes are
+// somewhere. Where the test is not run by root there is no other user:
+// the other file is the user's own, open to all.
 void TestFinSession::accesDesEnregistrements()
 {
     QFETCH(bool, root);
-    QFETCH(bool, echanges);
+    QFETCH(QString, cas);
     if (root && ::geteuid() != 0)
         QSKIP("only root may run the program as root");
-    Partage partage(root);
+    Partage partage(root, cas == QLatin1String("dossier") ? QStringLiteral("comptes") : QString());
     if (QTest::currentTestFailed())
         return;
     const bool parRoot = partage.parRoot;
-    const uid_t utilisateur = partage.utilisateur, proprietaire = partage.proprietaire, autre = partage.autre;
-    const gid_t groupeUtilisateur = partage.groupeUtilisateur, groupe = partage.groupe;
+    const uid_t proprietaire = partage.proprietaire, autre = partage.autre;
+    const gid_t groupe = partage.groupe;
     const QTemporaryDir &maison = partage.maison;
-    const QProcessEnvironment &env = partage.env;
     const QString &compte = partage.compte;
     const QByteArray &compteLocal = partage.compteLocal;
+    QProcess &programme = partage.programme;
     const QString autreFichier = maison.filePath(QStringLiteral("autre.tra"));
     const QByteArray autreLocal = QFile::encodeName(autreFichier);
     ecris(autreFichier, "Le fichier d'un autre\n");
     if (parRoot)
         QCOMPARE(::chown(autreLocal.constData(), autre, autre), 0);
     QCOMPARE(::chmod(autreLocal.constData(), 0666), 0);
-
-    QProcess programme;
-    programme.setProcessEnvironment(env);
-    if (parRoot && !root)
-        programme.setChildProcessModifier(enUtilisateur(utilisateur, groupeUtilisateur));
-    programme.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--programme"), QStringLiteral("1s"), compte});
-    QVERIFY(programme.waitForStarted());
-    const auto fin = qScopeGuard([&programme] {
-        if (programme.state() != QProcess::NotRunning) {
-            programme.kill();
-            programme.waitForFinished();
-        }
-    });
-    QByteArray sortie;
-    QTRY_VERIFY2_WITH_TIMEOUT((sortie += programme.readAllStandardOutput()).contains('\n')
-                                  || programme.state() == QProcess::NotRunning,
-                              programme.readAllStandardError().constData(), 30000);
-    QVERIFY2(sortie.startsWith("pret "), sortie.constData());
+    partage.lance(QStringLiteral("1s"));
+    if (QTest::currentTestFailed())
+        return;
 
     // What a file of the account carries: "" where it is as private as
     // the account was. Its bytes (when asked) and what it carries are read
@@ -1128,8 +1140,36 @@ void TestFinSession::accesDesEnregistrements()
             return QString();
         return QStringLiteral("%1: %2 %3:%4").arg(chemin).arg(st.st_mode & 07777, 0, 8).arg(st.st_uid).arg(st.st_gid);
     };
-    if (!echanges) {
+    const auto fin = [&] {
+        QCOMPARE(::kill(programme.processId(), SIGTERM), 0);
+        QVERIFY(programme.waitForFinished(30000));
+        QCOMPARE(programme.exitCode(), 128 + SIGTERM);
+    };
+    if (cas == QLatin1String("Remplacer") || cas == QLatin1String("numero")) {
+        struct stat st;
+        QCOMPARE(::stat(compteLocal.constData(), &st), 0);
         QCOMPARE(::rename(autreLocal.constData(), compteLocal.constData()), 0);
+        if (cas == QLatin1String("numero")) {
+            // The account's file gone, his next files until one has its
+            // number, open to all, renamed over the account.
+            QString sien;
+            for (int i = 0; sien.isEmpty() && i < 1000; ++i) {
+                const QString n = maison.filePath(QStringLiteral("sien%1").arg(i));
+                QFile f(n);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                struct stat s2;
+                if (::fstat(f.handle(), &s2) == 0 && s2.st_ino == st.st_ino)
+                    sien = n;
+            }
+            if (sien.isEmpty())
+                QSKIP("the file system gave no new file the freed inode number");
+            ecris(sien, "Le fichier d'un autre, sous le numéro du compte\n");
+            const QByteArray local = QFile::encodeName(sien);
+            if (parRoot)
+                QCOMPARE(::chown(local.constData(), autre, autre), 0);
+            QCOMPARE(::chmod(local.constData(), 0666), 0);
+            QCOMPARE(::rename(local.constData(), compteLocal.constData()), 0);
+        }
         QCOMPARE(ordonne(programme, "s"), QByteArray("ecrit FichierModifie"));
         QVERIFY(contenu(compte).contains("Enregistré 1"));
         QCOMPARE(prive(compte, 0600), QString());
@@ -1138,9 +1178,51 @@ void TestFinSession::accesDesEnregistrements()
         QCOMPARE(ordonne(programme, "s"), QByteArray("ecrit"));
         QVERIFY(contenu(compte).contains("Enregistré 2"));
         QCOMPARE(prive(compte, 0640), QString());
-        QCOMPARE(::kill(programme.processId(), SIGTERM), 0);
-        QVERIFY(programme.waitForFinished(30000));
-        QCOMPARE(programme.exitCode(), 128 + SIGTERM);
+        fin();
+        return;
+    }
+    if (cas == QLatin1String("dossier")) {
+        // His folder, open to all, where the account's was; a link to it.
+        const QString dossier = QFileInfo(compte).absolutePath();
+        const auto remplaceDossier = [&](const QString &nom) {
+            const QByteArray sien = QFile::encodeName(maison.filePath(nom));
+            QCOMPARE(::mkdir(sien.constData(), 0777), 0);
+            QCOMPARE(::chmod(sien.constData(), 0777), 0);
+            if (parRoot)
+                QCOMPARE(::chown(sien.constData(), autre, autre), 0);
+            const QByteArray lien = QFile::encodeName(dossier + QStringLiteral(".lien"));
+            QCOMPARE(::symlink(QFile::encodeName(nom).constData(), lien.constData()), 0);
+            QCOMPARE(::rename(lien.constData(), QFile::encodeName(dossier).constData()), 0);
+        };
+        const QString vieux = dossier + QStringLiteral(".vieux");
+        QCOMPARE(::rename(QFile::encodeName(dossier).constData(), QFile::encodeName(vieux).constData()), 0);
+        remplaceDossier(QStringLiteral("sien"));
+        if (QTest::currentTestFailed())
+            return;
+        // Asked; "Remplacer" writes where the path leads now, as the user
+        // said.
+        QCOMPARE(ordonne(programme, "s"), QByteArray("ecrit FichierModifie"));
+        QCOMPARE(prive(maison.filePath(QStringLiteral("sien/compte.tra")), 0600), QString());
+        QVERIFY(!contenu(vieux + QStringLiteral("/compte.tra")).contains("Enregistré"));
+        // Another folder of his in the place of that one, found at the
+        // session's end: nothing goes in it.
+        remplaceDossier(QStringLiteral("sien2"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(ordonne(programme, "m"), QByteArray("modifie"));
+        fin();
+        if (QTest::currentTestFailed())
+            return;
+        const QString erreurs = QString::fromLocal8Bit(programme.readAllStandardError());
+        const QString garde =
+            maison.filePath(QStringLiteral("config/Tresoria/compte (modifications du 15-12-2026).tra"));
+        QVERIFY2(erreurs.contains(mStockage::ModificationsConserveesA().arg(compte, garde)), qPrintable(erreurs));
+        QCOMPARE(QDir(maison.filePath(QStringLiteral("sien2")))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        QByteArray octets;
+        QCOMPARE(prive(garde, 0600, &octets), QString());
+        QVERIFY(octets.contains("Fin de session"));
         return;
     }
 

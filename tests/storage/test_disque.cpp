@@ -100,6 +100,8 @@ private slots:
     void compteAPart();
     void accesDonne_data();
     void accesDonne();
+    void dossierRemplace_data();
+    void dossierRemplace();
 };
 
 void TestDisque::disquePlein_data()
@@ -821,6 +823,10 @@ void TestDisque::accesDonne_data()
     QTest::newRow("Remplacer le fichier d'un autre, par un utilisateur") << "Remplacer" << true;
     QTest::newRow("mode changé pendant qu'il est ouvert") << "chmod" << false;
     QTest::newRow("mode changé pendant qu'il est ouvert, par un utilisateur") << "chmod" << true;
+    QTest::newRow("ACL et attributs changés pendant qu'il est ouvert") << "attributs" << false;
+    QTest::newRow("ACL et attributs changés pendant qu'il est ouvert, par un utilisateur") << "attributs" << true;
+    QTest::newRow("Remplacer un fichier fait sous son numéro d'inode") << "numero" << false;
+    QTest::newRow("Remplacer un fichier fait sous son numéro d'inode, par un utilisateur") << "numero" << true;
     QTest::newRow("Sauvegarder Sous sur un fichier choisi") << "sous" << false;
     QTest::newRow("Sauvegarder Sous, le fichier choisi remplacé depuis") << "sous, remplacé" << false;
 }
@@ -831,7 +837,9 @@ void TestDisque::accesDonne_data()
 // replace ("Remplacer" expects that very file): the new file carries what
 // the account carried when it was read, never what that file does: its
 // owner where the system allows it (root), else the user's, no more open.
-// A mode changed on the account itself while it is open stays. With
+// The same with a file the other user made under the account's freed
+// inode number. A mode, an ACL and attributes changed on the account
+// itself while it is open stay, an attribute removed stays removed. With
 // nothing recorded (a save as onto a file the user picked), the new file
 // carries what the picked file does, while it is still that file; another
 // file put in its place meanwhile gives nothing: the file is the user's,
@@ -854,6 +862,8 @@ void TestDisque::accesDonne()
     QCOMPARE(::chown(nom.constData(), proprietaire, groupe), 0);
     QCOMPARE(::chmod(nom.constData(), 0600), 0);
     const bool attributs = Attributs::donne(chemin, "user.tresoria.note", "compte");
+    if (cas == QLatin1String("attributs") && !attributs)
+        QSKIP("the temporary folder takes no user attribute");
 
     // Read as a window reads it: what it carries, from its descriptor.
     Disque::Empreinte lue;
@@ -865,11 +875,22 @@ void TestDisque::accesDonne()
         lue.condensat = Disque::condensatDe(f.readAll());
         lue.condensatConnu = true;
     }
-    const auto autreFichier = [&] {
-        const QString n = dir.filePath(QStringLiteral("autre"));
+    // numero: made again and again until it has the number the account's
+    // file had, once that file is gone.
+    const auto autreFichier = [&](bool numero = false) {
+        QString n;
+        for (int i = 0; n.isEmpty() && i < 1000; ++i) {
+            const QString essai = dir.filePath(QStringLiteral("autre%1").arg(i));
+            QFile f(essai);
+            if (!f.open(QIODevice::WriteOnly))
+                return false;
+            struct stat st;
+            if (!numero || (::fstat(f.handle(), &st) == 0 && st.st_ino == ino_t(lue.inode)))
+                n = essai;
+        }
         const QByteArray a = QFile::encodeName(n);
         QFile f(n);
-        if (!f.open(QIODevice::WriteOnly) || f.write("Le fichier d'un autre\n") < 0)
+        if (n.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write("Le fichier d'un autre\n") < 0)
             return false;
         f.close();
         if (attributs)
@@ -884,13 +905,34 @@ void TestDisque::accesDonne()
     mode_t mode = 0600;
     uid_t donne = proprietaire;
     QByteArray note = "compte";
+    const QByteArray acl = Attributs::acl(
+        {{Attributs::Proprietaire, 6}, {Attributs::Utilisateur, 4, 1}, {Attributs::Groupe, 0},
+         {Attributs::Masque, 4}, {Attributs::Autres, 0}});
     if (cas == QLatin1String("Remplacer")) {
         QVERIFY(autreFichier());
         // The file the question was about.
         attendue = Disque::empreinte(chemin);
+    } else if (cas == QLatin1String("numero")) {
+        // His file renamed over the account frees its number; his next
+        // file takes it.
+        QVERIFY(autreFichier());
+        if (!autreFichier(true))
+            QSKIP("the file system gave no new file the freed inode number");
+        struct stat st;
+        QCOMPARE(::stat(nom.constData(), &st), 0);
+        QCOMPARE(quint64(st.st_ino), lue.inode);
+        attendue = Disque::empreinte(chemin);
     } else if (cas == QLatin1String("chmod")) {
         QCOMPARE(::chmod(nom.constData(), 0640), 0);
         mode = 0640;
+    } else if (cas == QLatin1String("attributs")) {
+        // As setfacl and setfattr -x / -n give them, the file its owner's.
+        if (!Attributs::donne(chemin, "system.posix_acl_access", acl))
+            QSKIP("the temporary folder takes no ACL");
+        QCOMPARE(::removexattr(nom.constData(), "user.tresoria.note"), 0);
+        QVERIFY(Attributs::donne(chemin, "user.tresoria.autre", "ajouté"));
+        mode = 0640;
+        note = "absent";
     } else {
         attendue.reset();
         r.acces = nullptr;
@@ -898,11 +940,11 @@ void TestDisque::accesDonne()
         mode = 0640;
     }
     Disque::avantDernierRegard = [&](const QString &) {
-        if (cas == QLatin1String("sous, remplacé"))
+        if (cas == QStringLiteral("sous, remplacé"))
             autreFichier();
     };
     const auto retire = qScopeGuard([] { Disque::avantDernierRegard = nullptr; });
-    if (cas == QLatin1String("sous, remplacé")) {
+    if (cas == QStringLiteral("sous, remplacé")) {
         mode = 0600;
         donne = sauveur;
         note = "absent";
@@ -930,10 +972,74 @@ void TestDisque::accesDonne()
     QCOMPARE(st.st_uid, donne);
     if (attributs)
         QCOMPARE(Attributs::valeur(chemin, "user.tresoria.note"), note);
+    if (cas == QLatin1String("attributs")) {
+        QCOMPARE(Attributs::valeur(chemin, "system.posix_acl_access"), acl);
+        QCOMPARE(Attributs::valeur(chemin, "user.tresoria.autre"), QByteArray("ajouté"));
+    }
     // The state kept for the next save is the file's as it now stands.
     QCOMPARE(r.ecrite.changeNs, qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec);
     QVERIFY(r.ecrite.acces && r.ecrite.acces->inode == quint64(st.st_ino));
     QCOMPARE(r.ecrite.acces->mode, quint32(mode));
+}
+
+void TestDisque::dossierRemplace_data()
+{
+    // When the link takes the folder's place: before the save, or at its
+    // last look at the file, once the new file is whole in the folder.
+    QTest::addColumn<bool>("auDernierRegard");
+    QTest::newRow("avant l'enregistrement") << false;
+    QTest::newRow("au dernier regard") << true;
+}
+
+// The account's folder reached through a link of the user's own ("lien",
+// to "comptes"), which a save follows. Another user who may write the
+// folder above puts a link to his folder in its place: the save writes
+// nothing there and fails as at another program's file, and the changes
+// kept beside the account go nowhere but into the folder it was read from.
+void TestDisque::dossierRemplace()
+{
+    QFETCH(bool, auDernierRegard);
+    QTemporaryDir dir;
+    const QByteArray haut = QFile::encodeName(dir.path());
+    QCOMPARE(::chmod(haut.constData(), 0777), 0);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("comptes")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sien")));
+    QCOMPARE(::symlink("comptes", (haut + "/lien").constData()), 0);
+    const QString chemin = dir.filePath(QStringLiteral("lien/compte.tra"));
+    const QString sien = dir.filePath(QStringLiteral("sien"));
+    Compte c;
+    remplis(c, 3);
+    Stockage::ResultatEcriture r = Stockage::enregistreCompte(chemin, c);
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    remplis(c, 4);
+    r = Stockage::enregistreCompte(chemin, c, r.ecrite, r.ecrite.acces);
+    QVERIFY2(r.ok(), qPrintable(r.message));
+    const Disque::Empreinte ecrite = r.ecrite;
+    const QByteArray avant = lis(dir.filePath(QStringLiteral("comptes/compte.tra")));
+
+    const auto remplaceLeLien = [&] {
+        ::symlink("sien", (haut + "/lien.sien").constData());
+        ::rename((haut + "/lien.sien").constData(), (haut + "/lien").constData());
+    };
+    if (!auDernierRegard)
+        remplaceLeLien();
+    Disque::avantDernierRegard = [&](const QString &) {
+        if (auDernierRegard)
+            remplaceLeLien();
+    };
+    const auto retire = qScopeGuard([] { Disque::avantDernierRegard = nullptr; });
+    remplis(c, 5);
+    r = Stockage::enregistreCompte(chemin, c, ecrite, ecrite.acces);
+    QCOMPARE(r.erreur, Stockage::Erreur::AutreFichier);
+    QCOMPARE(r.message, mStockage::RaisonModifieAilleurs());
+    QVERIFY(r.trouvee.dossier == Disque::dossierDe(dir.filePath(QStringLiteral("sien/x"))));
+    QCOMPARE(fichiersDe(sien), QStringList());
+    QCOMPARE(lis(dir.filePath(QStringLiteral("comptes/compte.tra"))), avant);
+
+    QString garde;
+    r = Stockage::enregistreAPart(chemin, QString(), c, QDate(2026, 3, 5), ecrite.acces.get(), &garde, ecrite.dossier);
+    QVERIFY(!r.ok());
+    QCOMPARE(fichiersDe(sien), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestDisque)
