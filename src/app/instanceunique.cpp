@@ -328,6 +328,11 @@ InstanceUnique::Remise InstanceUnique::remet(const QStringList &documents, int a
     // program that began to end meanwhile may have said so and closed
     // before the word got there.
     const QDeadlineTimer suite(kAttenteReponseMs);
+    // A session's end caught by now, however late (between two tries, as
+    // the answer came): nothing is handed over, and without this word the
+    // running program opens nothing behind the launch.
+    if (signalRecu() != 0)
+        return Remise::PasPrise;
     if (!ecrisTout(s, QByteArray(kConfirmation), suite))
         return lisLigne(s, suite) == kFin ? Remise::Fin : Remise::PasPrise;
     const QByteArray issue = lisLigne(s, suite);
@@ -467,9 +472,6 @@ InstanceUnique::Lecture InstanceUnique::LectureDemande::ajoute(QByteArrayView oc
                 || (m_forme == Forme::Marquee && !QUrl(nom, QUrl::StrictMode).scheme().isEmpty()))
                 m_documents << nom;
         }
-        // Each name's characters, its header and its block's own.
-        for (const QString &d : std::as_const(m_documents))
-            m_octetsDocuments += d.capacity() * qsizetype(sizeof(QChar)) + 48;
     }
     if (m_etat != Lecture::Incomplete)
         m_noms = QByteArray(); // given back, not only emptied

@@ -23,7 +23,7 @@
 //
 // A launch waits a slice at a time (kTrancheMs): a session's end (a signal
 // caught, see findesession.h) stops its wait at once, and it ends with its
-// files opened nowhere.
+// files opened nowhere. Once the signal is caught, no try hands them over.
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
@@ -136,7 +136,8 @@ public:
     // a program by default (2 MiB); a launch beyond it is refused, and
     // opens its files itself.
     static constexpr qsizetype kTailleDemandeMax = qsizetype(4) << 20;
-    // The most all requests not yet handed to the windows hold together.
+    // The most all requests not yet handed to the windows hold together,
+    // counted in the bytes their launches sent.
     static constexpr qsizetype kTailleDemandesMax = qsizetype(16) << 20;
     // What they hold now.
     qsizetype octetsRetenus() const { return m_octets.load(); }
@@ -170,8 +171,10 @@ public:
         bool attendIssue() const { return m_attendIssue; }
         // Whether it reads, in place of "ok", that the issue will be said.
         bool issuePromise() const { return m_issuePromise; }
-        // About what the request holds so far, its files once it is whole.
-        qsizetype octetsRetenus() const { return m_noms.capacity() + m_octetsDocuments; }
+        // The bytes of the request received so far: what the bounds count,
+        // the very bytes its launch sent (what it holds in memory, names
+        // as sent or files as text, is of the same order).
+        qsizetype octetsRetenus() const { return m_taille; }
 
     private:
         enum class Forme { Inconnue, Marquee, Lignes };
@@ -185,7 +188,6 @@ public:
         QByteArray m_noms;
         qsizetype m_debutNom = 0; // where the name being read begins in it
         int m_nbNoms = 0;
-        qsizetype m_octetsDocuments = 0;
         bool m_engagee = false;
         bool m_attendIssue = false;
         bool m_issuePromise = false;

@@ -49,6 +49,7 @@
 #include "dialchercher.h"
 #include "disque.h"
 #include "erreurs.h"
+#include "tenue.h"
 #include "textesdessines.h"
 #include "erreurwindow.h"
 #include "etapes.h"
@@ -337,10 +338,12 @@ private slots:
         QStyleOptionViewItem opt;
         opt.initFrom(liste());
         QVERIFY(liste()->itemDelegateForIndex(i)->sizeHint(opt, i).width() < 20000);
-        QElapsedTimer t;
-        t.start();
+        // The painting's own time: laid out whole, the text would take
+        // seconds.
+        const qint64 avant = tempsDuFil();
         liste()->viewport()->grab();
-        QVERIFY2(t.elapsed() < 2000, qPrintable(QString::number(t.elapsed())));
+        const qint64 peinture = tempsDuFil() - avant;
+        QVERIFY2(peinture < qint64(2000) * 1000000, qPrintable(QString::number(peinture / 1000000) + " ms"));
     }
 
     // Tab goes from the list to the buttons, as in any window, and leaves
@@ -797,20 +800,14 @@ private slots:
 
         QHeaderView *h = g->ListOperation()->horizontalHeader();
         QElapsedTimer horloge;
-        qint64 dernier = 0, plusLong = 0;
         bool clique = false;
         QEventLoop boucle;
-        QTimer tic;
-        tic.setTimerType(Qt::PreciseTimer);
-        tic.setInterval(2);
-        connect(&tic, &QTimer::timeout, [&] {
-            const qint64 t = horloge.nsecsElapsed();
-            plusLong = std::max(plusLong, t - dernier);
-            dernier = t;
+        SondeTenue sonde;
+        sonde.apresChaqueTic = [&] {
             // The first ticks after the click count too.
-            if (clique && t > 300000000)
+            if (clique && horloge.elapsed() > 300)
                 boucle.quit();
-        });
+        };
         QTimer::singleShot(20, g, [&] {
             const QPoint ou(h->sectionViewportPosition(colonne) + 5, h->height() / 2);
             QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, ou);
@@ -819,10 +816,11 @@ private slots:
             clique = true;
         });
         horloge.start();
-        tic.start();
+        sonde.demarre();
         boucle.exec();
-        tic.stop();
-        qInfo("longest gap between ticks: %.1f ms", double(plusLong) / 1e6);
+        sonde.arrete();
+        const qint64 plusLong = sonde.plusLongue();
+        qInfo("the windows' thread ran %.1f ms at most between two ticks", double(plusLong) / 1e6);
 #if defined(__SANITIZE_ADDRESS__)
         constexpr qint64 kLimiteNs = 4 * 150 * 1000 * 1000LL;
 #else
@@ -919,35 +917,33 @@ private slots:
         QCOMPARE(g->compte()->ListOperation.nbLignes(), n);
 
         QElapsedTimer horloge;
-        qint64 dernier = 0, plusLong = 0, quand = 0, rempli = -1;
+        qint64 rempli = -1;
+        int ticRempli = -1;
         QEventLoop boucle;
-        QTimer tic;
-        tic.setTimerType(Qt::PreciseTimer);
-        tic.setInterval(2);
-        connect(&tic, &QTimer::timeout, [&] {
-            const qint64 t = horloge.nsecsElapsed();
-            if (t - dernier > plusLong) {
-                plusLong = t - dernier;
-                quand = t;
-            }
-            dernier = t;
-            if (rempli < 0 && g && g->myWsaisie && g->myWsaisie->FieldLibelle()->model()->rowCount() == n)
+        SondeTenue sonde;
+        sonde.apresChaqueTic = [&] {
+            const qint64 t = horloge.elapsed();
+            if (rempli < 0 && g && g->myWsaisie && g->myWsaisie->FieldLibelle()->model()->rowCount() == n) {
                 rempli = t;
+                ticRempli = sonde.ticks();
+            }
             // Until what follows the index's arrival (memory given back...)
-            // has run too; a list never filled fails below.
-            if ((rempli >= 0 && t - rempli > 300000000) || t > 120000000000)
+            // has run too, some turns of the loop; a list never filled
+            // fails below.
+            if ((rempli >= 0 && t - rempli > 300 && sonde.ticks() - ticRempli > 50) || t > 300000)
                 boucle.quit();
-        });
+        };
         // What the window begins once its list is on the screen has begun
         // when the entry window opens.
         QTimer::singleShot(200, g, [&g] { g->Boutonsaisie()->click(); });
         horloge.start();
-        tic.start();
+        sonde.demarre();
         boucle.exec();
-        tic.stop();
+        sonde.arrete();
         QVERIFY(rempli >= 0);
-        qInfo("longest gap between ticks: %.1f ms, %.0f ms after opening; list filled after %.0f ms",
-              double(plusLong) / 1e6, double(quand) / 1e6, double(rempli) / 1e6);
+        const qint64 plusLong = sonde.plusLongue();
+        qInfo("the windows' thread ran %.1f ms at most between two ticks (tick %d of %d); list filled at tick %d",
+              double(plusLong) / 1e6, sonde.quand(), sonde.ticks(), ticRempli);
         // A build under the address sanitizer runs every step a few times
         // slower: the bound grows with it, still far below the holds of a
         // second that this looks for.

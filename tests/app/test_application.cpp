@@ -19,12 +19,12 @@
 #include "prefs.h"
 #include "reglages.h"
 #include "stockage.h"
+#include "tenue.h"
 #include "wSaisie.h"
 
 #include <QAction>
 #include <QFile>
 #include <QGuiApplication>
-#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLocale>
@@ -41,11 +41,13 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -98,6 +100,7 @@ private slots:
     void silenceApresLaPromesse();
     void remiseAUnProgrammeOccupe();
     void beaucoupDeNomsCourts();
+    void grandesDemandesEnsemble();
     void secondLancement();
     void lancementsSimultanes_data();
     void lancementsSimultanes();
@@ -1129,16 +1132,87 @@ void TestApplication::beaucoupDeNomsCourts()
         pair.join();
         ::close(fd);
     });
-    QElapsedTimer depuis;
-    qint64 pire = 0;
-    QTimer sonde;
-    sonde.setInterval(10);
-    connect(&sonde, &QTimer::timeout, this, [&] { pire = qMax(pire, depuis.restart()); });
-    depuis.start();
-    sonde.start();
-    QTRY_VERIFY_WITH_TIMEOUT(!recus.isEmpty() || pire > 2000, 300000);
-    QVERIFY2(pire <= 2000, qPrintable(QStringLiteral("the windows froze for %1 ms").arg(pire)));
+    // The windows' thread's own time between two turns of its loop.
+    SondeTenue sonde(10);
+    constexpr qint64 kTenueMax = qint64(2000) * 1000000;
+    sonde.demarre();
+    QTRY_VERIFY_WITH_TIMEOUT(!recus.isEmpty() || sonde.plusLongue() > kTenueMax, 300000);
+    sonde.termine();
+    QVERIFY2(sonde.plusLongue() <= kTenueMax,
+             qPrintable(QStringLiteral("the windows froze for %1 ms").arg(sonde.plusLongue() / 1000000)));
     QCOMPARE(recus, QList<QStringList>{{"/t/fin.tra"}});
+}
+
+// Three launches of 3 MiB of names each, all answered before any says its
+// word in return: the requests hold together what their launches sent,
+// within the bound on them all, and all three are taken.
+void TestApplication::grandesDemandesEnsemble()
+{
+    QTemporaryDir dossier;
+    const QString nom = dossier.filePath("canal");
+    InstanceUnique serveur(nom);
+    QVERIFY(serveur.ecoute());
+    QList<QStringList> recus;
+    connect(&serveur, &InstanceUnique::documentsRecus, this, [&](const QStringList &d) { recus << d; });
+    constexpr int kLancements = 3;
+    std::array<QByteArray, kLancements> demandes;
+    std::array<int, kLancements> nbNoms{};
+    for (int l = 0; l < kLancements; ++l) {
+        QByteArray &d = demandes[size_t(l)];
+        d = QByteArray("tresoria-documents-1\0=confirme-1", 32) + '\0';
+        while (d.size() < (qsizetype(3) << 20))
+            d += "/home/utilisateur/Documents/Comptes/" + QByteArray::number(l) + "/compte-"
+                 + QByteArray::number(nbNoms[size_t(l)]++) + ".tra" + '\0';
+        d += '\0';
+    }
+    QVERIFY(kLancements * demandes[0].size() < InstanceUnique::kTailleDemandesMax);
+
+    std::atomic<int> repondus{0}, accuses{0};
+    std::vector<std::thread> lancements;
+    for (const QByteArray &d : demandes)
+        lancements.emplace_back([&] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un adresse{};
+            adresse.sun_family = AF_UNIX;
+            qstrncpy(adresse.sun_path, QFile::encodeName(nom).constData(), sizeof adresse.sun_path);
+            bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) == 0;
+            for (qsizetype fait = 0; ok && fait < d.size();) {
+                const ssize_t n = ::send(fd, d.constData() + fait, size_t(d.size() - fait), MSG_NOSIGNAL);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                ok = n > 0;
+                fait += qMax<ssize_t>(n, 0);
+            }
+            char reponse[3] = {};
+            ok = ok && ::recv(fd, reponse, 3, MSG_WAITALL) == 3 && QByteArrayView(reponse, 3) == "ok\n";
+            accuses += ok;
+            // Each says its word only once all were answered.
+            ++repondus;
+            while (repondus < kLancements)
+                QThread::msleep(5);
+            if (ok)
+                ::send(fd, "ouvre\n", 6, MSG_NOSIGNAL);
+            if (fd >= 0) {
+                char c;
+                while (::recv(fd, &c, 1, 0) > 0) {
+                }
+                ::close(fd);
+            }
+        });
+    const auto fin = qScopeGuard([&] {
+        for (std::thread &t : lancements)
+            t.join();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(repondus == kLancements, 120000);
+    QCOMPARE(accuses.load(), kLancements);
+    QTRY_COMPARE_WITH_TIMEOUT(recus.size(), kLancements, 60000);
+    QList<int> tailles;
+    for (const QStringList &r : std::as_const(recus))
+        tailles << int(r.size());
+    std::sort(tailles.begin(), tailles.end());
+    QList<int> attendues(nbNoms.begin(), nbNoms.end());
+    std::sort(attendues.begin(), attendues.end());
+    QCOMPARE(tailles, attendues);
 }
 
 void TestApplication::secondLancement()

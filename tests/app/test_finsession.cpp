@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -42,6 +43,7 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -802,13 +804,32 @@ bool attendsOuverture(QProcess &programme, const QString &fichier)
     return true;
 }
 
+// The time process `pid` has run, its threads together, in ms; -1 once it
+// is gone. One that ended and is not waited for yet says it still, and
+// `fini` tells it.
+qint64 tempsDuProcessus(qint64 pid, bool *fini = nullptr)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray ligne = f.readAll();
+    // After the name, which may hold anything: the state, then utime and
+    // stime as the 12th and 13th fields.
+    const QList<QByteArray> champs = ligne.mid(ligne.lastIndexOf(')') + 2).split(' ');
+    if (champs.size() < 13)
+        return -1;
+    if (fini)
+        *fini = champs.at(0) == "Z";
+    return (champs.at(11).toLongLong() + champs.at(12).toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
 } // namespace
 
 // A signal that comes while a large account is being read ends the program
 // in a small part of the reading's time: it does not wait for a reading it
 // no longer needs. The account's file is left as it was, the settings
 // are written. The reading's own time is measured here too, while the
-// program holds the file open, on the same machine at the same moment.
+// program holds the file open: the program's running time, as its end's.
 void TestFinSession::signalPendantLaLecture()
 {
     QTemporaryDir maison;
@@ -856,19 +877,21 @@ void TestFinSession::signalPendantLaLecture()
         }
     };
 
-    // The reading left to its end.
+    // The reading left to its end, measured in the program's own running
+    // time, which the machine's load does not stretch.
     QProcess entier;
     const auto finEntier = qScopeGuard([&] { arrete(entier); });
     lance(entier);
     QVERIFY(attendsOuverture(entier, compte));
-    QElapsedTimer lecture;
-    lecture.start();
+    const qint64 debutLecture = tempsDuProcessus(entier.processId());
     // Until the launch's end: the last moment the file was seen open.
     qint64 dureeLecture = 0;
     QByteArray sortie;
-    while (!sortie.contains('\n') && entier.state() != QProcess::NotRunning && !lecture.hasExpired(120000)) {
-        if (ouvertPar(entier.processId(), compte))
-            dureeLecture = lecture.elapsed();
+    QDeadlineTimer limite(300000);
+    while (!sortie.contains('\n') && entier.state() != QProcess::NotRunning && !limite.hasExpired()) {
+        const qint64 t = tempsDuProcessus(entier.processId());
+        if (ouvertPar(entier.processId(), compte) && t >= 0)
+            dureeLecture = t - debutLecture;
         if (entier.waitForReadyRead(1))
             sortie += entier.readAllStandardOutput();
     }
@@ -881,17 +904,33 @@ void TestFinSession::signalPendantLaLecture()
     const auto finCoupe = qScopeGuard([&] { arrete(coupe); });
     lance(coupe);
     QVERIFY(attendsOuverture(coupe, compte));
-    QVERIFY(!coupe.waitForFinished(int(dureeLecture / 4)));
-    QElapsedTimer fin;
-    fin.start();
+    const qint64 debutCoupe = tempsDuProcessus(coupe.processId());
+    qint64 t = debutCoupe;
+    while (t >= 0 && t - debutCoupe < dureeLecture / 4) {
+        QVERIFY(!coupe.waitForFinished(1));
+        t = tempsDuProcessus(coupe.processId());
+    }
+    QVERIFY(t >= 0);
     QCOMPARE(::kill(coupe.processId(), SIGTERM), 0);
+    // Its time up to its end, read before it is waited for; at worst the
+    // last seen, should it be gone first.
+    bool fini = false;
+    qint64 dernier = t;
+    for (QDeadlineTimer attente(120000); !fini && !attente.hasExpired();) {
+        const qint64 u = tempsDuProcessus(coupe.processId(), &fini);
+        if (u < 0)
+            break;
+        dernier = u;
+        if (!fini)
+            QThread::usleep(500);
+    }
+    const qint64 dureeFin = dernier - t;
     QVERIFY(coupe.waitForFinished(120000));
-    const qint64 dureeFin = fin.elapsed();
     const QByteArray erreurs = coupe.readAllStandardError();
     QVERIFY2(coupe.exitStatus() == QProcess::NormalExit, erreurs.constData());
     QCOMPARE(coupe.exitCode(), 128 + SIGTERM);
     QVERIFY2(dureeFin * 3 < dureeLecture,
-             qPrintable(QStringLiteral("ended in %1 ms, the reading takes %2 ms").arg(dureeFin).arg(dureeLecture)));
+             qPrintable(QStringLiteral("ended in %1 ms of its time, the reading takes %2 ms").arg(dureeFin).arg(dureeLecture)));
     QCOMPARE(contenu(compte), avant);
     InitialiseReglages();
     Prefs::LecturePrefs(contenu(maison.filePath(QStringLiteral("config/Tresoria/Tresoria prefs"))));

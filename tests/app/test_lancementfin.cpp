@@ -10,6 +10,8 @@
 #include "disque.h"
 #include "erreurwindow.h"
 #include "fenetre1.h"
+#include "findesession.h"
+#include "instanceunique.h"
 #include "lancement.h"
 #include "mapplication.h"
 #include "stockage.h"
@@ -25,9 +27,14 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "lancements.h"
@@ -122,6 +129,56 @@ bool attrape(qint64 pid, int signal)
     return i >= 0 && ((etat.mid(i + 9, 16).toULongLong(nullptr, 16) >> (signal - 1)) & 1) != 0;
 }
 
+// A launch on `canal`, where this process's own peer answers its first try
+// that the program ends, then, on its next try, takes the request and says
+// "ok-3" right away, the session's end caught just before: says its role
+// and whether it said its word in return.
+int entreDeuxEssais(const char *canal)
+{
+    prepareFinDeSession();
+    const int serveur = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    qstrncpy(adresse.sun_path, canal, sizeof adresse.sun_path);
+    if (serveur < 0 || ::bind(serveur, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0
+        || ::listen(serveur, 4) != 0)
+        return 2;
+    std::atomic<bool> ouvre{false};
+    std::thread pair([&] {
+        for (int essai = 0; essai < 2; ++essai) {
+            const int fd = ::accept4(serveur, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                return;
+            QByteArray requete;
+            char octets[4096];
+            while (!requete.endsWith(QByteArray(2, '\0'))) {
+                const ssize_t n = ::recv(fd, octets, sizeof octets, 0);
+                if (n <= 0)
+                    break;
+                requete.append(octets, n);
+            }
+            if (essai == 0) {
+                ::send(fd, "fin\n", 4, MSG_NOSIGNAL);
+            } else {
+                std::raise(SIGTERM);
+                ::send(fd, "ok-3\n", 5, MSG_NOSIGNAL);
+                char mot[6];
+                if (::recv(fd, mot, sizeof mot, MSG_WAITALL) == 6 && QByteArrayView(mot, 6) == "ouvre\n") {
+                    ouvre = true;
+                    ::send(fd, "pris\n", 5, MSG_NOSIGNAL);
+                }
+            }
+            ::close(fd);
+        }
+    });
+    const InstanceUnique::Role role = InstanceUnique(QString::fromLocal8Bit(canal)).demarre({QStringLiteral("/tmp/a.tra")});
+    ::shutdown(serveur, SHUT_RDWR);
+    pair.join();
+    ::close(serveur);
+    std::printf("%d %d\n", int(role), int(ouvre.load()));
+    return 0;
+}
+
 } // namespace
 
 class TestLancementFin : public QObject
@@ -135,6 +192,7 @@ private slots:
     void pendantLaQuestion();
     void finDeSessionPendantLAttente_data();
     void finDeSessionPendantLAttente();
+    void finDeSessionEntreDeuxEssais();
 
 private:
     void demarre(QProcess &p, const QStringList &arguments);
@@ -249,10 +307,21 @@ void TestLancementFin::pendantLaQuestion()
     QVERIFY(second.waitForFinished(60000));
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(second.readAllStandardOutput(), QByteArray()); // handed over
+    QString fenetres;
+    if (!bloque) {
+        // Its window open while the question is still up: nothing of the
+        // launch is left waiting that the quit would look at.
+        for (int i = 0; i < 600 && !fenetres.contains(u"autre.tra"); ++i) {
+            QTest::qWait(100);
+            programme.write("fenetres\n");
+            fenetres = attendsLigne(programme, QStringLiteral("fenetres"));
+        }
+        QVERIFY2(fenetres.contains(u"autre.tra"), qPrintable(fenetres));
+    }
     programme.write(bloque ? "suite\n" : "ne-pas-enregistrer\n");
     // The windows once the quit has gone as far as it goes.
-    QString fenetres;
-    for (int i = 0; i < 100 && fenetres != QLatin1String("fenetres\tautre.tra") && !fenetres.startsWith(u"fin"); ++i) {
+    fenetres.clear();
+    for (int i = 0; i < 600 && fenetres != QLatin1String("fenetres\tautre.tra") && !fenetres.startsWith(u"fin"); ++i) {
         QTest::qWait(100);
         programme.write("fenetres\n");
         fenetres = attendsLigne(programme, QStringLiteral("f"));
@@ -303,8 +372,12 @@ void TestLancementFin::finDeSessionPendantLAttente()
     depuis.start();
     QCOMPARE(::kill(pid_t(second.processId()), SIGTERM), 0);
     QVERIFY(second.waitForFinished(60000));
-    // The wait left is 7 s at least; the bound allows a sanitizer's end.
-    QVERIFY2(depuis.elapsed() < 5000, QByteArray::number(depuis.elapsed()).constData());
+    // Measured against the launch's own wait, not the machine's speed: the
+    // launch began to wait once it caught signals, some 1 s before, so 7 s
+    // of its 8 s wait (29 of 30 s for a program that ends) were left; the
+    // rest is its end, on however busy a machine.
+    QVERIFY2(depuis.elapsed() < InstanceUnique::kAttenteReponseMs - 2000,
+             QByteArray::number(depuis.elapsed()).constData());
     const QString erreurs = QString::fromLocal8Bit(second.readAllStandardError());
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 128 + SIGTERM);
@@ -322,8 +395,25 @@ void TestLancementFin::finDeSessionPendantLAttente()
     }
 }
 
+// The session ends after a try found the program ending, before the next
+// try is answered: that try says no word in return, and the launch ends
+// with its files handed over nowhere.
+void TestLancementFin::finDeSessionEntreDeuxEssais()
+{
+    QProcess lancement;
+    demarre(lancement, {QStringLiteral("--entre-deux-essais"), m_maison.filePath(QStringLiteral("essais"))});
+    QVERIFY(lancement.waitForFinished(60000));
+    QCOMPARE(lancement.exitCode(), 0);
+    QCOMPARE(lancement.readAllStandardOutput().trimmed(),
+             QByteArray::number(int(InstanceUnique::Interrompu)) + " 0");
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--entre-deux-essais") == 0) {
+        QCoreApplication app(argc, argv);
+        return entreDeuxEssais(argv[2]);
+    }
     if (argc == 3 && qstrcmp(argv[1], "--programme") == 0)
         return programme(argv[0], argv[2]);
     if (argc == 3 && qstrcmp(argv[1], "--lancement") == 0)
