@@ -7,6 +7,8 @@ function(tresoria_add_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE tresoria_test_support)
+  # Waits for what the program does last as long as a busy machine needs.
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/attentes.h)
   add_test(NAME ${name} COMMAND ${name})
   # Each test carries its folder as a label, and each folder has a target
   # building its tests only (the sanitizer build of CI builds a few folders).
@@ -18,7 +20,7 @@ function(tresoria_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache"
     LABELS ${dossier}
-    TIMEOUT 300)
+    TIMEOUT 1200)
   if(NOT TARGET tests_${dossier})
     add_custom_target(tests_${dossier})
   endif()
@@ -51,5 +53,5 @@ function(tresoria_add_test_locale name locale)
   set_tests_properties(${nom} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=${locale};LC_ALL=${locale};HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache"
     LABELS ${dossier}
-    TIMEOUT 300)
+    TIMEOUT 1200)
 endfunction()

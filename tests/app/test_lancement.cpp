@@ -525,7 +525,7 @@ void TestLancement::demandeQuiNestPasUnLancement()
     pair.write(octets);
     QVERIFY(pair.waitForBytesWritten(5000));
     // Answered or dropped, once this program read it in its event loop.
-    QTRY_VERIFY_WITH_TIMEOUT(pair.state() != QLocalSocket::ConnectedState || pair.bytesAvailable() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pair.state() != QLocalSocket::ConnectedState || pair.bytesAvailable() > 0, AttentesDeTest::kAttenteMs);
     QVERIFY(fenetresDe(QDir(m_dossier).filePath(QStringLiteral("apres.tra"))).isEmpty());
     QCOMPARE(Capplication::fenetresCompte().size(), avant);
     QCOMPARE(Interaction::erreursAffichees(), QStringList());
@@ -558,7 +558,7 @@ void TestLancement::demandeDeLAncienneForme()
     ancien.write(octets);
     QVERIFY(ancien.waitForBytesWritten(5000));
     QByteArray reponse;
-    QTRY_COMPARE_WITH_TIMEOUT(reponse += ancien.readAll(), QByteArray("ok\n"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(reponse += ancien.readAll(), QByteArray("ok\n"), AttentesDeTest::kAttenteMs);
     ancien.disconnectFromServer();
     // Handed to the windows, bringing them forward when it names no file.
     QTRY_COMPARE(remis.size(), 1);

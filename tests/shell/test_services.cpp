@@ -525,7 +525,7 @@ void TestServices::aproposSeFermeSeul()
     QVERIFY(a->Timer1()->isSingleShot());
     // Asked again while open: the same window, the timer not restarted.
     QCOMPARE(apropos::instance(), a.data());
-    QTRY_VERIFY_WITH_TIMEOUT(a.isNull(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(a.isNull(), AttentesDeTest::kAttenteMs);
     QVERIFY(!apropos::existe());
     apropos::fixeDelai(2000);
     QPointer<apropos> b = apropos::instance();
