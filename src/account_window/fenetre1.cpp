@@ -342,10 +342,13 @@ void Fenetre1::_CreateControls0()
     m_compte->questionSuppression = [this] {
         // Another window's question up: this one is asked once that one is
         // answered, about the rows selected then; nothing goes meanwhile.
-        if (Interaction::attendsSonTour(this, [this] {
-                if (!m_fermee)
-                    SupOperations();
-            }))
+        if (Interaction::attendsSonTour(
+                this,
+                [this] {
+                    if (!m_fermee)
+                        SupOperations();
+                },
+                QStringLiteral("suppression")))
             return QStringLiteral("Cancel");
         return ServicesFenetre::questionSupprimer(this);
     };

@@ -409,6 +409,7 @@ private:
     bool m_autosaveEnCours = false;
     bool m_appQuitte = false;
     bool m_questionFermeture = false;
+    quint64 m_questionsFermeture = 0;     // close questions asked so far
     bool m_fermee = false;                // closed, waiting to be destroyed
     Menu::Inscription m_menu{this};       // last: the first to go
 };

@@ -175,10 +175,13 @@ bool Fenetre1::remplacementAccepte(const AvantEcriture &a)
         return true;
     // Another window's question is up: this save is made again once that
     // one is answered, asking then, and writes nothing now.
-    if (Interaction::attendsSonTour(this, [this] {
-            if (!m_fermee)
-                Enregistre(false);
-        }))
+    if (Interaction::attendsSonTour(
+            this,
+            [this] {
+                if (!m_fermee)
+                    Enregistre(false);
+            },
+            QStringLiteral("enregistrement")))
         return false;
     ServicesFenetre::joueSon(SonAlerte);
     // The autosave keeps still while the question is up.
@@ -588,15 +591,21 @@ bool Fenetre1::Event_CancelClose(bool appQuitting)
     if (!m_compte->bmodif)
         return false;
     // Another window's question is up: this one is asked once that one is
-    // answered and acted upon, and the window closes then if told to.
-    if (Interaction::attendsSonTour(this, [this] {
-            if (!m_fermee)
-                close();
-        }))
+    // answered and acted upon, and the window closes then if told to;
+    // unless this window's question was asked and answered meanwhile (a
+    // quit asked for before it went through this window).
+    if (Interaction::attendsSonTour(
+            this,
+            [this, posees = m_questionsFermeture] {
+                if (!m_fermee && m_questionsFermeture == posees)
+                    close();
+            },
+            QStringLiteral("fermeture")))
         return true;
     ServicesFenetre::joueSon(SonAlerte);
     // While the question is up the autosave keeps still: "Ne pas enregistrer"
     // must not find the changes already written by a tick.
+    ++m_questionsFermeture;
     m_questionFermeture = true;
     const QString r = ServicesFenetre::questionEnregistrer(this);
     m_questionFermeture = false;

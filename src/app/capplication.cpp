@@ -781,7 +781,7 @@ bool Capplication::Quitte()
         return false;
     // A question is up in a window: the quit asks its own once that one is
     // answered and acted upon.
-    if (Interaction::attendsSonTour(this, [this] { Quitte(); }))
+    if (Interaction::attendsSonTour(this, [this] { Quitte(); }, QStringLiteral("quitter")))
         return false;
     m_quitEnCours = true;
     const QList<Fenetre1 *> fenetres = fenetresCompte();

@@ -98,10 +98,20 @@ void EcritOpAutosDial::Get(Compte *compte, QWidget *fenetre)
     if (m_posee && compte && fenetre && m_parent && fenetre != m_parent.data()) {
         const bool deja = std::any_of(enAttente().cbegin(), enAttente().cend(),
                                       [compte](const Attente &a) { return a.compte == compte; });
-        if (!deja)
+        if (!deja) {
             enAttente().append({compte, fenetre});
+            // Its window closed before its turn: nothing is asked of it.
+            connect(
+                compte, &Compte::fermeture, this,
+                [compte] { enAttente().removeIf([compte](const Attente &a) { return a.compte.data() == compte; }); },
+                Qt::SingleShotConnection);
+        }
         return;
     }
+    // The window the question waited for went before its turn: the question
+    // goes on this account's window.
+    if (m_posee && fenetre && !m_parent)
+        m_parent = fenetre;
     // One follow-up of the closing at a time: the account bound before lets
     // go of the sheet.
     disconnect(m_fermeture);
@@ -127,6 +137,13 @@ void EcritOpAutosDial::ShowWithin(QWidget *fenetre)
 
 void EcritOpAutosDial::pose()
 {
+    // The account's window closed while the question waited: it is not
+    // asked, and the next account's comes.
+    if (!m_compte) {
+        m_posee = false;
+        demandeSuivante();
+        return;
+    }
     // Another window's question up: this one comes once that one is answered.
     if (Interaction::attendsSonTour(this, [this] { pose(); }))
         return;

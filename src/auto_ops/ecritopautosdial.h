@@ -7,7 +7,8 @@
 //
 // One for the whole program. It does not hold up the reading: the question is
 // put once the reading has returned to the event loop. It holds its account
-// through a QPointer and does nothing once the account has closed.
+// through a QPointer and does nothing once the account has closed: a
+// question still waiting its turn then is not asked at all.
 // Tests answer it with Interaction::pousseReponse("OK") / ("Cancel"); the
 // question is recorded as "EcritOpAutosDial".
 #include <QDialog>

@@ -209,10 +209,13 @@ void FenetreListeOpAuto::supprimeChoisie(QWidget *parentQuestion)
     const QStringList demandee = m_modele->ligne(row);
     // Another window's question up: this one is asked once that one is
     // answered, about the operation chosen then.
-    if (Interaction::attendsSonTour(this, [this, p = QPointer<QWidget>(parentQuestion), avecParent = parentQuestion != nullptr] {
-            if (!avecParent || p)
-                supprimeChoisie(p);
-        }))
+    if (Interaction::attendsSonTour(
+            this,
+            [this, p = QPointer<QWidget>(parentQuestion), avecParent = parentQuestion != nullptr] {
+                if (!avecParent || p)
+                    supprimeChoisie(p);
+            },
+            QStringLiteral("suppression")))
         return;
     JoueSon(gSons.value(SonAlerte));
     // Held for the whole application, the question still stands over this

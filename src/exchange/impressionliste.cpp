@@ -174,6 +174,7 @@ void ImpressionListe::PrintOperations(Impression::Surface &g, qint32 premiere, q
         const quint32 fond = Impression::CouleurLigne(int(r), liste.debitCentimes(i) != 0,
                                                       liste.creditCentimes(i) != 0, liste.estPointee(i));
         Impression::LigneCellules(g, largeurs, nbColonnes, fond, Col::ColDebit,
-                                  [&](int c) { return liste.celluleRef(i, c); });
+                                  [&](int c) { return liste.celluleRef(i, c); }, false,
+                                  Impression::Coupe::DansSaCellule);
     }
 }

@@ -9,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QSet>
-#include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -565,7 +564,8 @@ void EntetePage(Surface &g, const QString &titre)
     g.setGras(true);
     g.texte(EnPoints((g.W() - w) / 2.0), y, titre);
     g.setGras(false);
-    g.texte(15, y, QLocale().toString(jour, QLocale::ShortFormat));
+    // Written as the operations' dates are, whatever the locale's own form.
+    g.texte(15, y, jour.toString(QStringLiteral("dd/MM/yyyy")));
     const QString texte = routines::PageN() + QString::number(g.page);
     const double p = g.largeurTexte(texte);
     g.texte(EnPoints(g.W() - p - 10), y, texte);
@@ -607,7 +607,7 @@ bool SautDePageSiBesoin(Surface &g, const std::function<void()> &entetes)
 }
 
 void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint32 fond,
-                   int premiereADroite, const std::function<QString(int)> &cellule, bool meneurs)
+                   int premiereADroite, const std::function<QString(int)> &cellule, bool meneurs, Coupe coupe)
 {
     const int TH = g.TH();
     const int l = g.ligne;
@@ -629,7 +629,7 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
         g.rectanglePlein(16, (l - 1) * TH + 4, largeur, TH);
         g.setCouleur(avant);
     }
-    const QList<bool> sousUnTexte = TextesCellules(g, largeurs, n, premiereADroite, 3, l * TH, cellule, meneurs);
+    const QList<bool> sousUnTexte = TextesCellules(g, largeurs, n, premiereADroite, 3, l * TH, cellule, meneurs, coupe);
     if (gLignesHorizontales || gLignesVerticales) {
         g.setCouleur(kGrisGrille);
         int x = 15;
@@ -649,7 +649,7 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
 
 QList<bool> TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int premiereADroite,
                            int retraitDroite, int baseline, const std::function<QString(int)> &cellule,
-                           bool meneurs)
+                           bool meneurs, Coupe coupe)
 {
     const int n = qMin(nbColonnes, int(largeurs.size()));
     QList<bool> sousUnTexte(qMax(0, n), false);
@@ -669,11 +669,14 @@ QList<bool> TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonne
             // column only.
             qint64 place = w;
             int derniere = c;
-            for (int k = c + 1; k < n && textes.at(k).isEmpty() && !meneurs; ++k) {
+            const bool seule = meneurs || coupe == Coupe::DansSaCellule;
+            for (int k = c + 1; k < n && textes.at(k).isEmpty() && !seule; ++k) {
                 place += largeurs.at(k);
                 derniere = k;
             }
-            const QString imprime = g.texteDansLaPlace(t, double(place) - 5, meneurs);
+            const QString imprime = coupe == Coupe::DansSaCellule && g.largeurTexte(t) > double(place) - 5
+                                        ? g.texteAjuste(t, double(place) - 5, meneurs)
+                                        : g.texteDansLaPlace(t, double(place) - 5, meneurs);
             g.texte(x + 3, baseline, imprime);
             // The rules between the cells it runs over are left out where
             // the text reaches them, with the same 2 points of room.

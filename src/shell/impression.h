@@ -270,8 +270,8 @@ inline bool sortieInterdite(const QString &chemin) { return !refusDeSortie(chemi
 
 // ---- Pieces of the page scheme shared by the reports ---------------------------
 // Page header on line 1: the title in bold centred on its plain width, today's
-// date (short form) at the left, "Page n" ending 10 points before the right
-// edge. Sets ligne to 3.
+// date at the left in the operations' form (dd/MM/yyyy, whatever the locale),
+// "Page n" ending 10 points before the right edge. Sets ligne to 3.
 void EntetePage(Surface &g, const QString &titre);
 // Boxed column headings on line ligne (pen 2): heading c is field c + 1 of
 // `entetesTab` (tab-separated), centred in its column. Adds 1 to ligne.
@@ -286,9 +286,19 @@ bool SautDePageSiBesoin(Surface &g, const std::function<void()> &entetes);
 // grey grid lines from the settings (gLignesHorizontales under each cell,
 // gLignesVerticales at the left of the line and the right of each cell but
 // where a text runs over it). `meneurs` marks a leader row. Adds 1 to ligne.
+// How a left text wider than its room is printed.
+enum class Coupe {
+    // It runs on over the following cells while they are empty, and is
+    // otherwise cut to its room without a mark (a report's lines).
+    SurLesVides,
+    // It keeps to its own cell whatever follows, and ends with "…" where
+    // it is cut, as the lists on screen show a cut text (the list of
+    // operations, whose debit or credit may be empty beside it).
+    DansSaCellule,
+};
 void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint32 fond,
                    int premiereADroite, const std::function<QString(int colonne)> &cellule,
-                   bool meneurs = false);
+                   bool meneurs = false, Coupe coupe = Coupe::SurLesVides);
 // The texts of one table line, in black, on `baseline`, the first cell at
 // x = 15: columns before `premiereADroite` left-aligned at x + 3, the others
 // right-aligned `retraitDroite` points inside their cell, whole (their
@@ -297,12 +307,13 @@ void LigneCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, quint
 // and is otherwise cut to its room (Surface::texteDansLaPlace). On a leader
 // row (`meneurs`, only where the program makes one) a left text keeps to
 // its own cell and its leaders stop at the edge. A cell's text is read up
-// to kCaracteresImprimes characters: no line holds more. Gives, for each
-// cell, whether a text runs over the rule at its right (which is then not
-// to be drawn: no rule crosses a text).
+// to kCaracteresImprimes characters: no line holds more. With
+// Coupe::DansSaCellule every left text keeps to its cell (see Coupe). Gives,
+// for each cell, whether a text runs over the rule at its right (which is
+// then not to be drawn: no rule crosses a text).
 QList<bool> TextesCellules(Surface &g, const QList<int> &largeurs, int nbColonnes, int premiereADroite,
                            int retraitDroite, int baseline, const std::function<QString(int colonne)> &cellule,
-                           bool meneurs = false);
+                           bool meneurs = false, Coupe coupe = Coupe::SurLesVides);
 inline constexpr qsizetype kCaracteresImprimes = 400;
 
 // ---- Dialogs ----------------------------------------------------------------------

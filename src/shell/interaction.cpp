@@ -23,6 +23,7 @@ namespace {
 struct Attente {
     QPointer<QObject> demandeur;
     std::function<void()> demande;
+    QString genre;
 };
 
 struct Etat {
@@ -173,7 +174,7 @@ QDialog *feuilleEnCours()
     return f.isEmpty() ? nullptr : f.constLast().data();
 }
 
-bool attendsSonTour(QObject *demandeur, std::function<void()> demande)
+bool attendsSonTour(QObject *demandeur, std::function<void()> demande, const QString &genre)
 {
     // Asked while none is up, a question comes at once, even before those
     // still waiting: a quit going from one window's question to the next
@@ -181,7 +182,14 @@ bool attendsSonTour(QObject *demandeur, std::function<void()> demande)
     QDialog *haut = feuilleEnCours();
     if (!haut)
         return false;
-    etat().attente.append({demandeur, std::move(demande)});
+    // The same request made again while it waits ("Fermer", then Ctrl+W)
+    // would ask its question a second time, after the first was answered.
+    QList<Attente> &attente = etat().attente;
+    const bool deja = !genre.isEmpty() && std::any_of(attente.cbegin(), attente.cend(), [&](const Attente &a) {
+        return a.demandeur == demandeur && a.genre == genre;
+    });
+    if (!deja)
+        attente.append({demandeur, std::move(demande), genre});
     avanceFeuille(haut);
     return true;
 }

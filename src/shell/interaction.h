@@ -47,8 +47,10 @@ QDialog *feuilleEnCours();
 // answered and its answer acted upon, a file dialog that answer opened
 // closed too), in the order asked, unless `demandeur` is gone by then; the
 // sheet up comes forward, so that the key that asked shows what it waits
-// for. False (nothing kept): the caller asks at once.
-bool attendsSonTour(QObject *demandeur, std::function<void()> demande);
+// for. False (nothing kept): the caller asks at once. A request of a
+// `genre` its requester already has waiting is not kept again: the one
+// waiting stands for it (still true).
+bool attendsSonTour(QObject *demandeur, std::function<void()> demande, const QString &genre = QString());
 // Gives a sheet its window's title and a place at the top of that window,
 // kept inside the window's frame and the screen (montreFeuille does it).
 // With `dessus`, a sheet attached to no window gets the place over that

@@ -105,6 +105,8 @@ private slots:
     void lancementsSimultanes_data();
     void lancementsSimultanes();
     void quitterSansLesMessagesDesFenetresFermees();
+    void demandesRepetees_data();
+    void demandesRepetees();
     void quitterAnnulePuisQuitter(); // last: the application ends
 
 private:
@@ -1386,6 +1388,54 @@ void TestApplication::quitterSansLesMessagesDesFenetresFermees()
     QCOMPARE(Capplication::fenetresCompte(), QList<Fenetre1 *>{demande});
     QTest::qWait(200);
     QCOMPARE(MessagesAEcran::textes(), QStringList());
+    fermeComptes();
+}
+
+// Requests made while another window's question is up wait their turn; one
+// made again while it waits asks nothing more: "Fermer" twice, or "Quitter"
+// then "Fermer" (the quit asks that window's question), ask it once. A quit
+// asked for after "Fermer" still comes, and asks again.
+void TestApplication::demandesRepetees_data()
+{
+    QTest::addColumn<QStringList>("demandes");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("Fermer, Fermer") << QStringList{"Fermer", "Fermer"} << 1;
+    QTest::newRow("Quitter, Fermer") << QStringList{"Quitter", "Fermer"} << 1;
+    QTest::newRow("Quitter, Quitter") << QStringList{"Quitter", "Quitter"} << 1;
+    QTest::newRow("Fermer, Quitter") << QStringList{"Fermer", "Quitter"} << 2;
+}
+
+void TestApplication::demandesRepetees()
+{
+    QFETCH(QStringList, demandes);
+    QFETCH(int, questions);
+    fermeComptes();
+    QPointer<Fenetre1> w = App()->NewDoc();
+    w->compte()->bmodif = true;
+    // Another window's question, up.
+    QWidget ailleurs;
+    ailleurs.show();
+    QDialog autre(&ailleurs);
+    QTimer::singleShot(0, &autre, [&] {
+        for (const QString &d : std::as_const(demandes)) {
+            if (d == QLatin1String("Fermer"))
+                QVERIFY(Menu::choisit(QStringLiteral("FileFermer"), w));
+            else
+                QVERIFY(!App()->Quitte());
+        }
+        // Each question asked is answered "Annuler": the window stays, and
+        // so does the program.
+        for (int k = 0; k < 3; ++k)
+            Interaction::pousseReponse(QStringLiteral("Cancel"));
+        autre.reject();
+    });
+    Interaction::montreFeuille(&autre, QStringLiteral("Autre"), {});
+    QTRY_COMPARE(Interaction::questionsPosees().size(), questions);
+    for (int tour = 0; tour < 50; ++tour)
+        QCoreApplication::processEvents();
+    QCOMPARE(Interaction::questionsPosees(), QStringList(questions, QStringLiteral("SaveChanges")));
+    QVERIFY(w && w->isVisible());
+    QVERIFY(!App()->quitteEnCours());
     fermeComptes();
 }
 

@@ -1025,6 +1025,56 @@ private slots:
         QCOMPARE(d->STerreur()->text(), QString::fromUtf8("Voulez-vous écrire les opérations automatiques ?"));
         QVERIFY(!d->isVisible());
     }
+
+    // Two accounts' questions waiting behind another window's sheet: the one
+    // whose window closes meanwhile is not asked, whether it was next or
+    // behind the other, and the other's still comes.
+    void feuilleQuestionFenetreFermee_data()
+    {
+        QTest::addColumn<int>("fermee");
+        QTest::newRow("la premiere") << 0;
+        QTest::newRow("la seconde") << 1;
+    }
+    void feuilleQuestionFenetreFermee()
+    {
+        QFETCH(int, fermee);
+        Interaction::videReponses();
+        Compte a, b;
+        Compte *comptes[2] = {&a, &b};
+        QWidget fenetres[2];
+        for (int k = 0; k < 2; ++k) {
+            comptes[k]->TriListOperation = 1;
+            comptes[k]->setFieldSoldeInit(QStringLiteral("1000,00"));
+            comptes[k]->gDateAuto = 202512;
+            ajouteMensuelle(*comptes[k], QStringLiteral("02"), QStringLiteral("Loyer"));
+            fenetres[k].show();
+        }
+        QWidget ailleurs;
+        ailleurs.show();
+        QDialog autre(&ailleurs);
+        // From the other sheet's loop: both questions wait their turn, then
+        // one window closes before the sheet is answered.
+        QTimer::singleShot(0, &autre, [&] {
+            for (int k = 0; k < 2; ++k)
+                DemandeEcritureOpAutos(comptes[k], &fenetres[k]);
+            QTimer::singleShot(0, &autre, [&] {
+                comptes[fermee]->ferme();
+                fenetres[fermee].close();
+                Interaction::pousseReponse(QStringLiteral("OK"));
+                Interaction::pousseReponse(QStringLiteral("OK"));
+                autre.reject();
+            });
+        });
+        Interaction::montreFeuille(&autre, QStringLiteral("Autre"), {});
+        Compte *restant = comptes[1 - fermee];
+        QTRY_COMPARE(restant->ListOperation.nbLignes(), 3);
+        for (int tour = 0; tour < 50; ++tour)
+            QCoreApplication::processEvents();
+        QCOMPARE(Interaction::questionsPosees(), QStringList{"EcritOpAutosDial"});
+        QCOMPARE(comptes[fermee]->ListOperation.nbLignes(), 0);
+        QCOMPARE(comptes[fermee]->gDateAuto, 202512);
+        Interaction::videReponses();
+    }
 };
 
 QTEST_MAIN(TestOpsAutoFenetres)

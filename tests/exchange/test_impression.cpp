@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,6 +20,7 @@
 #include "pdf.h"
 #include "impression.h"
 #include "reglages.h"
+#include "routines.h"
 
 using namespace Impression;
 
@@ -296,12 +298,76 @@ private slots:
         }
     }
 
+    // The printed list under the user's locale: the page's date is written
+    // as the rows' dates are, and a category too long for its cell is cut
+    // at its cell with "…", as on screen, beside a debit as beside the empty
+    // debit of a credit.
+    void listeDateEtCoupe_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("fr_FR") << "fr_FR";
+        QTest::newRow("en_US") << "en_US";
+    }
+    void listeDateEtCoupe()
+    {
+        QFETCH(QString, locale);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext is not installed");
+        QLocale::setDefault(QLocale(locale));
+        const auto remet = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); });
+        InitialiseReglages();
+        InstalleReglagesParDefaut();
+        Interaction::videReponses();
+        QTemporaryDir dossier;
+        Fenetre1 f;
+        f.NewDoc();
+        f.compte()->setFieldSoldeInit(FormatMontantCentimes(100000));
+        const QString categorie = QStringLiteral("Depense obligatoire du mois de decembre");
+        const QString montant = FormatMontantCentimes(1200);
+        ModeleOperations &liste = f.compte()->ListOperation;
+        liste.ajouteLignes({{QStringLiteral(" "), QStringLiteral("16/12/2026"), QStringLiteral("Cheque"),
+                             QStringLiteral("Loyer"), categorie, montant, QString()},
+                            {QStringLiteral(" "), QStringLiteral("17/12/2026"), QStringLiteral("Cheque"),
+                             QStringLiteral("Remise"), categorie, QString(), montant}});
+        f.compte()->TriListOperation = 1;
+        f.compte()->CalcSolde();
+        f.compte()->bmodif = false;
+        const QString pdf = dossier.filePath(QStringLiteral("liste.pdf"));
+        QPrinter *p = f.PageSetup();
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(pdf);
+        p->setPageSize(QPageSize(QPageSize::A4));
+        Interaction::pousseReponse(QStringLiteral("Imprimer"));
+        f.Print(1, liste.nbLignes());
+        if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
+            QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF"));
+
+        const LecturePdf lu = litPdf(pdf);
+        QVERIFY2(lu.superposes.isEmpty(), qPrintable(lu.superposes));
+        // The date on the page's first line, in the rows' form.
+        const QList<MotPdf> textes = textesDuPdf(lu.mots, 5.7);
+        QVERIFY(!textes.isEmpty());
+        QCOMPARE(textes.first().texte, QStringLiteral("14/12/2026"));
+        QVERIFY(lu.textes.contains(QStringLiteral("16/12/2026")));
+        // Each row's category, as printed: the same cut on both rows.
+        QStringList coupes;
+        for (const MotPdf &t : textes)
+            if (t.texte.startsWith(QStringLiteral("Depense")))
+                coupes << t.texte;
+        QCOMPARE(coupes.size(), 2);
+        QCOMPARE(coupes.at(1), coupes.at(0));
+        const QString coupe = coupes.at(0);
+        QVERIFY2(coupe.endsWith(QChar(0x2026)) && categorie.startsWith(coupe.chopped(1).trimmed()),
+                 qPrintable(coupe));
+        QVERIFY(lu.textes.contains(sansEspacesFines(montant)));
+    }
+
     // The whole list of an account on A4, dates over several years, the
     // default natures and categories, 77-character libellés, amounts and
     // balances up to 9 999 999,99 either way, rows with a debit and a credit:
     // every date and every amount is found whole, no two texts stand over
-    // each other, a category before an empty debit is whole and any other
-    // text shortened is the start of its own.
+    // each other, and a libellé or category is whole or the start of its
+    // own ending with "…".
     void listeA4Entiere_data()
     {
         QTest::addColumn<bool>("paysage");
@@ -363,7 +429,6 @@ private slots:
         const LecturePdf lu = litPdf(pdf);
         QVERIFY(lu.mots.size() > 500);
         QVERIFY2(lu.superposes.isEmpty(), qPrintable(lu.superposes));
-        QVERIFY2(lu.ellipse.isEmpty(), qPrintable(lu.ellipse));
         const QSet<QString> &trouves = lu.textes;
         bool extremes[2] = {false, false};
         for (int r = 0; r < liste.nbLignes(); ++r)
@@ -378,21 +443,27 @@ private slots:
             }
         QVERIFY(extremes[0] && extremes[1]);
         QVERIFY(trouves.contains(QStringLiteral("Virt. Auto")));
-        // Before an empty debit a category runs on whole ("Operation
-        // Profes." with its dot); any libellé or category is at least the
-        // start of its own text.
-        for (int r = 0; r < liste.nbLignes(); ++r) {
-            const QString categorie = liste.cellule(r, 4);
-            if (liste.cellule(r, 5).isEmpty())
-                QVERIFY2(trouves.contains(categorie), qPrintable(categorie));
-            for (const QString &t : {liste.cellule(r, 3), categorie}) {
-                const auto debut = std::find_if(trouves.cbegin(), trouves.cend(), [&](const QString &d) {
-                    return d.size() >= qMin<qsizetype>(t.size(), 4) && t.startsWith(d);
-                });
-                QVERIFY2(debut != trouves.cend(), qPrintable(QStringLiteral("row %1: \"%2\"").arg(r + 1).arg(t)));
-            }
-        }
-        QVERIFY(trouves.contains(QStringLiteral("Operation Profes.")));
+        // Any libellé or category is whole, or the start of its own text
+        // marked as cut. A printed text may run on into its neighbour's
+        // across a space: each is looked for from a word's start.
+        const auto imprime = [&](const QString &t) {
+            return std::any_of(trouves.cbegin(), trouves.cend(), [&](const QString &d) {
+                for (qsizetype debut = 0; debut >= 0 && debut < d.size();
+                     debut = d.indexOf(QLatin1Char(' '), debut) < 0 ? -1 : d.indexOf(QLatin1Char(' '), debut) + 1) {
+                    const QString suite = d.mid(debut);
+                    if (suite == t || suite.startsWith(t + QLatin1Char(' ')))
+                        return true;
+                    const qsizetype marque = suite.indexOf(QChar(0x2026));
+                    const QString coupe = suite.left(marque).trimmed();
+                    if (marque >= 0 && coupe.size() >= qMin<qsizetype>(t.size(), 4) && t.startsWith(coupe))
+                        return true;
+                }
+                return false;
+            });
+        };
+        for (int r = 0; r < liste.nbLignes(); ++r)
+            for (const QString &t : {liste.cellule(r, 3), liste.cellule(r, 4)})
+                QVERIFY2(imprime(t), qPrintable(QStringLiteral("row %1: \"%2\"").arg(r + 1).arg(t)));
     }
 };
 
