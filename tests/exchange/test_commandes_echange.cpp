@@ -1688,11 +1688,11 @@ private slots:
         });
         QVERIFY(mis);
         QVERIFY(!question.isEmpty());
+        QCOMPARE(contenu(lieu.cible), lieu.avant);
+        QVERIFY(lieu.seulLeLienVers(lieu.cible));
         const QString message = mStockage::ChoixChangePendantQuestion().arg(QFileInfo(lieu.nom).fileName());
         QCOMPARE(refus, QStringList{message});
         QCOMPARE(Interaction::erreursAffichees(), QStringList{message});
-        QCOMPARE(contenu(lieu.cible), lieu.avant);
-        QVERIFY(lieu.seulLeLienVers(lieu.cible));
         QVERIFY(f->myFile.isEmpty());
     }
 
