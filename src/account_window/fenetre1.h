@@ -134,7 +134,9 @@ public:
     // unless the whole list goes to the account's own file, by whatever
     // name: that is a save, after which the name given names the saved file.
     // A write that fails gives its reason in *raison, when asked for.
-    bool SaveOperation(const QString &chemin, int premiere, int derniere, bool b = false, QString *raison = nullptr);
+    // `choix`: the file the user agreed to replace (Disque::Remplacement).
+    bool SaveOperation(const QString &chemin, int premiere, int derniere, bool b = false, QString *raison = nullptr,
+                       const Disque::Choix &choix = {});
     // At a session's end that asks nothing: the account written as the
     // autosave would write it (autosave on, a file, changes), once a save
     // still being written has settled; otherwise left as it is. What to say
@@ -300,7 +302,9 @@ private:
     QRect bornesDuCompte() const;
     void copieCompteVersFenetre();
     bool enregistre(bool enFond);
-    QString choisitCheminSous();   // "" when cancelled or refused
+    // "" when cancelled or refused; *choix: the file the user agreed to
+    // replace, or nothing there.
+    QString choisitCheminSous(Disque::Choix *choix);
     void nommeFichier(const QString &chemin, const Disque::Empreinte &ecrite);
     // The account's file as this window last read or wrote it.
     void retiensFichier(const QString &chemin, const Disque::Empreinte &e);

@@ -360,13 +360,14 @@ Fenetre1 *Fenetre1::fenetreDuFichier(const QString &chemin)
     return nullptr;
 }
 
-QString Fenetre1::choisitCheminSous()
+QString Fenetre1::choisitCheminSous(Disque::Choix *choix)
 {
     if (!confirmeSoldeInitEnCours())
         return QString();
-    // A save as still being written names the file first.
-    if (!m_cheminSous.isEmpty())
-        Stockage::attendsEcritures(m_compte);
+    // A save as still being written names the file first; and the file
+    // the user is asked about is not then replaced by the account's own
+    // write on its way.
+    Stockage::attendsEcritures(m_compte);
     // The title only changes once a file is written: the ".tra" goes to
     // the suggested name alone.
     QString propose = windowTitle();
@@ -394,13 +395,17 @@ QString Fenetre1::choisitCheminSous()
         return QString();
     };
     // Refused in the dialog, before it asks whether to replace the file; the
-    // dialog stays for another name.
+    // dialog stays for another name. What is replaced is what the name is
+    // as the user answers.
+    Disque::Reponse reponse;
     const QString choisi = Interaction::fichierAEnregistrer(
         this, mMenu::mSauvegarderSous(), propose,
-        FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"), refus);
+        FileTypes::filtre(QString::fromLatin1(FileTypes::Document)), QStringLiteral("tra"), refus,
+        [&reponse, &complete](const QString &c, bool repondu) { return reponse.prends(complete(c), repondu); });
     if (choisi.isEmpty())
         return QString();
     const QString chemin = complete(choisi);
+    *choix = reponse.pour(chemin);
     if (const QString pourquoi = refus(chemin); !pourquoi.isEmpty()) {
         ServicesFenetre::afficheErreur(pourquoi, this);
         return QString();
@@ -420,7 +425,8 @@ void Fenetre1::nommeFichier(const QString &chemin, const Disque::Empreinte &ecri
 
 bool Fenetre1::EnregistreSous()
 {
-    const QString chemin = choisitCheminSous();
+    Disque::Choix choix;
+    const QString chemin = choisitCheminSous(&choix);
     if (chemin.isEmpty())
         return false;
     copieFenetreVersCompte();
@@ -428,7 +434,7 @@ bool Fenetre1::EnregistreSous()
     // carries what that one does; onto the account's own, what the account
     // carried, as a save.
     const Stockage::ResultatEcriture r = Stockage::enregistreCompte(
-        chemin, *m_compte, std::nullopt, Disque::memeFichier(chemin, myFile) ? accesRetenu() : nullptr);
+        chemin, *m_compte, std::nullopt, Disque::memeFichier(chemin, myFile) ? accesRetenu() : nullptr, choix);
     if (!r.ok()) {
         ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), this);
         return false;
@@ -439,7 +445,8 @@ bool Fenetre1::EnregistreSous()
 
 bool Fenetre1::EnregistreSousEnFond()
 {
-    const QString chemin = choisitCheminSous();
+    Disque::Choix choix;
+    const QString chemin = choisitCheminSous(&choix);
     if (chemin.isEmpty())
         return false;
     copieFenetreVersCompte();
@@ -461,7 +468,7 @@ bool Fenetre1::EnregistreSousEnFond()
             moi->m_cheminSous.clear();
             moi->nommeFichier(chemin, ecrit.ecrite);
         },
-        std::nullopt, Disque::memeFichier(chemin, myFile) ? accesRetenu() : nullptr);
+        std::nullopt, Disque::memeFichier(chemin, myFile) ? accesRetenu() : nullptr, choix);
     if (!r.ok()) {
         m_cheminSous.clear();
         ServicesFenetre::afficheErreur(Stockage::messageEcriture(chemin, r.message), this);
@@ -470,7 +477,8 @@ bool Fenetre1::EnregistreSousEnFond()
     return true;
 }
 
-bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, bool, QString *raison)
+bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, bool, QString *raison,
+                             const Disque::Choix &choix)
 {
     const auto ecrit = [raison](const Stockage::ResultatEcriture &r) {
         if (!r.ok() && raison)
@@ -497,7 +505,7 @@ bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, 
         if (Disque::memeFichier(chemin, myFile) || Disque::relie(myFile, chemin, nullptr))
             return true;
     }
-    return ecrit(Stockage::exporteCompte(chemin, *m_compte, premiere, derniere));
+    return ecrit(Stockage::exporteCompte(chemin, *m_compte, premiere, derniere, choix));
 }
 
 void Fenetre1::AjouteOpAuto() { ::AjouteOpAuto(*m_compte); }

@@ -64,12 +64,21 @@ private:
 // A PDF file written as the account files are: a copy that a job killed
 // midway leaves beside it carries the mark the next write of that name
 // removes.
+// The PDF file the user agreed to replace, from the print dialog's answer
+// to the copy that replaces it.
+Disque::Reponse &reponseImpression()
+{
+    static Disque::Reponse reponse;
+    return reponse;
+}
+
 class CopieDisque : public Impression::CopieFichier
 {
 public:
     bool ouvre(const QString &chemin, QString *refus)
     {
         m_chemin = chemin;
+        m_remplacement.choix = reponseImpression().pour(chemin);
         QString raison;
         if (!Disque::prepare(chemin, m_remplacement, &raison)) {
             if (refus)
@@ -115,6 +124,8 @@ void installeImpression()
             return mEchange::ExportSurReglages().arg(nom);
         return QString();
     });
+    Impression::setReleveSortie(
+        [](const QString &chemin, bool repondu) { return reponseImpression().prends(chemin, repondu); });
     Impression::setFabriqueCopie([](const QString &chemin, QString *refus) -> std::unique_ptr<Impression::CopieFichier> {
         auto copie = std::make_unique<CopieDisque>();
         if (!copie->ouvre(chemin, refus))

@@ -144,11 +144,15 @@ void FileExporter(Fenetre1 *fenetre)
     // A file the export will refuse is refused in the dialog, before it asks
     // whether to replace it; the dialog stays for another name.
     const auto refus = [fenetre, plage](const QString &chemin) { return refusExport(fenetre, plage, chemin); };
+    // What is replaced is what the name is as the user answers.
+    Disque::Reponse reponse;
     const QString chemin = Interaction::fichierAEnregistrer(
         fenetre, mMenu::mExporter(), propose,
-        FileTypes::filtre(QString::fromLatin1(FileTypes::Export)), QString(), refus);
+        FileTypes::filtre(QString::fromLatin1(FileTypes::Export)), QString(), refus,
+        [&reponse](const QString &c, bool repondu) { return reponse.prends(c, repondu); });
     if (chemin.isEmpty())
         return;
+    const Disque::Choix choix = reponse.pour(chemin);
     fenetre->dossierExport = QFileInfo(chemin).absolutePath();
     if (const QString pourquoi = refus(chemin); !pourquoi.isEmpty()) {
         AfficheErreur(pourquoi, fenetre);
@@ -162,11 +166,11 @@ void FileExporter(Fenetre1 *fenetre)
         return;
     }
     if (format == Format::Compte) {
-        if (QString raison; !fenetre->SaveOperation(chemin, plage.premiere, plage.derniere, false, &raison))
+        if (QString raison; !fenetre->SaveOperation(chemin, plage.premiere, plage.derniere, false, &raison, choix))
             AfficheErreur(Stockage::messageEcriture(chemin, raison), fenetre);
         return;
     }
-    if (const ResultatFichier r = ExporteFichier(liste, chemin, plage.premiere, plage.derniere);
+    if (const ResultatFichier r = ExporteFichier(liste, chemin, plage.premiere, plage.derniere, choix);
         r.erreur != Erreur::Aucune)
         AfficheErreur(Stockage::messageEcriture(chemin, r.raison), fenetre);
 }

@@ -176,7 +176,7 @@ ResultatFichier ImporteFichier(Compte &compte, const QString &chemin)
 }
 
 ResultatFichier ExporteFichier(ModeleOperations &liste, const QString &chemin, qint32 premiere,
-                               qint32 derniere)
+                               qint32 derniere, const Disque::Choix &choix)
 {
     ResultatFichier r;
     const Format format = FormatDuNom(chemin);
@@ -198,6 +198,7 @@ ResultatFichier ExporteFichier(ModeleOperations &liste, const QString &chemin, q
     // only once every byte is on the disk; a copy left by an export cut short
     // is the program's own and goes at the next.
     Disque::Remplacement remplacement;
+    remplacement.choix = choix;
     bool ecrit = Disque::prepare(chemin, remplacement, &r.raison);
     if (ecrit) {
         // Straight to the file, block by block.

@@ -118,7 +118,8 @@ constexpr qint64 kTailleMaxImport = Disque::kTailleMaxLue;
 ResultatFichier ImporteFichier(Compte &compte, const QString &chemin);
 // Export to ".txt" or ".csv": nothing is touched for any other ending; the
 // file is replaced atomically, so a failed write leaves an earlier file whole.
+// `choix`: the file the user agreed to replace (Disque::Remplacement).
 ResultatFichier ExporteFichier(ModeleOperations &liste, const QString &chemin, qint32 premiere,
-                               qint32 derniere);
+                               qint32 derniere, const Disque::Choix &choix = {});
 
 } // namespace Echange

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QDialogButtonBox>
 #include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -737,6 +740,27 @@ std::function<QString(const QString &)> &gardeSortie()
 
 void setSortieInterdite(std::function<QString(const QString &chemin)> garde) { gardeSortie() = std::move(garde); }
 
+namespace {
+std::function<QString(const QString &, bool)> &releveSortie()
+{
+    static std::function<QString(const QString &, bool)> releve;
+    return releve;
+}
+
+// What the PDF file chosen is, at the question and at the answer.
+QString releveDeSortie(const QPrinter *imprimante, bool repondu)
+{
+    if (!releveSortie() || imprimante->outputFormat() != QPrinter::PdfFormat || imprimante->outputFileName().isEmpty())
+        return QString();
+    return releveSortie()(imprimante->outputFileName(), repondu);
+}
+} // namespace
+
+void setReleveSortie(std::function<QString(const QString &chemin, bool repondu)> releve)
+{
+    releveSortie() = std::move(releve);
+}
+
 QString refusDeSortie(const QString &chemin)
 {
     return !chemin.isEmpty() && gardeSortie() ? gardeSortie()(chemin) : QString();
@@ -817,6 +841,17 @@ public:
     using QPrintDialog::QPrintDialog;
     ~DialogueImpression() override { RendErreur(this); }
 
+    // As the print button goes down, before the dialog asks whether to
+    // replace the file (on the button's click, before accept()): the answer
+    // is about what it is then. The printer holds the name the dialog shows
+    // only once accepted: the dialog's field is read.
+    void avantLaQuestion()
+    {
+        if (auto *champ = findChild<QLineEdit *>(QStringLiteral("filename")); champ && champ->isEnabled()
+            && releveSortie() && !champ->text().isEmpty())
+            releveSortie()(champ->text(), false);
+    }
+
     void done(int resultat) override
     {
         // The dialog has set the printer by now: its file is the one chosen.
@@ -825,9 +860,16 @@ public:
                 AfficheErreur(refus, this);
                 return;
             }
+            if (const QString refus = releveDeSortie(printer(), true); !refus.isEmpty()) {
+                AfficheErreur(refus, this);
+                return;
+            }
+            repondu = true;
         }
         QPrintDialog::done(resultat);
     }
+
+    bool repondu = false; // the file chosen taken at the answer
 };
 } // namespace
 
@@ -848,6 +890,10 @@ bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdf
     // stay usable, and one of them may close that window meanwhile, taking
     // the dialog and the printer with it. Then nothing prints.
     QPointer<QPrintDialog> dialogue = new DialogueImpression(imprimante, parent);
+    if (auto *boutons = dialogue->findChild<QDialogButtonBox *>())
+        if (QPushButton *imprimer = boutons->button(QDialogButtonBox::Ok))
+            QObject::connect(imprimer, &QAbstractButton::pressed, dialogue,
+                             [d = static_cast<DialogueImpression *>(dialogue.data())] { d->avantLaQuestion(); });
     dialogue->setOption(QAbstractPrintDialog::PrintSelection, false);
     dialogue->setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialogue->setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -862,9 +908,13 @@ bool DemandeImpression(QPrinter *imprimante, QWidget *parent, const QString &pdf
     });
     if (!dialogue)
         return false;
+    const bool pris = static_cast<DialogueImpression *>(dialogue.data())->repondu;
     delete dialogue.data();
     if (!reponse.startsWith(QLatin1String("Imprimer")))
         return false;
+    // A scripted answer is the user's: the file chosen is taken now.
+    if (!pris)
+        releveDeSortie(imprimante, true);
     // A scripted answer may name pages ("Imprimer 2-3"); otherwise the dialog
     // has set the printer's range itself.
     const QString plage = reponse.mid(8).trimmed();

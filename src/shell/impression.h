@@ -266,6 +266,13 @@ QString pdfPropose(const QString &fichierCompte, const QString &titre);
 // take the name, shows that message, and nothing is written.
 void setSortieInterdite(std::function<QString(const QString &chemin)> garde);
 QString refusDeSortie(const QString &chemin);
+// What the PDF file chosen is, taken by the application as the print dialog
+// is about to ask whether to replace it (`repondu` false), then as the user
+// has answered (true; a scripted answer alone), for the copy that replaces
+// it (setFabriqueCopie) to replace that file or nothing. A message given at
+// the answer (the file changed while the question was up) comes up over
+// the dialog, which stays open.
+void setReleveSortie(std::function<QString(const QString &chemin, bool repondu)> releve);
 inline bool sortieInterdite(const QString &chemin) { return !refusDeSortie(chemin).isEmpty(); }
 
 // ---- Pieces of the page scheme shared by the reports ---------------------------

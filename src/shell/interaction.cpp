@@ -288,6 +288,7 @@ public:
     ~DialogueEnregistrement() override { RendErreur(this); }
     void completeLesFins(bool oui) { completeLesFins_ = oui; }
     void refus(const std::function<QString(const QString &)> &f) { refus_ = f; }
+    void releve(const std::function<QString(const QString &, bool)> &f) { releve_ = f; }
 
     void accept() override
     {
@@ -303,7 +304,25 @@ public:
             AfficheErreur(pourquoi, this);
             return;
         }
+        // What the file is as the question whether to replace it is asked
+        // (the dialog's own, within accept()): the answer is about that.
+        if (releve_ && !chemin.isEmpty())
+            releve_(chemin, false);
         QFileDialog::accept();
+    }
+
+    // Once the question is answered, or at once where none was asked:
+    // the file the user agreed to replace is taken right then.
+    void done(int resultat) override
+    {
+        if (resultat == Accepted && releve_) {
+            const QString chemin = selectedFiles().value(0);
+            if (const QString pourquoi = chemin.isEmpty() ? QString() : releve_(chemin, true); !pourquoi.isEmpty()) {
+                AfficheErreur(pourquoi, this);
+                return;
+            }
+        }
+        QFileDialog::done(resultat);
     }
 
 private:
@@ -338,16 +357,21 @@ private:
 
     bool completeLesFins_ = false;
     std::function<QString(const QString &)> refus_;
+    std::function<QString(const QString &, bool)> releve_;
 };
 } // namespace
 
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre,
-                            const QString &suffixe, const std::function<QString(const QString &)> &refus)
+                            const QString &suffixe, const std::function<QString(const QString &)> &refus,
+                            const std::function<QString(const QString &, bool)> &releve)
 {
     if (reponseEnAttente()) {
         etat().questions << titre;
-        return prendReponse();
+        const QString reponse = prendReponse();
+        if (releve && !reponse.isEmpty())
+            releve(reponse, true);
+        return reponse;
     }
     DialogueEnregistrement dialogue(parent, titre, nomPropose, filtre);
     dialogue.setAcceptMode(QFileDialog::AcceptSave);
@@ -363,9 +387,10 @@ QString fichierAEnregistrer(QWidget *parent, const QString &titre,
     // A dialog of the desktop's would hand back the name as typed, after its
     // own replace question, and close whatever the name: a refused name
     // could only be told once the dialog is gone.
-    if (suffixe.isEmpty() || refus)
+    if (suffixe.isEmpty() || refus || releve)
         dialogue.setOption(QFileDialog::DontUseNativeDialog);
     dialogue.refus(refus);
+    dialogue.releve(releve);
     prepareDialogueFichier(&dialogue);
     if (dialogue.exec() != QDialog::Accepted)
         return QString();

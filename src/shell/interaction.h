@@ -73,10 +73,17 @@ QString fichierAOuvrir(QWidget *parent, const QString &titre, const QString &fil
 // cancelled; the question whether to replace a file is never asked of a
 // file refused. A scripted answer is handed back as it is: the caller
 // refuses it with the same message.
+// `releve`, where given, takes what the file chosen is: as the dialog is
+// about to ask whether to replace it (`repondu` false), then as the user
+// has answered, before anything else runs (true; a scripted answer is the
+// user's answer, taken so alone). A message it gives at the answer (the
+// file changed while the question was up) comes up over the dialog, which
+// stays open on that name, as for `refus`.
 QString fichierAEnregistrer(QWidget *parent, const QString &titre,
                             const QString &nomPropose, const QString &filtre,
                             const QString &suffixe = QString(),
-                            const std::function<QString(const QString &)> &refus = {});
+                            const std::function<QString(const QString &)> &refus = {},
+                            const std::function<QString(const QString &chemin, bool repondu)> &releve = {});
 
 // --- Errors shown -------------------------------------------------------------
 // Every message given to AfficheErreur, in order (for tests); emptied by

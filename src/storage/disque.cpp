@@ -585,6 +585,110 @@ Empreinte empreinteDuNom(const QString &chemin)
                             : QFileInfo(chemin).absoluteFilePath());
 }
 
+namespace {
+// chemin made absolute, spelled as cibleDe spells a path that is no link.
+QString nomAbsolu(const QString &chemin)
+{
+    return nomLisible(chemin) != chemin
+               ? QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin)
+               : QFileInfo(chemin).absoluteFilePath();
+}
+
+// What chemin is now, no hook called.
+Choix releve(const QString &chemin)
+{
+    Choix c;
+    c.pris = true;
+    c.nom = nomAbsolu(chemin);
+    const QByteArray nom = nomSysteme(c.nom);
+    struct stat st;
+    if (::lstat(nom.constData(), &st) != 0)
+        return c;
+    c.peripherique = quint64(st.st_dev);
+    c.inode = quint64(st.st_ino);
+    if (S_ISREG(st.st_mode)) {
+        c.sorte = Choix::Sorte::Fichier;
+        return c;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        c.sorte = Choix::Sorte::Autre;
+        return c;
+    }
+    c.sorte = Choix::Sorte::Lien;
+    QByteArray texte(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(nom.constData(), texte.data(), size_t(texte.size()));
+    c.texte = n > 0 ? texte.first(n) : QByteArray();
+    c.cible = cibleDe(c.nom);
+    if (::lstat(nomSysteme(c.cible).constData(), &st) == 0) {
+        c.cibleLa = true;
+        c.ciblePeripherique = quint64(st.st_dev);
+        c.cibleInode = quint64(st.st_ino);
+    }
+    return c;
+}
+
+// Whether what is at the place a write replaces (`la`, taken through the
+// last look; `fichier`: a regular file) is still what the user agreed to
+// replace, the name still leading there. *sansRemplacer: nothing is there,
+// and the new file must not take the place of what may come meanwhile.
+bool choixTenu(const Choix &c, const Empreinte &la, bool fichier, bool *sansRemplacer)
+{
+    *sansRemplacer = !la.presente;
+    const auto lui = [&](quint64 peripherique, quint64 inode) {
+        return !la.presente || (fichier && la.peripherique == peripherique && la.inode == inode);
+    };
+    switch (c.sorte) {
+    case Choix::Sorte::Rien:
+        return !la.presente;
+    case Choix::Sorte::Fichier:
+        return lui(c.peripherique, c.inode);
+    case Choix::Sorte::Lien: {
+        // The link read again: the one chosen, its text, and every link
+        // after it, still leading to that place.
+        const Choix maintenant = releve(c.nom);
+        if (maintenant.sorte != Choix::Sorte::Lien || maintenant.peripherique != c.peripherique
+            || maintenant.inode != c.inode || maintenant.texte != c.texte || maintenant.cible != c.cible)
+            return false;
+        return c.cibleLa ? lui(c.ciblePeripherique, c.cibleInode) : !la.presente;
+    }
+    case Choix::Sorte::Autre:
+        break;
+    }
+    return false;
+}
+} // namespace
+
+std::function<void(const QString &nom)> apresChoix;
+
+Choix choix(const QString &chemin)
+{
+    const Choix c = releve(chemin);
+    if (apresChoix)
+        apresChoix(c.nom);
+    return c;
+}
+
+QString Reponse::prends(const QString &chemin, bool repondu)
+{
+    const Choix maintenant = choix(chemin);
+    if (!repondu) {
+        question = maintenant;
+        return QString();
+    }
+    const Choix avant = std::exchange(question, Choix());
+    pris = Choix();
+    if (avant.pris && avant.nom == maintenant.nom && !(avant == maintenant))
+        return mStockage::ChoixChangePendantQuestion().arg(nomDuFichier(maintenant.nom));
+    pris = maintenant;
+    return QString();
+}
+
+Choix Reponse::pour(const QString &chemin)
+{
+    Choix c = std::exchange(pris, Choix());
+    return c.pris && c.nom == nomAbsolu(chemin) ? c : choix(chemin);
+}
+
 Empreinte empreinteDe(int fd)
 {
     struct stat st;
@@ -843,6 +947,10 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
         return echec(pasUnFichier());
 
     r.debut = QDateTime::currentMSecsSinceEpoch();
+    // The place the name led to when the user answered, never where it
+    // leads now.
+    if (r.cible.isEmpty() && r.choix.pris)
+        r.cible = r.choix.sorte == Choix::Sorte::Lien ? r.choix.cible : r.choix.nom;
     if (r.cible.isEmpty())
         r.cible = cibleDe(chemin);
     // The folder the new file goes in, held from here on: every name is
@@ -977,6 +1085,17 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     la.dossier = dossierEcrit;
     la.vueNs = maintenantNs();
     const bool fichierVu = regard >= 0 && la.presente && S_ISREG(st.st_mode);
+    // What the user agreed to replace, and nothing else: a link put at its
+    // name, a link that leads elsewhere now, another file.
+    bool sansRemplacer = false;
+    const auto plusLeChoix = [&] {
+        echec(EEXIST);
+        if (erreur)
+            *erreur = mStockage::RaisonPlusLeFichierChoisi();
+        return false;
+    };
+    if (r.choix.pris && !choixTenu(r.choix, la, fichierVu, &sansRemplacer))
+        return plusLeChoix();
     if (r.attendue && la.presente) {
         const bool memeFichier = inchangeeLu(*r.attendue, la, [regard](Empreinte &e) {
             return regard >= 0 && lisCondensatDe(regard, e);
@@ -1040,6 +1159,8 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
         }
         if (errno != EEXIST)
             return echec(errno);
+        if (sansRemplacer)
+            return plusLeChoix();
         // The old file is there: the copy gets a name of its own beside it,
         // then takes the old one's in one step.
         const QFileInfo ci(r.cible);
@@ -1065,8 +1186,21 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
         retiensEcrite(fd);
     if (::close(fd) != 0 && errno != EINTR)
         return echec(errno);
-    if (::renameat(r.dossierFd, nomDans(r.copie).constData(), r.dossierFd, cible.constData()) != 0)
+    if (sansRemplacer) {
+        // Nothing there at the last look: the name is taken only while free.
+        const QByteArray copie = nomDans(r.copie);
+        bool place =
+            ::renameat2(r.dossierFd, copie.constData(), r.dossierFd, cible.constData(), RENAME_NOREPLACE) == 0;
+        if (!place && (errno == EINVAL || errno == ENOSYS)
+            && ::linkat(r.dossierFd, copie.constData(), r.dossierFd, cible.constData(), 0) == 0) {
+            place = true;
+            ::unlinkat(r.dossierFd, copie.constData(), 0);
+        }
+        if (!place)
+            return errno == EEXIST ? plusLeChoix() : echec(errno);
+    } else if (::renameat(r.dossierFd, nomDans(r.copie).constData(), r.dossierFd, cible.constData()) != 0) {
         return echec(errno);
+    }
     r.copie.clear();
     if (ecrit >= 0)
         retiensEcrite(ecrit);

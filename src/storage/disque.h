@@ -131,6 +131,50 @@ bool memeEtat(const Empreinte &attendue, const Empreinte &trouvee);
 // Whether the time of a state leaves that doubt.
 bool douteuse(const Empreinte &e);
 
+// What a name is as the user answers for it (the question whether to
+// replace the file there): the file the user agreed to replace. A write
+// given it (Remplacement::choix) replaces that very file or nothing.
+struct Choix
+{
+    enum class Sorte { Rien, Fichier, Lien, Autre };
+    bool pris = false; // none taken: the write goes by the name as it then is
+    QString nom;       // absolute, no link followed
+    Sorte sorte = Sorte::Rien;
+    // What holds the name: the file, or the link itself.
+    quint64 peripherique = 0;
+    quint64 inode = 0;
+    // A link: its text, the file it leads to (cibleDe), and which file is
+    // there, if any.
+    QByteArray texte;
+    QString cible;
+    bool cibleLa = false;
+    quint64 ciblePeripherique = 0;
+    quint64 cibleInode = 0;
+    friend bool operator==(const Choix &, const Choix &) = default;
+};
+// What chemin is now.
+Choix choix(const QString &chemin);
+// What a dialog's answer to the question whether to replace a file fixes:
+// what the name was as the question was asked, and what it is as the user
+// answers. The file the user agreed to replace is the latter (pris), when
+// it is still the former: an answer about a file that changed while the
+// question was up fixes nothing.
+struct Reponse
+{
+    Choix question;
+    Choix pris;
+    // As a save dialog takes it (Interaction::fichierAEnregistrer's
+    // releve): at the question (repondu false), then at the answer; the
+    // message that names the file where it changed in between, else "".
+    QString prends(const QString &chemin, bool repondu);
+    // What a write of chemin is to replace: pris, where it was taken of
+    // that name, else what chemin is now (no answer seen). Taken once.
+    Choix pour(const QString &chemin);
+};
+// Called, where set, once choix() has taken what a name is: the tests
+// change the name at that very moment.
+extern std::function<void(const QString &nom)> apresChoix;
+
 // Called, where set, on the thread that writes, once the new file is whole
 // on the disk and just before the last look at the file it is to replace
 // (cible): the tests change that file at that very moment.
@@ -204,6 +248,14 @@ struct Remplacement
     qint64 naissanceVueNs = 0;
     // The folder the new file is made in, open from prepare() on.
     int dossierFd = -1;
+    // Set (pris): the file the user agreed to replace. The write goes
+    // where the name then led (cible, when not set before prepare()), and
+    // only while, at the last look, the name is still that: the same file,
+    // or the same link leading to the same file. A file gone since is made
+    // anew, and where there was none, the new file never takes the place
+    // of one that came meanwhile. Otherwise termine() fails and writes
+    // nothing.
+    Choix choix;
     // After termine(): the file written, as it took cible's name (what it
     // carries and its change time as they stand once it has it), with its
     // place and the digest of its bytes.

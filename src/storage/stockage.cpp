@@ -588,10 +588,11 @@ ResultatEcriture termine(Disque::Remplacement &remplacement, const QByteArray &o
 }
 
 ResultatEcriture ecrit(const QString &chemin, const QByteArray &octets, const Disque::Empreinte *attendue,
-                       std::shared_ptr<const Disque::Acces> acces = nullptr)
+                       std::shared_ptr<const Disque::Acces> acces = nullptr, const Disque::Choix &choix = {})
 {
     Disque::Remplacement remplacement;
     remplacement.attendue = attendue;
+    remplacement.choix = choix;
     remplacement.acces = std::move(acces);
     // Where the file was read or last written, whatever links its name
     // has taken since.
@@ -767,9 +768,10 @@ ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
                                         std::function<void(const ResultatEcriture &)> echec,
                                         std::function<void(const ResultatEcriture &)> reussite,
                                         const std::optional<Disque::Empreinte> &attendue,
-                                        std::shared_ptr<const Disque::Acces> acces)
+                                        std::shared_ptr<const Disque::Acces> acces, const Disque::Choix &choix)
 {
     auto remplacement = std::make_shared<Disque::Remplacement>();
+    remplacement->choix = choix;
     if (attendue)
         remplacement->cible = attendue->cible;
     remplacement->acces = std::move(acces);
@@ -840,11 +842,11 @@ void attendsEcritures(Compte *compte)
 
 ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte,
                                   const std::optional<Disque::Empreinte> &attendue,
-                                  std::shared_ptr<const Disque::Acces> acces)
+                                  std::shared_ptr<const Disque::Acces> acces, const Disque::Choix &choix)
 {
     attendsEcritures(&compte);
     const ResultatEcriture r = ecrit(chemin, SaveOperation(compte, 1, compte.ListOperation.nbLignes()),
-                                     attendue ? &*attendue : nullptr, std::move(acces));
+                                     attendue ? &*attendue : nullptr, std::move(acces), choix);
     if (r.ok())
         compte.bmodif = false;
     return r;
@@ -916,9 +918,10 @@ Cause causeDe(const ResultatEcriture &r, const QString &chemin)
     return r.message.isEmpty() ? Cause::Inconnue : Cause::Systeme;
 }
 
-ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int premiere, int derniere)
+ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int premiere, int derniere,
+                               const Disque::Choix &choix)
 {
-    return ecritFichier(chemin, SaveOperation(compte, premiere, derniere));
+    return ecrit(chemin, SaveOperation(compte, premiere, derniere), nullptr, nullptr, choix);
 }
 
 } // namespace Stockage

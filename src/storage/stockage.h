@@ -123,10 +123,13 @@ QByteArray SaveOperation(const Compte &compte, int premiere, int derniere);
 // since is written again. The file written carries `acces` (what the
 // account's file carried when the window read or last wrote it; see
 // Disque::Remplacement::acces), apart from `attendue`, which is another
-// program's file once the user agreed to replace it.
+// program's file once the user agreed to replace it. With `choix` (a save
+// as), the file the user agreed to replace, or nothing (see
+// Disque::Remplacement::choix).
 ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte,
                                   const std::optional<Disque::Empreinte> &attendue = std::nullopt,
-                                  std::shared_ptr<const Disque::Acces> acces = nullptr);
+                                  std::shared_ptr<const Disque::Acces> acces = nullptr,
+                                  const Disque::Choix &choix = {});
 // The same without making the window wait: what the file needs is taken
 // now (a copy of the rows), the bytes are made and written on a thread of
 // their own, one save after the other (a second save waits for the first
@@ -137,12 +140,14 @@ ResultatEcriture enregistreCompte(const QString &chemin, Compte &compte,
 // account is gone by then). `attendue` is checked on the writing thread,
 // just before the new file takes the name; behind an earlier write of the
 // account still on its way, the file that write makes is the one expected,
-// and what it carries what this one gives. `acces` as enregistreCompte.
+// and what it carries what this one gives. `acces` and `choix` as
+// enregistreCompte.
 ResultatEcriture enregistreCompteEnFond(const QString &chemin, Compte &compte,
                                         std::function<void(const ResultatEcriture &)> echec,
                                         std::function<void(const ResultatEcriture &)> reussite = {},
                                         const std::optional<Disque::Empreinte> &attendue = std::nullopt,
-                                        std::shared_ptr<const Disque::Acces> acces = nullptr);
+                                        std::shared_ptr<const Disque::Acces> acces = nullptr,
+                                        const Disque::Choix &choix = {});
 // Whether a save of the account is still to be settled.
 bool ecritureEnCours(const Compte *compte);
 // Waits for the writes in flight of an account (every account when null)
@@ -184,9 +189,10 @@ enum class Cause {
 // that is not a file at all is no other program's account.
 Cause causeDe(const ResultatEcriture &r, const QString &chemin);
 
-// Exports a range in account format. Leaves bmodif as it is.
+// Exports a range in account format, onto the file the user agreed to
+// replace or nothing (`choix`, as enregistreCompte). Leaves bmodif as it is.
 ResultatEcriture exporteCompte(const QString &chemin, const Compte &compte, int premiere,
-                               int derniere);
+                               int derniere, const Disque::Choix &choix = {});
 
 // Writes bytes to a file atomically (Disque::remplace), checking every write.
 ResultatEcriture ecritFichier(const QString &chemin, const QByteArray &octets);

@@ -30,6 +30,8 @@
     T(RaisonTropDeFichiers, "trop de fichiers ouverts") \
     T(RaisonSysteme, "erreur du système n° %1") \
     T(RaisonModifieAilleurs, "modifié par un autre programme depuis son ouverture") \
+    T(RaisonPlusLeFichierChoisi, "ce n'est plus le fichier que vous avez accepté de remplacer") \
+    T(ChoixChangePendantQuestion, "Le fichier « %1 » a changé pendant que la question était posée : il n'a pas été remplacé. Validez de nouveau pour que la question porte sur ce qu'il est maintenant.") \
     T(SuffixeModifications, " (modifications du %1)") \
     T(SuffixeModificationsN, " (modifications du %1, %2)") \
     T(ModificationsConserveesA, "Les modifications du compte « %1 » sont conservées dans le fichier « %2 ».") \

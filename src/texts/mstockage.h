@@ -52,6 +52,13 @@ QString RaisonSysteme(const QString &langue = QString());
 // Another program wrote the file since the account was read or saved: a
 // save that no one confirmed leaves it as it is.
 QString RaisonModifieAilleurs(const QString &langue = QString());
+// The name chosen in a save or print dialog no longer holds what the user
+// agreed to replace (a link put there, a link leading elsewhere, another
+// file): nothing is written.
+QString RaisonPlusLeFichierChoisi(const QString &langue = QString());
+// The same seen as the user answers the question whether to replace it:
+// %1 its name. The dialog stays open on that name.
+QString ChoixChangePendantQuestion(const QString &langue = QString());
 // Added to an account's name (before ".tra") for the file a session's end
 // keeps its changes in when another program changed its file: %1 the day
 // (15-12-2026); %2 counts from 2 where such a file is there.

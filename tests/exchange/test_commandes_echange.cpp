@@ -24,7 +24,10 @@
 #include <cstdio>
 #include <optional>
 
+#include <grp.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include "../storage/limitetaille.h"
 
@@ -36,6 +39,7 @@
 #include "erreurwindow.h"
 #include "dialoguefichier.h"
 #include "dialogueimpression.h"
+#include "disque.h"
 #include "fenetre1.h"
 #include "horloge.h"
 #include "impression.h"
@@ -79,6 +83,103 @@ QString reglagesEtLien(const QString &lien)
     QFile::link(reglages, lien);
     return reglages;
 }
+
+// A folder every user may write in, with the sticky bit (as /tmp), where
+// another user's file `nom` lies, open to all; and the file a link put in
+// its place leads to: the system's, root's (0644), or, where the program
+// runs as a user (nobody, for the test's writes), another of his accounts
+// in his private folder (0700). `mien`: a file of the user's own. Where
+// the test is not run by root there is no other user.
+struct Lieu
+{
+    Lieu(bool utilisateur, const QString &fin)
+        : racine(::geteuid() == 0), utilisateur(utilisateur && racine ? 65534 : ::geteuid()),
+          autre(racine ? 65533 : ::geteuid())
+    {
+        ok = d.isValid() && ::chmod(QFile::encodeName(d.path()).constData(), 0755) == 0
+             && QDir(d.path()).mkdir(QStringLiteral("partage")) && QDir(d.path()).mkdir(QStringLiteral("prive"));
+        partage = d.filePath(QStringLiteral("partage"));
+        const QString prive = d.filePath(QStringLiteral("prive"));
+        ok = ok && ::chmod(QFile::encodeName(partage).constData(), 01777) == 0
+             && ::chmod(QFile::encodeName(prive).constData(), 0700) == 0 && donne(prive, this->utilisateur, 0700);
+        nom = partage + QStringLiteral("/y.") + fin;
+        cible = utilisateur ? prive + QStringLiteral("/comptes.tra") : d.filePath(QStringLiteral("systeme.conf"));
+        avant = utilisateur ? QByteArray("300 opérations\n") : QByteArray("réglages du système\n");
+        mien = (utilisateur ? prive : d.path()) + QStringLiteral("/mien.") + fin;
+        ok = ok && ecris(nom, "Le fichier d'un autre\n", autre, 0666)
+             && ecris(cible, avant, utilisateur ? this->utilisateur : 0, utilisateur ? 0600 : 0644)
+             && ecris(mien, "Le mien\n", this->utilisateur, 0600);
+    }
+
+    // The user's own link to his own file, in the other's file's place.
+    bool lienChoisi()
+    {
+        const QByteArray n = QFile::encodeName(nom);
+        return ::unlink(n.constData()) == 0 && ::symlink(QFile::encodeName(mien).constData(), n.constData()) == 0
+               && (!racine || ::lchown(n.constData(), utilisateur, utilisateur) == 0);
+    }
+
+    // The other user's process puts a link to `vers` in the name's place,
+    // in one step.
+    bool lienMis(const QString &vers) const
+    {
+        const QByteArray v = QFile::encodeName(vers), n = QFile::encodeName(nom),
+                         l = QFile::encodeName(partage + QStringLiteral("/.l"));
+        const uid_t u = autre;
+        const bool root = racine;
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            if (root && (::setgroups(0, nullptr) != 0 || ::setgid(u) != 0 || ::setuid(u) != 0))
+                ::_exit(126);
+            ::_exit(::symlink(v.constData(), l.constData()) == 0 && ::rename(l.constData(), n.constData()) == 0 ? 0 : 1);
+        }
+        int statut = 0;
+        return enfant > 0 && ::waitpid(enfant, &statut, 0) == enfant && WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+    }
+
+    // What runs meanwhile runs with the user's rights (on this thread).
+    template<typename F>
+    void enUtilisateur(F &&f) const
+    {
+        if (racine) {
+            ::setfsgid(utilisateur);
+            ::setfsuid(utilisateur);
+        }
+        f();
+        if (racine) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+
+    // The name, still the link to `vers`, and nothing else beside it.
+    bool seulLeLienVers(const QString &vers) const
+    {
+        return QFileInfo(nom).isSymLink() && QFileInfo(nom).symLinkTarget() == vers
+               && QDir(partage).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                      == QStringList{QFileInfo(nom).fileName()};
+    }
+
+    QTemporaryDir d;
+    const bool racine;
+    const uid_t utilisateur;
+    const uid_t autre;
+    bool ok = false;
+    QString partage, nom, cible, mien;
+    QByteArray avant;
+
+private:
+    bool donne(const QString &chemin, uid_t u, mode_t mode) const
+    {
+        const QByteArray n = QFile::encodeName(chemin);
+        return (!racine || ::chown(n.constData(), u, u) == 0) && ::chmod(n.constData(), mode) == 0;
+    }
+    bool ecris(const QString &chemin, const QByteArray &octets, uid_t u, mode_t mode) const
+    {
+        QFile f(chemin);
+        return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size() && (f.close(), donne(chemin, u, mode));
+    }
+};
 } // namespace
 
 class TestCommandesEchange : public QObject
@@ -1449,6 +1550,149 @@ private slots:
         QVERIFY(!f->EnregistreSous());
         QCOMPARE(Interaction::erreursAffichees(), QStringList{mEchange::ExportSurReglages().arg("plus tard.tra")});
         QVERIFY(!QFileInfo::exists(reglages));
+        QVERIFY(f->myFile.isEmpty());
+    }
+
+    // Save as, the exports and the PDF of a print replace the file the user
+    // agreed to replace or nothing: another user's process that puts a
+    // link in its place once the answer is given (in a folder open to all,
+    // with the sticky bit) has nothing written through it, neither over
+    // the system's file (root) nor over another of the user's accounts
+    // (a user); the refusal names the file. A link the user chose, there
+    // before, still leads where it led.
+    void lienApresLaReponse_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<bool>("utilisateur");
+        QTest::addColumn<bool>("lienMis");
+        const std::pair<const char *, const char *> commandes[] = {
+            {"sauvegarder sous", "tra"}, {"exporter", "txt"}, {"exporter", "csv"}, {"exporter", "tra"}, {"imprimer", "pdf"}};
+        for (const auto &[commande, fin] : commandes)
+            for (bool utilisateur : {false, true})
+                for (bool lienMis : {true, false})
+                    QTest::addRow("%s .%s, %s, %s", commande, fin, utilisateur ? "utilisateur" : "root",
+                                  lienMis ? "lien mis par un autre" : "lien choisi")
+                        << QString::fromLatin1(commande) << QString::fromLatin1(fin) << utilisateur << lienMis;
+    }
+    void lienApresLaReponse()
+    {
+        QFETCH(QString, commande);
+        QFETCH(QString, fin);
+        QFETCH(bool, utilisateur);
+        QFETCH(bool, lienMis);
+        Lieu lieu(utilisateur, fin);
+        QVERIFY(lieu.ok);
+        if (!lienMis)
+            QVERIFY(lieu.lienChoisi());
+        remplit(5);
+        bool mis = false;
+        Disque::apresChoix = [&](const QString &nom) {
+            if (lienMis && !mis && nom == lieu.nom)
+                mis = lieu.lienMis(lieu.cible);
+        };
+        const auto retire = qScopeGuard([] { Disque::apresChoix = nullptr; });
+        lieu.enUtilisateur([&] {
+            if (commande == "imprimer") {
+                QPrinter *p = f->PageSetup();
+                p->setOutputFormat(QPrinter::PdfFormat);
+                p->setOutputFileName(lieu.nom);
+                Interaction::pousseReponse(QStringLiteral("Imprimer"));
+                f->Print(1, 5);
+            } else if (commande == "exporter") {
+                f->selectionneLignes({1, 2});
+                Interaction::pousseReponse(lieu.nom);
+                f->_FileExporter_Action();
+            } else {
+                Interaction::pousseReponse(lieu.nom);
+                f->EnregistreSous();
+            }
+        });
+        QCOMPARE(mis, lienMis);
+        QCOMPARE(contenu(lieu.cible), lieu.avant);
+        if (lienMis) {
+            QCOMPARE(Interaction::erreursAffichees(),
+                     QStringList{mStockage::EcritureImpossible().arg(QFileInfo(lieu.nom).fileName(),
+                                                                     mStockage::RaisonPlusLeFichierChoisi())});
+            QVERIFY(lieu.seulLeLienVers(lieu.cible));
+            QVERIFY(f->myFile.isEmpty());
+        } else {
+            QCOMPARE(Interaction::erreursAffichees(), QStringList());
+            QVERIFY(lieu.seulLeLienVers(lieu.mien));
+            const QByteArray ecrit = contenu(lieu.mien);
+            QVERIFY2(commande == "imprimer" ? ecrit.startsWith("%PDF") : ecrit.contains("Libelle2"), ecrit.left(80));
+        }
+    }
+
+    // The same while the real dialog's question whether to replace the file
+    // is up: the answer was about another file than the one now there. The
+    // message, naming it, comes up over the dialog, which stays open, and
+    // nothing is written.
+    void lienPendantLaQuestion_data()
+    {
+        QTest::addColumn<QString>("commande");
+        QTest::addColumn<bool>("utilisateur");
+        for (const char *commande : {"sauvegarder sous", "exporter", "imprimer"})
+            for (bool utilisateur : {false, true})
+                QTest::addRow("%s, %s", commande, utilisateur ? "utilisateur" : "root")
+                    << QString::fromLatin1(commande) << utilisateur;
+    }
+    void lienPendantLaQuestion()
+    {
+        QFETCH(QString, commande);
+        QFETCH(bool, utilisateur);
+        const QString fin = commande == "imprimer" ? "pdf" : commande == "exporter" ? "txt" : "tra";
+        Lieu lieu(utilisateur, fin);
+        QVERIFY(lieu.ok);
+        remplit(5);
+        bool mis = false;
+        QString question;
+        QStringList refus;
+        lieu.enUtilisateur([&] {
+            if (commande == "imprimer") {
+                QPrinter *p = f->PageSetup();
+                p->setOutputFormat(QPrinter::PdfFormat);
+                p->setOutputFileName(QString());
+                QVERIFY(repondAuDialogueImpression([&] { f->Print(1, 5); }, [&](QPrintDialog *dialogue) {
+                    auto *champ = dialogue->findChild<QLineEdit *>(QStringLiteral("filename"));
+                    auto *boutons = dialogue->findChild<QDialogButtonBox *>();
+                    if (champ && boutons) {
+                        champ->clear();
+                        QTest::keyClicks(champ, lieu.nom);
+                        QTimer::singleShot(0, dialogue, [&] {
+                            if (auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                                question = q->text();
+                                mis = lieu.lienMis(lieu.cible);
+                                q->button(QMessageBox::Yes)->click();
+                            }
+                        });
+                        boutons->button(QDialogButtonBox::Ok)->click();
+                        auto *feuille = dialogue->findChild<QDialog *>(QStringLiteral("ErreurWindow"));
+                        if (dialogue->isVisible() && feuille && feuille->isVisible())
+                            refus << feuille->findChild<QLabel *>(QStringLiteral("STerreur"))->text();
+                    }
+                    dialogue->reject();
+                }));
+            } else {
+                ReponseDialogueFichier reponse(lieu.nom, false);
+                reponse.pendantLaQuestion = [&] { mis = lieu.lienMis(lieu.cible); };
+                if (commande == "exporter") {
+                    f->selectionneLignes({1, 2});
+                    f->_FileExporter_Action();
+                } else {
+                    f->EnregistreSous();
+                }
+                question = reponse.question;
+                refus = reponse.refus;
+            }
+        });
+        QVERIFY(mis);
+        QVERIFY(!question.isEmpty());
+        QCOMPARE(contenu(lieu.cible), lieu.avant);
+        QVERIFY(lieu.seulLeLienVers(lieu.cible));
+        const QString message = mStockage::ChoixChangePendantQuestion().arg(QFileInfo(lieu.nom).fileName());
+        QCOMPARE(refus, QStringList{message});
+        QCOMPARE(Interaction::erreursAffichees(), QStringList{message});
         QVERIFY(f->myFile.isEmpty());
     }
 

@@ -102,6 +102,8 @@ private slots:
     void accesDonne();
     void dossierRemplace_data();
     void dossierRemplace();
+    void choixALaDerniereVue_data();
+    void choixALaDerniereVue();
 };
 
 void TestDisque::disquePlein_data()
@@ -1040,6 +1042,86 @@ void TestDisque::dossierRemplace()
     r = Stockage::enregistreAPart(chemin, QString(), c, QDate(2026, 3, 5), ecrite.acces.get(), &garde, ecrite.dossier);
     QVERIFY(!r.ok());
     QCOMPARE(fichiersDe(sien), QStringList());
+}
+
+void TestDisque::choixALaDerniereVue_data()
+{
+    // What the name is as the user answers: "fichier", "rien" or "lien"
+    // (to a file of his); what happens to it before the last look; whether
+    // the write is made.
+    QTest::addColumn<QString>("choisi");
+    QTest::addColumn<QString>("ensuite");
+    QTest::addColumn<bool>("ecrit");
+    QTest::newRow("fichier, inchangé") << "fichier" << "" << true;
+    QTest::newRow("fichier, un autre fichier à sa place") << "fichier" << "autre fichier" << false;
+    QTest::newRow("fichier, un lien à sa place") << "fichier" << "lien" << false;
+    QTest::newRow("fichier, disparu") << "fichier" << "retire" << true;
+    QTest::newRow("rien, toujours rien") << "rien" << "" << true;
+    QTest::newRow("rien, un fichier venu") << "rien" << "autre fichier" << false;
+    QTest::newRow("rien, un lien venu") << "rien" << "lien" << false;
+    QTest::newRow("lien, inchangé") << "lien" << "" << true;
+    QTest::newRow("lien, mené ailleurs") << "lien" << "lien" << false;
+    QTest::newRow("lien, son fichier remplacé") << "lien" << "autre fichier au bout" << false;
+    QTest::newRow("lien, son fichier disparu") << "lien" << "retire au bout" << true;
+}
+
+// A write given the file the user agreed to replace replaces that file or
+// nothing, whatever comes at its name or at the end of its link before the
+// last look; a file gone is made anew, never over one that came.
+void TestDisque::choixALaDerniereVue()
+{
+    QFETCH(QString, choisi);
+    QFETCH(QString, ensuite);
+    QFETCH(bool, ecrit);
+    QTemporaryDir dir;
+    const QString nom = dir.filePath(QStringLiteral("y.txt"));
+    const QString mien = dir.filePath(QStringLiteral("mien.txt"));
+    const QString autre = dir.filePath(QStringLiteral("autre"));
+    const QString ailleurs = dir.filePath(QStringLiteral("ailleurs"));
+    const auto ecris = [](const QString &chemin, const QByteArray &octets) {
+        QFile f(chemin);
+        return f.open(QIODevice::WriteOnly) && f.write(octets) == octets.size();
+    };
+    QVERIFY(ecris(mien, "le mien\n") && ecris(autre, "un autre\n") && ecris(ailleurs, "ailleurs\n"));
+    if (choisi == QLatin1String("fichier"))
+        QVERIFY(ecris(nom, "choisi\n"));
+    else if (choisi == QLatin1String("lien"))
+        QVERIFY(QFile::link(mien, nom));
+    const QString bout = choisi == QLatin1String("lien") ? mien : nom;
+
+    Disque::Remplacement r;
+    r.choix = Disque::choix(nom);
+    QVERIFY(r.choix.pris);
+    QString erreur;
+    QVERIFY2(Disque::prepare(nom, r, &erreur), qPrintable(erreur));
+    Disque::avantDernierRegard = [&](const QString &) {
+        const QByteArray n = QFile::encodeName(nom), b = QFile::encodeName(bout);
+        if (ensuite == QLatin1String("autre fichier"))
+            ::rename(QFile::encodeName(autre).constData(), n.constData());
+        else if (ensuite == QLatin1String("lien"))
+            (void)(::unlink(n.constData()) + ::symlink(QFile::encodeName(ailleurs).constData(), n.constData()));
+        else if (ensuite == QLatin1String("retire"))
+            ::unlink(n.constData());
+        else if (ensuite == QLatin1String("autre fichier au bout"))
+            ::rename(QFile::encodeName(autre).constData(), b.constData());
+        else if (ensuite == QLatin1String("retire au bout"))
+            ::unlink(b.constData());
+    };
+    const auto retire = qScopeGuard([] { Disque::avantDernierRegard = nullptr; });
+    const bool fait = Disque::termine(r, "nouveau\n", &erreur);
+    QCOMPARE(fait, ecrit);
+    if (ecrit) {
+        QCOMPARE(lis(bout), QByteArray("nouveau\n"));
+        // A link chosen stays a link.
+        QCOMPARE(QFileInfo(nom).isSymLink(), choisi == QLatin1String("lien"));
+    } else {
+        QCOMPARE(erreur, mStockage::RaisonPlusLeFichierChoisi());
+        QVERIFY(!lis(nom).contains("nouveau") && !lis(mien).contains("nouveau") && lis(ailleurs) == "ailleurs\n");
+    }
+    // No copy left behind.
+    QDir d(dir.path());
+    for (const QString &n : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QVERIFY2(!n.contains(QStringLiteral("~tresoria-")), qPrintable(n));
 }
 
 QTEST_GUILESS_MAIN(TestDisque)

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 // Answers the next file dialog the program opens (the real Qt dialog, not
 // the answer seam) as a person does: `nom` typed over its name field, then
 // Return or a click on its accept button. A question that follows (Qt's
@@ -31,6 +33,8 @@ public:
         QTimer::singleShot(0, this, [this] { reponds(); });
     }
 
+    // Called while Qt's question is up, before it is answered.
+    std::function<void()> pendantLaQuestion;
     bool vu = false;  // a file dialog opened
     QString question; // the text of the question asked after it, if any
     // For each name the dialog refused with the error sheet over it: the
@@ -66,6 +70,8 @@ private:
             QTimer::singleShot(0, this, [this] {
                 if (auto *q = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                     question = q->text();
+                    if (pendantLaQuestion)
+                        pendantLaQuestion();
                     q->button(QMessageBox::Yes)->click();
                 }
             });

@@ -344,6 +344,8 @@ const QList<Attendu> &textesAttendus()
         {"mStockage", "RaisonTropDeFichiers", u8("trop de fichiers ouverts")},
         {"mStockage", "RaisonSysteme", u8("erreur du système n° %1")},
         {"mStockage", "RaisonModifieAilleurs", u8("modifié par un autre programme depuis son ouverture")},
+        {"mStockage", "RaisonPlusLeFichierChoisi", u8("ce n'est plus le fichier que vous avez accepté de remplacer")},
+        {"mStockage", "ChoixChangePendantQuestion", u8("Le fichier « %1 » a changé pendant que la question était posée : il n'a pas été remplacé. Validez de nouveau pour que la question porte sur ce qu'il est maintenant.")},
         {"mStockage", "SuffixeModifications", u8(" (modifications du %1)")},
         {"mStockage", "SuffixeModificationsN", u8(" (modifications du %1, %2)")},
         {"mStockage", "ModificationsConserveesA",
