@@ -1242,12 +1242,12 @@ void TestApplication::secondLancement()
                                  essai.connectToServer(canal);
                                  return essai.waitForConnected(100);
                              })(),
-                             10000);
+                             AttentesDeTest::kAttenteMs);
     QCOMPARE(premier.state(), QProcess::Running);
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(QStringLiteral(TRESORIA_EXE), {maison.filePath("inconnu.tra")});
-    QVERIFY(second.waitForFinished(5000));
+    QVERIFY(second.waitForFinished(AttentesDeTest::kAttenteMs));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
     QCOMPARE(premier.state(), QProcess::Running); // an unreadable file is no crash

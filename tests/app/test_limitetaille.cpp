@@ -56,7 +56,7 @@ bool enregistreSousLimite(const QString &chemin, const QByteArray &avant)
     Interaction::videReponses();
     const bool choisi = Menu::choisit("FileSave", w);
     Stockage::attendsEcritures(c);
-    QDeadlineTimer delai(10000);
+    QDeadlineTimer delai(AttentesDeTest::kAttenteMs);
     while (Interaction::erreursAffichees().isEmpty() && !delai.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     setrlimit(RLIMIT_FSIZE, &avantLimite);
