@@ -502,7 +502,7 @@ bool Fenetre1::SaveOperation(const QString &chemin, int premiere, int derniere, 
         if (!ecrit(s.resultat))
             return false;
         // A second hard link still names the file the save replaced.
-        if (Disque::memeFichier(chemin, myFile) || Disque::relie(myFile, chemin, nullptr))
+        if (Disque::memeFichier(chemin, myFile) || Disque::relie(myFile, chemin, nullptr, choix))
             return true;
     }
     return ecrit(Stockage::exporteCompte(chemin, *m_compte, premiere, derniere, choix));

@@ -749,11 +749,14 @@ bool memeFichier(const QString &a, const QString &b)
            && identite(fb.absolutePath(), db, ib) && da == db && ia == ib;
 }
 
-bool relie(const QString &fichier, const QString &nom, QString *erreur)
+bool relie(const QString &fichier, const QString &nom, QString *erreur, const Choix &choix)
 {
     // The new name is made beside `nom`, then takes its place: a link to
-    // the file stays a link.
-    const QFileInfo ci(cibleDe(nom));
+    // the file stays a link. A name the user answered for leads where it
+    // led then, whatever link has taken it since.
+    const QFileInfo ci(!choix.pris                         ? cibleDe(nom)
+                       : choix.sorte == Choix::Sorte::Lien ? choix.cible
+                                                           : choix.nom);
     const QByteArray source = nomSysteme(fichier);
     const QByteArray cible = nomSysteme(ci.absoluteFilePath());
     for (int essai = 0; essai < 100; ++essai) {
@@ -762,6 +765,14 @@ bool relie(const QString &fichier, const QString &nom, QString *erreur)
             if (errno == EEXIST)
                 continue;
             break;
+        }
+        // The last look at what the user agreed to replace: another file or
+        // a link put there gets nothing.
+        if (choix.pris && !(releve(choix.nom) == choix)) {
+            ::unlink(copie.constData());
+            if (erreur)
+                *erreur = mStockage::RaisonPlusLeFichierChoisi();
+            return false;
         }
         const bool place = ::rename(copie.constData(), cible.constData()) == 0;
         const int e = errno;

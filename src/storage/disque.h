@@ -295,8 +295,11 @@ bool memeFichier(const QString &a, const QString &b);
 // Makes `nom` a second name of the file `fichier` (links followed), in one
 // step: what `nom` named before goes, and a name that cannot be given (a
 // second file system or mount point, a folder closed to writing) leaves it
-// as it was and answers false, the reason in *erreur.
-bool relie(const QString &fichier, const QString &nom, QString *erreur);
+// as it was and answers false, the reason in *erreur. With `choix` taken
+// (the file the user agreed to replace at `nom`), the name is given where
+// `nom` then led, and only while `nom` is still that: never through a link
+// put in its place since.
+bool relie(const QString &fichier, const QString &nom, QString *erreur, const Choix &choix = {});
 
 // The name a message gives the file a path names: its last part, what
 // cleans away dropped first, so that "compte.tra/", which the guards take

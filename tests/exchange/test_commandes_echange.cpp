@@ -1696,6 +1696,55 @@ private slots:
         QVERIFY(f->myFile.isEmpty());
     }
 
+    // The whole account exported onto a second hard link of its file is a
+    // save, and the link then names the new file too; another user's
+    // process that, in a folder open to all without the sticky bit, puts a
+    // link in that name's place while the save is written has nothing
+    // written through it: the name then holds no more the file the user
+    // agreed to replace, and the refusal names it.
+    void exportSurSonLienDurRemplaceParUnLien_data()
+    {
+        QTest::addColumn<bool>("utilisateur");
+        QTest::newRow("root") << false;
+        QTest::newRow("utilisateur") << true;
+    }
+    void exportSurSonLienDurRemplaceParUnLien()
+    {
+        QFETCH(bool, utilisateur);
+        Lieu lieu(utilisateur, QStringLiteral("tra"));
+        QVERIFY(lieu.ok);
+        QCOMPARE(::chmod(QFile::encodeName(lieu.partage).constData(), 0777), 0);
+        const QString compte = lieu.partage + QStringLiteral("/compte.tra");
+        remplit(5);
+        f->myFile = compte;
+        lieu.enUtilisateur([&] {
+            QVERIFY(f->Enregistre(false));
+            QCOMPARE(::unlink(QFile::encodeName(lieu.nom).constData()), 0);
+            QCOMPARE(::link(QFile::encodeName(compte).constData(), QFile::encodeName(lieu.nom).constData()), 0);
+        });
+        c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
+        c()->bmodif = true;
+        bool mis = false;
+        Disque::avantDernierRegard = [&](const QString &cible) {
+            if (!mis && cible == compte)
+                mis = lieu.lienMis(lieu.cible);
+        };
+        const auto retire = qScopeGuard([] { Disque::avantDernierRegard = nullptr; });
+        lieu.enUtilisateur([&] {
+            Interaction::pousseReponse(lieu.nom);
+            f->_FileExporter_Action();
+        });
+        QVERIFY(mis);
+        QCOMPARE(contenu(lieu.cible), lieu.avant);
+        QVERIFY(QFileInfo(lieu.nom).isSymLink());
+        QCOMPARE(QFileInfo(lieu.nom).symLinkTarget(), lieu.cible);
+        QCOMPARE(Interaction::erreursAffichees(),
+                 QStringList{mStockage::EcritureImpossible().arg(QFileInfo(lieu.nom).fileName(),
+                                                                 mStockage::RaisonPlusLeFichierChoisi())});
+        // The account's own file is saved all the same.
+        QVERIFY(contenu(compte).contains("Loyer de mars"));
+    }
+
     // A file that a window opens while the print runs is no more replaced
     // than one open before: the guard is asked again as the PDF takes the
     // name, and the account's file stays whole.
