@@ -24,6 +24,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -86,6 +87,13 @@ QString absolu(const QString &chemin)
 {
     return QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin);
 }
+// chemin made absolute, spelled as cibleDe spells a path that is no link:
+// a name with a byte that is not UTF-8 as it is written, Qt would look at
+// another.
+QString nomAbsolu(const QString &chemin)
+{
+    return nomLisible(chemin) != chemin ? absolu(chemin) : QFileInfo(chemin).absoluteFilePath();
+}
 QString dossierDuChemin(const QString &chemin)
 {
     const QString a = absolu(chemin);
@@ -117,7 +125,7 @@ QString cibleDe(const QString &chemin)
     // A name with a byte that is not UTF-8 is followed with the system's
     // own calls: Qt would look at another name.
     if (nomLisible(chemin) != chemin) {
-        QString c = QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin);
+        QString c = absolu(chemin);
         for (int profondeur = 0; profondeur < 128; ++profondeur) {
             struct stat st;
             const QByteArray nom = nomSysteme(c);
@@ -577,23 +585,10 @@ Empreinte empreinte(const QString &chemin)
 
 Empreinte empreinteDuNom(const QString &chemin)
 {
-    if (chemin.isEmpty())
-        return {};
-    // Spelled as cibleDe spells a path that is no link.
-    return empreinteIci(nomLisible(chemin) != chemin
-                            ? QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin)
-                            : QFileInfo(chemin).absoluteFilePath());
+    return chemin.isEmpty() ? Empreinte() : empreinteIci(nomAbsolu(chemin));
 }
 
 namespace {
-// chemin made absolute, spelled as cibleDe spells a path that is no link.
-QString nomAbsolu(const QString &chemin)
-{
-    return nomLisible(chemin) != chemin
-               ? QDir::cleanPath(QDir::isAbsolutePath(chemin) ? chemin : QDir::currentPath() + QLatin1Char('/') + chemin)
-               : QFileInfo(chemin).absoluteFilePath();
-}
-
 // What chemin is now, no hook called.
 Choix releve(const QString &chemin)
 {
@@ -976,25 +971,28 @@ bool prepare(const QString &chemin, Remplacement &r, QString *erreur)
     // What is at the place itself: a link there (one that took the file's
     // name since it was read, which the user agreed to replace) is
     // replaced, never followed.
-    struct stat existant;
-    const bool la = ::fstatat(r.dossierFd, nom.constData(), &existant, AT_SYMLINK_NOFOLLOW) == 0;
-    if (la && !S_ISREG(existant.st_mode) && !S_ISLNK(existant.st_mode))
+    // One look, its type, identity, owner and birth time together.
+    struct statx existant;
+    const bool la = ::statx(r.dossierFd, nom.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+                            STATX_BASIC_STATS | STATX_BTIME, &existant)
+                    == 0;
+    if (la && !S_ISREG(existant.stx_mode) && !S_ISLNK(existant.stx_mode))
         return echec(pasUnFichier());
-    const bool existe = la && S_ISREG(existant.st_mode);
+    const bool existe = la && S_ISREG(existant.stx_mode);
     // A file its owner closed to writing stays as it is.
     if (existe && ::faccessat(r.dossierFd, nom.constData(), W_OK, 0) != 0)
         return echec(raisonSysteme(errno));
     // Only the file's identity is taken here, never what it carries: the
     // name may hold another file by the time the copy takes it.
-    r.peripheriqueVu = existe ? quint64(existant.st_dev) : 0;
-    r.inodeVu = existe ? quint64(existant.st_ino) : 0;
-    r.proprietaireVu = existe ? quint32(existant.st_uid) : 0;
-    struct statx sx;
-    r.naissanceVue = existe
-                     && ::statx(r.dossierFd, nom.constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT, STATX_BTIME,
-                                &sx) == 0
-                     && (sx.stx_mask & STATX_BTIME) && sx.stx_ino == existant.st_ino;
-    r.naissanceVueNs = r.naissanceVue ? qint64(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec : 0;
+    r.vu = Acces();
+    if (existe) {
+        r.vu.peripherique = quint64(makedev(existant.stx_dev_major, existant.stx_dev_minor));
+        r.vu.inode = existant.stx_ino;
+        r.vu.proprietaire = existant.stx_uid;
+        r.vu.naissanceConnue = (existant.stx_mask & STATX_BTIME) != 0;
+        r.vu.naissanceNs =
+            r.vu.naissanceConnue ? qint64(existant.stx_btime.tv_sec) * 1000000000 + existant.stx_btime.tv_nsec : 0;
+    }
 
     const QFileInfo ci(r.cible);
     const mode_t mode = existe || r.acces ? 0600 : 0666;
@@ -1132,13 +1130,7 @@ bool termine(Remplacement &r, const QByteArray &octets, QString *erreur)
     if (fichierVu) {
         Acces present = accesStat(st);
         naissanceDe(regard, present);
-        Acces vu;
-        vu.peripherique = r.peripheriqueVu;
-        vu.inode = r.inodeVu;
-        vu.proprietaire = r.proprietaireVu;
-        vu.naissanceConnue = r.naissanceVue;
-        vu.naissanceNs = r.naissanceVueNs;
-        const bool lui = r.acces ? memeFichierQue(*r.acces, present) : r.inodeVu != 0 && memeFichierQue(vu, present);
+        const bool lui = r.acces ? memeFichierQue(*r.acces, present) : r.vu.inode != 0 && memeFichierQue(r.vu, present);
         if (lui) {
             attributsDe(regard, present);
             if (!r.acces || !memesDroits(present, *r.acces)) {

@@ -239,13 +239,9 @@ struct Remplacement
     // still the file prepare() found there; a new file's permissions where
     // there was none.
     std::shared_ptr<const Acces> acces;
-    // The file prepare() found at cible (its device and inode; none: 0),
-    // its owner and birth time.
-    quint64 peripheriqueVu = 0;
-    quint64 inodeVu = 0;
-    quint32 proprietaireVu = 0;
-    bool naissanceVue = false;
-    qint64 naissanceVueNs = 0;
+    // The file prepare() found at cible, in one look: its device, inode,
+    // owner and birth time, nothing it carries (none there: inode 0).
+    Acces vu;
     // The folder the new file is made in, open from prepare() on.
     int dossierFd = -1;
     // Set (pris): the file the user agreed to replace. The write goes

@@ -751,6 +751,21 @@ QByteArray demandeSimple(const QByteArrayList &noms)
         octets += n + '\0';
     return octets + '\0';
 }
+
+// A peer's raw end of the channel `nom`, as any local program gets it; -1
+// where it cannot connect.
+int connecteBrut(const QString &nom)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    qstrncpy(adresse.sun_path, QFile::encodeName(nom).constData(), sizeof adresse.sun_path);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 } // namespace
 
 void TestApplication::remiseSansReponse_data()
@@ -1113,12 +1128,8 @@ void TestApplication::beaucoupDeNomsCourts()
         octets.append("a\0", 2);
     octets.append("/t/fin.tra\0\0", 12);
 
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int fd = connecteBrut(nom);
     QVERIFY(fd >= 0);
-    sockaddr_un adresse{};
-    adresse.sun_family = AF_UNIX;
-    qstrncpy(adresse.sun_path, QFile::encodeName(nom).constData(), sizeof adresse.sun_path);
-    QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse), 0);
     std::thread pair([&] {
         for (qsizetype fait = 0; fait < octets.size();) {
             const ssize_t n = ::write(fd, octets.constData() + fait, size_t(qMin<qsizetype>(512, octets.size() - fait)));
@@ -1173,11 +1184,8 @@ void TestApplication::grandesDemandesEnsemble()
     std::vector<std::thread> lancements;
     for (const QByteArray &d : demandes)
         lancements.emplace_back([&] {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            sockaddr_un adresse{};
-            adresse.sun_family = AF_UNIX;
-            qstrncpy(adresse.sun_path, QFile::encodeName(nom).constData(), sizeof adresse.sun_path);
-            bool ok = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&adresse), sizeof adresse) == 0;
+            const int fd = connecteBrut(nom);
+            bool ok = fd >= 0;
             for (qsizetype fait = 0; ok && fait < d.size();) {
                 const ssize_t n = ::send(fd, d.constData() + fait, size_t(d.size() - fait), MSG_NOSIGNAL);
                 if (n < 0 && errno == EINTR)

@@ -1,4 +1,5 @@
 // The printing layer: widths, colours, and a small table printed to PDF.
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -41,6 +42,28 @@ double finDuMot(const QString &chemin, int page, const QString &mot)
             fin = m.captured(1).toDouble();
     }
     return fin;
+}
+
+// Prints the whole list of `f`, its rows `lignes` added, to an A4 PDF in
+// `dossier` through the window's own command and the print dialog's
+// scripted answer; the PDF's path.
+QString imprimeListe(Fenetre1 &f, const QList<QStringList> &lignes, const QString &dossier,
+                     QPageLayout::Orientation orientation = QPageLayout::Portrait)
+{
+    ModeleOperations &liste = f.compte()->ListOperation;
+    liste.ajouteLignes(lignes);
+    f.compte()->TriListOperation = 1;
+    f.compte()->CalcSolde();
+    f.compte()->bmodif = false;
+    const QString pdf = QDir(dossier).filePath(QStringLiteral("liste.pdf"));
+    QPrinter *p = f.PageSetup();
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setOutputFileName(pdf);
+    p->setPageSize(QPageSize(QPageSize::A4));
+    p->setPageOrientation(orientation);
+    Interaction::pousseReponse(QStringLiteral("Imprimer"));
+    f.Print(1, liste.nbLignes());
+    return pdf;
 }
 
 }
@@ -324,21 +347,13 @@ private slots:
         f.compte()->setFieldSoldeInit(FormatMontantCentimes(100000));
         const QString categorie = QStringLiteral("Depense obligatoire du mois de decembre");
         const QString montant = FormatMontantCentimes(1200);
-        ModeleOperations &liste = f.compte()->ListOperation;
-        liste.ajouteLignes({{QStringLiteral(" "), QStringLiteral("16/12/2026"), QStringLiteral("Cheque"),
-                             QStringLiteral("Loyer"), categorie, montant, QString()},
-                            {QStringLiteral(" "), QStringLiteral("17/12/2026"), QStringLiteral("Cheque"),
-                             QStringLiteral("Remise"), categorie, QString(), montant}});
-        f.compte()->TriListOperation = 1;
-        f.compte()->CalcSolde();
-        f.compte()->bmodif = false;
-        const QString pdf = dossier.filePath(QStringLiteral("liste.pdf"));
-        QPrinter *p = f.PageSetup();
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        p->setPageSize(QPageSize(QPageSize::A4));
-        Interaction::pousseReponse(QStringLiteral("Imprimer"));
-        f.Print(1, liste.nbLignes());
+        const QString pdf =
+            imprimeListe(f,
+                         {{QStringLiteral(" "), QStringLiteral("16/12/2026"), QStringLiteral("Cheque"),
+                           QStringLiteral("Loyer"), categorie, montant, QString()},
+                          {QStringLiteral(" "), QStringLiteral("17/12/2026"), QStringLiteral("Cheque"),
+                           QStringLiteral("Remise"), categorie, QString(), montant}},
+                         dossier.path());
         if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF"));
 
@@ -409,19 +424,9 @@ private slots:
                                   libelle.trimmed(), gCategories.at((i / 2) % gNbCategories),
                                   debit || lesDeux ? m : QString(), debit && !lesDeux ? QString() : m};
         }
-        ModeleOperations &liste = f.compte()->ListOperation;
-        liste.ajouteLignes(lignes);
-        f.compte()->TriListOperation = 1;
-        f.compte()->CalcSolde();
-        f.compte()->bmodif = false;
-        const QString pdf = dossier.filePath(QStringLiteral("liste.pdf"));
-        QPrinter *p = f.PageSetup();
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(pdf);
-        p->setPageSize(QPageSize(QPageSize::A4));
-        p->setPageOrientation(paysage ? QPageLayout::Landscape : QPageLayout::Portrait);
-        Interaction::pousseReponse(QStringLiteral("Imprimer"));
-        f.Print(1, liste.nbLignes());
+        const QString pdf =
+            imprimeListe(f, lignes, dossier.path(), paysage ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const ModeleOperations &liste = f.compte()->ListOperation;
         QVERIFY(QFile::exists(pdf));
         if (qEnvironmentVariableIsSet("TRESORIA_PDF"))
             QFile::copy(pdf, qEnvironmentVariable("TRESORIA_PDF"));
