@@ -41,6 +41,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "attributs.h"
@@ -1966,17 +1967,24 @@ private slots:
     void sauvegardeGardeCeQuePorteLeFichier_data()
     {
         QTest::addColumn<QString>("facon");
-        QTest::newRow("Ctrl+S") << "Ctrl+S";
-        QTest::newRow("sauvegarde automatique") << "auto";
-        QTest::newRow("Sauvegarder Sous...") << "SaveAs";
+        // An attribute its owner removes while the account is open stays
+        // removed: what the file carries now is taken whole.
+        QTest::addColumn<bool>("retire");
+        QTest::newRow("Ctrl+S") << "Ctrl+S" << false;
+        QTest::newRow("sauvegarde automatique") << "auto" << false;
+        QTest::newRow("Sauvegarder Sous...") << "SaveAs" << false;
+        QTest::newRow("Ctrl+S, un attribut retiré pendant l'ouverture") << "Ctrl+S" << true;
+        QTest::newRow("sauvegarde automatique, un attribut retiré pendant l'ouverture") << "auto" << true;
     }
     void sauvegardeGardeCeQuePorteLeFichier()
     {
         QFETCH(QString, facon);
+        QFETCH(bool, retire);
         if (::geteuid() != 0)
             QSKIP("giving a file another user's ownership needs root");
         remplit();
-        const QString chemin = dossier.filePath(QStringLiteral("partage-") + facon.left(4) + QStringLiteral(".tra"));
+        const QString chemin = dossier.filePath(QStringLiteral("partage-") + facon.left(4)
+                                                + (retire ? QStringLiteral("-r") : QString()) + QStringLiteral(".tra"));
         const QByteArray local = QFile::encodeName(chemin);
         f->myFile = chemin;
         QVERIFY(f->Enregistre(false));
@@ -1992,10 +2000,14 @@ private slots:
         QCOMPARE(::stat(local.constData(), &avant), 0);
         QCOMPARE(avant.st_mode & 07777, mode_t(0640));
         const QByteArray aclAvant = valeur(chemin, "system.posix_acl_access");
-        const QList<QByteArray> nomsAvant = noms(chemin);
+        QList<QByteArray> nomsAvant = noms(chemin);
         // Read so: an owner given since the reading is no longer the file's
         // own, whatever root's chown gave.
         QVERIFY(f->Lecture(chemin));
+        if (retire) {
+            QCOMPARE(::removexattr(local.constData(), "user.tresoria.vide"), 0);
+            nomsAvant.removeAll(QByteArrayLiteral("user.tresoria.vide"));
+        }
 
         c()->ListOperation.setCellule(0, 3, QStringLiteral("Loyer de mars"));
         c()->bmodif = true;
@@ -2025,7 +2037,7 @@ private slots:
         QCOMPARE(apres.st_mode & 07777, mode_t(0640));
         QCOMPARE(valeur(chemin, "system.posix_acl_access"), aclAvant);
         QCOMPARE(valeur(chemin, "user.tresoria.note"), QByteArray("famille"));
-        QCOMPARE(valeur(chemin, "user.tresoria.vide"), QByteArray(""));
+        QCOMPARE(valeur(chemin, "user.tresoria.vide"), retire ? QByteArrayLiteral("absent") : QByteArray(""));
         QCOMPARE(noms(chemin), nomsAvant);
     }
 
